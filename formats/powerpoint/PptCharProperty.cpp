@@ -108,3 +108,24 @@ void PptCharProperty::apply(const PptCharProperty& src)
         if (src.m_styleMask & bit)
             setStyle(bit, (src.m_style & bit) != 0);
 }
+
+unsigned short PptCharProperty::capitalOf(unsigned short c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
+        (c >= 0x430 && c <= 0x44F))
+        return static_cast<unsigned short>(c - 0x20);
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0x3C2)
+        return 0x3A3;
+    if (c == 0x131)
+        return 'I';
+    if (c >= 0x450 && c <= 0x45F)
+        return static_cast<unsigned short>(c - 0x50);
+    // Latin Extended-A pairs: capital first, the small letter after it.
+    const bool oddSmall = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || (c >= 0x460 && c <= 0x481);
+    const bool evenSmall = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((oddSmall && (c & 1)) || (evenSmall && !(c & 1)))
+        return static_cast<unsigned short>(c - 1);
+    return c;
+}

@@ -67,6 +67,10 @@ public:
     }
     bool isAllCapsDefined() const { return m_allCapsDefined; }
     bool isAllCaps() const { return m_allCapsDefined && m_allCaps; }
+    // The capital of a letter of the Latin, Greek and Cyrillic alphabets
+    // (one unit for one, so runs keep their lengths); anything else
+    // unchanged. What capitals text is drawn and written in.
+    static unsigned short capitalOf(unsigned short c);
     // The underline's own colour and a heavy (thick) underline, of a .pptx
     // run's uFill and u="heavy" kinds. In memory only, as capitals are.
     void setUnderlineColour(const CsColour& colour)

@@ -314,9 +314,34 @@ std::u16string NewDocumentWarden::documentName() const
     return name;
 }
 
+std::string DocumentWarden::savedUTI() const
+{
+    const std::string type = documentUTI();
+    if (type.empty())
+        return type;
+    ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
+    if (types.customTypes().empty())
+        types.setupUniversalTypes();
+    return types.savedTypeForType(type);
+}
+
+bool DocumentWarden::savesAsCopy() const
+{
+    return savedUTI() != documentUTI();
+}
+
+std::u16string DocumentWarden::copyFileName() const
+{
+    std::string name = deletingExtension(shell_text::utf8(documentName()));
+    const std::string extension = extensionOfType(savedUTI());
+    if (!extension.empty())
+        name += "." + extension;
+    return shell_text::utf16(name);
+}
+
 std::string DocumentWarden::utiToSave() const
 {
-    return m_exportUti.empty() ? documentUTI() : m_exportUti;
+    return m_exportUti.empty() ? savedUTI() : m_exportUti;
 }
 
 std::string DocumentWarden::pathToLocalFile() const
@@ -348,7 +373,16 @@ std::string DocumentWarden::pathToSaveFile()
 {
     if (!m_saveFileName.empty())
         return InterestingDirectories::autoSaveFolderPath() + "/" + m_saveFileName;
-    const std::string path = tempFilenameForBaseFilename(oneComponent(baseDocumentName()));
+    // A document saved in another type is autosaved in that type, under its
+    // extension: the viewer reopens the autosave by it.
+    std::string name = oneComponent(baseDocumentName());
+    if (savesAsCopy())
+    {
+        const std::string extension = extensionOfType(savedUTI());
+        if (!extension.empty())
+            name = deletingExtension(name) + "." + extension;
+    }
+    const std::string path = tempFilenameForBaseFilename(name);
     if (path.empty())
         return path;
     m_saveFileName = lastComponent(path);
@@ -540,6 +574,18 @@ void DocumentWarden::saveDocumentToOriginalLocation()
 
 void DocumentWarden::saveDocumentReplacingItem(const pf::Ref<RVRepositoryItem>& item)
 {
+    // A document saved in another type than its file's never replaces that
+    // file (its saves go to a copy beside it): the save fails at once.
+    if (item && item == m_item && savesAsCopy())
+    {
+        const pf::Ref<pf::Object> keep = shared_from_this();
+        const ZVError error = ZVError::errorWithDomain(
+            kFilesErrorDomain, -3, localized(u"File Not Saved"),
+            localized(u"Files of this type are saved as a copy beside them, never over them."));
+        pf::sendTo(m_delegate,
+                   [&](DocumentWardenDelegate& d) { d.documentWardenFailedDocumentSaveWithError(*this, error); });
+        return;
+    }
     saveFileAtPath(pathToSaveFile(), item);
 }
 

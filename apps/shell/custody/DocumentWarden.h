@@ -67,6 +67,8 @@ public:
     static const char* const kSaveAsOperationContext; // "kDocWardenSaveAsOperationContext"
     // "ZelvaneFilesErrorDomain"
     static const char* const kFilesErrorDomain;
+    // A save over the file of a document saved as a copy (savesAsCopy) is
+    // refused: kFilesErrorDomain, -3, "File Not Saved".
     // The file is locked by a WebDAV client: kFilesErrorDomain, -1, "File Is
     // Locked" with its failure reason.
     static ZVError lockError();
@@ -120,7 +122,16 @@ public:
     virtual void setDocumentUTI(const std::string&) {}
     virtual std::u16string documentName() const;
     virtual std::u16string baseDocumentName() const;
-    // exportUti when set, else documentUTI.
+    // The type the document is saved in (ZVUniversalTypes::savedTypeForType
+    // of documentUTI): another one for a type the suite only reads.
+    std::string savedUTI() const;
+    // The document is saved in another type than its own: as a copy beside
+    // its file (copyFileName), never over it.
+    bool savesAsCopy() const;
+    // The document's name with the saved type's extension ("Deck.pptx" ->
+    // "Deck.ppt").
+    std::u16string copyFileName() const;
+    // exportUti when set, else savedUTI.
     std::string utiToSave() const;
     const std::string& exportUti() const { return m_exportUti; }
     void setExportUti(const std::string& uti) { m_exportUti = uti; }

@@ -252,6 +252,7 @@ private:
     void showAlert(const std::u16string& title, const std::u16string& message, const std::u16string& cancel,
                    const std::vector<std::u16string>& others, const std::u16string& context);
     void handleDocumentViewerCloseSheet(ZVActionSheet& sheet, int index);
+    void saveCopyBesideDocument();
     void handleCreateNewDocumentSheet(ZVActionSheet& sheet, int index);
     void runFinishBlock();
     void wardenRestoreRescue(const pf::Value& info);
@@ -278,6 +279,8 @@ private:
     int m_nextFolderItemNumber = 0;
     pf::Ref<RVRepositoryItem> m_saveAsDirectory;
     std::u16string m_saveAsFileName;
+    // The name of the copy in another type being saved; empty otherwise.
+    std::u16string m_savingCopyName;
     bool m_shouldCloseViewerAfterSave = false;
     bool m_restoring = false;
     int m_previousOrientation = 1;

@@ -9,6 +9,7 @@
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
+#include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/RootNavigationController.h"
@@ -151,6 +152,7 @@ void RootNavigationController::handleDocumentViewerCloseSheet(ZVActionSheet&, in
     if (!viewer)
         return;
     ZVDocumentViewerOptionalOperations* optional = savingOptional(viewer);
+    m_savingCopyName.clear();
     switch (index)
     {
     case 0:
@@ -168,6 +170,8 @@ void RootNavigationController::handleDocumentViewerCloseSheet(ZVActionSheet&, in
             if (optional)
                 optional->documentViewerWillBeArranged(true);
         }
+        else if (m_warden && m_warden->savesAsCopy())
+            saveCopyBesideDocument();
         else if (m_warden && canSaveDocumentWarden(*m_warden))
         {
             // Another program saved over the file meanwhile: its file is
@@ -217,6 +221,40 @@ bool RootNavigationController::canSaveDocumentWarden(const DocumentWarden& warde
 }
 
 // -- Saving ------------------------------------------------------------------------------
+
+void RootNavigationController::saveCopyBesideDocument()
+{
+    // A document of a type the suite reads but never writes: "Save" writes
+    // a copy in the type it is saved in beside the file, under the file's
+    // name with that type's extension, made free with "-1", "-2" ... when
+    // another file has it; the file itself is never written. Where no local
+    // folder holds the file (a remote item, the Inbox), Save As asks where.
+    const pf::Ref<RVRepositoryItem>& item = m_warden->repositoryItem();
+    auto* local =
+        item && item->isLocalItem() ? dynamic_cast<RVLocalRepository*>(item->repository()) : nullptr;
+    const std::string parent = item ? item->parentItemURI() : std::string();
+    pf::Ref<RVRepositoryItem> folder;
+    std::string folderPath;
+    if (local && canSaveDocumentWarden(*m_warden) && !parent.empty())
+    {
+        folder = local->itemAtRelativePath(parent, nullptr);
+        folderPath = local->absolutePathOfItem(parent);
+    }
+    const std::string name = shell_text::utf8(m_warden->copyFileName());
+    const std::string path = folder && !folderPath.empty() && !name.empty() ? getUniquePath(folderPath + "/" + name)
+                                                                             : std::string();
+    if (path.empty())
+    {
+        doSaveAsAction();
+        return;
+    }
+    m_saveAsDirectory = folder;
+    m_saveAsFileName = shell_text::utf16(path.substr(path.rfind('/') + 1));
+    m_progressState = ProgressSaveAs;
+    m_savingCopyName = m_saveAsFileName;
+    ShellLog::line("save copy: " + shell_text::utf8(m_saveAsFileName) + " " + m_warden->savedUTI());
+    doSaveAction(m_warden->savedUTI());
+}
 
 void RootNavigationController::doSaveAction(const std::string& uti)
 {
@@ -292,8 +330,9 @@ void RootNavigationController::doSaveAsAction()
         return;
     auto self = std::static_pointer_cast<RootNavigationController>(shared_from_this());
     m_saveAsView = pf::make<SaveAsViewController>(this);
-    m_saveAsView->setOriginalFilename(m_warden->documentName());
-    m_saveAsView->setItemToAddUTI(m_warden->documentUTI());
+    // A document saved in another type is offered under the copy's name.
+    m_saveAsView->setOriginalFilename(m_warden->savesAsCopy() ? m_warden->copyFileName() : m_warden->documentName());
+    m_saveAsView->setItemToAddUTI(m_warden->savedUTI());
     m_viewer->presentModalViewController(m_saveAsView, true);
     ShellLog::line("present SaveAsViewController " + shell_text::utf8(m_warden->documentName()));
     auto data = pf::make<CancelOperationData>(
@@ -325,7 +364,22 @@ void RootNavigationController::saveAsViewDidSelectFolder(SaveAsViewController&, 
 void RootNavigationController::dismissSaveAsView()
 {
     m_progressState = ProgressSaveAs;
-    std::string type = m_warden ? m_warden->documentUTI() : std::string();
+    std::string type = m_warden ? m_warden->savedUTI() : std::string();
+    if (m_warden && m_warden->savesAsCopy())
+    {
+        // The copy is written in the saved type: a name given with another
+        // extension (the document's own) takes the saved type's.
+        ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
+        const std::string ext = types.preferredTagForType(type, kUTTagClassFilenameExtension);
+        const std::string given = extensionOfName(m_saveAsFileName);
+        if (!ext.empty() && types.preferredTypeForTag(given, kUTTagClassFilenameExtension) != type)
+        {
+            if (!given.empty())
+                m_saveAsFileName.resize(m_saveAsFileName.size() - shell_text::utf16(given).size() - 1);
+            m_saveAsFileName += u"." + shell_text::utf16(ext);
+        }
+        m_savingCopyName = m_saveAsFileName;
+    }
     if (extensionOfName(m_saveAsFileName).empty())
     {
         ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
@@ -443,6 +497,18 @@ void RootNavigationController::documentWardenCompletedSave(DocumentWarden& w)
         returnFromFullScreenController();
     }
     m_shouldCloseViewerAfterSave = false;
+    // A copy in another type: the user hears its name and that the file
+    // itself is as it was.
+    if (!m_savingCopyName.empty())
+    {
+        const std::u16string copy = w.savedItem() ? w.savedItem()->displayName() : m_savingCopyName;
+        m_savingCopyName.clear();
+        showAlert(navText(u"Saved as a Copy"),
+                  screens::fill(navText(u"Your changes were saved in \"%@\". \"%@\" is kept as it was: files of its "
+                                        u"type are opened and edited, and saved as a copy."),
+                                {copy, w.documentName()}),
+                  navText(u"OK"), {}, u"");
+    }
     if (auto* list = dynamic_cast<FileListViewController*>(topViewController()))
         list->refreshContent(this);
     endTask(m_wardenTask);
@@ -452,6 +518,7 @@ void RootNavigationController::documentWardenFailedDocumentSaveWithError(Documen
 {
     ProgressAlertController::sharedProgressController().dismiss();
     m_progressState = ProgressNone;
+    m_savingCopyName.clear();
     // The file could not be written in its folder: the alert names the file
     // and says why, as the editors' alerts do.
     if (error.domain == "NSPOSIXErrorDomain" && error.code > 0 && error.code < 4096)
@@ -471,6 +538,7 @@ void RootNavigationController::documentWardenCancelledDocumentSave(DocumentWarde
 {
     ProgressAlertController::sharedProgressController().dismiss();
     m_progressState = ProgressNone;
+    m_savingCopyName.clear();
     ShellLog::line("save: cancelled");
     endTask(m_wardenTask);
 }

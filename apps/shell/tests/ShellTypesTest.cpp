@@ -154,6 +154,13 @@ TEST(ZVUniversalTypes, TagsConformanceDescriptionsAndCategories)
     EXPECT_EQ("", table().preferredWebViewMIMETypeForTag("html"));
     EXPECT_EQ(kZVMSWordDocType, table().preferredAutosaveTypeForTag("txt", kUTTagClassFilenameExtension));
     EXPECT_EQ(kZVMSExcel2007SpreadsheetType, table().preferredAutosaveTypeForTag("xlsx", kUTTagClassFilenameExtension));
+    // The 2007 presentation type is read, edited and saved as .ppt; a 2007
+    // slide show is only shown.
+    EXPECT_EQ(kZVMSPowerpointPresentationType, table().preferredAutosaveTypeForTag("pptx", kUTTagClassFilenameExtension));
+    EXPECT_EQ(kZVMSPowerpointPresentationType, table().savedTypeForType(kZVMSPowerpoint2007PresentationType));
+    for (const char* type : {kZVMSPowerpointPresentationType, kZVMSPowerpoint2007SlideshowType,
+                             kZVMSExcel2007SpreadsheetType, kZVMSWord2007DocType})
+        EXPECT_EQ(type, table().savedTypeForType(type)) << type;
 }
 
 TEST(ZVCustomUniversalType, TagsAndConformance)

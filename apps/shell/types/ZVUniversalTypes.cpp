@@ -266,6 +266,13 @@ std::string ZVUniversalTypes::preferredAutosaveTypeForTag(const std::string& tag
     const std::string type = preferredTypeForTag(tag, tagClass, conformsTo);
     if (DeclaredTypes::conformsTo(type, kUTTypePlainText))
         return preferredTypeForTag("doc", tagClass, conformsTo);
+    return savedTypeForType(type);
+}
+
+std::string ZVUniversalTypes::savedTypeForType(const std::string& type) const
+{
+    if (type == kZVMSPowerpoint2007PresentationType)
+        return kZVMSPowerpointPresentationType;
     return type;
 }
 

@@ -58,6 +58,12 @@ public:
     std::string preferredAutosaveTypeForTag(const std::string& tag, const std::string& tagClass,
                                             const std::string& conformsTo = std::string()) const;
     bool tagIsCaseInsensitive(const std::string& tag) const;
+    // The type a document of the type is saved in: the .ppt type for the
+    // 2007 presentation type, which the suite reads and edits but never
+    // writes; the type itself for every other (a 2007 slide show is shown
+    // and presented only). A document saved in another type is saved as a
+    // copy beside its file, never over it.
+    std::string savedTypeForType(const std::string& type) const;
 
 private:
     bool isCandidate(const ZVCustomUniversalType& entry, const std::string& tag, const std::string& tagClass,

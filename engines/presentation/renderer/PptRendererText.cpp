@@ -38,29 +38,6 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-// The capital of a letter of the Latin, Greek and Cyrillic alphabets (one
-// unit for one, so runs keep their lengths); anything else unchanged.
-unsigned short capitalOf(unsigned short c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
-        (c >= 0x430 && c <= 0x44F))
-        return static_cast<unsigned short>(c - 0x20);
-    if (c == 0xFF)
-        return 0x178;
-    if (c == 0x3C2)
-        return 0x3A3;
-    if (c == 0x131)
-        return 'I';
-    if (c >= 0x450 && c <= 0x45F)
-        return static_cast<unsigned short>(c - 0x50);
-    // Latin Extended-A pairs: capital first, the small letter after it.
-    const bool oddSmall = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || (c >= 0x460 && c <= 0x481);
-    const bool evenSmall = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if ((oddSmall && (c & 1)) || (evenSmall && !(c & 1)))
-        return static_cast<unsigned short>(c - 1);
-    return c;
-}
-
 using namespace PptRecordType;
 
 // Slide texts break into lines as LibreOffice breaks them: measured on a
@@ -555,7 +532,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
                 text.m_pBuffer[k] = 0x00A0;
     for (const auto& range : capitals)
         for (uint64_t k = range.first; k < range.second && k < text.m_ulCount; ++k)
-            text.m_pBuffer[k] = capitalOf(text.m_pBuffer[k]);
+            text.m_pBuffer[k] = PptCharProperty::capitalOf(text.m_pBuffer[k]);
     resolveMetaCharacters(records, text, textIndex);
     if (m_flow.getParaRunCount() > 0 && m_flow.getParagraphFormat(0).m_spaceBefore != 0)
     {

@@ -203,6 +203,11 @@ void CharPropsConverterUtils::Convert(const PZX_TextCharProps& props, PptFontInf
         provider.allCaps.Set(*cap == PZX_TextCharProps::capsAll);
     if (const PZX_TextCharProps::TextStrikeType* s = props.members.PrvGet<17>())
         provider.strike.Set(*s == PZX_TextCharProps::sngStrike);
+    // An effect list with an outer shadow: the text is shadowed, which a
+    // .ppt's character properties hold (its offset, colour and blur they
+    // do not).
+    if (const bool* shadow = props.members.PrvGet<26>())
+        provider.shadow.Set(*shadow);
     if (const int* baseline = props.members.PrvGet<10>()) {
         // The reader does not limit the baseline: keep the quotient inside
         // the record's 16-bit field.

@@ -1,5 +1,7 @@
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
 
+#include <algorithm>
+
 #include "engines/presentation/model/PZ_UtilsBuf.h"
 #include "formats/officeart/EshBlip.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -56,7 +58,7 @@ boost::shared_ptr<PptPresInfoProviderImpl> PptPresInfoProviderImpl::Create(
 PptPresInfoProviderImpl::PptPresInfoProviderImpl(const PZX_Engine::PZX_Presentation& model,
                                                  const boost::shared_ptr<PptSlideIdGenerator>& generator)
     : m_model(model), m_generator(generator), m_masterBuilder(new PptMasterInfoProvidersBuilder(*this)),
-      m_slideSize(0, 0)
+      m_slideSize(0, 0), m_notesSize(0, 0)
 {
 }
 
@@ -102,6 +104,12 @@ void PptPresInfoProviderImpl::CalcSlideSize()
     const uint64_t cx = static_cast<uint32_t>(m_model.sldSz.cx.Get());
     const uint64_t cy = static_cast<uint32_t>(m_model.sldSz.cy.Get());
     m_slideSize = CsPoint<long>(static_cast<long>(ConvertSize(cx)), static_cast<long>(ConvertSize(cy)));
+    // The notes size is read whole (up to the schema's limit): in master
+    // units it stays within what a record's 32-bit size can hold.
+    const auto notes = [](uint64_t emu) {
+        return static_cast<long>(std::min<uint64_t>(ConvertSize(emu), 0x7FFFFFFF));
+    };
+    m_notesSize = CsPoint<long>(notes(m_model.notesSz.cx), notes(m_model.notesSz.cy));
 }
 
 void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
@@ -214,3 +222,4 @@ void PptPresInfoProviderImpl::CreateImageList()
 
 } // namespace PZX_Engine_Conv
 } // namespace ORX
+

@@ -60,6 +60,9 @@ class PptPresInfoProvider : public PZX_Base
 public:
     // In master units (576 per inch): x the width, y the height.
     virtual CsPoint<long> GetSlidesSize() const = 0;
+    // The notes pages' size, in master units likewise; 0 by 0 when the
+    // package states none.
+    virtual CsPoint<long> GetNotesSize() const = 0;
     virtual uint32_t GetSlidesCount() const = 0;
     virtual int32_t GetFirstSlideNum() const = 0;
     // Indices are not checked: callers stay below the counts.
@@ -86,6 +89,7 @@ public:
     ~PptPresInfoProviderImpl() override;
 
     CsPoint<long> GetSlidesSize() const override { return m_slideSize; }
+    CsPoint<long> GetNotesSize() const override { return m_notesSize; }
     uint32_t GetSlidesCount() const override { return static_cast<uint32_t>(m_slides.size()); }
     int32_t GetFirstSlideNum() const override;
     const PptSlideInfoProvider& GetSlideInfoProvider(uint32_t index) const override;
@@ -125,6 +129,7 @@ private:
     boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> m_defaultTextStyle;
     std::vector<boost::shared_ptr<PptImageInfoProviderImpl>> m_images;
     CsPoint<long> m_slideSize;
+    CsPoint<long> m_notesSize;
     std::vector<boost::shared_ptr<PptSlideInfoProviderImpl>> m_slides;
     std::vector<boost::shared_ptr<PptMasterInfoProviderImpl>> m_masters;
     std::vector<boost::shared_ptr<PptNotesInfoProviderImpl>> m_notes;

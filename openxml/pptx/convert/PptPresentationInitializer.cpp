@@ -105,6 +105,10 @@ void PptPresentationInitializer::InitFirstSlideNum()
         atom->m_slideSize = CsPoint<int32_t>(static_cast<int32_t>(size[0]), static_cast<int32_t>(size[1]));
         atom->m_slideSizeType = 6;
     }
+    // So do the notes pages: the package's size, where it states one.
+    const CsPoint<long> notes = m_provider.GetNotesSize();
+    if (notes[0] > 0 && notes[1] > 0)
+        atom->m_notesSize = CsPoint<int32_t>(static_cast<int32_t>(notes[0]), static_cast<int32_t>(notes[1]));
 }
 
 void PptPresentationInitializer::InitEnvironment()

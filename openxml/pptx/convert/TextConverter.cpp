@@ -195,6 +195,18 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
     }
     for (unsigned i = 0; i < runs.GetCharRunsCount(); ++i)
         records.style->addCharRun(*runs.GetCharRun(i).CreatePptCharRun());
+    // Capitals (cap="all") are no property a .ppt record holds: the text of
+    // such runs is kept in the capitals it is drawn in, so that a .ppt save
+    // shows it so too.
+    CsString& chars = records.chars->m_text;
+    uint64_t runStart = 0;
+    for (uint32_t c = 0; c < records.style->getCharRunCount(); ++c) {
+        const PptCharRun& run = records.style->getCharRun(c);
+        if (run.m_properties.isAllCaps())
+            for (uint64_t k = runStart; k < runStart + run.m_length && k < chars.m_ulCount; ++k)
+                chars.m_pBuffer[k] = PptCharProperty::capitalOf(chars.m_pBuffer[k]);
+        runStart += run.m_length;
+    }
 
     // Numbered paragraphs name a numbering style through the style bits of
     // their character runs (bits 10 to 13: at most 15 styles, a later

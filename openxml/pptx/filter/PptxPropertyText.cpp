@@ -316,6 +316,8 @@ std::string CharPropsText(const PZX_TextCharProps& c)
         add("fill", "{" + PptxFillModelText(v->get()) + "}");
     if (const auto* v = m.PrvGet<25>(); v && *v)
         add("uFill", "{" + PptxFillModelText(v->get()) + "}");
+    if (const bool* v = m.PrvGet<26>())
+        add("shadow", *v ? "1" : "0");
     return "{" + out + "}";
 }
 

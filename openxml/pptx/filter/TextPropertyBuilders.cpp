@@ -1,5 +1,8 @@
 #include "openxml/pptx/filter/TextPropertyBuilders.h"
 
+#include "openxml/pptx/filter/EffectBuilders.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+
 #include "foundation/base/CsException.h"
 #include "foundation/package/MsoxRelationship.h"
 #include "foundation/package/MsoxRelationshipList.h"
@@ -181,8 +184,16 @@ DM::iCT_TextFont_Builder* CT_TextCharacterProperties_Builder::NewFont(boost::sha
     return new CT_TextFont_Builder(*slot);
 }
 
+DML::DrawMain::iCT_EffectList_Builder* CT_TextCharacterProperties_Builder::GeteffectLstBuilder()
+{
+    m_effects.reset(new PZX_EffectProps);
+    return new CT_EffectList_Builder(*m_effects);
+}
+
 void CT_TextCharacterProperties_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {
+    if (m_effects)
+        m_props.members.Put<26>(m_effects->outerShdw != nullptr);
     m_props.members.Put<24>(GetFillProperty());
     m_props.members.Put<23>(m_highlight);
     m_props.members.Put<21>(m_latin);

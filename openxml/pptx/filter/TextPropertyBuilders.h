@@ -14,6 +14,9 @@
 #include "openxml/pptx/model/PZ_UtilsSetter.h"
 
 namespace ORX {
+namespace PZX_Engine {
+class PZX_EffectProps;
+}
 namespace PZX_Filter {
 
 struct TopLevelParameter;
@@ -55,7 +58,9 @@ public:
     void set_smtId_Attribute(unsigned int value) override { m_props.members.Put<13>(value); }
     void set_bmk_Attribute(const zvstring& value) override { m_props.members.Put<16>(value); }
     DML::DrawMain::iCT_LineProperties_Builder* GetlnBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_EffectList_Builder* GeteffectLstBuilder() override { return nullptr; }
+    // Of the effects, the outer shadow's presence is kept (text drawn
+    // shadowed); the others are skipped.
+    DML::DrawMain::iCT_EffectList_Builder* GeteffectLstBuilder() override;
     DML::DrawMain::iCT_EffectContainer_Builder* GeteffectDagBuilder() override { return nullptr; }
     DML::DrawMain::iCT_Color_Builder* GethighlightBuilder() override;
     DML::DrawMain::iCT_TextUnderlineLineFollowText_Builder* GetuLnTxBuilder() override { return nullptr; }
@@ -79,6 +84,8 @@ private:
     PZ_Utils::SimpleSetterImpl<PZX_Engine::PZX_ColorSpec> m_highlightSetter;
     boost::shared_ptr<PZX_Engine::PZX_TextFont> m_latin, m_sym, m_ea, m_cs;
     boost::shared_ptr<PZX_Engine::PZX_FillProperty> m_underlineFill;
+    // The effect list read, none when the element is not given.
+    boost::shared_ptr<PZX_Engine::PZX_EffectProps> m_effects;
 };
 
 // lnSpc, spcBef, spcAft: a value is required (1003 at the end); spcPct

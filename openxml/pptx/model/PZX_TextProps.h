@@ -40,7 +40,10 @@ class PZX_TextCharProps : public PZX_Base
 public:
     enum class OptionalMembers {
         b, err, i, kumimoji, smtClean, dirty, normalizeH, noProof, lang, sz, baseline, cap, kern, smtId, u, altLang,
-        bmk, strike, spc, cs, ea, latin, sym, highlight, fill, uFill
+        bmk, strike, spc, cs, ea, latin, sym, highlight, fill, uFill,
+        // Whether the run's effect list (effectLst) casts an outer shadow;
+        // absent when the run gives no effect list.
+        shadow
     };
     // The model's numbering, not the schema's.
     enum TextCapsType { capsSmall, capsNone, capsAll };
@@ -380,6 +383,7 @@ ZV_CHAR_MEMBER(22, boost::shared_ptr<PZX_Engine::PZX_TextFont>)
 ZV_CHAR_MEMBER(23, boost::shared_ptr<PZX_Engine::PZX_ColorSpec>)
 ZV_CHAR_MEMBER(24, boost::shared_ptr<PZX_Engine::PZX_FillProperty>)
 ZV_CHAR_MEMBER(25, boost::shared_ptr<PZX_Engine::PZX_FillProperty>)
+ZV_CHAR_MEMBER(26, bool)
 #undef ZV_CHAR_MEMBER
 #define ZV_PARA_MEMBER(N, T)                                                                                           \
     template <>                                                                                                        \

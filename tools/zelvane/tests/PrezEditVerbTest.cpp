@@ -224,6 +224,31 @@ TEST(PrezEditVerb, APackageEditedAndSavedAsPpt)
     EXPECT_NEAR(1360.6, std::stod(box[4]), 1.0);
 }
 
+// A .pptx saved as a .ppt keeps what the .ppt can hold of its capitals,
+// shadows and notes pages, as LibreOffice reads the .ppt: the title in
+// capitals and shadowed, the red rectangle's shadow, notes pages of 8.5 by
+// 11 inches.
+TEST(PrezEditVerb, CapitalsShadowsAndNotesSizeOfAPackageSavedAsPpt)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezediteffects");
+    const std::string deck = ZV_SOURCE_DIR "/apps/presentation/core/tests/data/effects-deck.pptx";
+    const std::string script = dir + "/edit.txt", out = dir + "/effects.ppt";
+    writeText(script, "");
+    const HostResult saved = runHost({"prez-edit", deck, out, script});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_EQ(0u, text.out.find("1\t0\t4\tSHAPES\n")) << text.out;
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string odp = zvtest::convertWithLibreOffice(out, "odp", dir + "/lo");
+    ASSERT_FALSE(odp.empty());
+    const PythonOutput effects = runPythonScript("apps/presentation/core/tests/read_odp_effects.py", odp);
+    ASSERT_EQ(0, effects.status) << effects.out;
+    EXPECT_EQ(0u, effects.out.find("shape - shadow no\nspan SHAPES shadow yes\nshape - shadow yes\n")) << effects.out;
+    EXPECT_NE(std::string::npos, effects.out.find("\npage 21.59cm 27.94cm\n")) << effects.out;
+}
+
 TEST(PrezEditVerb, FontNamesWithSpacesInQuotes)
 {
     const std::string dir = zvtest::makeTempDir("zvprezeditfont");

@@ -29,6 +29,9 @@
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/screens/ScreensText.h"
+#include "apps/shell/helpers/ZVPathExtension.h"
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/shell/types/ZVUniversalTypes.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "formats/powerpoint/PptFileVersion.h"
 #include "foundation/base/CsException.h"
@@ -400,7 +403,22 @@ void PrezmoViewController::viewDidLoad()
     const std::string chosen = localDocumentFilePath();
     {
         PrezmoDocument probe;
-        m_fileCanBeEdited = probe.IsFileEditable(chosen);
+        std::string type;
+        try
+        {
+            type = probe.GetDocumentType(chosen, true);
+        }
+        catch (...)
+        {
+            type.clear();
+        }
+        // The probe gives a .ppsx its family's type: the name tells a slide
+        // show, which is only shown, from a presentation.
+        ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
+        const std::string named =
+            types.preferredTypeForTag(ZVLowerPathExtension(chosen), kUTTagClassFilenameExtension);
+        m_savesAsCopy = !type.empty() && named == type && types.savedTypeForType(type) != type;
+        m_fileCanBeEdited = probe.IsFileEditable(chosen) || m_savesAsCopy;
     }
     ZVViewController::viewDidLoad();
     initScreen();
@@ -786,12 +804,24 @@ void PrezmoViewController::openFileFinishedWith(PrezmoDocument* document, bool i
         m_loaded = true;
         m_pointView->viewDidLoad();
         m_pointView->reloadDocument(*this);
-        if (!m_fileCanBeEdited && isNeedShowCantEdit2007FormatAlert())
+        if (m_savesAsCopy && isNeedShowCantEdit2007FormatAlert())
+        {
+            // Once per installation: where the edits of such a file go.
+            m_shownAlert = screenAlert(
+                PrezmoLocalizedString(u"Edits Saved as a Copy"),
+                PrezmoLocalizedString(u"Changes to 2007 and 2010 PowerPoint presentations are saved in a PowerPoint "
+                                      u"97-2003 copy beside the file, under its name with the extension .ppt; the "
+                                      u"file itself is kept as it was."),
+                PrezmoLocalizedString(u"OK"), false);
+            static_cast<ZVAlertView&>(*m_shownAlert).show();
+            setIsNeedShowCantEdit2007FormatAlertToValue(false);
+        }
+        else if (!m_fileCanBeEdited && isNeedShowCantEdit2007FormatAlert())
         {
             m_shownAlert = screenAlert(
                 PrezmoLocalizedString(u"Cannot Edit File"),
                 PrezmoLocalizedString(
-                    u"Only viewing and presenting are currently supported for 2007 and 2010 PowerPoint files."),
+                    u"Only viewing and presenting are currently supported for 2007 and 2010 PowerPoint slide shows."),
                 PrezmoLocalizedString(u"OK"), false);
             static_cast<ZVAlertView&>(*m_shownAlert).show();
             setIsNeedShowCantEdit2007FormatAlertToValue(false);
@@ -824,7 +854,7 @@ void PrezmoViewController::openFileFinishedWith(PrezmoDocument* document, bool i
         return;
     }
     ShellLog::line(std::string("viewer: ") + className() + " loaded " + std::to_string(m_controller->GetSlidesCount()) +
-                   " slides" + (m_fileCanBeEdited ? "" : ", view only"));
+                   " slides" + (m_savesAsCopy ? ", saved as a copy" : m_fileCanBeEdited ? "" : ", view only"));
     m_restorePending = false;
     restoreState();
 }

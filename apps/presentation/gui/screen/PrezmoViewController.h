@@ -164,6 +164,10 @@ public:
     ORX::PZ_App::PrezmoDocument* document() const { return m_document; }
     pf::RecursiveLock& workThreadLock() const { return *m_workThreadLock; }
     bool fileCanBeEdited() const { return m_fileCanBeEdited; }
+    // The file's type is one the suite reads but never writes (a .pptx):
+    // the deck is edited all the same, and every save writes it in the
+    // type it is saved in (.ppt), never over the file itself.
+    bool savesAsCopy() const { return m_savesAsCopy; }
     bool isInSavingState() const { return m_isInSavingState; }
     bool documentLoaded() const { return m_loaded; }
     bool fileHasChanged() const { return m_fileHasChanged; }
@@ -480,6 +484,7 @@ private:
     EditLayout m_editLayout;
     bool m_fullScreen = false;
     bool m_fileCanBeEdited = true;
+    bool m_savesAsCopy = false;
     bool m_fileHasChanged = false;
     bool m_loaded = false;
     bool m_restorePending = false;

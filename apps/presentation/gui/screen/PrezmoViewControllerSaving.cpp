@@ -175,6 +175,11 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
             pf::Thread::sleepFor(0.001);
         --g_heldOperations;
     }
+    // A type the suite only reads is saved in the type it is saved in
+    // (a .pptx as a .ppt), whatever type the caller named.
+    const std::string saveType =
+        m_saveDocumentType.empty() ? m_saveDocumentType
+                                   : ZVUniversalTypes::sharedTypes().savedTypeForType(m_saveDocumentType);
     // The file opened (the template for a new presentation) gives what the
     // model does not hold.
     const std::string source = localDocumentFilePath();
@@ -186,7 +191,7 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
     {
         int32_t filterCode = -1;
         written = !path.empty() && progress &&
-                  m_document->SaveFile(path, source, *progress, &message, m_saveDocumentType, &failure, &filterCode);
+                  m_document->SaveFile(path, source, *progress, &message, saveType, &failure, &filterCode);
         if (!written)
             code = filterCode == 0 ? kSaveCancelled : kSaveFailed;
     }
@@ -212,7 +217,7 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
                 m_pointView->showClipboardUIIfNeeded();
         }
         tellEdit("save " + path + " status=" + std::to_string(code) +
-                 " type=" + (m_saveDocumentType.empty() ? std::string("-") : m_saveDocumentType));
+                 " type=" + (saveType.empty() ? std::string("-") : saveType));
         m_saveFailure = written ? ORX::SaveFailure() : failure;
         if (written && !message.empty())
         {

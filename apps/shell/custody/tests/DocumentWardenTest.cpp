@@ -192,6 +192,46 @@ TEST_F(DocumentWardenTest, HoldsTheWifiLockOnALocalFileUnlessAClientHasIt)
     EXPECT_FALSE(DocumentWarden::documentWardenWithExternalURL("file:///etc/passwd"));
 }
 
+// A document of a type the suite reads but never writes is saved in the
+// type it is written in, under that type's extension: its autosave file
+// (which the viewer reopens by its extension) and the copy beside it; a
+// document of a written type keeps its own.
+TEST_F(DocumentWardenTest, TypeSavedAsACopy)
+{
+    ShellHome::write(documents + "/Deck.v2.pptx", "a package");
+    struct Case
+    {
+        const char* uri;
+        bool copy;
+        const char* saved;
+        const char16_t* copyName;
+        const char* saveExtension;
+    } cases[] = {
+        {"/Deck.v2.pptx", true, "com.microsoft.powerpoint.ppt", u"Deck.v2.ppt", ".ppt"},
+        {"/Budget.xls", false, "com.microsoft.excel.xls", u"Budget.xls", ".xls"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.uri);
+        auto warden = DocumentWarden::documentWardenWithFileListItem(local(c.uri), nullptr);
+        ASSERT_TRUE(warden);
+        EXPECT_EQ(c.copy, warden->savesAsCopy());
+        EXPECT_EQ(c.saved, warden->savedUTI());
+        EXPECT_EQ(c.saved, warden->utiToSave());
+        EXPECT_EQ(c.copyName, warden->copyFileName());
+        const std::string save = warden->pathToSaveFile();
+        EXPECT_EQ(c.saveExtension, save.substr(save.rfind('.')));
+    }
+    // The file itself is never saved over, whoever asks.
+    auto warden = DocumentWarden::documentWardenWithFileListItem(local("/Deck.v2.pptx"), nullptr);
+    listen(*warden);
+    ShellHome::write(warden->pathToSaveFile(), "a .ppt");
+    warden->saveDocumentToOriginalLocation();
+    turn();
+    EXPECT_EQ("save failed ZelvaneFilesErrorDomain -3 retry 0;", listener->log);
+    EXPECT_EQ("a package", ShellHome::read(documents + "/Deck.v2.pptx"));
+}
+
 TEST_F(DocumentWardenTest, PathsForSavingAndTheWebView)
 {
     const std::string autoSave = InterestingDirectories::autoSaveFolderPath();

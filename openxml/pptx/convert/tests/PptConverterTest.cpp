@@ -327,15 +327,20 @@ TEST(PptConverter, SlideSizeAndFirstSlideNumber)
         int width, height;
         int16_t recorded;
         uint32_t sizeType; // the document atom's: the blank's on-screen show, or a custom size
-    } decks[] = {{9144000, 6858000, 1, 5760, 4320, 1, 0},
-                 {12192000, 6858000, 5, 7680, 4320, 5, 6},
-                 {914400, 51206400, 0x12345, 576, 32256, 0x2345, 6}};
+        uint64_t notesCx, notesCy;
+        int32_t notesWidth, notesHeight; // none stated: the blank's
+    } decks[] = {{9144000, 6858000, 1, 5760, 4320, 1, 0, 6858000, 9144000, 4320, 5760},
+                 {12192000, 6858000, 5, 7680, 4320, 5, 6, 0, 0, 4762, 6735},
+                 {914400, 51206400, 0x12345, 576, 32256, 0x2345, 6, 7772400, 10058400, 4896, 6336},
+                 {9144000, 6858000, 1, 5760, 4320, 1, 0, ST_PositiveSize2D::kLimit, 914400, 0x7FFFFFFF, 576}};
     for (const auto& d : decks)
     {
         Model model({1}, {0});
         model.presentation.sldSz.cx = d.cx;
         model.presentation.sldSz.cy = d.cy;
         model.presentation.firstSlideNum = d.first;
+        model.presentation.notesSz.cx = d.notesCx;
+        model.presentation.notesSz.cy = d.notesCy;
         std::unique_ptr<PZ_Presentation> presentation = Blank();
         Convert(model.presentation, *presentation);
         EXPECT_EQ(d.width, presentation->SlideWidth());
@@ -348,6 +353,8 @@ TEST(PptConverter, SlideSizeAndFirstSlideNumber)
         EXPECT_EQ(d.width, atom->m_slideSize[0]);
         EXPECT_EQ(d.height, atom->m_slideSize[1]);
         EXPECT_EQ(d.sizeType, atom->m_slideSizeType);
+        EXPECT_EQ(d.notesWidth, atom->m_notesSize[0]);
+        EXPECT_EQ(d.notesHeight, atom->m_notesSize[1]);
     }
 }
 
@@ -755,6 +762,7 @@ class FixedPresentation : public PptPresInfoProvider
 {
 public:
     CsPoint<long> GetSlidesSize() const override { return CsPoint<long>(5760, 4320); }
+    CsPoint<long> GetNotesSize() const override { return CsPoint<long>(0, 0); }
     uint32_t GetSlidesCount() const override { return 0; }
     int32_t GetFirstSlideNum() const override { return 1; }
     const PptSlideInfoProvider& GetSlideInfoProvider(uint32_t) const override { throw CsException(1005); }

@@ -1083,6 +1083,50 @@ TEST(TextConversion, ClientTextBoxRecords)
     EXPECT_EQ(0u, empty.NumChildren());
 }
 
+// What a .ppt holds of a run's capitals and shadow: the characters of a
+// cap="all" run are written in capitals (one for one; the record has no
+// such property), and an effect list with an outer shadow sets the shadow
+// bit; an effect list without one, or none, leaves the text unshadowed.
+TEST(TextConversion, CapitalsAndShadowsInTheRecords)
+{
+    typedef PZX_TextCharProps C;
+    Fonts fonts;
+    PZX_TextBody body;
+    boost::shared_ptr<PZX_TextPara> para(new PZX_TextPara);
+    const auto run = [&](const zvstring& text) -> PZX_TextCharProps& {
+        boost::shared_ptr<PZX_TextRun> r(new PZX_TextRun);
+        r->text = text;
+        para->elements.Append(r);
+        return r->rPr;
+    };
+    run(Z("plain "));
+    zvstring accented = Z("ca");
+    accented.push_back(0xE9);
+    accented += Z("ps 1");
+    run(accented).members.Put<11>(C::capsAll);
+    run(Z("shadowed")).members.Put<26>(true);
+    run(Z("flat")).members.Put<26>(false);
+    run(Z("fine")).members.Put<11>(C::capsSmall);
+    body.paragraphs.Append(para);
+    PptTextInfoConverter converter(fonts.builder);
+    const boost::shared_ptr<PptTextInfoProviderImpl> text = converter.Convert(body);
+    const PptMasterTextStyleInfoProviderImpl levels(*ParaPropsConverterUtils::CreateDefStylePair(fonts.builder));
+    text->Postprocess(levels, nullptr);
+    PZEngine::GenericObject shape(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(shape, *text, 1);
+    ASSERT_EQ(1u, shape.NumChildren());
+    const PZEngine::PZ_Object& box = *shape.GetChild(0);
+    const auto* chars = dynamic_cast<const PptTextCharsAtom*>(box.GetChild(1)->getEshObject());
+    const auto* style = dynamic_cast<const PptStyleTextPropertyAtom*>(box.GetChild(2)->getEshObject());
+    ASSERT_TRUE(chars && style);
+    std::u16string written(chars->m_text.m_pBuffer, chars->m_text.m_pBuffer + chars->m_text.m_ulCount);
+    EXPECT_EQ(u"plain CA\u00c9PS 1shadowedflatfine", written);
+    ASSERT_EQ(5u, style->getCharRunCount());
+    const bool shadowed[] = {false, false, true, false, false};
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(shadowed[i], (style->getCharRun(i).m_properties.m_style & PptCharProperty::Shadowed) != 0) << i;
+}
+
 // Automatic numbering reaches the records as a .ppt shape carries it: each
 // numbered paragraph's character runs name a numbering style (style bits 10
 // to 13) of the shape's client data, under a "___PPT9" tag; style 0 is

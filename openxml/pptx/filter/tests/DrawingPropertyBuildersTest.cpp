@@ -679,7 +679,15 @@ TEST(TextBodyBuilders, CharacterProperties)
          "relationships'/><a:extLst/></a:rPr>",
          0,
          "{cs=\"C\"/3/0 ea=\"\"/0/0 latin=\"B\"/6/34 sym=\"Wingdings\"/2/0 highlight={srgb FFFF00} fill={none} "
-         "uFill={solid scheme accent1}}"},
+         "uFill={solid scheme accent1} shadow=0}"},
+        // An effect list's outer shadow shadows the text; a later list, or a
+        // later rPr's, decides.
+        {"<a:rPr><a:effectLst><a:outerShdw blurRad='0' dist='38100' dir='2700000'><a:srgbClr val='FF0000'/>"
+         "</a:outerShdw></a:effectLst></a:rPr>",
+         0, "{shadow=1}"},
+        {"<a:rPr><a:effectLst><a:outerShdw/></a:effectLst><a:effectLst><a:glow/></a:effectLst></a:rPr>", 0,
+         "{shadow=0}"},
+        {"<a:rPr><a:effectLst/></a:rPr><a:rPr><a:effectLst><a:outerShdw/></a:effectLst></a:rPr>", 0, "{shadow=1}"},
         {"<a:rPr><a:uFill><a:noFill/></a:uFill><a:uFillTx/></a:rPr>", 0, "{}"},
         {"<a:rPr><a:uFillTx/><a:uFill><a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='000000'/></a:gs>"
          "<a:gs pos='100000'><a:srgbClr val='FFFFFF'/></a:gs></a:gsLst></a:gradFill></a:uFill></a:rPr>",

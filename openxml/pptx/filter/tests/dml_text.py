@@ -383,6 +383,15 @@ def char_props(elements):
             ufills = children(u, *FILLS)
             if ufills:
                 parts.append('uFill={%s}' % fill(ufills[0]))
+    # Whether the effect list casts an outer shadow: the last list of an
+    # element, a later element's over an earlier one's.
+    shadow = None
+    for e in elements:
+        lists = children(e, 'effectLst')
+        if lists:
+            shadow = any(local(c) == 'outerShdw' for c in lists[-1])
+    if shadow is not None:
+        parts.append('shadow=%d' % shadow)
     return '{' + ' '.join(parts) + '}'
 
 
