@@ -232,14 +232,25 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
     paginator.setOn(true);
     std::vector<std::pair<const ZV_RichTextPage*, DocPaginateLine>> placed;
     paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
-        // A line laid out again where it was placed replaces it.
-        if (!placed.empty() && placed.back().second.first == line.GetAbsBegCharPos())
+        // A line laid out again stands in place of those told from its
+        // position on.
+        while (!placed.empty() && placed.back().second.first >= line.GetAbsBegCharPos())
             placed.pop_back();
         placed.emplace_back(&page, describeLine(line, adapter, lineTexts));
     });
     CellCollector collector(paginator, adapter, result.cells);
+    // Where each table told began and how many cells were listed before it:
+    // a page laid out again drops the cells of the tables from there.
+    std::vector<std::pair<int, size_t>> tables;
     if (cells)
         layout.setSegmentSink([&](const ZV_RichTextLayoutSegment& segment) {
+            const int first = segment.GetAbsBegCharPos();
+            while (!tables.empty() && tables.back().first >= first)
+            {
+                result.cells.resize(tables.back().second);
+                tables.pop_back();
+            }
+            tables.emplace_back(first, result.cells.size());
             if (const ZV_RichTextTable* table =
                     ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&segment))
                         .get<ZV_RichTextTable>())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/richtext/DocSubComponentView.h"
 #include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
@@ -643,7 +644,8 @@ ZV_RichTextPaginator::PagePtr openPageAt(ZV_RichTextPaginator& paginator, int y)
 bool ZV_RichTextParagraph::flowsRoundShapes() const
 {
     return m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && !tableRow() &&
-           m_context->hasWrapAnchors();
+           (m_context->hasWrapAnchors() ||
+            (m_context->isPaginatorOn() && m_context->paginator().hasHeaderFooterWraps()));
 }
 
 bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
@@ -666,8 +668,22 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     const int lineTop = pageYOf(*page, line.TopLeftAbsY());
     const int left = pageXOf(*page, TopLeftAbsX(), line.TopLeftAbsY());
     std::vector<ZV_WrapArea> areas;
-    for (const ZV_ShapeAnchor& anchor : anchors)
+    for (ZV_ShapeAnchor anchor : anchors)
     {
+        // Placed by alignment in the page or its margins, as drawn.
+        if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
+            DocSubComponentView::alignSide(anchor.left, anchor.right,
+                                           anchor.horizontal == ZV_ShapeAnchor::kPage
+                                               ? int64_t(page->pageProperties().PageWidth())
+                                               : int64_t(margins.right) - margins.left,
+                                           anchor.alignAcross);
+        if (anchor.alignDown &&
+            (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
+            DocSubComponentView::alignSide(anchor.top, anchor.bottom,
+                                           anchor.vertical == ZV_ShapeAnchor::kPage
+                                               ? int64_t(page->pageProperties().PageHeight())
+                                               : int64_t(margins.bottom) - margins.top,
+                                           anchor.alignDown);
         const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage               ? 0
                           : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ? left
                                                                                    : margins.left;
@@ -702,6 +718,16 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     if (before == areas)
         return false;
     page->placeWrapAreas(first, end, areas);
+    // Shapes fixed on the page above this line reach lines of the
+    // paragraphs before it there: the page is laid out again with them.
+    std::vector<ZV_WrapArea> above;
+    if (line.TopLeftAbsY() > page->layoutTop())
+        for (const ZV_WrapArea& a : areas)
+            if (a.fixed && a.top < lineTop && a.bottom > margins.top && a.left < margins.right &&
+                a.right > margins.left)
+                above.push_back(a);
+    if (!above.empty())
+        paginator.askRelay(page->pageIndex(), above);
     return true;
 }
 
@@ -1060,7 +1086,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                 toNextPage = leavesNoRoomInCell(
                     *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
             // A line that shapes move down is placed again (a few times
-            // at most).
+            // at most). One that begins a page flows round the shapes the
+            // page has from the start (its header's) once it is made.
+            const bool pageless = flows && !openPageAt(paginator, line->TopLeftAbsY());
             for (int pass = 0;; ++pass)
             {
                 const int laidTop = line->TopLeftAbsY();
@@ -1090,7 +1118,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                 // anchored in it; the line flows round them and those its
                 // page holds where it now stands.
                 const bool changed = pass == 0 && offset == leadingBreak && placeOwnShapes(*line);
-                if (!changed && line->TopLeftAbsY() == laidTop)
+                if (!changed && line->TopLeftAbsY() == laidTop && !(pass == 0 && pageless))
                     break;
                 // A line laid out anew (narrower, or lower) is placed again:
                 // the pages take it in place of the one placed before.

@@ -24,11 +24,16 @@ struct ZV_WrapArea
     bool topAndBottom = false;
     // The sides of it text goes beside (ZV_ShapeAnchor::WrapSide).
     int side = 0;
+    // Placed down the page from its edge or margin (or a header's or
+    // footer's shape): where it stands does not hang on its paragraph, and
+    // every line of its page flows round it, those of the paragraphs before
+    // its anchor too.
+    bool fixed = false;
 
     bool operator==(const ZV_WrapArea& o) const
     {
         return position == o.position && left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
-               topAndBottom == o.topAndBottom && side == o.side;
+               topAndBottom == o.topAndBottom && side == o.side && fixed == o.fixed;
     }
     bool operator!=(const ZV_WrapArea& o) const { return !(*this == o); }
 
@@ -39,7 +44,8 @@ struct ZV_WrapArea
                    ZV_WrapArea& area);
 
     // Where a line from left to right (page space) between top and bottom
-    // goes among the areas of a page that stand before upTo: the pieces of
+    // goes among the areas of a page that stand before upTo (or are fixed
+    // on it): the pieces of
     // that width beside them, left to right (spans), or, when none is left,
     // the lowest y it must move down to (returned; top when it stays). A
     // line that no area touches keeps one span, its own. below gets where

@@ -871,6 +871,66 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesOnTheirPage)
     EXPECT_EQ(2u, areas);
 }
 
+// The areas a header and footer give every page: one over the top left of
+// the text.
+class HeaderShapes : public ZV_RichTextPaginator::HeaderFooterHeights
+{
+public:
+    int GetHeaderHeight(unsigned, int) const override { return 0; }
+    int GetFooterHeight(unsigned, int) const override { return 0; }
+    void GetHeaderFooterWrapAreas(const ZV_RichTextPage&, std::vector<ZV_WrapArea>& out) const override
+    {
+        ZV_WrapArea area;
+        area.position = -1;
+        area.left = 0;
+        area.top = 0;
+        area.right = 1500;
+        area.bottom = 700;
+        area.fixed = true;
+        out.push_back(area);
+    }
+};
+
+// Lines of 15 characters of 200 twips, ten to a page (its text 500 twips
+// from its top and left edges). A shape placed from the page's top (700 to
+// 1100 down, 1500 wide at the margin) anchored in the page's last paragraph
+// reaches the lines of the paragraph before it: they go beside it, the page
+// laid out again once from its start (six paragraphs laid out for three);
+// the page's first line goes beside its header's shape.
+TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words).Paragraph("anchor");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(2000), 2}});
+    ZV_ShapeAnchor fixed = shapeAt(51, 0, 700, 1500, 1100, ZV_ShapeAnchor::kWrapAround);
+    fixed.vertical = ZV_ShapeAnchor::kPage;
+    adapter.anchors = {fixed};
+    const HeaderShapes header;
+    ZV_RichTextPaginator paginator(adapter, &header);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        // A line told again stands in place of those told from there on.
+        while (!lines.empty() && lines.back().first >= line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::vector<WrappedLine> expected = {
+        {0, 6, 0, 1000}, {6, 5, 200, 1500}, {11, 5, 400, 1500}, {16, 15, 600, 0},
+        {31, 15, 800, 0}, {46, 5, 1000, 0},  {51, 7, 1200, 0}};
+    EXPECT_EQ(expected, lines);
+    ASSERT_EQ(1, paginator.page_count());
+    EXPECT_EQ(2u, paginator.getPage(0)->wrapAreas().size());
+    EXPECT_EQ(6, layout.segmentsLaidOut());
+}
+
 // A text box that grows to hold its text: the lines beside it run down as
 // far as its text does (four lines of its own), not only its height of one.
 TEST(ZV_RichTextPaginator, LinesFlowRoundATextBoxAsTallAsItsText)
@@ -924,9 +984,11 @@ using ORX::RTEngine::ZV_WrapArea;
 // of room it gets, or the y it moves down to.
 TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
 {
-    auto area = [](int left, int top, int right, int bottom, int side = 0, bool above = false, int position = 0) {
+    auto area = [](int left, int top, int right, int bottom, int side = 0, bool above = false, int position = 0,
+                   bool fixed = false) {
         ZV_WrapArea a;
         a.position = position;
+        a.fixed = fixed;
         a.left = left;
         a.top = top;
         a.right = right;
@@ -947,6 +1009,8 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
         {"none", {}, 500, {{1000, 10000}}},
         {"above the line", {area(0, 0, 3000, 500)}, 500, {{1000, 10000}}},
         {"anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50)}, 500, {{1000, 10000}}},
+        {"fixed on the page, anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50, true)}, 500,
+         {{3000, 10000}}},
         {"at the left", {area(0, 0, 3000, 2000)}, 500, {{3000, 10000}}},
         {"both sides", {area(4000, 600, 6000, 2000)}, 500, {{1000, 4000}, {6000, 10000}}},
         {"left side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kLeftSide)}, 500, {{1000, 4000}}},
