@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -759,7 +760,13 @@ public:
     {
     }
     void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& out) const override { out = anchors; }
+    void GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const override
+    {
+        PagedAdapter::GetParagraphFormat(pos, format);
+        format.rightToLeft = rightToLeft;
+    }
     std::vector<ZV_ShapeAnchor> anchors;
+    bool rightToLeft = false;
 };
 
 struct WrappedLine
@@ -929,6 +936,42 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
     ASSERT_EQ(1, paginator.page_count());
     EXPECT_EQ(2u, paginator.getPage(0)->wrapAreas().size());
     EXPECT_EQ(6, layout.segmentsLaidOut());
+}
+
+// A right-to-left paragraph beside a shape on its left (1500 twips of the
+// line's 3000): each line of a word (1000 twips) stands at the right edge,
+// beside the shape, where mirrored about the line's start it lay over it.
+TEST(ZV_RichTextPaginator, RightToLeftLinesBesideAShapeOnTheirLeftKeepRightOfIt)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(2000), 2}});
+    adapter.anchors = {shapeAt(6, 0, 0, 1500, 400, ZV_ShapeAnchor::kWrapAround)};
+    adapter.rightToLeft = true;
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::map<int, std::pair<int, int>> beside;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        if (line.wrapLeft() != 1500)
+            return;
+        std::pair<int, int> extent(1 << 30, -(1 << 30));
+        for (const ZV_RichTextLayoutSegment::Ptr& leaf : line.children())
+            if (leaf->width() > 0)
+            {
+                extent.first = std::min(extent.first, leaf->TopLeftAbsX());
+                extent.second = std::max(extent.second, leaf->BottomRightAbsX());
+            }
+        beside[line.GetAbsBegCharPos()] = extent;
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::map<int, std::pair<int, int>> expected = {{6, {2000, 3000}}, {11, {2000, 3000}}};
+    EXPECT_EQ(expected, beside);
 }
 
 // A text box that grows to hold its text: the lines beside it run down as
