@@ -71,9 +71,25 @@ ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextL
     {
         ORX::Smart_ptr<ZV_RichTextLine> probe(new ZV_RichTextLine(at, this, 0, y));
         probe->setLinesWaitingBefore(ahead.lines + 1);
-        const unsigned n = probe->Layout(width, m_length);
+        unsigned n = probe->Layout(width, m_length);
         if (n == 0)
             break;
+        // On a page of shapes the text flows round, the line holds what
+        // the room beside them holds, or stands below them, as it will be
+        // laid out (the paragraph's own height and spacing kept as they
+        // are).
+        if (flowsRoundShapes())
+        {
+            const unsigned height = m_height;
+            const int shared = m_sharedAbove;
+            m_sharedAbove = 0;
+            std::vector<std::pair<int, int>> spans;
+            flowLineRound(probe, at, static_cast<int>(width), m_length, n, spans, ahead.lines + 1);
+            m_height = height;
+            m_sharedAbove = shared;
+            ahead.height += probe->y() - y;
+            y = probe->y();
+        }
         ++ahead.lines;
         const int step = static_cast<int>(spaceToNextLine(*probe));
         ahead.height += step;
@@ -768,7 +784,7 @@ bool ZV_RichTextParagraph::holdsWholeWords(const ZV_RichTextLine& line, int offs
 }
 
 bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length,
-                                         unsigned& placed, std::vector<std::pair<int, int>>& spans)
+                                         unsigned& placed, std::vector<std::pair<int, int>>& spans, int waiting)
 {
     ZV_RichTextPaginator& paginator = m_context->paginator();
     const int end = GetAbsBegCharPos() + m_length;
@@ -784,6 +800,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
             dy += m_sharedAbove;
         m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
         ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y() + dy));
+        again->setLinesWaitingBefore(waiting);
         placed = again->Layout(static_cast<unsigned>(laidAt), length);
         line = again;
         moved = true;
@@ -820,6 +837,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
             if (line->wrapLeft() == 0 && line->laidWidth() == laidAt)
                 return moved;
             ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            again->setLinesWaitingBefore(waiting);
             const unsigned n = again->Layout(static_cast<unsigned>(laidAt), length);
             if (n == 0)
                 return moved;
@@ -849,6 +867,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
                 continue;
             }
             ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            again->setLinesWaitingBefore(waiting);
             again->setWrapLeft(left);
             n = again->Layout(static_cast<unsigned>(std::max(left + 1, right)), length);
             if (n > 0 && holdsWholeWords(*again, offset, length))

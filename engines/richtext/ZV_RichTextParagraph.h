@@ -97,9 +97,10 @@ private:
     // below them where they leave none (the paragraph grows by the move);
     // placed is what it then holds and spans (line space, left to right)
     // the further pieces of room beside the shapes its text goes on in.
-    // True when it moved down.
+    // True when it moved down. waiting: the lines laid out ahead before it
+    // (ZV_RichTextLine::setLinesWaitingBefore).
     bool flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length, unsigned& placed,
-                       std::vector<std::pair<int, int>>& spans);
+                       std::vector<std::pair<int, int>>& spans, int waiting = 0);
     // Whether line (of offset in the paragraph of length length) ends where
     // its text may break (or with the paragraph) and within its width: no
     // word cut or overflowing for want of room.

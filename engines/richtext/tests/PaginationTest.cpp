@@ -938,6 +938,40 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
     EXPECT_EQ(6, layout.segmentsLaidOut());
 }
 
+// Widow control measures the lines ahead beside the shapes they flow round:
+// five lines to a page, a paragraph of 35 characters begins at the fourth,
+// beside a shape fixed on the page (its lines of 5 characters there). At
+// the full width it would end on the next page's first line (two lines
+// here and its last alone there: it moved to the next page whole); beside
+// the shape it takes two lines here and two there.
+TEST(ZV_RichTextPaginator, WidowControlCountsLinesBesideAShape)
+{
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("p1").Paragraph("p2").Paragraph("p3").Paragraph("aaaa aaaa aaaa aaaa aaaa aaaa aaaa");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(1000), 2}});
+    ZV_ShapeAnchor fixed = shapeAt(0, 0, 1100, 1500, 1500, ZV_ShapeAnchor::kWrapAround);
+    fixed.vertical = ZV_ShapeAnchor::kPage;
+    adapter.anchors = {fixed};
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        while (!lines.empty() && lines.back().first >= line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::vector<WrappedLine> expected = {{0, 3, 0, 0},        {3, 3, 200, 0},       {6, 3, 400, 0},
+                                               {9, 5, 600, 1500},   {14, 5, 800, 1500},   {19, 15, 1000, 0},
+                                               {34, 10, 1200, 0}};
+    EXPECT_EQ(expected, lines);
+}
+
 // A right-to-left paragraph beside a shape on its left (1500 twips of the
 // line's 3000): each line of a word (1000 twips) stands at the right edge,
 // beside the shape, where mirrored about the line's start it lay over it.
