@@ -659,9 +659,23 @@ ZV_RichTextPaginator::PagePtr openPageAt(ZV_RichTextPaginator& paginator, int y)
 
 bool ZV_RichTextParagraph::flowsRoundShapes() const
 {
-    return m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && !tableRow() &&
-           (m_context->hasWrapAnchors() ||
-            (m_context->isPaginatorOn() && m_context->paginator().hasHeaderFooterWraps()));
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return false;
+    // In a table cell: round the shapes anchored in the cell up to here.
+    const int cell = cellBegin();
+    if (cell >= 0)
+        return m_context->hasWrapAnchorsIn(cell, GetAbsBegCharPos() + std::max(1, m_length));
+    return !tableRow() && (m_context->hasWrapAnchors() ||
+                           (m_context->isPaginatorOn() && m_context->paginator().hasHeaderFooterWraps()));
+}
+
+int ZV_RichTextParagraph::cellBegin() const
+{
+    const ZV_RichTextLayoutSegment* parent = this->parent();
+    if (!parent || !ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(parent))
+                        .get<ZV_RichTextTableCell>())
+        return -1;
+    return parent->GetAbsBegCharPos();
 }
 
 bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
@@ -683,11 +697,21 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     const int paragraphTop = pageYOf(*page, std::max(TopLeftAbsY(), page->layoutTop()));
     const int lineTop = pageYOf(*page, line.TopLeftAbsY());
     const int left = pageXOf(*page, TopLeftAbsX(), line.TopLeftAbsY());
+    // In a table cell the column a shape measures from is the cell's text.
+    const int cell = cellBegin();
     std::vector<ZV_WrapArea> areas;
     for (ZV_ShapeAnchor anchor : anchors)
     {
+        const bool inColumn = cell >= 0 && anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph;
+        if (inColumn && anchor.alignAcross)
+        {
+            const int32_t width = anchor.right - anchor.left;
+            anchor.left = 0;
+            anchor.right = width;
+            DocSubComponentView::alignSide(anchor.left, anchor.right, m_columnWidth, anchor.alignAcross);
+        }
         // Placed by alignment in the page or its margins, as drawn.
-        if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
+        else if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
             DocSubComponentView::alignSide(anchor.left, anchor.right,
                                            anchor.horizontal == ZV_ShapeAnchor::kPage
                                                ? int64_t(page->pageProperties().PageWidth())
@@ -700,9 +724,9 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
                                                ? int64_t(page->pageProperties().PageHeight())
                                                : int64_t(margins.bottom) - margins.top,
                                            anchor.alignDown);
-        const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage               ? 0
-                          : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ? left
-                                                                                   : margins.left;
+        const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage                   ? 0
+                          : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine || inColumn ? left
+                                                                                       : margins.left;
         const int64_t y = anchor.vertical == ZV_ShapeAnchor::kPage                 ? 0
                           : anchor.vertical == ZV_ShapeAnchor::kMargin             ? margins.top
                           : anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraphTop
@@ -725,7 +749,10 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
         }
         ZV_WrapArea area;
         if (ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, bottom, area))
+        {
+            area.cell = cell;
             areas.push_back(area);
+        }
     }
     std::vector<ZV_WrapArea> before;
     for (const ZV_WrapArea& a : page->wrapAreas())
@@ -739,7 +766,7 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     std::vector<ZV_WrapArea> above;
     if (line.TopLeftAbsY() > page->layoutTop())
         for (const ZV_WrapArea& a : areas)
-            if (a.fixed && a.top < lineTop && a.bottom > margins.top && a.left < margins.right &&
+            if (a.fixed && a.cell < 0 && a.top < lineTop && a.bottom > margins.top && a.left < margins.right &&
                 a.right > margins.left)
                 above.push_back(a);
     if (!above.empty())
@@ -822,7 +849,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
             y = pageYOf(*page, top);
             x = pageXOf(*page, TopLeftAbsX(), top);
             const int down = ZV_WrapArea::Place(page->wrapAreas(), end, y, y + static_cast<int>(line->height()), x,
-                                                x + laidAt, room, &below);
+                                                x + laidAt, room, &below, cellBegin());
             if (down > y)
             {
                 // No room beside the shapes: the line goes below them.
@@ -1081,6 +1108,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             line = probed;
             adoptPending(*line);
             placed = static_cast<unsigned>(line->length());
+            // The row measured it at the full width: beside the shapes its
+            // page holds already (laid out again to draw it) it holds less.
+            if (flows && placed > 0)
+                flowLineRound(line, offset, laidAt, length, placed, spans);
         }
         else
         {

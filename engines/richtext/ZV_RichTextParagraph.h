@@ -88,6 +88,9 @@ private:
     // Text flowing round shapes, on the main text's pages: whether any
     // shape asks for it.
     bool flowsRoundShapes() const;
+    // The first position of the table cell holding the paragraph; -1
+    // outside tables.
+    int cellBegin() const;
     // Places the areas of the shapes anchored in the paragraph on the page
     // its first line (line, placed) stands on, measured from the
     // paragraph's and the line's places there; true when they changed.

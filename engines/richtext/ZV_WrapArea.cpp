@@ -57,7 +57,7 @@ bool ZV_WrapArea::Of(const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, in
 }
 
 int ZV_WrapArea::Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top, int bottom, int left, int right,
-                       std::vector<std::pair<int, int>>& spans, int* below)
+                       std::vector<std::pair<int, int>>& spans, int* below, int cell)
 {
     spans.assign(1, std::make_pair(left, right));
     int down = top;
@@ -66,7 +66,7 @@ int ZV_WrapArea::Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top,
     int firstEnd = INT_MAX;
     for (const ZV_WrapArea& a : areas)
     {
-        if ((a.position >= upTo && !a.fixed) || a.top >= bottom || a.bottom <= top || a.left >= right || a.right <= left)
+        if (a.cell != cell || (a.position >= upTo && !a.fixed) || a.top >= bottom || a.bottom <= top || a.left >= right || a.right <= left)
             continue;
         if (a.topAndBottom)
         {

@@ -1075,6 +1075,8 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
         return a;
     };
     typedef std::vector<std::pair<int, int>> Spans;
+    ZV_WrapArea cellArea = area(0, 0, 3000, 2000);
+    cellArea.cell = 5;
     struct Case
     {
         const char* name;
@@ -1088,6 +1090,7 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
         {"anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50)}, 500, {{1000, 10000}}},
         {"fixed on the page, anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50, true)}, 500,
          {{3000, 10000}}},
+        {"a table cell's, the line outside tables", {cellArea}, 500, {{1000, 10000}}},
         {"at the left", {area(0, 0, 3000, 2000)}, 500, {{3000, 10000}}},
         {"both sides", {area(4000, 600, 6000, 2000)}, 500, {{1000, 4000}, {6000, 10000}}},
         {"left side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kLeftSide)}, 500, {{1000, 4000}}},
@@ -1111,6 +1114,9 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
     ZV_WrapArea::Place({area(1500, 0, 9500, 2000), area(9600, 600, 9800, 1000)}, 10, 500, 700, 1000, 10000, spans,
                        &below);
     EXPECT_EQ(1000, below);
+    // A line of that cell goes beside it.
+    EXPECT_EQ(500, ZV_WrapArea::Place({cellArea}, 10, 500, 700, 1000, 10000, spans, nullptr, 5));
+    EXPECT_EQ(Spans({{3000, 10000}}), spans);
 }
 
 // The area of a shape: its rectangle grown by its distances; none for a
