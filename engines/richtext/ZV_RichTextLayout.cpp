@@ -413,6 +413,7 @@ bool ZV_RichTextLayout::relayPage(int& p, int& y, int sectionStart)
     m_checkpoints.resize(k - 1);
     p = c.pos;
     y = c.y;
+    m_paginator->rewound(p);
     return true;
 }
 

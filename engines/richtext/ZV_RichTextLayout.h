@@ -45,10 +45,8 @@ public:
     // changed part is laid out again.
     void PaginateFast();
     // Called by PaginateFast with each top-level paragraph or table, laid
-    // out and placed, before it is dropped, in the order of their positions.
-    // A segment told at or before the last one told stands in place of
-    // those told from its position on (a page laid out again, as the
-    // paginator's line sink is told).
+    // out and placed, before it is dropped (a page laid out again tells the
+    // paginator's rewind sink first).
     typedef std::function<void(const ZV_RichTextLayoutSegment&)> SegmentSink;
     void setSegmentSink(const SegmentSink& sink) { m_segmentSink = sink; }
     void invalidate();

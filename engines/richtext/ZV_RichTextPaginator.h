@@ -176,12 +176,21 @@ public:
     const std::vector<PagePtr>& pages() const { return m_pages; }
     // The page list of a layout that resumed after an edit.
     void setPages(const std::vector<PagePtr>& pages);
-    // Told of every line as it is placed on its page (for listings), in the
-    // order of their positions. A line told at or before the last one told
-    // stands in place of those told from its position on: text flowing round
-    // a shape lays a line out again where it was placed, or a page again
-    // from an earlier paragraph (relayPage).
+    // Told of every line as it is placed on its page (for listings). A line
+    // that text flowing round a shape lays out again where it was placed is
+    // told again, with the same first position: it stands in place of the
+    // line told before.
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
+    // Told when the layout goes back to a position to lay a page out again
+    // (askRelay): the lines (and segments) told since of the text from there
+    // on no longer stand; they are told again.
+    typedef std::function<void(int position)> RewindSink;
+    void setRewindSink(const RewindSink& sink) { m_rewindSink = sink; }
+    void rewound(int position) const
+    {
+        if (m_rewindSink)
+            m_rewindSink(position);
+    }
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
     // The room the footnotes referenced at main-text positions begin to end
     // would take at the foot of the open last page besides those it holds
@@ -245,6 +254,7 @@ private:
     int m_pushedPos;
     int m_pushes;
     LineSink m_lineSink;
+    RewindSink m_rewindSink;
     // Lookaheads begun and not yet ended.
     int m_lookaheads = 0;
     // The fixed areas each page index takes when it is made (askRelay),

@@ -400,17 +400,25 @@ std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter
     ORX::RTEngine::ZV_RichTextPaginator& paginator = preview.adapter()->documentView().paginator();
     // By page index: a page laid out again is a page made again.
     std::map<int, std::string> first;
-    // Where each page's first line begins: a line told again there or
-    // before (laid out again round a shape, or its page again) replaces it.
+    // Where each page's first line begins: a line told again there (laid
+    // out again round a shape) replaces it; a page laid out again from
+    // before it is told again.
     std::map<int, int> firstAt;
+    paginator.setRewindSink([&first, &firstAt](int position) {
+        for (auto it = firstAt.begin(); it != firstAt.end();)
+            if (it->second >= position)
+            {
+                first.erase(it->first);
+                it = firstAt.erase(it);
+            }
+            else
+                ++it;
+    });
     paginator.setLineSink([&first, &firstAt, &adapter](const ORX::RTEngine::ZV_RichTextLine& line,
                                                        const ORX::RTEngine::ZV_RichTextPage& page) {
         const int index = page.pageIndex();
-        while (!firstAt.empty() && firstAt.rbegin()->second >= line.GetAbsBegCharPos())
-        {
-            first.erase(firstAt.rbegin()->first);
-            firstAt.erase(firstAt.rbegin()->first);
-        }
+        if (first.count(index) && firstAt[index] == line.GetAbsBegCharPos())
+            first.erase(index);
         if (first.count(index) || line.GetAbsBegCharPos() < 0 || line.length() <= 0)
             return;
         std::vector<unsigned short> units(static_cast<size_t>(line.length()), 0);
@@ -430,6 +438,7 @@ std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter
     });
     preview.adapter()->Update_ReformatAll();
     paginator.setLineSink(ORX::RTEngine::ZV_RichTextPaginator::LineSink());
+    paginator.setRewindSink(ORX::RTEngine::ZV_RichTextPaginator::RewindSink());
     std::string out = "pages " + std::to_string(paginator.page_count()) + "\n";
     for (const ORX::RTEngine::ZV_RichTextPaginator::PagePtr& page : paginator.pages())
     {

@@ -922,10 +922,17 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
     paginator.setOn(true);
     std::vector<WrappedLine> lines;
     paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
-        // A line told again stands in place of those told from there on.
-        while (!lines.empty() && lines.back().first >= line.GetAbsBegCharPos())
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
             lines.pop_back();
         lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    // The page laid out again: the lines from where it goes back are told
+    // again.
+    int rewinds = 0;
+    paginator.setRewindSink([&](int position) {
+        ++rewinds;
+        while (!lines.empty() && lines.back().first >= position)
+            lines.pop_back();
     });
     layout.PaginateFast();
     paginator.setLineSink(ZV_RichTextPaginator::LineSink());
@@ -935,6 +942,7 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
     EXPECT_EQ(expected, lines);
     ASSERT_EQ(1, paginator.page_count());
     EXPECT_EQ(2u, paginator.getPage(0)->wrapAreas().size());
+    EXPECT_EQ(1, rewinds);
     EXPECT_EQ(6, layout.segmentsLaidOut());
 }
 
@@ -960,7 +968,7 @@ TEST(ZV_RichTextPaginator, WidowControlCountsLinesBesideAShape)
     paginator.setOn(true);
     std::vector<WrappedLine> lines;
     paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
-        while (!lines.empty() && lines.back().first >= line.GetAbsBegCharPos())
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
             lines.pop_back();
         lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
     });
