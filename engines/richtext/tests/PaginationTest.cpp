@@ -15,6 +15,7 @@
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_Transformation.h"
 #include "engines/richtext/ZV_WrapArea.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -944,6 +945,37 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
     EXPECT_EQ(2u, paginator.getPage(0)->wrapAreas().size());
     EXPECT_EQ(1, rewinds);
     EXPECT_EQ(6, layout.segmentsLaidOut());
+}
+
+// A shape placed by alignment at the right of the margins (1500 of its
+// 3000 twips): the lines beside it take the room on its left, where its
+// area stood at the left, where its offset alone put it.
+TEST(ZV_RichTextPaginator, LinesFlowRoundAShapeWhereItsAlignmentPlacesIt)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(2000), 2}});
+    ZV_ShapeAnchor aligned = shapeAt(6, 0, 0, 1500, 400, ZV_ShapeAnchor::kWrapAround);
+    aligned.alignAcross = ORX::SCEngine::kShapeAlignEnd;
+    adapter.anchors = {aligned};
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    ASSERT_LE(3u, lines.size());
+    EXPECT_EQ((WrappedLine{6, 5, 200, 0}), lines[1]);
+    EXPECT_EQ((WrappedLine{11, 5, 400, 0}), lines[2]);
 }
 
 // Widow control measures the lines ahead beside the shapes they flow round:
