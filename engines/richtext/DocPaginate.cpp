@@ -238,8 +238,23 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
         placed.emplace_back(&page, describeLine(line, adapter, lineTexts));
     });
     CellCollector collector(paginator, adapter, result.cells);
+    // Where each table told began and how many cells were listed before it:
+    // a page laid out again drops the lines and cells of the text from
+    // where it goes back to (each segment's lines and cells come after those
+    // of the segments before it).
+    std::vector<std::pair<int, size_t>> tables;
+    paginator.setRewindSink([&](int position) {
+        while (!placed.empty() && placed.back().second.first >= position)
+            placed.pop_back();
+        while (!tables.empty() && tables.back().first >= position)
+        {
+            result.cells.resize(tables.back().second);
+            tables.pop_back();
+        }
+    });
     if (cells)
         layout.setSegmentSink([&](const ZV_RichTextLayoutSegment& segment) {
+            tables.emplace_back(segment.GetAbsBegCharPos(), result.cells.size());
             if (const ZV_RichTextTable* table =
                     ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&segment))
                         .get<ZV_RichTextTable>())
@@ -248,6 +263,7 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
     layout.PaginateFast();
     layout.setSegmentSink(ZV_RichTextLayout::SegmentSink());
     paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    paginator.setRewindSink(ZV_RichTextPaginator::RewindSink());
     size_t next = 0;
     for (const ZV_RichTextPaginator::PagePtr& page : paginator.pages())
     {

@@ -115,6 +115,10 @@ public:
     int verticalDrawingOffset() const { return m_verticalOffset; }
     void setVerticalDrawingOffset(int offset) { m_verticalOffset = offset; }
     const DocumentView& owner() const { return m_owner; }
+    // Places one side of a shape placed by alignment (an SC_ShapeAlign
+    // value) in an area extent twips long from 0: low and high hold its
+    // extent from 0 and get its edges.
+    static void alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align);
 
 protected:
     // Draws the pictures anchored at the positions [first, end) of this
@@ -137,10 +141,6 @@ protected:
     // A shape drawn from its own properties over the target, its outline
     // free to reach past the target's edges; the picture is deleted.
     void DrawShapeDrawing(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target);
-    // Places one side of a shape placed by alignment (an SC_ShapeAlign
-    // value) in an area extent twips long from 0: low and high hold its
-    // extent from 0 and get its edges.
-    static void alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align);
     // One anchored shape's picture into target, cropped by crop (fractions
     // of each side); the picture is deleted.
     void DrawShapePicture(ZV_iDevice& device, ZV_PictureBase& picture, const Rectangle<kViewSpace>& target,

@@ -10,6 +10,8 @@
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
 #include "engines/richtext/ZV_iRichTextProviderSelector.h"
 #include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/transformation_guard.h"
@@ -67,6 +69,16 @@ void DocumentView::paginate()
 void DocumentView::CreateHeaderFooterViews()
 {
     m_manager.Clear();
+    m_headerFooterWraps = false;
+    auto hasWraps = [this](ZV_iRichTextProvider& provider) {
+        if (m_headerFooterWraps)
+            return;
+        std::vector<ZV_ShapeAnchor> anchors;
+        provider.GetShapeAnchors(anchors);
+        m_headerFooterWraps = std::any_of(anchors.begin(), anchors.end(), [](const ZV_ShapeAnchor& a) {
+            return a.wrap != ZV_ShapeAnchor::kWrapNone;
+        });
+    };
     ZV_iRichTextProviderSelector& selector = m_adapter.RichTextProviderSelector();
     const unsigned sections = selector.GetNumberOfSectionsForHeadersAndFooters();
     typedef ZV_iRichTextHeadersFootersProviderSelector Selector;
@@ -79,9 +91,12 @@ void DocumentView::CreateHeaderFooterViews()
             unsigned usedSection = section;
             ZV_iRichTextProvider* provider = selector.GetHeaderProvider(type, section, used, usedSection);
             if (provider && provider->GetDocumentLength() > 0)
+            {
                 m_manager.AddHeaderView(section, type,
                                         new HeaderTextView(*this, m_adapter, *provider, m_paginator, m_mapper,
                                                            m_fonts, section));
+                hasWraps(*provider);
+            }
         }
     for (unsigned section = 0; section < sections; ++section)
         for (Selector::PageType type : types)
@@ -90,9 +105,12 @@ void DocumentView::CreateHeaderFooterViews()
             unsigned usedSection = section;
             ZV_iRichTextProvider* provider = selector.GetFooterProvider(type, section, used, usedSection);
             if (provider && provider->GetDocumentLength() > 0)
+            {
                 m_manager.AddFooterView(section, type,
                                         new FooterTextView(*this, m_adapter, *provider, m_paginator, m_mapper,
                                                            m_fonts, section));
+                hasWraps(*provider);
+            }
         }
 }
 
@@ -106,6 +124,14 @@ int DocumentView::GetFooterTextHeight(unsigned section, int pageType) const
 {
     HeaderFooterView* view = m_manager.GetFooterView(section, pageType);
     return view ? view->FormattedDocumentHeight() : 0;
+}
+
+void DocumentView::GetHeaderFooterWrapAreas(const ZV_RichTextPage& page, std::vector<ZV_WrapArea>& out) const
+{
+    if (const HeaderFooterView* header = m_manager.GetHeaderView(page.section(), page.headerFooterPageType()))
+        header->WrapAreasOn(page, page.pageProperties().GetHeaderTextDrawAreaRectangle(), out);
+    if (const HeaderFooterView* footer = m_manager.GetFooterView(page.section(), page.headerFooterPageType()))
+        footer->WrapAreasOn(page, page.pageProperties().GetFooterTextDrawAreaRectangle(), out);
 }
 
 void DocumentView::SetScaleFactor(float scale)

@@ -44,6 +44,8 @@ public:
     int GetFooterTextHeight(unsigned section, int pageType) const;
     int GetHeaderHeight(unsigned section, int pageType) const override { return GetHeaderTextHeight(section, pageType); }
     int GetFooterHeight(unsigned section, int pageType) const override { return GetFooterTextHeight(section, pageType); }
+    void GetHeaderFooterWrapAreas(const ZV_RichTextPage& page, std::vector<ZV_WrapArea>& out) const override;
+    bool HasHeaderFooterWrapAreas() const override { return m_headerFooterWraps; }
 
     void SetScaleFactor(float scale);
     float GetScaleFactor() const;
@@ -84,6 +86,8 @@ private:
     ZV_RichTextPaginator m_paginator;
     MainTextView* m_mainText;
     HeaderFooterManager m_manager;
+    // Whether a header or footer view has a shape the main text flows round.
+    bool m_headerFooterWraps = false;
     ZV_RichTextPaginator::ZV_PageGraphics m_graphics;
     ORX::Smart_ptr<ZV_iTwipsPixelsMapper> m_mapper;
     ORX::Smart_ptr<ZV_FontFactory> m_fonts;

@@ -95,6 +95,65 @@ void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTex
     DrawAnchoredPictures(device, page, outer, anchors, 0, length, false);
 }
 
+void HeaderFooterView::WrapAreasOn(const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
+                                   std::vector<ZV_WrapArea>& out) const
+{
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_provider.GetShapeAnchors(anchors);
+    const Rectangle<kPageSpace> margins = page.pageProperties().GetMainTextDrawAreaRectangle();
+    for (ZV_ShapeAnchor anchor : anchors)
+    {
+        if (anchor.wrap == ZV_ShapeAnchor::kWrapNone)
+            continue;
+        // Where the part's drawing places it (DrawAnchoredPictures).
+        if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
+            alignSide(anchor.left, anchor.right,
+                      anchor.horizontal == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageWidth())
+                                                                 : int64_t(margins.right) - margins.left,
+                      anchor.alignAcross);
+        if (anchor.alignDown &&
+            (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
+            alignSide(anchor.top, anchor.bottom,
+                      anchor.vertical == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageHeight())
+                                                               : int64_t(margins.bottom) - margins.top,
+                      anchor.alignDown);
+        int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage ? 0 : margins.left;
+        int64_t y = anchor.vertical == ZV_ShapeAnchor::kPage ? 0 : margins.top;
+        const bool atLine = anchor.vertical != ZV_ShapeAnchor::kMargin && anchor.vertical != ZV_ShapeAnchor::kPage;
+        ZV_RichTextLayoutSegment* leaf = m_layout->workingSet().findByCharPos(anchor.position).get();
+        if (leaf && anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
+        {
+            int at = leaf->TopLeftAbsX();
+            unsigned into = 0;
+            const int offset = anchor.position - leaf->GetAbsBegCharPos();
+            if (leaf->isLeaf() && offset > 0 &&
+                static_cast<ZV_RichTextLeafRectangle*>(leaf)->GetScreenPosition(static_cast<unsigned>(offset), into))
+                at += static_cast<int>(into);
+            x = int64_t(area.left) + at;
+        }
+        if (atLine)
+        {
+            // The part's paragraph (or line) where the area shows it.
+            y = area.top;
+            ZV_RichTextLayoutSegment* around = leaf ? leaf->parent() : nullptr;
+            if (around && anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
+                around = around->parent();
+            if (around)
+            {
+                y += around->TopLeftAbsY();
+                if (anchor.alignDown)
+                    alignSide(anchor.top, anchor.bottom, around->AbsBoundingBox().Height(), anchor.alignDown);
+            }
+        }
+        ZV_WrapArea wrap;
+        if (!ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, y + anchor.bottom, wrap))
+            continue;
+        wrap.position = -1;
+        wrap.fixed = true;
+        out.push_back(wrap);
+    }
+}
+
 void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool)
 {
     const int length = std::max(0, leaf.length());

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engines/richtext/DocSubComponentView.h"
+#include "engines/richtext/ZV_WrapArea.h"
 
 namespace ORX {
 namespace RTEngine {
@@ -38,6 +41,12 @@ public:
     // rounded to pixels is left out too.
     void DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
                               int skip = 0, bool whole = false);
+
+    // The areas (page space) of the part's shapes that the main text of
+    // page flows round, the part drawn into area (page space) there: fixed
+    // on the page, at no position of the main text.
+    void WrapAreasOn(const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area,
+                     std::vector<ZV_WrapArea>& out) const;
 
     unsigned sectionNumber() const { return m_sectionNumber; }
     int pageIndex() const { return m_pageIndex; }

@@ -252,6 +252,7 @@ void ZV_RichTextLayout::PaginateFast()
     int p = 0;
     int y = 0;
     int sectionStart = 0;
+    m_paginator->newPass();
     const bool resuming = startResume(length, resume, p, y, sectionStart);
     m_editPending = false;
     if (!resuming)
@@ -364,14 +365,56 @@ bool ZV_RichTextLayout::layOutSection(int& p, int& y, int sectionStart, int sect
             if (m_segmentSink)
                 m_segmentSink(*segment);
             segment->reset();
+            relayPage(p, y, sectionStart);
             continue;
         }
         if (inTable)
             y = paginateTableParagraphs(p, sectionEnd, y);
         else
             ++p;
+        relayPage(p, y, sectionStart);
     }
     return false;
+}
+
+bool ZV_RichTextLayout::relayPage(int& p, int& y, int sectionStart)
+{
+    const int page = m_paginator->takeRelay();
+    if (page < 0)
+        return false;
+    // The last segment begun before the page was made: it is laid out again
+    // from there, the pages as they were then (those its state changed
+    // since, copies in that state).
+    size_t k = m_checkpoints.size();
+    while (k > 0 && m_checkpoints[k - 1].pages > page)
+        --k;
+    if (k == 0)
+        return false;
+    const Checkpoint c = m_checkpoints[k - 1];
+    const std::vector<ORX::Smart_ptr<ZV_RichTextPage>>& now = m_paginator->pages();
+    if (c.sectionStart != sectionStart || c.pages > static_cast<int>(now.size()) ||
+        c.tableOffsets > static_cast<int>(m_workingSet->tableOffsets().size()))
+        return false;
+    // Columns begun or balanced on a page are not laid out again.
+    for (size_t i = static_cast<size_t>(std::max(0, c.pages - 2)); i < now.size(); ++i)
+        if (now[i]->hasColumnAreas())
+            return false;
+    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> pages(now.begin(), now.begin() + c.pages);
+    for (int i = std::max(0, c.pages - 2); i < c.pages; ++i)
+    {
+        ORX::Smart_ptr<ZV_RichTextPage> copy(new ZV_RichTextPage(*pages[static_cast<size_t>(i)]));
+        copy->setState(i == c.pages - 1 ? c.last : c.previous);
+        pages[static_cast<size_t>(i)] = copy;
+    }
+    m_paginator->setPages(pages);
+    std::vector<std::pair<int, int>> offsets = m_workingSet->tableOffsets();
+    offsets.resize(static_cast<size_t>(c.tableOffsets));
+    m_workingSet->setTableOffsets(offsets);
+    m_checkpoints.resize(k - 1);
+    p = c.pos;
+    y = c.y;
+    m_paginator->rewound(p);
+    return true;
 }
 
 void ZV_RichTextLayout::layOutBalancedSection(int& p, int& y, int sectionStart, int sectionEnd)

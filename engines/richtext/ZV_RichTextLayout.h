@@ -45,7 +45,8 @@ public:
     // changed part is laid out again.
     void PaginateFast();
     // Called by PaginateFast with each top-level paragraph or table, laid
-    // out and placed, before it is dropped.
+    // out and placed, before it is dropped (a page laid out again tells the
+    // paginator's rewind sink first).
     typedef std::function<void(const ZV_RichTextLayoutSegment&)> SegmentSink;
     void setSegmentSink(const SegmentSink& sink) { m_segmentSink = sink; }
     void invalidate();
@@ -125,6 +126,10 @@ private:
     // one (resume, after an edit).
     bool layOutSection(int& p, int& y, int sectionStart, int sectionEnd, const Resume* resume,
                        size_t pageLimit = static_cast<size_t>(-1));
+    // After a segment: when the paginator asks for a page to be laid out
+    // again, the pages and p and y (the section's from sectionStart) go
+    // back to where the segment that first reached it began (true).
+    bool relayPage(int& p, int& y, int sectionStart);
     // Makes the last page's last set of columns as high as holds the
     // section from p on that page, when one does (true then).
     bool balanceColumns(int p, int y, int sectionStart, int sectionEnd);

@@ -288,6 +288,16 @@ void ZV_RichTextLayoutContext::WrapAnchorsIn(int first, int end, std::vector<ZV_
         out.push_back(*it);
 }
 
+bool ZV_RichTextLayoutContext::hasWrapAnchorsIn(int first, int end) const
+{
+    if (!hasWrapAnchors())
+        return false;
+    const std::vector<ZV_ShapeAnchor>& all = wrapAnchors();
+    auto it = std::lower_bound(all.begin(), all.end(), first,
+                               [](const ZV_ShapeAnchor& a, int position) { return a.position < position; });
+    return it != all.end() && it->position < end;
+}
+
 ZV_NotesMemo& ZV_RichTextLayoutContext::notesMemo() const
 {
     if (!m_notesMemo)

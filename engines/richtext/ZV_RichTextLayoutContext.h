@@ -137,6 +137,8 @@ public:
     // stories or without pages. Asked of the provider once until
     // invalidate_cache.
     void WrapAnchorsIn(int first, int end, std::vector<ZV_ShapeAnchor>& out) const;
+    // Whether any is anchored from first to end (exclusive).
+    bool hasWrapAnchorsIn(int first, int end) const;
     // Whether any shape of the text has text flowing round it.
     bool hasWrapAnchors() const;
 

@@ -690,8 +690,13 @@ void ZV_RichTextLine::close(unsigned width)
     const int used = static_cast<int>(m_width);
     if (format->rightToLeft)
     {
+        // Mirrored within the room the line has: beside a shape on its
+        // left (wrapLeft past its indent) the text keeps right of the
+        // shape, where mirrored about the line's start it ran over it.
+        const int beside =
+            m_wrapLeft > 0 ? std::max(0, m_wrapLeft - std::max(0, GetLineIndent(GetAbsBegCharPos()))) : 0;
         for (const Ptr& leaf : m_children)
-            leaf->setX(used - static_cast<int>(leaf->width()) - leaf->x());
+            leaf->setX(beside + used - static_cast<int>(leaf->width()) - leaf->x());
         m_x = format->alignment == ZV_ParagraphFormat::kAlignLeft ? slack
               : format->alignment == ZV_ParagraphFormat::kAlignCentre ? slack / 2
                                                                      : 0;

@@ -266,6 +266,11 @@ public:
     // Puts the areas of the shapes anchored from first to end (a
     // paragraph's) in place of those it held for them.
     void placeWrapAreas(int first, int end, const std::vector<ZV_WrapArea>& areas);
+    // Adds areas placed from elsewhere (its header's and footer's, or
+    // fixed ones known before its paragraphs place them).
+    void addWrapAreas(const std::vector<ZV_WrapArea>& areas) { m_wraps.insert(m_wraps.end(), areas.begin(), areas.end()); }
+    // The areas of the page other was (laid out again to draw it).
+    void takeWrapsOf(const ZV_RichTextPage& other) { m_wraps = other.m_wraps; }
     // A page after the main text's last that holds only the notes its last
     // page had no room for, at its foot.
     bool notesOnly() const { return m_notesOnly; }

@@ -179,13 +179,31 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::CreateNewPage(const ZV_RichT
     // A page laid out again (to draw it) that the pass before it reached
     // keeps the columns its section balanced and began on it.
     const size_t index = m_pages.size();
-    if (m_replaying && index < m_savedPages.size() && m_savedPages[index]->layoutTop() == layoutTop &&
-        m_savedPages[index]->firstCharPos() == page->firstCharPos())
+    // So do the shapes its text flows round, those anchored further down
+    // it too.
+    const bool again = m_replaying && index < m_savedPages.size() && m_savedPages[index]->layoutTop() == layoutTop &&
+                       m_savedPages[index]->firstCharPos() == page->firstCharPos();
+    if (again)
+    {
         page->takeColumnsOf(*m_savedPages[index]);
+        page->takeWrapsOf(*m_savedPages[index]);
+    }
     ZV_SectionProperties section;
     m_adapter.GetSectionProperties(line.GetAbsBegCharPos(), section);
     page->SetPageNumber(section.sectionBreak);
     fitHeaderAndFooter(*page);
+    if (!again)
+    {
+        // The text flows round the shapes of its header and footer, and
+        // round those fixed on it that a paragraph further down anchors.
+        std::vector<ZV_WrapArea> areas;
+        if (m_view)
+            m_view->GetHeaderFooterWrapAreas(*page, areas);
+        const auto preset = m_presetWraps.find(static_cast<int>(index));
+        if (preset != m_presetWraps.end())
+            areas.insert(areas.end(), preset->second.begin(), preset->second.end());
+        page->addWrapAreas(areas);
+    }
     if (!m_pages.empty() && line.context())
         continueFootnotes(*m_pages.back(), *page, *line.context());
     return page;
@@ -639,6 +657,7 @@ ZV_RichTextPaginator::Lookahead ZV_RichTextPaginator::beginLookahead()
     saved.pushes = m_pushes;
     saved.sink = std::move(m_lineSink);
     m_lineSink = LineSink();
+    ++m_lookaheads;
     return saved;
 }
 
@@ -666,6 +685,35 @@ void ZV_RichTextPaginator::endLookahead(Lookahead& saved)
     m_pushedPos = saved.pushedPos;
     m_pushes = saved.pushes;
     m_lineSink = std::move(saved.sink);
+    m_lookaheads = std::max(0, m_lookaheads - 1);
+}
+
+void ZV_RichTextPaginator::askRelay(int page, const std::vector<ZV_WrapArea>& areas)
+{
+    if (m_lookaheads > 0 || m_replaying || page < 0 || m_relaid.count(page) || areas.empty())
+        return;
+    std::vector<ZV_WrapArea>& preset = m_presetWraps[page];
+    for (const ZV_WrapArea& area : areas)
+        if (std::find(preset.begin(), preset.end(), area) == preset.end())
+            preset.push_back(area);
+    if (m_relay < 0 || page < m_relay)
+        m_relay = page;
+}
+
+int ZV_RichTextPaginator::takeRelay()
+{
+    const int page = m_relay;
+    m_relay = -1;
+    if (page >= 0)
+        m_relaid.insert(page);
+    return page;
+}
+
+void ZV_RichTextPaginator::newPass()
+{
+    m_presetWraps.clear();
+    m_relaid.clear();
+    m_relay = -1;
 }
 
 int ZV_RichTextPaginator::RoomBelow(int bottom) const

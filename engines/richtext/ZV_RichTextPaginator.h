@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engines/richtext/ZV_Color.h"
@@ -39,6 +41,12 @@ public:
     public:
         virtual int GetHeaderHeight(unsigned section, int pageType) const = 0;
         virtual int GetFooterHeight(unsigned section, int pageType) const = 0;
+        // The areas (page space, fixed) of the shapes of the page's header
+        // and footer that its main text flows round, its margins and header
+        // and footer rooms made.
+        virtual void GetHeaderFooterWrapAreas(const ZV_RichTextPage&, std::vector<ZV_WrapArea>&) const {}
+        // Whether any header or footer has such shapes.
+        virtual bool HasHeaderFooterWrapAreas() const { return false; }
 
     protected:
         ~HeaderFooterHeights() {}
@@ -145,6 +153,18 @@ public:
     void restore_pages();
     void reset();
 
+    // Text flowing round shapes fixed on a page (ZV_WrapArea::fixed) that
+    // a paragraph anchors below lines laid out on that page before it: the
+    // page is laid out again (once a pass) with their areas on it from its
+    // start. askRelay asks it for the page of index page (nothing while
+    // laying out ahead or again, or for a page laid out again already);
+    // the layout takes the page asked for with takeRelay (-1: none). The
+    // areas asked for stay with their page's index until newPass.
+    void askRelay(int page, const std::vector<ZV_WrapArea>& areas);
+    bool hasHeaderFooterWraps() const { return m_view && m_view->HasHeaderFooterWrapAreas(); }
+    int takeRelay();
+    void newPass();
+
     Point<kPaginatedSpace> convertToPaginated(const Point<kLayoutSpace>& p) const;
     Rectangle<kPaginatedSpace> convertToPaginated(const Rectangle<kLayoutSpace>& r) const;
     Point<kLayoutSpace> convertToAbs(const Point<kPaginatedSpace>& p) const;
@@ -161,6 +181,16 @@ public:
     // told again, with the same first position: it stands in place of the
     // line told before.
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
+    // Told when the layout goes back to a position to lay a page out again
+    // (askRelay): the lines (and segments) told since of the text from there
+    // on no longer stand; they are told again.
+    typedef std::function<void(int position)> RewindSink;
+    void setRewindSink(const RewindSink& sink) { m_rewindSink = sink; }
+    void rewound(int position) const
+    {
+        if (m_rewindSink)
+            m_rewindSink(position);
+    }
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
     // The room the footnotes referenced at main-text positions begin to end
     // would take at the foot of the open last page besides those it holds
@@ -224,6 +254,14 @@ private:
     int m_pushedPos;
     int m_pushes;
     LineSink m_lineSink;
+    RewindSink m_rewindSink;
+    // Lookaheads begun and not yet ended.
+    int m_lookaheads = 0;
+    // The fixed areas each page index takes when it is made (askRelay),
+    // the pages laid out again, and the one asked for.
+    std::map<int, std::vector<ZV_WrapArea>> m_presetWraps;
+    std::set<int> m_relaid;
+    int m_relay = -1;
 };
 
 } // namespace RTEngine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/richtext/DocSubComponentView.h"
 #include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
@@ -70,9 +71,25 @@ ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextL
     {
         ORX::Smart_ptr<ZV_RichTextLine> probe(new ZV_RichTextLine(at, this, 0, y));
         probe->setLinesWaitingBefore(ahead.lines + 1);
-        const unsigned n = probe->Layout(width, m_length);
+        unsigned n = probe->Layout(width, m_length);
         if (n == 0)
             break;
+        // On a page of shapes the text flows round, the line holds what
+        // the room beside them holds, or stands below them, as it will be
+        // laid out (the paragraph's own height and spacing kept as they
+        // are).
+        if (flowsRoundShapes())
+        {
+            const unsigned height = m_height;
+            const int shared = m_sharedAbove;
+            m_sharedAbove = 0;
+            std::vector<std::pair<int, int>> spans;
+            flowLineRound(probe, at, static_cast<int>(width), m_length, n, spans, ahead.lines + 1);
+            m_height = height;
+            m_sharedAbove = shared;
+            ahead.height += probe->y() - y;
+            y = probe->y();
+        }
         ++ahead.lines;
         const int step = static_cast<int>(spaceToNextLine(*probe));
         ahead.height += step;
@@ -642,8 +659,23 @@ ZV_RichTextPaginator::PagePtr openPageAt(ZV_RichTextPaginator& paginator, int y)
 
 bool ZV_RichTextParagraph::flowsRoundShapes() const
 {
-    return m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory && !tableRow() &&
-           m_context->hasWrapAnchors();
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return false;
+    // In a table cell: round the shapes anchored in the cell up to here.
+    const int cell = cellBegin();
+    if (cell >= 0)
+        return m_context->hasWrapAnchorsIn(cell, GetAbsBegCharPos() + std::max(1, m_length));
+    return !tableRow() && (m_context->hasWrapAnchors() ||
+                           (m_context->isPaginatorOn() && m_context->paginator().hasHeaderFooterWraps()));
+}
+
+int ZV_RichTextParagraph::cellBegin() const
+{
+    const ZV_RichTextLayoutSegment* parent = this->parent();
+    if (!parent || !ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(parent))
+                        .get<ZV_RichTextTableCell>())
+        return -1;
+    return parent->GetAbsBegCharPos();
 }
 
 bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
@@ -665,12 +697,36 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     const int paragraphTop = pageYOf(*page, std::max(TopLeftAbsY(), page->layoutTop()));
     const int lineTop = pageYOf(*page, line.TopLeftAbsY());
     const int left = pageXOf(*page, TopLeftAbsX(), line.TopLeftAbsY());
+    // In a table cell the column a shape measures from is the cell's text.
+    const int cell = cellBegin();
     std::vector<ZV_WrapArea> areas;
-    for (const ZV_ShapeAnchor& anchor : anchors)
+    for (ZV_ShapeAnchor anchor : anchors)
     {
-        const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage               ? 0
-                          : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine ? left
-                                                                                   : margins.left;
+        const bool inColumn = cell >= 0 && anchor.horizontal == ZV_ShapeAnchor::kColumnOrParagraph;
+        if (inColumn && anchor.alignAcross)
+        {
+            const int32_t width = anchor.right - anchor.left;
+            anchor.left = 0;
+            anchor.right = width;
+            DocSubComponentView::alignSide(anchor.left, anchor.right, m_columnWidth, anchor.alignAcross);
+        }
+        // Placed by alignment in the page or its margins, as drawn.
+        else if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
+            DocSubComponentView::alignSide(anchor.left, anchor.right,
+                                           anchor.horizontal == ZV_ShapeAnchor::kPage
+                                               ? int64_t(page->pageProperties().PageWidth())
+                                               : int64_t(margins.right) - margins.left,
+                                           anchor.alignAcross);
+        if (anchor.alignDown &&
+            (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
+            DocSubComponentView::alignSide(anchor.top, anchor.bottom,
+                                           anchor.vertical == ZV_ShapeAnchor::kPage
+                                               ? int64_t(page->pageProperties().PageHeight())
+                                               : int64_t(margins.bottom) - margins.top,
+                                           anchor.alignDown);
+        const int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage                   ? 0
+                          : anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine || inColumn ? left
+                                                                                       : margins.left;
         const int64_t y = anchor.vertical == ZV_ShapeAnchor::kPage                 ? 0
                           : anchor.vertical == ZV_ShapeAnchor::kMargin             ? margins.top
                           : anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph ? paragraphTop
@@ -693,7 +749,10 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
         }
         ZV_WrapArea area;
         if (ZV_WrapArea::Of(anchor, x + anchor.left, y + anchor.top, x + anchor.right, bottom, area))
+        {
+            area.cell = cell;
             areas.push_back(area);
+        }
     }
     std::vector<ZV_WrapArea> before;
     for (const ZV_WrapArea& a : page->wrapAreas())
@@ -702,6 +761,16 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     if (before == areas)
         return false;
     page->placeWrapAreas(first, end, areas);
+    // Shapes fixed on the page above this line reach lines of the
+    // paragraphs before it there: the page is laid out again with them.
+    std::vector<ZV_WrapArea> above;
+    if (line.TopLeftAbsY() > page->layoutTop())
+        for (const ZV_WrapArea& a : areas)
+            if (a.fixed && a.cell < 0 && a.top < lineTop && a.bottom > margins.top && a.left < margins.right &&
+                a.right > margins.left)
+                above.push_back(a);
+    if (!above.empty())
+        paginator.askRelay(page->pageIndex(), above);
     return true;
 }
 
@@ -742,7 +811,7 @@ bool ZV_RichTextParagraph::holdsWholeWords(const ZV_RichTextLine& line, int offs
 }
 
 bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length,
-                                         unsigned& placed, std::vector<std::pair<int, int>>& spans)
+                                         unsigned& placed, std::vector<std::pair<int, int>>& spans, int waiting)
 {
     ZV_RichTextPaginator& paginator = m_context->paginator();
     const int end = GetAbsBegCharPos() + m_length;
@@ -758,6 +827,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
             dy += m_sharedAbove;
         m_height = static_cast<unsigned>(static_cast<int>(m_height) + dy);
         ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y() + dy));
+        again->setLinesWaitingBefore(waiting);
         placed = again->Layout(static_cast<unsigned>(laidAt), length);
         line = again;
         moved = true;
@@ -779,7 +849,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
             y = pageYOf(*page, top);
             x = pageXOf(*page, TopLeftAbsX(), top);
             const int down = ZV_WrapArea::Place(page->wrapAreas(), end, y, y + static_cast<int>(line->height()), x,
-                                                x + laidAt, room, &below);
+                                                x + laidAt, room, &below, cellBegin());
             if (down > y)
             {
                 // No room beside the shapes: the line goes below them.
@@ -794,6 +864,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
             if (line->wrapLeft() == 0 && line->laidWidth() == laidAt)
                 return moved;
             ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            again->setLinesWaitingBefore(waiting);
             const unsigned n = again->Layout(static_cast<unsigned>(laidAt), length);
             if (n == 0)
                 return moved;
@@ -823,6 +894,7 @@ bool ZV_RichTextParagraph::flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, 
                 continue;
             }
             ORX::Smart_ptr<ZV_RichTextLine> again(new ZV_RichTextLine(offset, this, 0, line->y()));
+            again->setLinesWaitingBefore(waiting);
             again->setWrapLeft(left);
             n = again->Layout(static_cast<unsigned>(std::max(left + 1, right)), length);
             if (n > 0 && holdsWholeWords(*again, offset, length))
@@ -1036,6 +1108,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             line = probed;
             adoptPending(*line);
             placed = static_cast<unsigned>(line->length());
+            // The row measured it at the full width: beside the shapes its
+            // page holds already (laid out again to draw it) it holds less.
+            if (flows && placed > 0)
+                flowLineRound(line, offset, laidAt, length, placed, spans);
         }
         else
         {
@@ -1060,7 +1136,9 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                 toNextPage = leavesNoRoomInCell(
                     *line, offset + static_cast<int>(placed) >= length ? spaceAfterTaken(*format, first, length) : 0);
             // A line that shapes move down is placed again (a few times
-            // at most).
+            // at most). One that begins a page flows round the shapes the
+            // page has from the start (its header's) once it is made.
+            const bool pageless = flows && !openPageAt(paginator, line->TopLeftAbsY());
             for (int pass = 0;; ++pass)
             {
                 const int laidTop = line->TopLeftAbsY();
@@ -1090,7 +1168,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
                 // anchored in it; the line flows round them and those its
                 // page holds where it now stands.
                 const bool changed = pass == 0 && offset == leadingBreak && placeOwnShapes(*line);
-                if (!changed && line->TopLeftAbsY() == laidTop)
+                if (!changed && line->TopLeftAbsY() == laidTop && !(pass == 0 && pageless))
                     break;
                 // A line laid out anew (narrower, or lower) is placed again:
                 // the pages take it in place of the one placed before.

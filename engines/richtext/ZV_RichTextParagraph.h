@@ -88,6 +88,9 @@ private:
     // Text flowing round shapes, on the main text's pages: whether any
     // shape asks for it.
     bool flowsRoundShapes() const;
+    // The first position of the table cell holding the paragraph; -1
+    // outside tables.
+    int cellBegin() const;
     // Places the areas of the shapes anchored in the paragraph on the page
     // its first line (line, placed) stands on, measured from the
     // paragraph's and the line's places there; true when they changed.
@@ -97,9 +100,10 @@ private:
     // below them where they leave none (the paragraph grows by the move);
     // placed is what it then holds and spans (line space, left to right)
     // the further pieces of room beside the shapes its text goes on in.
-    // True when it moved down.
+    // True when it moved down. waiting: the lines laid out ahead before it
+    // (ZV_RichTextLine::setLinesWaitingBefore).
     bool flowLineRound(ORX::Smart_ptr<ZV_RichTextLine>& line, int offset, int laidAt, int length, unsigned& placed,
-                       std::vector<std::pair<int, int>>& spans);
+                       std::vector<std::pair<int, int>>& spans, int waiting = 0);
     // Whether line (of offset in the paragraph of length length) ends where
     // its text may break (or with the paragraph) and within its width: no
     // word cut or overflowing for want of room.

@@ -52,11 +52,12 @@ bool ZV_WrapArea::Of(const ZV_ShapeAnchor& anchor, int64_t left, int64_t top, in
     area.bottom = clamped(bottom + std::max(0, anchor.wrapDistances[3]));
     area.topAndBottom = anchor.wrap == ZV_ShapeAnchor::kWrapTopAndBottom;
     area.side = anchor.wrapSide;
+    area.fixed = anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin;
     return true;
 }
 
 int ZV_WrapArea::Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top, int bottom, int left, int right,
-                       std::vector<std::pair<int, int>>& spans, int* below)
+                       std::vector<std::pair<int, int>>& spans, int* below, int cell)
 {
     spans.assign(1, std::make_pair(left, right));
     int down = top;
@@ -65,7 +66,7 @@ int ZV_WrapArea::Place(const std::vector<ZV_WrapArea>& areas, int upTo, int top,
     int firstEnd = INT_MAX;
     for (const ZV_WrapArea& a : areas)
     {
-        if (a.position >= upTo || a.top >= bottom || a.bottom <= top || a.left >= right || a.right <= left)
+        if (a.cell != cell || (a.position >= upTo && !a.fixed) || a.top >= bottom || a.bottom <= top || a.left >= right || a.right <= left)
             continue;
         if (a.topAndBottom)
         {

@@ -398,15 +398,28 @@ bool number(const std::string& text, double low, double high, double& out)
 std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter)
 {
     ORX::RTEngine::ZV_RichTextPaginator& paginator = preview.adapter()->documentView().paginator();
-    std::map<const ORX::RTEngine::ZV_RichTextPage*, std::string> first;
+    // By page index: a page laid out again is a page made again.
+    std::map<int, std::string> first;
     // Where each page's first line begins: a line told again there (laid
-    // out again round a shape) replaces it.
-    std::map<const ORX::RTEngine::ZV_RichTextPage*, int> firstAt;
+    // out again round a shape) replaces it; a page laid out again from
+    // before it is told again.
+    std::map<int, int> firstAt;
+    paginator.setRewindSink([&first, &firstAt](int position) {
+        for (auto it = firstAt.begin(); it != firstAt.end();)
+            if (it->second >= position)
+            {
+                first.erase(it->first);
+                it = firstAt.erase(it);
+            }
+            else
+                ++it;
+    });
     paginator.setLineSink([&first, &firstAt, &adapter](const ORX::RTEngine::ZV_RichTextLine& line,
                                                        const ORX::RTEngine::ZV_RichTextPage& page) {
-        if (first.count(&page) && firstAt[&page] == line.GetAbsBegCharPos())
-            first.erase(&page);
-        if (first.count(&page) || line.GetAbsBegCharPos() < 0 || line.length() <= 0)
+        const int index = page.pageIndex();
+        if (first.count(index) && firstAt[index] == line.GetAbsBegCharPos())
+            first.erase(index);
+        if (first.count(index) || line.GetAbsBegCharPos() < 0 || line.length() <= 0)
             return;
         std::vector<unsigned short> units(static_cast<size_t>(line.length()), 0);
         adapter.CopyText(line.GetAbsBegCharPos(), units.data(), line.length());
@@ -419,16 +432,17 @@ std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter
             shows = shows || (u >= 0x20 && u != 0x2029 && u != 0x2028);
         if (shows)
         {
-            first.emplace(&page, ORX::ToUtf8(units.data(), units.size()));
-            firstAt[&page] = line.GetAbsBegCharPos();
+            first.emplace(index, ORX::ToUtf8(units.data(), units.size()));
+            firstAt[index] = line.GetAbsBegCharPos();
         }
     });
     preview.adapter()->Update_ReformatAll();
     paginator.setLineSink(ORX::RTEngine::ZV_RichTextPaginator::LineSink());
+    paginator.setRewindSink(ORX::RTEngine::ZV_RichTextPaginator::RewindSink());
     std::string out = "pages " + std::to_string(paginator.page_count()) + "\n";
     for (const ORX::RTEngine::ZV_RichTextPaginator::PagePtr& page : paginator.pages())
     {
-        const auto line = first.find(page.get());
+        const auto line = first.find(page->pageIndex());
         const std::string text = line != first.end() ? line->second : std::string();
         out += "page " + std::to_string(page->pageIndex() + 1) + " " + std::to_string(page->firstCharPos()) + " \"" +
                quoted(text) + "\"\n";

@@ -15,6 +15,7 @@
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_Transformation.h"
 #include "engines/richtext/ZV_WrapArea.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -759,7 +761,13 @@ public:
     {
     }
     void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& out) const override { out = anchors; }
+    void GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const override
+    {
+        PagedAdapter::GetParagraphFormat(pos, format);
+        format.rightToLeft = rightToLeft;
+    }
     std::vector<ZV_ShapeAnchor> anchors;
+    bool rightToLeft = false;
 };
 
 struct WrappedLine
@@ -871,6 +879,175 @@ TEST(ZV_RichTextPaginator, LinesFlowRoundShapesOnTheirPage)
     EXPECT_EQ(2u, areas);
 }
 
+// The areas a header and footer give every page: one over the top left of
+// the text.
+class HeaderShapes : public ZV_RichTextPaginator::HeaderFooterHeights
+{
+public:
+    int GetHeaderHeight(unsigned, int) const override { return 0; }
+    int GetFooterHeight(unsigned, int) const override { return 0; }
+    void GetHeaderFooterWrapAreas(const ZV_RichTextPage&, std::vector<ZV_WrapArea>& out) const override
+    {
+        ZV_WrapArea area;
+        area.position = -1;
+        area.left = 0;
+        area.top = 0;
+        area.right = 1500;
+        area.bottom = 700;
+        area.fixed = true;
+        out.push_back(area);
+    }
+};
+
+// Lines of 15 characters of 200 twips, ten to a page (its text 500 twips
+// from its top and left edges). A shape placed from the page's top (700 to
+// 1100 down, 1500 wide at the margin) anchored in the page's last paragraph
+// reaches the lines of the paragraph before it: they go beside it, the page
+// laid out again once from its start (six paragraphs laid out for three);
+// the page's first line goes beside its header's shape.
+TEST(ZV_RichTextPaginator, LinesFlowRoundShapesFixedOnThePageAboveTheirAnchor)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words).Paragraph("anchor");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(2000), 2}});
+    ZV_ShapeAnchor fixed = shapeAt(51, 0, 700, 1500, 1100, ZV_ShapeAnchor::kWrapAround);
+    fixed.vertical = ZV_ShapeAnchor::kPage;
+    adapter.anchors = {fixed};
+    const HeaderShapes header;
+    ZV_RichTextPaginator paginator(adapter, &header);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    // The page laid out again: the lines from where it goes back are told
+    // again.
+    int rewinds = 0;
+    paginator.setRewindSink([&](int position) {
+        ++rewinds;
+        while (!lines.empty() && lines.back().first >= position)
+            lines.pop_back();
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::vector<WrappedLine> expected = {
+        {0, 6, 0, 1000}, {6, 5, 200, 1500}, {11, 5, 400, 1500}, {16, 15, 600, 0},
+        {31, 15, 800, 0}, {46, 5, 1000, 0},  {51, 7, 1200, 0}};
+    EXPECT_EQ(expected, lines);
+    ASSERT_EQ(1, paginator.page_count());
+    EXPECT_EQ(2u, paginator.getPage(0)->wrapAreas().size());
+    EXPECT_EQ(1, rewinds);
+    EXPECT_EQ(6, layout.segmentsLaidOut());
+}
+
+// A shape placed by alignment at the right of the margins (1500 of its
+// 3000 twips): the lines beside it take the room on its left, where its
+// area stood at the left, where its offset alone put it.
+TEST(ZV_RichTextPaginator, LinesFlowRoundAShapeWhereItsAlignmentPlacesIt)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(2000), 2}});
+    ZV_ShapeAnchor aligned = shapeAt(6, 0, 0, 1500, 400, ZV_ShapeAnchor::kWrapAround);
+    aligned.alignAcross = ORX::SCEngine::kShapeAlignEnd;
+    adapter.anchors = {aligned};
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    ASSERT_LE(3u, lines.size());
+    EXPECT_EQ((WrappedLine{6, 5, 200, 0}), lines[1]);
+    EXPECT_EQ((WrappedLine{11, 5, 400, 0}), lines[2]);
+}
+
+// Widow control measures the lines ahead beside the shapes they flow round:
+// five lines to a page, a paragraph of 35 characters begins at the fourth,
+// beside a shape fixed on the page (its lines of 5 characters there). At
+// the full width it would end on the next page's first line (two lines
+// here and its last alone there: it moved to the next page whole); beside
+// the shape it takes two lines here and two there.
+TEST(ZV_RichTextPaginator, WidowControlCountsLinesBesideAShape)
+{
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("p1").Paragraph("p2").Paragraph("p3").Paragraph("aaaa aaaa aaaa aaaa aaaa aaaa aaaa");
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(1000), 2}});
+    ZV_ShapeAnchor fixed = shapeAt(0, 0, 1100, 1500, 1500, ZV_ShapeAnchor::kWrapAround);
+    fixed.vertical = ZV_ShapeAnchor::kPage;
+    adapter.anchors = {fixed};
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::vector<WrappedLine> lines;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        if (!lines.empty() && lines.back().first == line.GetAbsBegCharPos())
+            lines.pop_back();
+        lines.push_back(WrappedLine{line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY(), line.wrapLeft()});
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::vector<WrappedLine> expected = {{0, 3, 0, 0},        {3, 3, 200, 0},       {6, 3, 400, 0},
+                                               {9, 5, 600, 1500},   {14, 5, 800, 1500},   {19, 15, 1000, 0},
+                                               {34, 10, 1200, 0}};
+    EXPECT_EQ(expected, lines);
+}
+
+// A right-to-left paragraph beside a shape on its left (1500 twips of the
+// line's 3000): each line of a word (1000 twips) stands at the right edge,
+// beside the shape, where mirrored about the line's start it lay over it.
+TEST(ZV_RichTextPaginator, RightToLeftLinesBesideAShapeOnTheirLeftKeepRightOfIt)
+{
+    const std::string words = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("first").Paragraph(words);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = builder.Build();
+    ShapesAdapter adapter(*doc, {{0, pageOf(2000), 2}});
+    adapter.anchors = {shapeAt(6, 0, 0, 1500, 400, ZV_ShapeAnchor::kWrapAround)};
+    adapter.rightToLeft = true;
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                             Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                             ZV_RichTextLayoutContext::kMainTextStory);
+    paginator.setOn(true);
+    std::map<int, std::pair<int, int>> beside;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage&) {
+        if (line.wrapLeft() != 1500)
+            return;
+        std::pair<int, int> extent(1 << 30, -(1 << 30));
+        for (const ZV_RichTextLayoutSegment::Ptr& leaf : line.children())
+            if (leaf->width() > 0)
+            {
+                extent.first = std::min(extent.first, leaf->TopLeftAbsX());
+                extent.second = std::max(extent.second, leaf->BottomRightAbsX());
+            }
+        beside[line.GetAbsBegCharPos()] = extent;
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    const std::map<int, std::pair<int, int>> expected = {{6, {2000, 3000}}, {11, {2000, 3000}}};
+    EXPECT_EQ(expected, beside);
+}
+
 // A text box that grows to hold its text: the lines beside it run down as
 // far as its text does (four lines of its own), not only its height of one.
 TEST(ZV_RichTextPaginator, LinesFlowRoundATextBoxAsTallAsItsText)
@@ -924,9 +1101,11 @@ using ORX::RTEngine::ZV_WrapArea;
 // of room it gets, or the y it moves down to.
 TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
 {
-    auto area = [](int left, int top, int right, int bottom, int side = 0, bool above = false, int position = 0) {
+    auto area = [](int left, int top, int right, int bottom, int side = 0, bool above = false, int position = 0,
+                   bool fixed = false) {
         ZV_WrapArea a;
         a.position = position;
+        a.fixed = fixed;
         a.left = left;
         a.top = top;
         a.right = right;
@@ -936,6 +1115,8 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
         return a;
     };
     typedef std::vector<std::pair<int, int>> Spans;
+    ZV_WrapArea cellArea = area(0, 0, 3000, 2000);
+    cellArea.cell = 5;
     struct Case
     {
         const char* name;
@@ -947,6 +1128,9 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
         {"none", {}, 500, {{1000, 10000}}},
         {"above the line", {area(0, 0, 3000, 500)}, 500, {{1000, 10000}}},
         {"anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50)}, 500, {{1000, 10000}}},
+        {"fixed on the page, anchored after the text", {area(0, 0, 3000, 2000, 0, false, 50, true)}, 500,
+         {{3000, 10000}}},
+        {"a table cell's, the line outside tables", {cellArea}, 500, {{1000, 10000}}},
         {"at the left", {area(0, 0, 3000, 2000)}, 500, {{3000, 10000}}},
         {"both sides", {area(4000, 600, 6000, 2000)}, 500, {{1000, 4000}, {6000, 10000}}},
         {"left side only", {area(4000, 600, 6000, 2000, ZV_ShapeAnchor::kLeftSide)}, 500, {{1000, 4000}}},
@@ -970,6 +1154,9 @@ TEST(ZV_WrapArea, PlacesALineBesideOrBelowShapes)
     ZV_WrapArea::Place({area(1500, 0, 9500, 2000), area(9600, 600, 9800, 1000)}, 10, 500, 700, 1000, 10000, spans,
                        &below);
     EXPECT_EQ(1000, below);
+    // A line of that cell goes beside it.
+    EXPECT_EQ(500, ZV_WrapArea::Place({cellArea}, 10, 500, 700, 1000, 10000, spans, nullptr, 5));
+    EXPECT_EQ(Spans({{3000, 10000}}), spans);
 }
 
 // The area of a shape: its rectangle grown by its distances; none for a

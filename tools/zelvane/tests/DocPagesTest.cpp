@@ -699,8 +699,12 @@ TEST(DocPages, DocxTextBoxesStandWhereLibreOfficeShowsThem)
 // sides), and one whose middle picture leaves room too narrow for a word on
 // its left (the text goes on its right only), whose next picture leaves
 // room for one word a line and whose last two have text on one side only
-// (on the left; on the larger side), each saved by LibreOffice as a .docx
-// and as a .doc. Every line of page 1, and every piece of a line split round a
+// (on the left; on the larger side), and one of shapes placed from the
+// page's top: one anchored in a paragraph below lines it reaches (they went
+// over it), a text box at the foot, and a logo of the header reaching into
+// the text (the text ran under it), and a table cell's text beside a
+// picture anchored in the cell (it ran under it); each saved by LibreOffice
+// as a .docx and as a .doc. Every line of page 1, and every piece of a line split round a
 // picture, begins where LibreOffice's PDF of the same file shows it, within
 // 2 points, and doc-render draws no piece LibreOffice does not (the text was
 // drawn over the shapes at the full width of the page).
@@ -713,14 +717,17 @@ TEST(DocPages, TextFlowsRoundFloatingShapesAsLibreOffice)
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-wrap");
     const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/wrap_check.py";
     const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
-    ASSERT_EQ(dir + "/wrap.fodt\n" + dir + "/narrow.fodt\n", made.out) << made.err;
+    ASSERT_EQ(dir + "/wrap.fodt\n" + dir + "/narrow.fodt\n" + dir + "/fixed.fodt\n" + dir + "/cell.fodt\n", made.out)
+        << made.err;
     for (const char* kind : {"docx", "doc"})
-        ASSERT_EQ(0, zvtest::runLibreOffice(
-                         {"--convert-to", kind, "--outdir", dir, dir + "/wrap.fodt", dir + "/narrow.fodt"}, dir));
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/wrap.fodt",
+                                             dir + "/narrow.fodt", dir + "/fixed.fodt", dir + "/cell.fodt"},
+                                            dir));
     // Names of their own, so that each has a PDF of its own.
-    for (const char* name : {"wrap", "narrow"})
+    for (const char* name : {"wrap", "narrow", "fixed", "cell"})
         ASSERT_EQ(0, zvtest::runCommand({"mv", dir + "/" + name + ".doc", dir + "/" + name + "d.doc"}));
-    const std::vector<std::string> files = {"wrap.docx", "wrapd.doc", "narrow.docx", "narrowd.doc"};
+    const std::vector<std::string> files = {"wrap.docx",  "wrapd.doc",  "narrow.docx", "narrowd.doc",
+                                            "fixed.docx", "fixedd.doc", "cell.docx",   "celld.doc"};
     std::vector<std::string> convert = {"--convert-to", "pdf", "--outdir", dir + "/lo"};
     for (const std::string& file : files)
         convert.push_back(dir + "/" + file);
@@ -738,7 +745,9 @@ TEST(DocPages, TextFlowsRoundFloatingShapesAsLibreOffice)
     EXPECT_LT(80, compared) << r.out;
     for (const char* piece : {"wrap.docx 1 b1 ", "wrap.docx 1 e12 ", "wrap.docx 1 d1 ", "wrapd.doc 1 b1 ",
                               "wrapd.doc 1 e12 ", "wrapd.doc 1 d1 ", "narrow.docx 1 e1 ", "narrow.docx 1 g19 ",
-                              "narrow.docx 1 g20 ", "narrowd.doc 1 g19 ", "narrow.docx 1 h2 ", "narrow.docx 1 i1 "})
+                              "narrow.docx 1 g20 ", "narrowd.doc 1 g19 ", "narrow.docx 1 h2 ", "narrow.docx 1 i1 ",
+                              "fixed.docx 1 a19 ", "fixedd.doc 1 a19 ", "fixed.docx 1 b1 ", "fixed.docx 1 n37 ",
+                              "fixedd.doc 1 n37 ", "cell.docx 1 c9 ", "celld.doc 1 c9 ", "cell.docx 1 c30 "})
         EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
