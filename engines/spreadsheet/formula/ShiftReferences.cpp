@@ -5,6 +5,7 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -535,6 +536,86 @@ bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, 
     for (const SheetLineEdit& e : own.Features().edits)
         changed = ShiftFormulaText(place, e, name, maxRow, maxColumn, true) || changed;
     return ShiftByOtherSheets(place, own, maxRow, maxColumn) || changed;
+}
+
+bool RenameLinkPlace(std::u16string& place, const SheetRenames& renames)
+{
+    std::u16string sheet;
+    size_t bang = 0;
+    if (!place.empty() && place[0] == '\'')
+    {
+        size_t k = 1;
+        for (; k < place.size(); ++k)
+        {
+            if (place[k] != '\'')
+                sheet += place[k];
+            else if (k + 1 < place.size() && place[k + 1] == '\'')
+                sheet += place[++k];
+            else
+                break;
+        }
+        if (k + 1 >= place.size() || place[k + 1] != '!')
+            return false;
+        bang = k + 1;
+    }
+    else
+    {
+        bang = place.find(u'!');
+        if (bang == std::u16string::npos || bang == 0)
+            return false;
+        sheet = place.substr(0, bang);
+    }
+    // A span of sheets or a book in brackets is left as it is.
+    if (sheet.empty() || sheet.find(u':') != std::u16string::npos || sheet[0] == '[')
+        return false;
+    for (const auto& r : renames)
+    {
+        if (r.second.empty() || !sameSheetName(sheet, r.first))
+            continue;
+        CsString name;
+        name.append(reinterpret_cast<const unsigned short*>(r.second.data()), static_cast<uint32_t>(r.second.size()));
+        std::u16string text;
+        if (CXlFormulaTokenizer::SheetNameNeedsQuotes(name))
+        {
+            text += u'\'';
+            for (char16_t c : r.second)
+            {
+                text += c;
+                if (c == '\'')
+                    text += c;
+            }
+            text += u'\'';
+        }
+        else
+            text = r.second;
+        place = text + place.substr(bang);
+        return true;
+    }
+    return false;
+}
+
+void RenameLinkPlaces(CWorkbook& workbook, const std::u16string& was, const std::u16string& now)
+{
+    if (was == now)
+        return;
+    const SheetRenames renames{{was, now}};
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        ISpreadSheet* sheet = workbook.Sheet(i);
+        if (!sheet)
+            continue;
+        for (SheetFeatures::Hyperlink& h : sheet->Features().hyperlinks)
+        {
+            if (!h.location.m_pBuffer || h.location.m_ulCount == 0)
+                continue;
+            std::u16string place(reinterpret_cast<const char16_t*>(h.location.m_pBuffer), h.location.m_ulCount);
+            if (!RenameLinkPlace(place, renames))
+                continue;
+            CsString renamed;
+            renamed.append(reinterpret_cast<const unsigned short*>(place.data()), static_cast<uint32_t>(place.size()));
+            h.location = renamed;
+        }
+    }
 }
 
 bool AnySheetEdited(const ISpreadSheet& anySheet)

@@ -723,6 +723,20 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             workbook.SetDateSystem(CWorkbook::E1904);
         workbook.SetCodePage(static_cast<uint16_t>(properties.codePage));
     }
+    // The file-sharing settings, for a save in another format.
+    {
+        XlFileProtection protection;
+        reader.read(protection);
+        CWorkbook::FileSharing& sharing = workbook.Sharing();
+        sharing = CWorkbook::FileSharing();
+        sharing.readOnlyRecommended = protection.readOnlyRecommended != 0;
+        if (protection.reservationVerifier != 0)
+            sharing.reservationPassword = static_cast<uint16_t>(protection.reservationVerifier);
+        CsString user;
+        CreateCsStringFromOcText(protection.reservationUser, user);
+        if (user.m_pBuffer)
+            sharing.userName.assign(user.m_pBuffer, user.m_pBuffer + user.m_ulCount);
+    }
     // The title, author and the rest, for a save in another format; summary
     // sets that cannot be read never stop the workbook opening.
     try

@@ -4,6 +4,7 @@
 // formats as LibreOffice shows them; undo and redo back to the exact
 // listings; the order of the screen's calls on and off the queue; bad
 // scripts.
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -916,6 +917,61 @@ TEST(SheetEdit, RenamedSheetReachesIndirectTextsAtOnce)
     const HostResult r = runHost({"sheet-edit", "new", "-", script});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ("#REF! 10 #REF! ", cellTexts(r.out)) << r.out;
+}
+
+// A link to a place on a sheet ('Sheet 2'!A1) names the sheet by its new
+// name once the sheet is renamed, in quotes where the name needs them, in
+// every save: .xls and .xlsx (openpyxl's, and LibreOffice's .xls of it)
+// each saved as both kinds, as xlrd, openpyxl and LibreOffice read them.
+// Only a package saved from a package followed the rename.
+TEST(SheetEdit, LinksFollowRenamedSheets)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-links");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.hyperlink import Hyperlink\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "wb.create_sheet('Sheet 2')['A1'] = 'target'\n"
+        "ws['E1'] = 'go'\n"
+        "ws['E1'].hyperlink = Hyperlink(ref='E1', location=\"'Sheet 2'!A1\", display='go')\n"
+        "wb.save(sys.argv[1])\n", dir + "/links.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "xls", "--outdir", dir, dir + "/links.xlsx"}, dir));
+    const std::string script = writeScript(dir, "rename.txt", "sheet rename 1 Key Facts\n");
+    std::vector<std::string> saved;
+    for (const char* from : {"xls", "xlsx"})
+        for (const char* as : {"xls", "xlsx"})
+        {
+            const std::string out = dir + "/" + from + "-" + as + "." + as;
+            const HostResult r = runHost({"sheet-edit", dir + "/links." + from, out, script, "--as", as});
+            ASSERT_EQ(0, r.status) << r.err;
+            saved.push_back(out);
+        }
+    std::vector<std::string> args = {"-c",
+        "import sys, openpyxl, xlrd\n"
+        "for path in sys.argv[1:]:\n"
+        "    if path.endswith('.xls'):\n"
+        "        print(' '.join(h.textmark for h in xlrd.open_workbook(path).sheet_by_index(0).hyperlink_list))\n"
+        "    else:\n"
+        "        print(openpyxl.load_workbook(path)['Data']['E1'].hyperlink.location)\n"};
+    args.insert(args.end(), saved.begin(), saved.end());
+    const HostResult places = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, places.status) << places.err;
+    EXPECT_EQ("'Key Facts'!A1\n'Key Facts'!A1\n'Key Facts'!A1\n'Key Facts'!A1\n", places.out);
+    const std::vector<std::string> flat = zvtest::convertAllWithLibreOffice(saved, "fods", dir + "/lo");
+    ASSERT_EQ(saved.size(), flat.size());
+    for (const std::string& f : flat)
+    {
+        ASSERT_FALSE(f.empty());
+        // LibreOffice keeps an .xlsx place's quotes in its own link.
+        const std::string text = zvtest::readFile(f);
+        EXPECT_TRUE(text.find("xlink:href=\"#Key Facts.A1\"") != std::string::npos ||
+                    text.find("xlink:href=\"#&apos;Key Facts&apos;.A1\"") != std::string::npos)
+            << f;
+    }
 }
 
 // ROW and COLUMN read the place of their own cell or of a reference: a row

@@ -510,6 +510,38 @@ TEST(InsertDelete, LinkPlacesFollowTheEdit)
     EXPECT_EQ(deleted, places());
 }
 
+// A renamed sheet's links: every place on it names it anew (letter case
+// aside, in quotes where the name needs them); names, other sheets, spans
+// and other books stay. Renaming back names it as before.
+TEST(InsertDelete, LinkPlacesFollowRenamedSheets)
+{
+    Table t;
+    auto link = [](const char* place) {
+        SheetFeatures::Hyperlink h;
+        h.location = zvrecalc::text(place);
+        return h;
+    };
+    t.sheet(0)->Features().hyperlinks = {link("A8"), link("Sheet2!A8")};
+    t.sheet(1)->Features().hyperlinks = {link("sheet1!A8:B9"), link("'Sheet1'!A5"), link("Total"),
+                                         link("Sheet1:Sheet2!A1"), link("[1]Sheet1!A1"), link("Sheet10!A1")};
+    auto places = [&t]() {
+        std::string out;
+        for (int s = 0; s < 2; ++s)
+            for (const SheetFeatures::Hyperlink& h : t.sheet(s)->Features().hyperlinks)
+            {
+                for (uint32_t i = 0; i < h.location.m_ulCount; ++i)
+                    out += static_cast<char>(h.location.m_pBuffer[i]);
+                out += " ";
+            }
+        return out;
+    };
+    t.dom.RenameWorksheet(0, zvrecalc::text("Bob's Data"));
+    EXPECT_EQ("A8 Sheet2!A8 'Bob''s Data'!A8:B9 'Bob''s Data'!A5 Total Sheet1:Sheet2!A1 [1]Sheet1!A1 Sheet10!A1 ",
+              places());
+    t.dom.RenameWorksheet(0, zvrecalc::text("Sheet1"));
+    EXPECT_EQ("A8 Sheet2!A8 Sheet1!A8:B9 Sheet1!A5 Total Sheet1:Sheet2!A1 [1]Sheet1!A1 Sheet10!A1 ", places());
+}
+
 TEST(InsertDelete, RowInformationAndRefusals)
 {
     Calc c;
