@@ -1619,6 +1619,19 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
+    // The tables carried from the source move with the sheet's edits.
+    struct TableMover
+    {
+        TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
+        {
+            if (on)
+                writer.setRecordMover([&edits](uint16_t type, unsigned char* body, uint32_t size) {
+                    return XlsSheetFeatures::MoveTableRecord(type, body, size, edits);
+                });
+        }
+        ~TableMover() { writer.setRecordMover(nullptr); }
+        XlBinaryCopyingWriter& writer;
+    } tableMover(writer, edits, from && !edits.empty());
     // Which EXTERNSHEET entries name this sheet (by its place now, as the
     // entries have it), made when a moved formula first asks.
     std::function<bool(uint16_t)> own;

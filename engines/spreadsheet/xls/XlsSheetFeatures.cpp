@@ -1718,6 +1718,46 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
+bool XlsSheetFeatures::MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits)
+{
+    // A cell area of four 16-bit words: first row, last row, first column,
+    // last column.
+    const auto moveArea = [&edits](unsigned char* at) {
+        const auto word = [at](int k) { return static_cast<int>(at[2 * k] | (at[2 * k + 1] << 8)); };
+        TB_Engine::TSheetArea area;
+        area.firstRow = word(0);
+        area.lastRow = word(1);
+        area.firstColumn = word(2);
+        area.lastColumn = word(3);
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            if (!TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
+                return false;
+        const int words[4] = {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn};
+        for (int k = 0; k < 4; ++k)
+        {
+            at[2 * k] = static_cast<unsigned char>(words[k] & 0xFF);
+            at[2 * k + 1] = static_cast<unsigned char>((words[k] >> 8) & 0xFF);
+        }
+        return true;
+    };
+    // The future-record header: the id again, a flag word whose bit 0 says
+    // an area follows, the area.
+    if (size < 12)
+        return true;
+    const bool hasArea = body[2] & 1;
+    if (hasArea && !moveArea(body + 4))
+        return false;
+    if (type != 0x0872 || size < 27)
+        return true;
+    // FEAT11: the kind (2 bytes), 5 reserved bytes, the count of areas, the
+    // feature's length, 2 reserved bytes, then the areas.
+    const uint32_t count = static_cast<uint32_t>(body[19] | (body[20] << 8));
+    for (uint32_t k = 0; k < count && 27 + 8 * (k + 1) <= size; ++k)
+        if (!moveArea(body + 27 + 8 * k))
+            return false;
+    return true;
+}
+
 void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits,
                                  const std::function<bool(std::u16string&)>& movePlace)
 {

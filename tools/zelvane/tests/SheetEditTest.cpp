@@ -974,6 +974,65 @@ TEST(SheetEdit, LinksFollowRenamedSheets)
     }
 }
 
+// A table of an .xls (Excel's FEAT11 record over A1:C6, with its list of
+// areas) moves with rows and columns inserted into the sheet in a save as
+// .xls, as Excel moves it: an insertion inside it makes it grow, one above
+// or before it moves it, one below it leaves it. Tables were written as
+// read wherever the cells went.
+TEST(SheetEdit, XlsTablesFollowInsertedLines)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-tables");
+    const std::string tables = ZV_SOURCE_DIR "/tools/zelvane/tests/list_table.py";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['Name', 'Qty', 'Price'])\n"
+        "for i in range(5): ws.append(['item%d' % i, i + 1, (i + 1) * 1.5])\n"
+        "wb.create_sheet('Other')['A1'] = 1\n"
+        "wb.save(sys.argv[1])\n", dir + "/data.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"xls-save", dir + "/data.xlsx", dir + "/base.xls"},
+          std::vector<std::string>{"cfb-extract", dir + "/base.xls", "Workbook", dir + "/base.bin"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const HostResult added = runProgram(ZV_PYTHON, {tables, "add", dir + "/base.bin", dir + "/listed.bin", "0", "0",
+                                                    "5", "0", "2", "Stock", "Name", "Qty", "Price"});
+    ASSERT_EQ(0, added.status) << added.err;
+    const HostResult copied =
+        runHost({"cfb-copy", dir + "/base.xls", dir + "/listed.xls", "--replace", "Workbook", dir + "/listed.bin"});
+    ASSERT_EQ(0, copied.status) << copied.err;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* area; // rows and columns from 0
+    };
+    const Case cases[] = {
+        {"none", "cells A1\n", "0 5 0 2"},
+        {"inside", "select A3\ninsert-rows before\n", "0 6 0 2"},
+        {"above", "select A1\ninsert-rows before\n", "1 6 0 2"},
+        {"below", "select A8\ninsert-rows before\n", "0 5 0 2"},
+        {"columns", "select B1\ninsert-cols before\nselect A1\ninsert-cols before\n", "0 5 1 4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r =
+            runHost({"sheet-edit", dir + "/listed.xls", out, writeScript(dir, std::string(c.name) + ".txt", c.script),
+                     "--as", "xls"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult listed = runProgram(ZV_PYTHON, {tables, "list", out});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        EXPECT_EQ(std::string("table 0 ") + c.area + "\narea " + c.area + "\n", listed.out);
+    }
+}
+
 // ROW and COLUMN read the place of their own cell or of a reference: a row
 // and a column inserted before them move both, and the values follow at
 // once (B3's 302 becomes C4's 403; C1's 5 + 40 becomes D2's 6 + 50).
