@@ -34,6 +34,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlFormulaProcessor.h"
 #include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
@@ -874,6 +875,16 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 // Records the engine does not model otherwise: one it cannot
                 // read leaves its part of the form out, not the workbook
                 // unread (a save as .xls carries the records as they are).
+                try
+                {
+                    XlListTable lists;
+                    reader.read(lists);
+                    XlsSheetFeatures::ReadTables(lists, sheet->Features());
+                }
+                catch (const CsException&)
+                {
+                    sheet->Features().tables.clear();
+                }
                 try
                 {
                     XlDataValidityTable validations;

@@ -13,6 +13,7 @@
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
@@ -1716,6 +1717,38 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
         const bool single = r->firstRow == r->lastRow && r->firstColumn == r->lastColumn;
         return movedRef(*r, edits) && (single || r->firstRow != r->lastRow || r->firstColumn != r->lastColumn);
     });
+}
+
+void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout)
+{
+    layout.tables.clear();
+    for (uint32_t i = 0; i < lists.count(); ++i)
+    {
+        const XlList* list = lists.m_vector[i];
+        if (!list)
+            continue;
+        TB_Engine::SheetFeatures::Table table;
+        table.area.firstRow = static_cast<uint16_t>(list->range.firstRow);
+        table.area.lastRow = static_cast<uint16_t>(list->range.lastRow);
+        table.area.firstColumn = static_cast<uint16_t>(list->range.firstColumn);
+        table.area.lastColumn = static_cast<uint16_t>(list->range.lastColumn);
+        table.headerRow = list->headerRow;
+        table.totalsRow = list->totalsRow;
+        CreateCsStringFromXlString(list->name, table.name);
+        for (uint32_t k = 0; k < list->columns.count(); ++k)
+        {
+            CsString name;
+            if (list->columns.m_vector[k])
+                CreateCsStringFromXlString(list->columns.m_vector[k]->columnName, name);
+            table.columns.push_back(name);
+        }
+        const TB_Engine::TSheetArea& a = table.area;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastRow > TB_Engine::kMaxRow ||
+            a.lastColumn > TB_Engine::kMaxCol || table.name.m_ulCount == 0 ||
+            table.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
+            continue;
+        layout.tables.push_back(table);
+    }
 }
 
 bool XlsSheetFeatures::MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits)

@@ -975,10 +975,12 @@ TEST(SheetEdit, LinksFollowRenamedSheets)
 }
 
 // A table of an .xls (Excel's FEAT11 record over A1:C6, with its list of
-// areas) moves with rows and columns inserted into the sheet in a save as
-// .xls, as Excel moves it: an insertion inside it makes it grow, one above
-// or before it moves it, one below it leaves it. Tables were written as
-// read wherever the cells went.
+// areas) moves with rows and columns inserted into the sheet, as Excel
+// moves it: an insertion inside it makes it grow (a column put in gets a
+// header and a name), one above or before it moves it, one below it leaves
+// it. Saved as .xls, the records move; saved as .xlsx, it becomes a table
+// part, as openpyxl reads it. Tables were written as read wherever the
+// cells went, and left out of an .xlsx.
 TEST(SheetEdit, XlsTablesFollowInsertedLines)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -1010,26 +1012,40 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
     {
         const char* name;
         const char* script;
-        const char* area; // rows and columns from 0
+        const char* area;  // rows and columns from 0
+        const char* table; // as the package's: name, area, columns and the header row's cells
     };
     const Case cases[] = {
-        {"none", "cells A1\n", "0 5 0 2"},
-        {"inside", "select A3\ninsert-rows before\n", "0 6 0 2"},
-        {"above", "select A1\ninsert-rows before\n", "1 6 0 2"},
-        {"below", "select A8\ninsert-rows before\n", "0 5 0 2"},
-        {"columns", "select B1\ninsert-cols before\nselect A1\ninsert-cols before\n", "0 5 1 4"},
+        {"none", "cells A1\n", "0 5 0 2", "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
+        {"inside", "select A3\ninsert-rows before\n", "0 6 0 2", "Stock A1:C7 Name,Qty,Price Name,Qty,Price"},
+        {"above", "select A1\ninsert-rows before\n", "1 6 0 2", "Stock A2:C7 Name,Qty,Price Name,Qty,Price"},
+        {"below", "select A8\ninsert-rows before\n", "0 5 0 2", "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
+        {"columns", "select B1\ninsert-cols before\nselect A1\ninsert-cols before\n", "0 5 1 4",
+         "Stock B1:E6 Name,Column1,Qty,Price Name,Column1,Qty,Price"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string out = dir + "/" + c.name + ".xls";
-        const HostResult r =
-            runHost({"sheet-edit", dir + "/listed.xls", out, writeScript(dir, std::string(c.name) + ".txt", c.script),
-                     "--as", "xls"});
-        ASSERT_EQ(0, r.status) << r.err;
-        const HostResult listed = runProgram(ZV_PYTHON, {tables, "list", out});
+        const std::string script = writeScript(dir, std::string(c.name) + ".txt", c.script);
+        const std::string xls = dir + "/" + c.name + ".xls", xlsx = dir + "/" + c.name + ".xlsx";
+        for (const std::string& out : {xls, xlsx})
+        {
+            const HostResult r = runHost({"sheet-edit", dir + "/listed.xls", out, script, "--as",
+                                          out == xls ? "xls" : "xlsx"});
+            ASSERT_EQ(0, r.status) << r.err;
+        }
+        const HostResult listed = runProgram(ZV_PYTHON, {tables, "list", xls});
         ASSERT_EQ(0, listed.status) << listed.err;
         EXPECT_EQ(std::string("table 0 ") + c.area + "\narea " + c.area + "\n", listed.out);
+        const HostResult part = runProgram(ZV_PYTHON, {"-c",
+            "import sys, openpyxl\n"
+            "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
+            "for t in ws.tables.values():\n"
+            "    header = ws[t.ref][0]\n"
+            "    print(t.name, t.ref, ','.join(c.name for c in t.tableColumns), ','.join(str(c.value) for c in header))\n",
+            xlsx});
+        ASSERT_EQ(0, part.status) << part.err;
+        EXPECT_EQ(std::string(c.table) + "\n", part.out);
     }
 }
 

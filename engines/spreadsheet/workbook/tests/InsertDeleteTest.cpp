@@ -1059,6 +1059,54 @@ TEST(ShiftSheetFeatures, MovesShrinksAndDropsAsTheCellsMove)
     EXPECT_EQ(5, outside.firstRow);
 }
 
+// A table read from an .xls keeps one column name for each column of its
+// area: a column put in inside it gets the first "ColumnN" free (letter
+// case aside), a deleted one takes its name; a deleted header or totals
+// row leaves the table without one, and deleting it whole removes it.
+TEST(ShiftSheetFeatures, TablesKeepAColumnNameForEachColumn)
+{
+    SheetFeatures base;
+    SheetFeatures::Table t;
+    t.area = {1, 7, 1, 3}; // B2:D8
+    t.name = zvrecalc::text("Stock");
+    t.totalsRow = true;
+    for (const char* c : {"A", "column1", "C"})
+        t.columns.push_back(zvrecalc::text(c));
+    base.tables.push_back(t);
+    const auto describe = [](const SheetFeatures& f) {
+        std::string out;
+        for (const SheetFeatures::Table& k : f.tables)
+        {
+            out += std::to_string(k.area.firstRow) + " " + std::to_string(k.area.lastRow) + " " +
+                   std::to_string(k.area.firstColumn) + " " + std::to_string(k.area.lastColumn) +
+                   (k.headerRow ? " header" : "") + (k.totalsRow ? " totals" : "");
+            for (const CsString& c : k.columns)
+                out += " " + std::string(c.m_pBuffer, c.m_pBuffer + c.m_ulCount);
+        }
+        return out;
+    };
+    struct Case
+    {
+        SheetLineEdit edit;
+        const char* after;
+    } cases[] = {
+        {{false, false, 2, 1}, "1 7 1 4 header totals A Column2 column1 C"},
+        {{false, false, 1, 2}, "1 7 3 5 header totals A column1 C"},
+        {{false, true, 2, 1}, "1 7 1 2 header totals A C"},
+        {{true, true, 1, 1}, "1 6 1 3 totals A column1 C"},
+        {{true, true, 7, 3}, "1 6 1 3 header A column1 C"},
+        {{true, false, 4, 2}, "1 9 1 3 header totals A column1 C"},
+        {{true, true, 0, 9}, ""},
+    };
+    for (const Case& k : cases)
+    {
+        SheetFeatures f = base;
+        ShiftSheetFeatures(f, k.edit);
+        EXPECT_EQ(k.after, describe(f)) << (k.edit.rows ? "rows " : "columns ")
+                                        << (k.edit.deletion ? "deleted " : "inserted ") << k.edit.first;
+    }
+}
+
 std::string units8(const std::u16string& s)
 {
     return std::string(s.begin(), s.end());
