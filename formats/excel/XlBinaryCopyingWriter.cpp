@@ -568,7 +568,17 @@ void XlBinaryCopyingWriter::shapesRemoved(uint32_t drawing, uint32_t cluster, ui
 void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& reader)
 {
     reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
-    CopyRecord(reader.getParser(), getVisitor(), kBiff8);
+    XlParserVisitor& parser = *reader.getParser();
+    const uint16_t type = m_moveRecord ? typeOf(peek(parser)) : 0;
+    if (type == kList || type == kAutoFilter12)
+    {
+        std::unique_ptr<XlGenericRecord> record = readNext(parser);
+        if (record->contents && !m_moveRecord(type, record->contents, record->contentsLength))
+            return;
+        record->accept(*getVisitor());
+        return;
+    }
+    CopyRecord(&parser, getVisitor(), kBiff8);
 }
 
 void XlBinaryCopyingWriter::placeAfter(XlBinaryCopyingReader& reader, int16_t group)

@@ -78,7 +78,15 @@ public:
     // order, for a warning.
     std::vector<uint16_t> copyUnplaced(XlBinaryCopyingReader& reader);
 
+    // The body of a carried record that holds cell areas the sheet's edits
+    // move, for the caller to change in place (the tables' FEAT11 and
+    // AUTOFILTER12 records); false leaves the record out. Null (the
+    // default): every record goes as read.
+    typedef std::function<bool(uint16_t type, unsigned char* body, uint32_t size)> RecordMover;
+    void setRecordMover(RecordMover move) { m_moveRecord = std::move(move); }
+
 private:
+    RecordMover m_moveRecord;
     // Where the drawing group copied from the globals stands in the stream
     // (its first record's body) and that body, for the totals a sheet's
     // removed shapes change; empty when none was copied.

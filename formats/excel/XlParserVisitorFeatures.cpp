@@ -1019,17 +1019,21 @@ void XlParserVisitor::parseListColumn(XlList& list, unsigned short, unsigned lon
     c.dataFormat.setType(static_cast<XlListDataFormat::Type>(b.u32()));
     b.skip(4);
     c.setTotalsCalculation(static_cast<XlListColumn::TotalsCalculation>(b.u32()));
-    b.skip(w ? 8 : 4);
+    // The lengths of the totals cell's and the insert row's differential
+    // formats, which follow the names.
+    const uint64_t totalsFormat = b.u32();
+    if (w)
+        b.skip(4);
     b.skip(4);
     const uint32_t flags = b.u32();
     c.hasFilter = flags & 1u;
     c.hasXmlMap = (flags >> 2) & 1u;
-    const uint32_t skipped = b.u32();
+    const uint64_t skipped = totalsFormat + b.u32();
     b.skip(4);
     countedInto(b, c.columnName);
     if (list.headerRow)
         countedInto(b, c.caption);
-    if (skipped > static_cast<uint32_t>(b.left()))
+    if (skipped > static_cast<uint64_t>(b.left()))
         throw CsException(3002);
     b.skip(static_cast<long>(skipped));
     if (c.hasFilter)
@@ -1060,10 +1064,22 @@ bool XlParserVisitor::visit(XlList& r)
     b.skip(31);
     r.headerRow = b.u32() & 1u;
     r.totalsRow = b.u32() & 1u;
-    b.skip(48);
+    b.skip(12);
+    // Bit 14: the list names its SharePoint list; bit 20: it has an entry
+    // id. Each is a counted string before the columns, there only then.
+    const uint32_t options = b.u32();
+    b.skip(32);
     countedInto(b, r.name);
     const uint16_t count = b.u16();
-    countedInto(b, r.secondName);
+    if (options & (1u << 14))
+        countedInto(b, r.secondName);
+    else
+        r.secondName.reset();
+    if (options & (1u << 20))
+    {
+        XlString entry;
+        countedInto(b, entry);
+    }
     r.columns.clear();
     for (uint16_t i = 0; i < count; ++i)
         parseListColumn(r, i, static_cast<unsigned long>(b.end()));

@@ -69,6 +69,7 @@ const wchar_t kCommentsRel[] = L"http://schemas.openxmlformats.org/officeDocumen
 const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 const wchar_t kTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
+const wchar_t kTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
@@ -1450,6 +1451,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // one after another: a failed part among them is the failure reported.
     size_t through = 0;
     int notesNumber = 1; // of the next notes' parts made for a sheet read from an .xls file
+    int tableNumber = 1; // of the next table part made for one, and its table's id
     // The tables and table columns the edits of any sheet took: the kept
     // tables' formulas break their references to them.
     const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
@@ -1550,6 +1552,28 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                             inWorksheets ? zvstring(L"..") + drawingPart.substr(2) : zvstring(L"/") + drawingPart, links);
                         ++notesNumber;
                     }
+                    // Its tables: a part each, under numbers no part has,
+                    // which are their ids too.
+                    std::vector<zvstring> tableTargets;
+                    for (const ORX::TB_Engine::SheetFeatures::Table& table : features.tables)
+                    {
+                        zvstring tablePart;
+                        for (;; ++tableNumber)
+                        {
+                            tablePart = Text(("xl/tables/table" + std::to_string(tableNumber) + ".xml").c_str());
+                            if (!memberExists(tablePart))
+                                break;
+                        }
+                        const std::string text = XlsxSheetFeatures::TablePart(table, tableNumber);
+                        WriteFile(m_workingFolder + tablePart, text.data(), static_cast<int>(text.size()));
+                        InsertOverride(zvstring(L"/") + tablePart, zvstring(kTableType));
+                        const bool inWorksheets = p.part.compare(0, 14, zvstring(L"xl/worksheets/")) == 0 &&
+                                                  p.part.find('/', 14) == zvstring::npos;
+                        tableTargets.push_back(inWorksheets ? zvstring(L"..") + tablePart.substr(2)
+                                                            : zvstring(L"/") + tablePart);
+                        ++tableNumber;
+                    }
+                    XlsxSheetFeatures::WriteTableRelationships(features, tableTargets, links);
                     if (!links.empty())
                         WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), links);
                 }

@@ -125,12 +125,6 @@ public:
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> tableStyles;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> mruColors;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> stylesExtLst;
-
-    // File sharing as read: the write-reservation verifier (-1: none), the
-    // reserving user and the read-only recommendation.
-    uint32_t reservationPassword = 0xFFFFFFFFu;
-    ORX::zvstring userName;
-    bool readOnlyRecommended = false;
 };
 
 // The worksheet part's children in schema order.

@@ -37,6 +37,7 @@ namespace {
 const char16_t kMainNamespace[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char16_t kRelationshipId[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr";
 const wchar_t kHyperlinkRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+const wchar_t kTableRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kCommentsRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRelationship[] =
     L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
@@ -787,6 +788,48 @@ void appendEscaped(std::string& out, const CsString& text)
 
 } // namespace
 
+std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int id)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"" +
+                      std::to_string(id) + "\" name=\"";
+    std::string name;
+    appendEscaped(name, escapedText(table.name));
+    out += name + "\" displayName=\"" + name + "\" ref=\"" + ToUtf8(refOfArea(table.area)) + "\"";
+    if (!table.headerRow)
+        out += " headerRowCount=\"0\"";
+    if (table.totalsRow)
+        out += " totalsRowCount=\"1\"";
+    out += ">";
+    if (table.headerRow)
+    {
+        TB_Engine::TSheetArea filtered = table.area;
+        if (table.totalsRow && filtered.lastRow > filtered.firstRow)
+            --filtered.lastRow;
+        out += "<autoFilter ref=\"" + ToUtf8(refOfArea(filtered)) + "\"/>";
+    }
+    out += "<tableColumns count=\"" + std::to_string(table.columns.size()) + "\">";
+    for (size_t k = 0; k < table.columns.size(); ++k)
+    {
+        out += "<tableColumn id=\"" + std::to_string(k + 1) + "\" name=\"";
+        appendEscaped(out, escapedText(table.columns[k]));
+        out += "\"/>";
+    }
+    out += "</tableColumns></table>";
+    return out;
+}
+
+void XlsxSheetFeatures::WriteTableRelationships(const SheetFeatures& layout, const std::vector<zvstring>& targets,
+                                                ORX::OfficeOpenXML::MsoxRelationshipList& relationships)
+{
+    using ORX::OfficeOpenXML::MsoxRelationship;
+    const int32_t first = linksOutCount(layout) + (hasNotes(layout) ? 2 : 0) + 1;
+    for (size_t k = 0; k < targets.size() && k < layout.tables.size(); ++k)
+        relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(
+            new MsoxRelationship(first + static_cast<int32_t>(k), new zvstring(kTableRelationship),
+                                 new zvstring(targets[k]), MsoxRelationship::Internal)));
+}
+
 std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
 {
     std::map<std::u16string, int> authorIds;
@@ -1141,6 +1184,20 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         XmlNode* drawing = newSlot(record, kSheetLegacyDrawing);
         drawing->Attributes().emplace_back(PlainName(kRelationshipId),
                                            zvstring(L"rId") + integerText(linksOutCount(layout) + 2));
+    }
+    if (!layout.tables.empty())
+    {
+        // The table parts' relationships follow the notes'.
+        XmlNode* parts = newSlot(record, kSheetTableParts);
+        SetAttribute(*parts, u"count", integerText(static_cast<int>(layout.tables.size())));
+        const int first = linksOutCount(layout) + (hasNotes(layout) ? 2 : 0) + 1;
+        for (size_t k = 0; k < layout.tables.size(); ++k)
+        {
+            XmlNode part;
+            part.Attributes().emplace_back(PlainName(kRelationshipId),
+                                           zvstring(L"rId") + integerText(first + static_cast<int>(k)));
+            parts->Children().emplace_back(mainName(u"tablePart"), std::move(part));
+        }
     }
     // Page breaks span the whole sheet of the other kind: the largest
     // column or row index there.

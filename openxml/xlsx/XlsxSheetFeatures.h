@@ -142,6 +142,17 @@ public:
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
+    // A table of a sheet read from an .xls as a table part, numbered id
+    // (one no other table of the package has): its area, name, header and
+    // totals rows and columns, with a filter over its header row and body
+    // when it has a header row.
+    static std::string TablePart(const TB_Engine::SheetFeatures::Table& table, int id);
+    // The relationships of the sheet's table parts (their targets in the
+    // order of the tables), after those of its links and notes, as Write
+    // numbers them in tableParts.
+    static void WriteTableRelationships(const TB_Engine::SheetFeatures& layout,
+                                        const std::vector<ORX::zvstring>& targets,
+                                        ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
 };
 
 } // namespace XlsXFilter

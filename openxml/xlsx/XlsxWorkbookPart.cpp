@@ -122,10 +122,11 @@ private:
     Take m_take;
 };
 
-void TakeFileSharing(const XmlNode& node, ORX::TB_Engine::CWorkbook&, BookOpaqueFilterData& record)
+void TakeFileSharing(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
 {
+    ORX::TB_Engine::CWorkbook::FileSharing& sharing = workbook.Sharing();
     if (const zvstring* user = FindAttribute(node, u"userName"))
-        record.userName = *user;
+        sharing.userName = *user;
     if (const zvstring* verifier = FindAttribute(node, u"reservationPassword"))
     {
         // Four hexadecimal digits (eight when the value needs them).
@@ -141,10 +142,10 @@ void TakeFileSharing(const XmlNode& node, ORX::TB_Engine::CWorkbook&, BookOpaque
                 v = v * 16 + static_cast<uint64_t>(digit);
         }
         if (good)
-            record.reservationPassword = static_cast<uint32_t>(v);
+            sharing.reservationPassword = static_cast<uint32_t>(v);
     }
     if (const zvstring* recommended = FindAttribute(node, u"readOnlyRecommended"))
-        record.readOnlyRecommended = TrueText(*recommended);
+        sharing.readOnlyRecommended = TrueText(*recommended);
 }
 
 void TakeWorkbookPr(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
@@ -341,6 +342,37 @@ private:
         v.set(zvstring(value));
         return v;
     }
+};
+
+// fileSharing from the workbook's settings (the verifier as it was stored).
+class FileSharingGenerator : public iCT_FileSharing_Generator
+{
+public:
+    explicit FileSharingGenerator(const ORX::TB_Engine::CWorkbook::FileSharing& sharing) : m_sharing(sharing) {}
+    ORX::ObjectOrNothing<bool> Get_readOnlyRecommended_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_sharing.readOnlyRecommended)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<zvstring> Get_userName_Attribute() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (!m_sharing.userName.empty())
+            v.set(m_sharing.userName);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_reservationPassword_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_sharing.reservationPassword != ORX::TB_Engine::CWorkbook::FileSharing::kNoPassword)
+            v.set(m_sharing.reservationPassword);
+        return v;
+    }
+
+private:
+    const ORX::TB_Engine::CWorkbook::FileSharing& m_sharing;
 };
 
 class WorkbookViewGenerator : public iCT_WorkbookView_Generator
@@ -751,6 +783,7 @@ public:
             {
                 if (m_active != 0 || FindAttribute(*last, u"activeTab"))
                     SetAttribute(*last, u"activeTab", DecimalText(m_active));
+                placeFirstSheets(*views);
                 m_bookViews = std::move(views);
             }
         }
@@ -782,10 +815,14 @@ public:
             return new OpaqueGenerator<iCT_FileVersion_Generator>(*kept);
         return new FileVersionGenerator;
     }
+    // The element as read; from a file of the other kind, the settings it
+    // read.
     iCT_FileSharing_Generator* Get_fileSharing_Generator() override
     {
         const XmlNode* kept = node(kBookFileSharing);
-        return kept && !kept->Attributes().empty() ? new OpaqueGenerator<iCT_FileSharing_Generator>(*kept) : nullptr;
+        if (kept)
+            return !kept->Attributes().empty() ? new OpaqueGenerator<iCT_FileSharing_Generator>(*kept) : nullptr;
+        return m_workbook.Sharing().any() ? new FileSharingGenerator(m_workbook.Sharing()) : nullptr;
     }
     iCT_WorkbookPr_Generator* Get_workbookPr_Generator() override
     {
@@ -957,6 +994,64 @@ private:
         return moved;
     }
 
+    // Each sheet read (the record's list): its place in the list written,
+    // -1 when gone. An engine sheet is found by the entry its record was
+    // loaded from, an entry the engine never held (a dialog sheet) by its
+    // relationship.
+    std::vector<int32_t> readSheetPlaces() const
+    {
+        std::vector<int32_t> now;
+        if (!m_record)
+            return now;
+        const std::vector<BookOpaqueFilterData::ReadSheet>& read = m_record->readSheets;
+        now.assign(read.size(), -1);
+        for (size_t k = 0; k < read.size(); ++k)
+        {
+            int32_t at = 0;
+            for (const SheetInfo& info : m_sheets)
+            {
+                const ORX::TB_Engine::ISpreadSheet* sheet =
+                    info.engineIndex >= 0 ? m_workbook.Sheet(info.engineIndex) : nullptr;
+                const SheetOpaqueFilterData* own =
+                    sheet ? dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)) : nullptr;
+                if (sheet ? own && own->relationshipId == read[k].relationshipId
+                          : info.relationshipId == read[k].relationshipId)
+                {
+                    now[k] = at;
+                    break;
+                }
+                ++at;
+            }
+        }
+        return now;
+    }
+
+    // Each kept window's first tab (firstSheet, 0 when absent) follows its
+    // sheet through removals and moves and stays on a visible sheet.
+    void placeFirstSheets(XmlNode& views) const
+    {
+        std::vector<int> placeNow;
+        for (int32_t p : readSheetPlaces())
+            placeNow.push_back(p);
+        std::vector<bool> shown;
+        for (const SheetInfo& info : m_sheets)
+            shown.push_back(info.state == 0);
+        const XmlName window = PlainName(u"workbookView");
+        for (XmlNode::Child& child : views.Children())
+        {
+            if (child.first.GetLocalName() != window.GetLocalName())
+                continue;
+            uint32_t read = 0;
+            const zvstring* text = FindAttribute(child.second, u"firstSheet");
+            if (text && !UnsignedText(*text, read))
+                continue;
+            const int first =
+                ORX::TB_Engine::FirstShownTab(read > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(read), placeNow, shown);
+            if (static_cast<uint32_t>(first) != read)
+                SetAttribute(child.second, u"firstSheet", DecimalText(static_cast<unsigned int>(first)));
+        }
+    }
+
     // The engine sheet loaded from the workbook's entry with the
     // relationship id; null when none was.
     const ORX::TB_Engine::ISpreadSheet* sheetReadAs(const zvstring& relationshipId) const
@@ -985,30 +1080,10 @@ private:
         if (!m_record || m_record->readSheets.empty())
             return placed;
         const std::vector<BookOpaqueFilterData::ReadSheet>& read = m_record->readSheets;
-        // Each sheet read: its place in the list written, -1 when gone. An
-        // engine sheet is found by the entry its record was loaded from, an
-        // entry the engine never held (a dialog sheet) by its relationship.
-        std::vector<int32_t> now(read.size(), -1);
+        const std::vector<int32_t> now = readSheetPlaces();
         bool moved = m_sheets.size() != read.size();
         for (size_t k = 0; k < read.size(); ++k)
-        {
-            int32_t at = 0;
-            for (const SheetInfo& info : m_sheets)
-            {
-                const ORX::TB_Engine::ISpreadSheet* sheet =
-                    info.engineIndex >= 0 ? m_workbook.Sheet(info.engineIndex) : nullptr;
-                const SheetOpaqueFilterData* own =
-                    sheet ? dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)) : nullptr;
-                if (sheet ? own && own->relationshipId == read[k].relationshipId
-                          : info.relationshipId == read[k].relationshipId)
-                {
-                    now[k] = at;
-                    break;
-                }
-                ++at;
-            }
             moved = moved || now[k] != static_cast<int32_t>(k);
-        }
         bool renamed = false;
         for (size_t k = 0; k < now.size(); ++k)
         {

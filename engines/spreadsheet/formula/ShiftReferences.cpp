@@ -5,6 +5,7 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -400,6 +401,66 @@ bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std
 
 namespace {
 
+// A table moved by the edit as its cells move: columns put in inside it
+// get names of their own ("Column" and a number no column has), the names
+// of its deleted columns go, and a deleted header or totals row leaves the
+// table without one. False when the edit deleted it whole.
+bool shiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit)
+{
+    TSheetArea& a = table.area;
+    if (edit.rows)
+    {
+        if (edit.deletion)
+        {
+            const auto deleted = [&edit](int row) { return row >= edit.first && row - edit.first < edit.count; };
+            if (table.headerRow && deleted(a.firstRow))
+                table.headerRow = false;
+            if (table.totalsRow && deleted(a.lastRow))
+                table.totalsRow = false;
+        }
+        return ShiftArea(a, edit, kMaxRow, kMaxCol);
+    }
+    if (edit.deletion)
+    {
+        for (int c = a.lastColumn; c >= a.firstColumn; --c)
+        {
+            const size_t at = static_cast<size_t>(c - a.firstColumn);
+            if (c >= edit.first && c - edit.first < edit.count && at < table.columns.size())
+                table.columns.erase(table.columns.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    else if (edit.first > a.firstColumn && edit.first <= a.lastColumn)
+    {
+        const size_t at = std::min(static_cast<size_t>(edit.first - a.firstColumn), table.columns.size());
+        int number = 1;
+        for (int k = 0; k < edit.count; ++k)
+        {
+            CsString name;
+            for (;; ++number)
+            {
+                name.clear();
+                name.append("Column");
+                for (char c : std::to_string(number))
+                    name.append(static_cast<unsigned short>(c));
+                // As the header cell put in for it is named: letter case aside.
+                bool taken = false;
+                for (const CsString& other : table.columns)
+                {
+                    bool same = other.m_ulCount == name.m_ulCount;
+                    for (uint32_t i = 0; same && i < name.m_ulCount; ++i)
+                        same = upperUnit(static_cast<char16_t>(other.m_pBuffer[i])) ==
+                               upperUnit(static_cast<char16_t>(name.m_pBuffer[i]));
+                    taken = taken || same;
+                }
+                if (!taken)
+                    break;
+            }
+            table.columns.insert(table.columns.begin() + static_cast<std::ptrdiff_t>(at) + k, name);
+        }
+    }
+    return ShiftArea(a, edit, kMaxRow, kMaxCol);
+}
+
 bool shiftFormula(CsString& formula, const SheetLineEdit& edit, const std::u16string& sheetName,
                   bool bareOnSheet = true)
 {
@@ -471,6 +532,7 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     };
     keepMovedFeatures(features.tableFilters, table);
     keepMovedFeatures(features.tableHeaders, table);
+    keepMovedFeatures(features.tables, [&](SheetFeatures::Table& t) { return shiftTable(t, edit); });
     keepMovedFeatures(features.conditionalFormats, [&](SheetFeatures::ConditionalFormat& f) {
         keepMovedFeatures(f.areas, area);
         for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)
@@ -537,6 +599,86 @@ bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, 
     return ShiftByOtherSheets(place, own, maxRow, maxColumn) || changed;
 }
 
+bool RenameLinkPlace(std::u16string& place, const SheetRenames& renames)
+{
+    std::u16string sheet;
+    size_t bang = 0;
+    if (!place.empty() && place[0] == '\'')
+    {
+        size_t k = 1;
+        for (; k < place.size(); ++k)
+        {
+            if (place[k] != '\'')
+                sheet += place[k];
+            else if (k + 1 < place.size() && place[k + 1] == '\'')
+                sheet += place[++k];
+            else
+                break;
+        }
+        if (k + 1 >= place.size() || place[k + 1] != '!')
+            return false;
+        bang = k + 1;
+    }
+    else
+    {
+        bang = place.find(u'!');
+        if (bang == std::u16string::npos || bang == 0)
+            return false;
+        sheet = place.substr(0, bang);
+    }
+    // A span of sheets or a book in brackets is left as it is.
+    if (sheet.empty() || sheet.find(u':') != std::u16string::npos || sheet[0] == '[')
+        return false;
+    for (const auto& r : renames)
+    {
+        if (r.second.empty() || !sameSheetName(sheet, r.first))
+            continue;
+        CsString name;
+        name.append(reinterpret_cast<const unsigned short*>(r.second.data()), static_cast<uint32_t>(r.second.size()));
+        std::u16string text;
+        if (CXlFormulaTokenizer::SheetNameNeedsQuotes(name))
+        {
+            text += u'\'';
+            for (char16_t c : r.second)
+            {
+                text += c;
+                if (c == '\'')
+                    text += c;
+            }
+            text += u'\'';
+        }
+        else
+            text = r.second;
+        place = text + place.substr(bang);
+        return true;
+    }
+    return false;
+}
+
+void RenameLinkPlaces(CWorkbook& workbook, const std::u16string& was, const std::u16string& now)
+{
+    if (was == now)
+        return;
+    const SheetRenames renames{{was, now}};
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        ISpreadSheet* sheet = workbook.Sheet(i);
+        if (!sheet)
+            continue;
+        for (SheetFeatures::Hyperlink& h : sheet->Features().hyperlinks)
+        {
+            if (!h.location.m_pBuffer || h.location.m_ulCount == 0)
+                continue;
+            std::u16string place(reinterpret_cast<const char16_t*>(h.location.m_pBuffer), h.location.m_ulCount);
+            if (!RenameLinkPlace(place, renames))
+                continue;
+            CsString renamed;
+            renamed.append(reinterpret_cast<const unsigned short*>(place.data()), static_cast<uint32_t>(place.size()));
+            h.location = renamed;
+        }
+    }
+}
+
 bool AnySheetEdited(const ISpreadSheet& anySheet)
 {
     const CWorkbook& workbook = anySheet.Workbook();
@@ -572,6 +714,9 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
         for (const TSheetArea& a : *tables)
             if (areaReaches(a, rows, first))
                 return true;
+    for (const SheetFeatures::Table& t : features.tables)
+        if (areaReaches(t.area, rows, first))
+            return true;
     if (!features.conditionalFormats.empty())
         return true;
     for (const int line : rows ? features.rowBreaks : features.columnBreaks)

@@ -7,6 +7,7 @@
 // rows (columns) keeps its rows (columns) when rows (columns) change.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/spreadsheet/formula/MoveFormulaVisitor.h"
@@ -14,6 +15,7 @@
 namespace ORX {
 namespace TB_Engine {
 
+class CWorkbook;
 class ISpreadSheet;
 class TCellRange;
 struct SheetFeatures;
@@ -63,6 +65,18 @@ void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const s
 // and deleted in every sheet of its workbook since the load (each sheet's
 // features' edits): a place without a sheet names own. Whether it changed.
 bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, int maxColumn);
+// Sheets renamed: each name before and after.
+typedef std::vector<std::pair<std::u16string, std::u16string>> SheetRenames;
+// A link's place in the workbook ("Sheet2!A1", "'Sheet 2'!A1:B2") after
+// sheets were renamed: a place on a sheet of the first renames that names
+// it (letter case aside) names the sheet by its new name, in quotes where
+// formula text needs them. A place that is a defined name, or on a span of
+// sheets or another workbook, stays. Whether it changed.
+bool RenameLinkPlace(std::u16string& place, const SheetRenames& renames);
+// The places of the links of every sheet of the workbook after the sheet
+// was, named was, was renamed (RenameLinkPlace), as the engine's own
+// formulas follow it.
+void RenameLinkPlaces(CWorkbook& workbook, const std::u16string& was, const std::u16string& now);
 // A formula's text on the sheet own moved by the rows and columns inserted
 // and deleted in every other sheet of its workbook since the load: only
 // references naming such a sheet move. Whether it changed.

@@ -1,9 +1,11 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
@@ -192,7 +194,15 @@ void CWorkbook::RenameWorksheet(int index, const CsString& name)
 {
     if (!IsProposedWorksheetNameValid(name, index))
         throw CsException(22544);
-    Sheet(index)->SetNameL(name);
+    ISpreadSheet* sheet = Sheet(index);
+    const CsString& old = sheet->Name();
+    const std::u16string was(old.m_pBuffer ? reinterpret_cast<const char16_t*>(old.m_pBuffer) : u"",
+                             old.m_pBuffer ? old.m_ulCount : 0);
+    sheet->SetNameL(name);
+    // The links to places on the sheet name it anew, as its formulas do.
+    RenameLinkPlaces(*this, was,
+                     std::u16string(name.m_pBuffer ? reinterpret_cast<const char16_t*>(name.m_pBuffer) : u"",
+                                    name.m_pBuffer ? name.m_ulCount : 0));
 }
 
 bool CWorkbook::ProposedWorksheetNameLengthIsValid(const CsString& name)
@@ -254,6 +264,32 @@ void CWorkbook::Close()
     m_fontTable.Reset();
     m_fontNameTable.Reset();
     m_colorTable.Reset();
+}
+
+int FirstShownTab(int readFirst, const std::vector<int>& placeNow, const std::vector<bool>& shown)
+{
+    const int n = static_cast<int>(shown.size());
+    if (n == 0)
+        return 0;
+    int tab = readFirst < 0 ? 0 : readFirst;
+    if (placeNow.empty())
+        tab = std::min(tab, n - 1);
+    else if (static_cast<size_t>(tab) >= placeNow.size())
+        tab = n - 1;
+    else
+    {
+        int now = -1;
+        for (size_t k = static_cast<size_t>(tab); k < placeNow.size() && now < 0; ++k)
+            now = placeNow[k];
+        tab = now >= 0 && now < n ? now : n - 1;
+    }
+    for (int t = tab; t < n; ++t)
+        if (shown[static_cast<size_t>(t)])
+            return t;
+    for (int t = tab - 1; t >= 0; --t)
+        if (shown[static_cast<size_t>(t)])
+            return t;
+    return 0;
 }
 
 bool CellHasFormula(const ISpreadSheet& sheet, int row, int col)

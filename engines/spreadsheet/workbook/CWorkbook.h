@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "foundation/base/CsString.h"
+#include "foundation/engine/zvstring.h"
 #include "foundation/package/DocumentProperties.h"
 
 namespace ORX {
@@ -117,6 +118,23 @@ public:
     ORX::DocumentProperties& FileProperties() { return m_fileProperties; }
     const ORX::DocumentProperties& FileProperties() const { return m_fileProperties; }
 
+    // The file's sharing settings as the load read them, for a save in the
+    // other format (a save of the kind read writes back what it carried):
+    // the user who reserved the file, the 16-bit verifier of the
+    // write-reservation password as the file stores it (all bits set:
+    // none; the password itself is never held) and the read-only
+    // recommendation.
+    struct FileSharing
+    {
+        static const uint32_t kNoPassword = 0xFFFFFFFFu;
+        ORX::zvstring userName;
+        uint32_t reservationPassword = kNoPassword;
+        bool readOnlyRecommended = false;
+        bool any() const { return !userName.empty() || reservationPassword != kNoPassword || readOnlyRecommended; }
+    };
+    FileSharing& Sharing() { return m_sharing; }
+    const FileSharing& Sharing() const { return m_sharing; }
+
     OpaqueFilterData* GetOpaqueFilterData(int id);
     const OpaqueFilterData* GetOpaqueFilterData(int id) const;
     void SetOpaqueFilterData(OpaqueFilterData* data);
@@ -179,7 +197,18 @@ private:
     LookupIndexCache* m_lookupIndexes = nullptr;
     unsigned m_codePage = 0;
     ORX::DocumentProperties m_fileProperties;
+    FileSharing m_sharing;
 };
+
+// The first tab a workbook window shows, where the sheets stand now, for a
+// window that showed the tab readFirst of the file read: placeNow gives each
+// sheet read its place now (-1: removed), shown whether each sheet now has
+// a visible tab. The sheet read first stays first where it is; a removed
+// one gives way to the next sheet read that remains (the last sheet when
+// none does), and a value past the sheets read to the last sheet. A hidden
+// tab then gives way to the next visible one, else the visible one before
+// it, as Excel keeps a window's first tab on a shown sheet; 0 without any.
+int FirstShownTab(int readFirst, const std::vector<int>& placeNow, const std::vector<bool>& shown);
 
 struct TCellRefEx;
 

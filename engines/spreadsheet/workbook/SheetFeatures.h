@@ -120,6 +120,20 @@ struct SheetFeatures
     // .xlsx's table parts too): a column put in inside one gets a header.
     std::vector<TSheetArea> tableHeaders;
 
+    // The sheet's tables as an .xls holds them (its list records), for a
+    // save as .xlsx: the area with the header row first and the totals row
+    // last where the table has them, the name and the columns' names in
+    // order, one for each column of the area. A package's tables go back
+    // as the parts they were read from.
+    struct Table
+    {
+        TSheetArea area;
+        CsString name;
+        bool headerRow = true, totalsRow = false;
+        std::vector<CsString> columns;
+    };
+    std::vector<Table> tables;
+
     // A conditional format: its areas and its rules in order of priority.
     // A rule compares the cell's value with its formulas (the second for
     // between and not between) or, as a formula rule, holds where its

@@ -444,6 +444,9 @@ void nameTableColumns(const LineEdit& e, int s, CWorkbook& workbook, TB_Compound
     std::vector<TSheetArea> tables = e.sheet.Features().tableFilters;
     const std::vector<TSheetArea>& headed = e.sheet.Features().tableHeaders;
     tables.insert(tables.end(), headed.begin(), headed.end());
+    for (const SheetFeatures::Table& t : e.sheet.Features().tables)
+        if (t.headerRow)
+            tables.push_back(t.area);
     for (size_t i = 0; i < tables.size(); ++i)
     {
         const TSheetArea& a = tables[i];

@@ -34,6 +34,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlFormulaProcessor.h"
 #include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
@@ -723,6 +724,20 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             workbook.SetDateSystem(CWorkbook::E1904);
         workbook.SetCodePage(static_cast<uint16_t>(properties.codePage));
     }
+    // The file-sharing settings, for a save in another format.
+    {
+        XlFileProtection protection;
+        reader.read(protection);
+        CWorkbook::FileSharing& sharing = workbook.Sharing();
+        sharing = CWorkbook::FileSharing();
+        sharing.readOnlyRecommended = protection.readOnlyRecommended != 0;
+        if (protection.reservationVerifier != 0)
+            sharing.reservationPassword = static_cast<uint16_t>(protection.reservationVerifier);
+        CsString user;
+        CreateCsStringFromOcText(protection.reservationUser, user);
+        if (user.m_pBuffer)
+            sharing.userName.assign(user.m_pBuffer, user.m_pBuffer + user.m_ulCount);
+    }
     // The title, author and the rest, for a save in another format; summary
     // sets that cannot be read never stop the workbook opening.
     try
@@ -860,6 +875,16 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 // Records the engine does not model otherwise: one it cannot
                 // read leaves its part of the form out, not the workbook
                 // unread (a save as .xls carries the records as they are).
+                try
+                {
+                    XlListTable lists;
+                    reader.read(lists);
+                    XlsSheetFeatures::ReadTables(lists, sheet->Features());
+                }
+                catch (const CsException&)
+                {
+                    sheet->Features().tables.clear();
+                }
                 try
                 {
                     XlDataValidityTable validations;

@@ -231,11 +231,52 @@ void WriteDocPresentation(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* 
     }
     XlDocumentPresentation& first = *windows.windows[0];
     first.setTabSelectInfo(static_cast<short>(workbook.GetActiveSheetIndex()), 1);
-    // A first shown tab past the sheets (some were deleted) shows none.
-    if (first.firstTab < 0 || first.firstTab >= workbook.SheetCount())
-        first.firstTab = 0;
+    // The first tab shown follows its sheet through removals and moves and
+    // stays on a visible tab (a value past the sheets or on a hidden one
+    // makes Excel show the tab bar wrongly).
+    std::vector<int> placeNow(source ? static_cast<size_t>(std::max<long>(0, source->getSheetCount())) : 0, -1);
+    std::vector<bool> shown;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const ISpreadSheet* sheet = workbook.Sheet(i);
+        const int p = workbook.GetInitialOrder(sheet);
+        if (p >= 0 && static_cast<size_t>(p) < placeNow.size())
+            placeNow[static_cast<size_t>(p)] = i;
+        shown.push_back(sheet && sheet->VisibilityState() == 0);
+    }
+    for (uint32_t w = 0; w < windows.windows.m_count; ++w)
+        if (XlDocumentPresentation* window = windows.windows[w])
+            window->firstTab = static_cast<int16_t>(FirstShownTab(window->firstTab, placeNow, shown));
     writer.write(windows);
     placeAfter(writer, source, W::kWindows);
+}
+
+// The sheets of the file read that were renamed since: each name read and
+// the name now.
+SheetRenames renamedSince(const CWorkbook& workbook, XlBinaryCopyingReader* source)
+{
+    SheetRenames renames;
+    if (!source || source->getSheetCount() <= 0)
+        return renames;
+    ChVector<OcText> names;
+    source->getSheetNames(names);
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const ISpreadSheet* sheet = workbook.Sheet(i);
+        const int p = workbook.GetInitialOrder(sheet);
+        if (p < 0 || static_cast<uint32_t>(p) >= names.m_count)
+            continue;
+        CsString read;
+        CreateCsStringFromOcText(names[static_cast<uint32_t>(p)], read);
+        const CsString& name = sheet->Name();
+        const std::u16string was(read.m_pBuffer ? reinterpret_cast<const char16_t*>(read.m_pBuffer) : u"",
+                                 read.m_pBuffer ? read.m_ulCount : 0);
+        const std::u16string now(name.m_pBuffer ? reinterpret_cast<const char16_t*>(name.m_pBuffer) : u"",
+                                 name.m_pBuffer ? name.m_ulCount : 0);
+        if (was != now)
+            renames.push_back({was, now});
+    }
+    return renames;
 }
 
 const XlsSheetData* sheetDataOf(const ISpreadSheet& sheet)
@@ -1578,6 +1619,19 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
+    // The tables carried from the source move with the sheet's edits.
+    struct TableMover
+    {
+        TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
+        {
+            if (on)
+                writer.setRecordMover([&edits](uint16_t type, unsigned char* body, uint32_t size) {
+                    return XlsSheetFeatures::MoveTableRecord(type, body, size, edits);
+                });
+        }
+        ~TableMover() { writer.setRecordMover(nullptr); }
+        XlBinaryCopyingWriter& writer;
+    } tableMover(writer, edits, from && !edits.empty());
     // Which EXTERNSHEET entries name this sheet (by its place now, as the
     // entries have it), made when a moved formula first asks.
     std::function<bool(uint16_t)> own;
@@ -1744,11 +1798,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
             writer.write(formats);
     }
     // Links move with the sheet's own edits, and their places in the
-    // workbook with those of any sheet.
+    // workbook with those of any sheet and with its renamed sheets.
+    const SheetRenames renames = from ? renamedSince(workbook, from) : SheetRenames();
     carryMovedWhen<XlHyperlinkTable, kXlHyperlinkTable>(
-        writer, from, !edits.empty() || AnySheetEdited(sheet), [&](XlHyperlinkTable& links) {
+        writer, from, !edits.empty() || AnySheetEdited(sheet) || !renames.empty(), [&](XlHyperlinkTable& links) {
             XlsSheetFeatures::MoveLinks(links, edits, [&](std::u16string& place) {
-                return ShiftLinkPlace(place, sheet, kMaxRow, kMaxCol);
+                const bool renamed = RenameLinkPlace(place, renames);
+                return ShiftLinkPlace(place, sheet, kMaxRow, kMaxCol) || renamed;
             });
         });
     if (!from && !sheet.Features().hyperlinks.empty())
@@ -1814,6 +1870,23 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         // The interface records are not the engine's; they come back as read.
         carryTable<XlInterfaceTable>(writer, source, W::kInterface);
         BlindlyRoundtrip<XlFileProtection, kXlFileProtection>(writer, *source);
+    }
+    else if (workbook.Sharing().any())
+    {
+        // The settings a file of the other kind had: a reservation password
+        // (its verifier as stored) reserves the file.
+        const CWorkbook::FileSharing& sharing = workbook.Sharing();
+        XlFileProtection protection;
+        protection.readOnlyRecommended = sharing.readOnlyRecommended ? 1 : 0;
+        if (sharing.reservationPassword != CWorkbook::FileSharing::kNoPassword)
+        {
+            protection.writeReserved = 1;
+            protection.reservationVerifier = static_cast<int16_t>(sharing.reservationPassword & 0xFFFFu);
+        }
+        std::unique_ptr<XlString> user(CreateNonReferenceXlStringFromUnicodeBuffer(
+            sharing.userName.data(), static_cast<unsigned int>(sharing.userName.size())));
+        protection.reservationUser = user->text;
+        writer.write(protection);
     }
     WriteDocProperties(writer, source, workbook);
     progress.Update(5);

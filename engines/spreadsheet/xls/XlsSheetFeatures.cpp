@@ -13,6 +13,7 @@
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
@@ -1717,6 +1718,78 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
         const bool single = r->firstRow == r->lastRow && r->firstColumn == r->lastColumn;
         return movedRef(*r, edits) && (single || r->firstRow != r->lastRow || r->firstColumn != r->lastColumn);
     });
+}
+
+void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout)
+{
+    layout.tables.clear();
+    for (uint32_t i = 0; i < lists.count(); ++i)
+    {
+        const XlList* list = lists.m_vector[i];
+        if (!list)
+            continue;
+        TB_Engine::SheetFeatures::Table table;
+        table.area.firstRow = static_cast<uint16_t>(list->range.firstRow);
+        table.area.lastRow = static_cast<uint16_t>(list->range.lastRow);
+        table.area.firstColumn = static_cast<uint16_t>(list->range.firstColumn);
+        table.area.lastColumn = static_cast<uint16_t>(list->range.lastColumn);
+        table.headerRow = list->headerRow;
+        table.totalsRow = list->totalsRow;
+        CreateCsStringFromXlString(list->name, table.name);
+        for (uint32_t k = 0; k < list->columns.count(); ++k)
+        {
+            CsString name;
+            if (list->columns.m_vector[k])
+                CreateCsStringFromXlString(list->columns.m_vector[k]->columnName, name);
+            table.columns.push_back(name);
+        }
+        const TB_Engine::TSheetArea& a = table.area;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastRow > TB_Engine::kMaxRow ||
+            a.lastColumn > TB_Engine::kMaxCol || table.name.m_ulCount == 0 ||
+            table.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
+            continue;
+        layout.tables.push_back(table);
+    }
+}
+
+bool XlsSheetFeatures::MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits)
+{
+    // A cell area of four 16-bit words: first row, last row, first column,
+    // last column.
+    const auto moveArea = [&edits](unsigned char* at) {
+        const auto word = [at](int k) { return static_cast<int>(at[2 * k] | (at[2 * k + 1] << 8)); };
+        TB_Engine::TSheetArea area;
+        area.firstRow = word(0);
+        area.lastRow = word(1);
+        area.firstColumn = word(2);
+        area.lastColumn = word(3);
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            if (!TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
+                return false;
+        const int words[4] = {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn};
+        for (int k = 0; k < 4; ++k)
+        {
+            at[2 * k] = static_cast<unsigned char>(words[k] & 0xFF);
+            at[2 * k + 1] = static_cast<unsigned char>((words[k] >> 8) & 0xFF);
+        }
+        return true;
+    };
+    // The future-record header: the id again, a flag word whose bit 0 says
+    // an area follows, the area.
+    if (size < 12)
+        return true;
+    const bool hasArea = body[2] & 1;
+    if (hasArea && !moveArea(body + 4))
+        return false;
+    if (type != 0x0872 || size < 27)
+        return true;
+    // FEAT11: the kind (2 bytes), 5 reserved bytes, the count of areas, the
+    // feature's length, 2 reserved bytes, then the areas.
+    const uint32_t count = static_cast<uint32_t>(body[19] | (body[20] << 8));
+    for (uint32_t k = 0; k < count && 27 + 8 * (k + 1) <= size; ++k)
+        if (!moveArea(body + 27 + 8 * k))
+            return false;
+    return true;
 }
 
 void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits,

@@ -15,6 +15,7 @@ class XlConditionalFormatTable;
 class XlDataValidityTable;
 class XlHyperlinkTable;
 class XlLinkTable;
+class XlListTable;
 class XlMergeTable;
 class XlNameTable;
 class XlNoteTable;
@@ -89,6 +90,15 @@ public:
     // tip over the same cells), the rest keeps every other field.
     typedef std::vector<TB_Engine::SheetLineEdit> Edits;
     static void MoveMerges(XlMergeTable& merges, const Edits& edits);
+    // The sheet's range tables (its list records) in the engine's form: a
+    // list whose area is not within the sheet, or whose columns are not
+    // one for each column of its area, is left out.
+    static void ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout);
+    // A table's record as stored (a FEAT11's body with its own area and
+    // its list of areas, an AUTOFILTER12's with its area) moved in place:
+    // an insertion inside the table makes it grow, a deletion through it
+    // shrink. False when the edits deleted the table whole.
+    static bool MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits);
     // A link's place in the workbook (its text mark) goes through movePlace,
     // which gives whether it changed the text; a link of a place alone is
     // then written anew from its fields.

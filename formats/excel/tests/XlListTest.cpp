@@ -145,14 +145,17 @@ TEST(XlLists, PropertiesApplyByType)
 
 TEST(XlLists, MalformedListsEndQuickly)
 {
-    // The fixed part, a name, a column count and the second name.
+    // The fixed part, a name and a column count (a range table: no
+    // SharePoint name).
     auto list = [](unsigned columns, const Bytes& rest) {
         return record(0x0872, join({le16s({0x0872, 0}), le16s({0, 1, 0, 0}), Bytes(31, 0), le32s({1, 0}),
-                                    Bytes(48, 0), counted("L"), le16s({columns}), counted(""), rest}));
+                                    Bytes(48, 0), counted("L"), le16s({columns}), rest}));
     };
-    // A column: id, W, type, totals, flags, insert-row byte count, name.
-    auto column = [](uint32_t type, uint32_t flags, uint32_t skip) {
-        return join({le16s({1, 0}), le32s({type, 0, 0, 0, 0, flags, skip, 0}), counted("C"), counted("C")});
+    // A column: id, W, type, totals, the totals format's byte count, flags,
+    // the insert-row format's byte count, name.
+    auto column = [](uint32_t type, uint32_t flags, uint32_t skip, uint32_t totalsFormat = 0) {
+        return join(
+            {le16s({1, 0}), le32s({type, 0, 0, totalsFormat, 0, flags, skip, 0}), counted("C"), counted("C")});
     };
     struct
     {
@@ -162,6 +165,7 @@ TEST(XlLists, MalformedListsEndQuickly)
     } cases[] = {
         {"65535 columns in a short body", list(65535, column(0, 0, 0)), 3002},
         {"skip count past the body", list(1, column(0, 0, 1000)), 3002},
+        {"format counts past the body together", list(1, column(0, 0, 0xFFFFFFF0u, 0x20)), 3002},
         {"filter length past the body", list(1, join({column(0, 1, 0), le32s({5000}), le16s({0})})), 3002},
         {"31 decimal places", list(1, join({column(2, 0, 0), Bytes(4, 0), le32s({31, 0, 0}), Bytes(4, 0)})), 1004},
         {"cut short", Bytes(record(0x0872, Bytes(20, 0))), 3002},

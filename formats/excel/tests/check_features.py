@@ -258,15 +258,17 @@ NOISE = b'\xA5'
 
 def list_column(index, header_row, name, caption, lfdt, totals, filter_body=None, xml_map=None, fmt=b'',
                 wide_id=False):
-    # idField (4 bytes; its high word, when not 0, adds istnAgg), lfdt, lfxidt, ilta, cbFmtAgg, [istnAgg],
-    # a reserved dword, the flags (fAutoFilter bit 0, fLoadXmapi bit 2), cbFmtInsertRow, istnInsertRow,
-    # strFieldName, strCaption (with a header row), the insert-row format bytes, AutoFilter, format, XML map.
+    # idField (4 bytes; its high word, when not 0, adds a dword), lfdt, lfxidt, ilta, cbFmtAgg, [a dword],
+    # istnAgg, the flags (fAutoFilter bit 0, fLoadXmapi bit 2), cbFmtInsertRow, istnInsertRow,
+    # strFieldName, strCaption (with a header row), the totals and insert-row format bytes, AutoFilter,
+    # format, XML map.
+    totals_format = NOISE * (3 if totals else 0)
     insert_row = NOISE * 5
     out = struct.pack('<HH', index + 1, 1 if wide_id else 0) + struct.pack('<I', lfdt) + NOISE * 4
-    out += struct.pack('<I', totals) + NOISE * 4 + (NOISE * 4 if wide_id else b'')
+    out += struct.pack('<II', totals, len(totals_format)) + (NOISE * 4 if wide_id else b'')
     flags = (1 if filter_body is not None else 0) | (4 if xml_map is not None else 0) | 0x100
     out += NOISE * 4 + struct.pack('<I', flags) + struct.pack('<I', len(insert_row)) + NOISE * 4
-    out += xlstring(name) + (xlstring(caption) if header_row else b'') + insert_row
+    out += xlstring(name) + (xlstring(caption) if header_row else b'') + totals_format + insert_row
     if filter_body is not None:
         out += struct.pack('<IH', len(filter_body), 0) + filter_body
     if lfdt:
@@ -285,10 +287,17 @@ def list_format(decimals=0, has_formula=False, long_formula=False, percent=False
     return out + default + NOISE * 4
 
 
-def list_record(name, ref, header_row, totals_row, second, columns):
+def list_record(name, ref, header_row, totals_row, second, columns, entry=None):
+    # After the header and totals row counts: idFieldNext, cbFSData, rupBuild and a word, the option
+    # word (fLoadCSPName bit 14: the SharePoint list's name follows the column count; fLoadEntryId bit
+    # 20: then an entry id), then 32 bytes.
+    options = 0xA5A5A5A5 & ~(1 << 14 | 1 << 20) | (1 << 14 if second is not None else 0) | (
+        1 << 20 if entry is not None else 0)
     body = struct.pack('<HH', 0x0872, 0) + struct.pack('<HHHH', *ref) + NOISE * 31
-    body += struct.pack('<II', 1 if header_row else 0, 1 if totals_row else 0) + NOISE * 48
-    body += xlstring(name) + struct.pack('<H', len(columns)) + xlstring(second)
+    body += struct.pack('<II', 1 if header_row else 0, 1 if totals_row else 0) + NOISE * 12
+    body += struct.pack('<I', options) + NOISE * 32
+    body += xlstring(name) + struct.pack('<H', len(columns))
+    body += (xlstring(second) if second is not None else b'') + (xlstring(entry) if entry is not None else b'')
     for c in columns:
         body += c
     return struct.pack('<HH', 0x0872, len(body)) + body
@@ -306,6 +315,7 @@ def decode_lists(data):
         r1, r2, c1, c2 = struct.unpack_from('<HHHH', body, at)
         at += 8 + 31
         header_row, totals_row = [v & 1 for v in struct.unpack_from('<II', body, at)]
+        options = struct.unpack_from('<I', body, at + 8 + 12)[0]
         at += 8 + 48
 
         def string():
@@ -320,18 +330,21 @@ def decode_lists(data):
         name = string()
         count = struct.unpack_from('<H', body, at)[0]
         at += 2
-        second = string()
+        second = string() if options >> 14 & 1 else ''
+        if options >> 20 & 1:
+            string()
         print('list\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%s' % (name, r1, r2, c1, c2, header_row, totals_row, second))
         for _ in range(count):
             _, wide = struct.unpack_from('<HH', body, at)
             lfdt = struct.unpack_from('<I', body, at + 4)[0]
             totals = struct.unpack_from('<I', body, at + 12)[0]
+            totals_format = struct.unpack_from('<I', body, at + 16)[0]
             at += 20 + (4 if wide else 0)
             flags, skip = struct.unpack_from('<II', body, at + 4)
             at += 16
             column = string()
             caption = string() if header_row else '-'
-            at += skip
+            at += totals_format + skip
             filt = '-'
             if flags & 1:
                 size = struct.unpack_from('<I', body, at)[0]
@@ -385,7 +398,9 @@ def lists(out):
         list_column(2, True, 'Done', 'Done?', 3, 5, fmt=list_format(flags=0x10, default=struct.pack('<I', 1)),
                     wide_id=True),
     ])
-    second = list_record('Plain', (20, 24, 3, 3), False, False, '', [list_column(0, False, 'Only', '', 0, 0)])
+    # A range table as Excel writes it: no SharePoint name (but an entry id).
+    second = list_record('Plain', (20, 24, 3, 3), False, False, None, [list_column(0, False, 'Only', '', 0, 0)],
+                         entry='{1}')
     data = first + second
     with open(out, 'wb') as f:
         f.write(data)

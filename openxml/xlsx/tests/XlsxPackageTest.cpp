@@ -297,8 +297,8 @@ TEST(XlsxLoad, KeptWorkbookElementsAndSheetRelationships)
     EXPECT_FALSE(record->book[kBookPivotCaches]);
     ASSERT_TRUE(record->book[kBookDefinedNames]);
     EXPECT_EQ(2u, record->book[kBookDefinedNames]->Children().size());
-    EXPECT_EQ(zvstring(L"Ann"), record->userName);
-    EXPECT_TRUE(record->readOnlyRecommended);
+    EXPECT_EQ(zvstring(L"Ann"), book.workbook->Sharing().userName);
+    EXPECT_TRUE(book.workbook->Sharing().readOnlyRecommended);
     const auto* two = dynamic_cast<const SheetOpaqueFilterData*>(book.workbook->Sheet(1)->GetOpaqueFilterData(0));
     ASSERT_NE(nullptr, two);
     ASSERT_TRUE(two->relationships);
@@ -564,6 +564,54 @@ TEST(XlsxRestrictions, FileSharing)
     EXPECT_FALSE(recommended);
     EXPECT_TRUE(filter.ModifyAllowed(f, zvstring(L"anything")));
     std::fclose(f);
+}
+
+// A window's first tab (firstSheet) follows its sheet through removals and
+// moves and never rests past the sheets or on a hidden one.
+TEST(XlsxSave, FirstSheetStaysOnAShownSheet)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxfirstsheet");
+    const std::string source = dir + "/four.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, openpyxl\n"
+                                     "wb = openpyxl.Workbook()\n"
+                                     "wb.active.title = 'Sheet1'\n"
+                                     "for n in ('Sheet2', 'Sheet3', 'Sheet4'):\n"
+                                     "    wb.create_sheet(n)\n"
+                                     "wb['Sheet2'].sheet_state = 'hidden'\n"
+                                     "wb.views[0].firstSheet = 2\n"
+                                     "wb.save(sys.argv[1])\n",
+                                     source}));
+    struct Case
+    {
+        const char* name;
+        std::vector<int> removed; // sheet indexes, in order
+        int moveFrom, moveTo;     // -1: no move
+        const char* first;
+    };
+    const Case cases[] = {
+        {"kept.xlsx", {}, -1, -1, "firstSheet=\"2\""},
+        {"before.xlsx", {0}, -1, -1, "firstSheet=\"1\""},
+        {"itself.xlsx", {2}, -1, -1, "firstSheet=\"2\""},
+        {"afterall.xlsx", {3, 2}, -1, -1, "firstSheet=\"0\""},
+        {"moved.xlsx", {}, 2, 0, "firstSheet=\"0\""},
+        {"hiddenmoved.xlsx", {}, 1, 3, "firstSheet=\"1\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(source, *book.workbook));
+        for (int index : c.removed)
+            book.workbook->DeleteWorksheet(index);
+        if (c.moveFrom >= 0)
+            book.workbook->ReorderWorksheet(c.moveFrom, c.moveTo);
+        const std::string out = dir + "/" + c.name;
+        SavePackage(*book.workbook, out, source, XlsxKind::Workbook);
+        const std::string workbook = Zip(out).text("xl/workbook.xml");
+        EXPECT_NE(std::string::npos, workbook.find(c.first)) << workbook;
+    }
 }
 
 TEST(XlsxSave, OverThreeSheetsWithOneDeleted)

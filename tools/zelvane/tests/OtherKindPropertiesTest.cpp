@@ -101,6 +101,68 @@ TEST(OtherKindProperties, KeptBothWays)
     }
 }
 
+// A workbook's file sharing (read-only recommended, the reserving user and
+// the verifier of the reservation password, never the password) goes from
+// an .xlsx into an .xls's FILESHARING record, with the WRITEPROT mark that
+// makes a reader ask for the password, and back into a package's
+// fileSharing.
+TEST(OtherKindProperties, FileSharingBothWays)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-kindsharing");
+    const std::string source = dir + "/source.xlsx", other = dir + "/other.xls", back = dir + "/back.xlsx";
+    const HostResult made = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import io, re, sys, zipfile, openpyxl\n"
+                    "wb = openpyxl.Workbook()\n"
+                    "wb.active['A1'] = 1\n"
+                    "plain = io.BytesIO()\n"
+                    "wb.save(plain)\n"
+                    "src = zipfile.ZipFile(plain)\n"
+                    "out = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                    "for name in src.namelist():\n"
+                    "    d = src.read(name)\n"
+                    "    if name == 'xl/workbook.xml':\n"
+                    "        share = b'<fileSharing readOnlyRecommended=\"1\" userName=\"Zo\\xc3\\xab Reed\" '\n"
+                    "        share += b'reservationPassword=\"CC3A\"/>'\n"
+                    "        d = re.sub(rb'(<workbook[^>]*>)', lambda m: m.group(1) + share, d, count=1)\n"
+                    "    out.writestr(name, d)\n"
+                    "out.close()\n",
+                    source});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const auto& step : {std::vector<std::string>{"xls-save", source, other},
+                             std::vector<std::string>{"xlsx-save", other, back}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const HostResult records = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import olefile, struct, sys\n"
+                    "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                    "i = 0\n"
+                    "while i + 4 <= len(d):\n"
+                    "    t, n = struct.unpack_from('<HH', d, i)\n"
+                    "    b = d[i + 4:i + 4 + n]\n"
+                    "    if t == 0x86:\n"
+                    "        print('writeprot')\n"
+                    "    if t == 0x5B:\n"
+                    "        ro, h, cch, wide = struct.unpack_from('<HHHB', b)\n"
+                    "        name = b[7:7 + 2 * cch].decode('utf-16-le') if wide else b[7:7 + cch].decode('latin-1')\n"
+                    "        print('filesharing %d %04X %s' % (ro, h, name))\n"
+                    "    if t == 0x0A:\n"
+                    "        break\n"
+                    "    i += 4 + n\n",
+                    other});
+    ASSERT_EQ(0, records.status) << records.err;
+    EXPECT_EQ("writeprot\nfilesharing 1 CC3A Zoë Reed\n", records.out);
+    const std::string workbook = Member(back, "xl/workbook.xml");
+    EXPECT_NE(std::string::npos,
+              workbook.find("<fileSharing readOnlyRecommended=\"1\" userName=\"Zoë Reed\" reservationPassword=\"CC3A\">"))
+        << workbook;
+}
+
 // A new document saved as a package states when it was made and modified
 // (the same time) and no text; a new .doc saved as a package keeps the
 // .doc's creation time and, having none, no title or author.

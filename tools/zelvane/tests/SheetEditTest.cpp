@@ -4,6 +4,7 @@
 // formats as LibreOffice shows them; undo and redo back to the exact
 // listings; the order of the screen's calls on and off the queue; bad
 // scripts.
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -916,6 +917,136 @@ TEST(SheetEdit, RenamedSheetReachesIndirectTextsAtOnce)
     const HostResult r = runHost({"sheet-edit", "new", "-", script});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ("#REF! 10 #REF! ", cellTexts(r.out)) << r.out;
+}
+
+// A link to a place on a sheet ('Sheet 2'!A1) names the sheet by its new
+// name once the sheet is renamed, in quotes where the name needs them, in
+// every save: .xls and .xlsx (openpyxl's, and LibreOffice's .xls of it)
+// each saved as both kinds, as xlrd, openpyxl and LibreOffice read them.
+// Only a package saved from a package followed the rename.
+TEST(SheetEdit, LinksFollowRenamedSheets)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-links");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.hyperlink import Hyperlink\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "wb.create_sheet('Sheet 2')['A1'] = 'target'\n"
+        "ws['E1'] = 'go'\n"
+        "ws['E1'].hyperlink = Hyperlink(ref='E1', location=\"'Sheet 2'!A1\", display='go')\n"
+        "wb.save(sys.argv[1])\n", dir + "/links.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "xls", "--outdir", dir, dir + "/links.xlsx"}, dir));
+    const std::string script = writeScript(dir, "rename.txt", "sheet rename 1 Key Facts\n");
+    std::vector<std::string> saved;
+    for (const char* from : {"xls", "xlsx"})
+        for (const char* as : {"xls", "xlsx"})
+        {
+            const std::string out = dir + "/" + from + "-" + as + "." + as;
+            const HostResult r = runHost({"sheet-edit", dir + "/links." + from, out, script, "--as", as});
+            ASSERT_EQ(0, r.status) << r.err;
+            saved.push_back(out);
+        }
+    std::vector<std::string> args = {"-c",
+        "import sys, openpyxl, xlrd\n"
+        "for path in sys.argv[1:]:\n"
+        "    if path.endswith('.xls'):\n"
+        "        print(' '.join(h.textmark for h in xlrd.open_workbook(path).sheet_by_index(0).hyperlink_list))\n"
+        "    else:\n"
+        "        print(openpyxl.load_workbook(path)['Data']['E1'].hyperlink.location)\n"};
+    args.insert(args.end(), saved.begin(), saved.end());
+    const HostResult places = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, places.status) << places.err;
+    EXPECT_EQ("'Key Facts'!A1\n'Key Facts'!A1\n'Key Facts'!A1\n'Key Facts'!A1\n", places.out);
+    const std::vector<std::string> flat = zvtest::convertAllWithLibreOffice(saved, "fods", dir + "/lo");
+    ASSERT_EQ(saved.size(), flat.size());
+    for (const std::string& f : flat)
+    {
+        ASSERT_FALSE(f.empty());
+        // LibreOffice keeps an .xlsx place's quotes in its own link.
+        const std::string text = zvtest::readFile(f);
+        EXPECT_TRUE(text.find("xlink:href=\"#Key Facts.A1\"") != std::string::npos ||
+                    text.find("xlink:href=\"#&apos;Key Facts&apos;.A1\"") != std::string::npos)
+            << f;
+    }
+}
+
+// A table of an .xls (Excel's FEAT11 record over A1:C6, with its list of
+// areas) moves with rows and columns inserted into the sheet, as Excel
+// moves it: an insertion inside it makes it grow (a column put in gets a
+// header and a name), one above or before it moves it, one below it leaves
+// it. Saved as .xls, the records move; saved as .xlsx, it becomes a table
+// part, as openpyxl reads it. Tables were written as read wherever the
+// cells went, and left out of an .xlsx.
+TEST(SheetEdit, XlsTablesFollowInsertedLines)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-tables");
+    const std::string tables = ZV_SOURCE_DIR "/tools/zelvane/tests/list_table.py";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['Name', 'Qty', 'Price'])\n"
+        "for i in range(5): ws.append(['item%d' % i, i + 1, (i + 1) * 1.5])\n"
+        "wb.create_sheet('Other')['A1'] = 1\n"
+        "wb.save(sys.argv[1])\n", dir + "/data.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"xls-save", dir + "/data.xlsx", dir + "/base.xls"},
+          std::vector<std::string>{"cfb-extract", dir + "/base.xls", "Workbook", dir + "/base.bin"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const HostResult added = runProgram(ZV_PYTHON, {tables, "add", dir + "/base.bin", dir + "/listed.bin", "0", "0",
+                                                    "5", "0", "2", "Stock", "Name", "Qty", "Price"});
+    ASSERT_EQ(0, added.status) << added.err;
+    const HostResult copied =
+        runHost({"cfb-copy", dir + "/base.xls", dir + "/listed.xls", "--replace", "Workbook", dir + "/listed.bin"});
+    ASSERT_EQ(0, copied.status) << copied.err;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* area;  // rows and columns from 0
+        const char* table; // as the package's: name, area, columns and the header row's cells
+    };
+    const Case cases[] = {
+        {"none", "cells A1\n", "0 5 0 2", "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
+        {"inside", "select A3\ninsert-rows before\n", "0 6 0 2", "Stock A1:C7 Name,Qty,Price Name,Qty,Price"},
+        {"above", "select A1\ninsert-rows before\n", "1 6 0 2", "Stock A2:C7 Name,Qty,Price Name,Qty,Price"},
+        {"below", "select A8\ninsert-rows before\n", "0 5 0 2", "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
+        {"columns", "select B1\ninsert-cols before\nselect A1\ninsert-cols before\n", "0 5 1 4",
+         "Stock B1:E6 Name,Column1,Qty,Price Name,Column1,Qty,Price"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string script = writeScript(dir, std::string(c.name) + ".txt", c.script);
+        const std::string xls = dir + "/" + c.name + ".xls", xlsx = dir + "/" + c.name + ".xlsx";
+        for (const std::string& out : {xls, xlsx})
+        {
+            const HostResult r = runHost({"sheet-edit", dir + "/listed.xls", out, script, "--as",
+                                          out == xls ? "xls" : "xlsx"});
+            ASSERT_EQ(0, r.status) << r.err;
+        }
+        const HostResult listed = runProgram(ZV_PYTHON, {tables, "list", xls});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        EXPECT_EQ(std::string("table 0 ") + c.area + "\narea " + c.area + "\n", listed.out);
+        const HostResult part = runProgram(ZV_PYTHON, {"-c",
+            "import sys, openpyxl\n"
+            "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
+            "for t in ws.tables.values():\n"
+            "    header = ws[t.ref][0]\n"
+            "    print(t.name, t.ref, ','.join(c.name for c in t.tableColumns), ','.join(str(c.value) for c in header))\n",
+            xlsx});
+        ASSERT_EQ(0, part.status) << part.err;
+        EXPECT_EQ(std::string(c.table) + "\n", part.out);
+    }
 }
 
 // ROW and COLUMN read the place of their own cell or of a reference: a row

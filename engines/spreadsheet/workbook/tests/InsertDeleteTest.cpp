@@ -510,6 +510,38 @@ TEST(InsertDelete, LinkPlacesFollowTheEdit)
     EXPECT_EQ(deleted, places());
 }
 
+// A renamed sheet's links: every place on it names it anew (letter case
+// aside, in quotes where the name needs them); names, other sheets, spans
+// and other books stay. Renaming back names it as before.
+TEST(InsertDelete, LinkPlacesFollowRenamedSheets)
+{
+    Table t;
+    auto link = [](const char* place) {
+        SheetFeatures::Hyperlink h;
+        h.location = zvrecalc::text(place);
+        return h;
+    };
+    t.sheet(0)->Features().hyperlinks = {link("A8"), link("Sheet2!A8")};
+    t.sheet(1)->Features().hyperlinks = {link("sheet1!A8:B9"), link("'Sheet1'!A5"), link("Total"),
+                                         link("Sheet1:Sheet2!A1"), link("[1]Sheet1!A1"), link("Sheet10!A1")};
+    auto places = [&t]() {
+        std::string out;
+        for (int s = 0; s < 2; ++s)
+            for (const SheetFeatures::Hyperlink& h : t.sheet(s)->Features().hyperlinks)
+            {
+                for (uint32_t i = 0; i < h.location.m_ulCount; ++i)
+                    out += static_cast<char>(h.location.m_pBuffer[i]);
+                out += " ";
+            }
+        return out;
+    };
+    t.dom.RenameWorksheet(0, zvrecalc::text("Bob's Data"));
+    EXPECT_EQ("A8 Sheet2!A8 'Bob''s Data'!A8:B9 'Bob''s Data'!A5 Total Sheet1:Sheet2!A1 [1]Sheet1!A1 Sheet10!A1 ",
+              places());
+    t.dom.RenameWorksheet(0, zvrecalc::text("Sheet1"));
+    EXPECT_EQ("A8 Sheet2!A8 Sheet1!A8:B9 Sheet1!A5 Total Sheet1:Sheet2!A1 [1]Sheet1!A1 Sheet10!A1 ", places());
+}
+
 TEST(InsertDelete, RowInformationAndRefusals)
 {
     Calc c;
@@ -1025,6 +1057,54 @@ TEST(ShiftSheetFeatures, MovesShrinksAndDropsAsTheCellsMove)
     TSheetArea outside{5, 70000, 0, 0};
     EXPECT_TRUE(ShiftArea(outside, SheetLineEdit{true, false, 0, 2}, kMaxRow, kMaxCol));
     EXPECT_EQ(5, outside.firstRow);
+}
+
+// A table read from an .xls keeps one column name for each column of its
+// area: a column put in inside it gets the first "ColumnN" free (letter
+// case aside), a deleted one takes its name; a deleted header or totals
+// row leaves the table without one, and deleting it whole removes it.
+TEST(ShiftSheetFeatures, TablesKeepAColumnNameForEachColumn)
+{
+    SheetFeatures base;
+    SheetFeatures::Table t;
+    t.area = {1, 7, 1, 3}; // B2:D8
+    t.name = zvrecalc::text("Stock");
+    t.totalsRow = true;
+    for (const char* c : {"A", "column1", "C"})
+        t.columns.push_back(zvrecalc::text(c));
+    base.tables.push_back(t);
+    const auto describe = [](const SheetFeatures& f) {
+        std::string out;
+        for (const SheetFeatures::Table& k : f.tables)
+        {
+            out += std::to_string(k.area.firstRow) + " " + std::to_string(k.area.lastRow) + " " +
+                   std::to_string(k.area.firstColumn) + " " + std::to_string(k.area.lastColumn) +
+                   (k.headerRow ? " header" : "") + (k.totalsRow ? " totals" : "");
+            for (const CsString& c : k.columns)
+                out += " " + std::string(c.m_pBuffer, c.m_pBuffer + c.m_ulCount);
+        }
+        return out;
+    };
+    struct Case
+    {
+        SheetLineEdit edit;
+        const char* after;
+    } cases[] = {
+        {{false, false, 2, 1}, "1 7 1 4 header totals A Column2 column1 C"},
+        {{false, false, 1, 2}, "1 7 3 5 header totals A column1 C"},
+        {{false, true, 2, 1}, "1 7 1 2 header totals A C"},
+        {{true, true, 1, 1}, "1 6 1 3 totals A column1 C"},
+        {{true, true, 7, 3}, "1 6 1 3 header A column1 C"},
+        {{true, false, 4, 2}, "1 9 1 3 header totals A column1 C"},
+        {{true, true, 0, 9}, ""},
+    };
+    for (const Case& k : cases)
+    {
+        SheetFeatures f = base;
+        ShiftSheetFeatures(f, k.edit);
+        EXPECT_EQ(k.after, describe(f)) << (k.edit.rows ? "rows " : "columns ")
+                                        << (k.edit.deletion ? "deleted " : "inserted ") << k.edit.first;
+    }
 }
 
 std::string units8(const std::u16string& s)

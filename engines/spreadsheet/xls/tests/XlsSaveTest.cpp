@@ -549,6 +549,79 @@ TEST(XlsSave, WindowNamesTheActiveSheet)
     }
 }
 
+// The first tab a window shows follows its sheet through removals and moves,
+// and never rests past the sheets or on a hidden one.
+TEST(XlsSave, FirstShownTabStaysOnAShownSheet)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlsfirsttab");
+    {
+        // Sheet1 to Sheet4, Sheet2 hidden.
+        Book b;
+        for (int id = 2; id <= 4; ++id)
+            b.workbook->AddWorksheet(
+                WorkbookFactory::CreateEmptyWorksheetL(*b.workbook, id, ISpreadSheet::EWorksheet, 65536, 256));
+        b.workbook->Sheet(1)->SetVisibilityState(1);
+        Quiet progress;
+        ASSERT_FALSE(savedFacts(*b.workbook, progress, dir).empty());
+    }
+    // Excel's window shows the tabs from Sheet3 on.
+    const std::string patch =
+        "import olefile, struct, sys\n"
+        "f = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+        "d = bytearray(f.openstream('Workbook').read())\n"
+        "i = 0\n"
+        "while i + 4 <= len(d):\n"
+        "    t, n = struct.unpack_from('<HH', d, i)\n"
+        "    if t == 0x3D:\n"
+        "        struct.pack_into('<H', d, i + 4 + 12, int(sys.argv[2]))\n"
+        "    i += 4 + n\n"
+        "f.write_stream('Workbook', bytes(d))\n"
+        "f.close()\n";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", patch, dir + "/new.xls", "2"}));
+    struct Case
+    {
+        const char* name;
+        std::vector<int> removed; // sheet indexes, in order
+        int moveFrom, moveTo;     // -1: no move
+        int first;
+    };
+    const Case cases[] = {
+        {"kept.xls", {}, -1, -1, 2},
+        {"before.xls", {0}, -1, -1, 1},     // Sheet3 moved up one place
+        {"itself.xls", {2}, -1, -1, 2},     // Sheet4 took its place
+        {"afterall.xls", {3, 2}, -1, -1, 0}, // past the end, Sheet2 hidden: Sheet1
+        {"moved.xls", {}, 2, 0, 0},         // Sheet3 moved to the front
+        {"hiddenmoved.xls", {}, 1, 3, 1},   // Sheet2 moved last: Sheet3 second
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Book b;
+        Quiet progress;
+        TblFilter filter;
+        FILE* in = std::fopen((dir + "/new.xls").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        filter.LoadFile(in, *b.workbook, progress);
+        for (int index : c.removed)
+            b.workbook->DeleteWorksheet(index);
+        if (c.moveFrom >= 0)
+            b.workbook->ReorderWorksheet(c.moveFrom, c.moveTo);
+        const std::vector<std::string> facts = savedFacts(*b.workbook, progress, dir, in, c.name);
+        std::fclose(in);
+        // The listing of this save is the last one in the facts file.
+        std::string window;
+        for (const std::string& line : facts)
+            if (line.compare(0, 7, "window ") == 0)
+                window = line;
+        std::istringstream fields(window.size() > 7 ? window.substr(7) : std::string());
+        int active = -1, first = -1;
+        fields >> active >> first;
+        EXPECT_EQ(c.first, first) << window;
+    }
+}
+
 // A pane frozen while the sheet was scrolled keeps the scrolled part's first
 // row and column through a save; one inside the block, or none, gives the
 // cell after the block.
