@@ -174,6 +174,10 @@ unsigned resolveHelper(int themeNumber, double tint, const CWorkbook& workbook)
 {
     unsigned rgb = 0;
     workbook.Theme().GetL(themeNumber, rgb);
+    // Untinted, the theme's own colour: the way through HSL and back,
+    // truncated, would lose a unit in most channels (1F497D as 1E487D).
+    if (tint == 0)
+        return rgb;
     HslColor hsl(rgb);
     if (tint < 0)
         hsl.lightness = hsl.lightness * (1 + tint);
