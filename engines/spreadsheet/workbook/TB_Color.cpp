@@ -221,7 +221,14 @@ unsigned resolve(const TB_Color& color, const CWorkbook& workbook, unsigned defa
                 workbook.ColorTable().GetL(index, result);
         }
         void visitRgb(unsigned rgb) override { result = rgb; }
-        void visitThemed(int number, double tint) override { result = resolveHelper(number, tint, workbook); }
+        // A theme colour the workbook has no theme entry for (a package
+        // without a theme part, a scheme that leaves one out) shows as the
+        // default, as LibreOffice shows it.
+        void visitThemed(int number, double tint) override
+        {
+            if (workbook.Theme().IsValid(number))
+                result = resolveHelper(number, tint, workbook);
+        }
         const CWorkbook& workbook;
         unsigned result;
     } v(workbook, defaultRgb);
@@ -243,7 +250,8 @@ int getIndex(const TB_Color& color, const CWorkbook& workbook, int defaultIndex)
         void visitRgb(unsigned rgb) override { result = findClosestMatch(rgb, workbook); }
         void visitThemed(int number, double tint) override
         {
-            result = findClosestMatch(resolveHelper(number, tint, workbook), workbook);
+            if (workbook.Theme().IsValid(number))
+                result = findClosestMatch(resolveHelper(number, tint, workbook), workbook);
         }
         const CWorkbook& workbook;
         int result;

@@ -172,7 +172,12 @@ TEST(TB_ColorFunctions, ResolveIndexAndDefaults)
     EXPECT_EQ(rgb(255, 255, 255), resolve(TB_Color::Themed(0, 1), wb, 0));
     EXPECT_EQ(0u, resolve(TB_Color::Themed(0, -1), wb, 1));
     EXPECT_EQ(40, getIndex(TB_Color::Themed(4, 0), wb, -1));
-    EXPECT_EQ(22541, codeOf([&] { resolve(TB_Color::Themed(9, 0), wb, 0); }));
+    // A theme entry the workbook lacks gives the default, like a palette
+    // index outside the palette.
+    EXPECT_EQ(0x123u, resolve(TB_Color::Themed(9, 0.5), wb, 0x123));
+    EXPECT_EQ(-1, getIndex(TB_Color::Themed(9, 0), wb, -1));
+    Book themeless;
+    EXPECT_EQ(0x77u, resolve(TB_Color::Themed(1, 0), themeless.workbook, 0x77));
 }
 
 TEST(TB_ColorFunctions, FreeSlotsCountAsOutsideThePalette)
