@@ -430,12 +430,14 @@ void WrdTapParser::applySprm(WrdTableProperties& t, const WrdProperty::SPRM& spr
         return;
     case 0x7629: {
         parseFirstAndLimitIndices(first, lim, operand, offset);
+        // The text flow packs the three bits of a TC80's flow in its low
+        // bits: 1 vertical, 3 bottom to top, 4 and 5 with the font rotated.
         const uint16_t flags = u16(2);
         for (uint32_t i = first; i < lim; ++i) {
             WrdTableCellDescriptor& cell = t.getTableCellDescriptorReference(static_cast<uint16_t>(i));
             cell.setVerticalTextFlow(flags & 1);
-            cell.setBottomToTopTextFlow((flags >> 4) & 1);
-            cell.setRotateFont((flags >> 8) & 1);
+            cell.setBottomToTopTextFlow((flags >> 1) & 1);
+            cell.setRotateFont((flags >> 2) & 1);
         }
         return;
     }

@@ -964,6 +964,10 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
         layout.useFirstPageNumber = layoutFlag(*setup, u"useFirstPageNumber");
         const zvstring* notes = FindAttribute(*setup, u"cellComments");
         layout.printNotes = notes && *notes != zvstring(L"none");
+        const zvstring* order = FindAttribute(*setup, u"pageOrder");
+        layout.overThenDown = order && *order == zvstring(L"overThenDown");
+        layout.blackAndWhite = layoutFlag(*setup, u"blackAndWhite");
+        layout.draft = layoutFlag(*setup, u"draft");
     }
     if (options)
     {
@@ -1235,9 +1239,15 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         SetAttribute(setup, u"fitToWidth", integerText(layout.fitWidth));
     if (layout.fitHeight != 1)
         SetAttribute(setup, u"fitToHeight", integerText(layout.fitHeight));
+    if (layout.overThenDown)
+        SetAttribute(setup, u"pageOrder", zvstring(L"overThenDown"));
     if (layout.orientation != SheetFeatures::EDefaultOrientation)
         SetAttribute(setup, u"orientation",
                      zvstring(layout.orientation == SheetFeatures::EPortrait ? L"portrait" : L"landscape"));
+    if (layout.blackAndWhite)
+        SetAttribute(setup, u"blackAndWhite", zvstring(L"1"));
+    if (layout.draft)
+        SetAttribute(setup, u"draft", zvstring(L"1"));
     if (layout.printNotes)
         SetAttribute(setup, u"cellComments", zvstring(L"asDisplayed"));
     if (layout.useFirstPageNumber)

@@ -23,8 +23,9 @@ namespace {
 
 const double kPi = 3.141592653589793;
 
-// SUM: numbers, direct truth values; direct text is #VALUE!; values of cells
-// and arrays that are not numbers are skipped; the first error ends it.
+// SUM: numbers, direct truth values and direct texts that read as numbers
+// (as Excel counts them); other direct text is #VALUE!; values of cells and
+// arrays that are not numbers are skipped; the first error ends it.
 class SumAccumulator : public AccumulatorVisitor
 {
 public:

@@ -54,6 +54,8 @@ struct SheetFeatures
     bool centreHorizontally = false, centreVertically = false;
     bool printGridlines = false, printHeadings = false;
     bool printNotes = false; // the cells' notes, as shown
+    bool overThenDown = false; // pages across before down
+    bool blackAndWhite = false, draft = false;
     // The header and footer texts with their section and field codes
     // ("&L", "&P", ...), the same in both kinds.
     bool hasHeader = false, hasFooter = false;

@@ -174,6 +174,10 @@ unsigned resolveHelper(int themeNumber, double tint, const CWorkbook& workbook)
 {
     unsigned rgb = 0;
     workbook.Theme().GetL(themeNumber, rgb);
+    // Untinted, the theme's own colour: the way through HSL and back,
+    // truncated, would lose a unit in most channels (1F497D as 1E487D).
+    if (tint == 0)
+        return rgb;
     HslColor hsl(rgb);
     if (tint < 0)
         hsl.lightness = hsl.lightness * (1 + tint);
@@ -217,7 +221,14 @@ unsigned resolve(const TB_Color& color, const CWorkbook& workbook, unsigned defa
                 workbook.ColorTable().GetL(index, result);
         }
         void visitRgb(unsigned rgb) override { result = rgb; }
-        void visitThemed(int number, double tint) override { result = resolveHelper(number, tint, workbook); }
+        // A theme colour the workbook has no theme entry for (a package
+        // without a theme part, a scheme that leaves one out) shows as the
+        // default, as LibreOffice shows it.
+        void visitThemed(int number, double tint) override
+        {
+            if (workbook.Theme().IsValid(number))
+                result = resolveHelper(number, tint, workbook);
+        }
         const CWorkbook& workbook;
         unsigned result;
     } v(workbook, defaultRgb);
@@ -239,7 +250,8 @@ int getIndex(const TB_Color& color, const CWorkbook& workbook, int defaultIndex)
         void visitRgb(unsigned rgb) override { result = findClosestMatch(rgb, workbook); }
         void visitThemed(int number, double tint) override
         {
-            result = findClosestMatch(resolveHelper(number, tint, workbook), workbook);
+            if (workbook.Theme().IsValid(number))
+                result = findClosestMatch(resolveHelper(number, tint, workbook), workbook);
         }
         const CWorkbook& workbook;
         int result;

@@ -1341,6 +1341,9 @@ void XlsSheetFeatures::Read(const XlMergeTable& merges, const XlPageProperties& 
     layout.printGridlines = properties.printGridlines != 0;
     layout.printHeadings = properties.printHeadings != 0;
     layout.printNotes = page.setup.printNotes != 0;
+    layout.overThenDown = page.setup.leftToRight != 0;
+    layout.blackAndWhite = page.setup.blackAndWhite != 0;
+    layout.draft = page.setup.draft != 0;
     layoutText(page.headerText, layout.hasHeader, layout.header);
     layoutText(page.footerText, layout.hasFooter, layout.footer);
     readBreakList(properties.horizontalBreaks, layout.rowBreaks);
@@ -1398,6 +1401,9 @@ void XlsSheetFeatures::Write(const SheetFeatures& layout, XlMergeTable& merges, 
                                    ? 1
                                    : 0;
     page.setup.printNotes = layout.printNotes ? 1 : 0;
+    page.setup.leftToRight = layout.overThenDown ? 1 : 0;
+    page.setup.blackAndWhite = layout.blackAndWhite ? 1 : 0;
+    page.setup.draft = layout.draft ? 1 : 0;
     page.setup.noOrientation = layout.orientation == SheetFeatures::EDefaultOrientation ? 1 : 0;
     page.setup.portrait = layout.orientation != SheetFeatures::ELandscape ? 1 : 0;
     page.setup.paperSize = static_cast<int16_t>(std::min(std::max(layout.paperSize, 0), 0x7FFF));

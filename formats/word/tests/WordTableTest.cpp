@@ -313,6 +313,26 @@ TEST(WordTableModifiers, TableDefinitionAndStructure)
     apply(v, 0xD62B, {2, 1, 1});
     EXPECT_EQ(v.getTableCellDescriptor(1).getIsFirstInSetOfVerticallyMergedCells(), 0);
     EXPECT_EQ(v.getTableCellDescriptor(1).getIsVerticallyMergedCell(), 1);
+
+    // 0x7629: the text flow of a range of cells, as Word and LibreOffice
+    // write it (0 across, 1 top to bottom, 3 bottom to top, 4 and 5 the
+    // first two with the font rotated).
+    const struct
+    {
+        uint8_t flow, vertical, backward, rotated;
+    } flows[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 0, 1}, {5, 1, 0, 1}};
+    for (const auto& f : flows) {
+        Tap tf;
+        row(tf, {0, 1000, 2000, 3000});
+        apply(tf, 0x7629, {1, 3, f.flow, 0});
+        for (uint16_t i = 1; i < 3; ++i) {
+            const Tc& c = tf.getTableCellDescriptor(i);
+            EXPECT_EQ(c.getVerticalTextFlow(), f.vertical) << int(f.flow);
+            EXPECT_EQ(c.getBottomToTopTextFlow(), f.backward) << int(f.flow);
+            EXPECT_EQ(c.getRotateFont(), f.rotated) << int(f.flow);
+        }
+        EXPECT_FALSE(tf.getTableCellDescriptor(0).getOverridden().isAnythingOverridden()) << int(f.flow);
+    }
 }
 
 TEST(WordTableModifiers, ShadingsColoursAndBorders)

@@ -54,7 +54,8 @@ std::string describe(const SheetFeatures& f)
         << " fit " << f.fitToPage << " " << f.fitWidth << "x" << f.fitHeight << " first " << f.useFirstPageNumber
         << " " << f.firstPageNumber << "\n"
         << "centre " << f.centreHorizontally << f.centreVertically << " grid " << f.printGridlines << " headings "
-        << f.printHeadings << " notes " << f.printNotes << "\n"
+        << f.printHeadings << " notes " << f.printNotes << " over then down " << f.overThenDown << " black and white "
+        << f.blackAndWhite << " draft " << f.draft << "\n"
         << "header " << f.hasHeader << " " << utf8(f.header) << "\nfooter " << f.hasFooter << " " << utf8(f.footer)
         << "\n";
     for (int r : f.rowBreaks)
@@ -91,6 +92,9 @@ SheetFeatures sample()
     f.printGridlines = true;
     f.printHeadings = true;
     f.printNotes = true;
+    f.overThenDown = true;
+    f.blackAndWhite = true;
+    f.draft = true;
     f.hasHeader = true;
     f.header = text("&L\xC3\x9C" "ber & unter&C&P of &N");
     f.hasFooter = true;

@@ -687,6 +687,15 @@ TEST_F(SpreadsheetCore, CellDataFromTheEngine)
         f.fillPattern = 1;
     });
     const int column = addFormat([&](TCellFormat& f) { f.patternColor = TB_Color::Indexed(21); f.fillPattern = 1; });
+    // A theme colour without a theme (an .xlsx package with no theme part,
+    // as some writers make them): the font's other properties still hold.
+    const int themed = addFormat([&](TCellFormat& f) {
+        TCellFont font;
+        font.Clear();
+        wb.FontTable().GetL(f.fontIndex, font);
+        font.color = TB_Color::Themed(1, 0);
+        f.fontIndex = wb.FontTable().AddL(font);
+    });
     sheet->Columns().Set(6, TRowColInfo(-1, column, 0, false));
 
     struct Case
@@ -710,6 +719,7 @@ TEST_F(SpreadsheetCore, CellDataFromTheEngine)
         {1, 3, TCellData::Boolean(false), date, true, 2, true, 0},
         {2, 0, TCellData::Number(-3), red, true, 3, false, 0x0000FF}, // [Red] section's colour
         {2, 1, TCellData::Number(3), red, true, 3, false, 0},
+        {2, 2, TCellData::Number(3), themed, true, 3, false, 0},      // no theme entry: default colour
     };
     for (const Case& c : cases)
         put(c.row, c.col, c.value, c.format);

@@ -159,20 +159,25 @@ TEST(TB_ColorFunctions, ResolveIndexAndDefaults)
     EXPECT_TRUE(isDefault(TB_Color::Indexed(64), wb));
     EXPECT_TRUE(isDefault(TB_Color::Indexed(-1), wb));
 
-    // Themes: tint 0 loses a unit in two channels; grey levels and pure red
-    // come back; tint 1 is white and -1 black.
+    // Themes: tint 0 is the theme's colour itself (as Excel and LibreOffice
+    // show it), also where HSL and back would lose a unit (0x123456, the
+    // Office themes' 1F497D and 4F81BD); tint 1 is white and -1 black.
     TColorTable& theme = book.workbook.Theme();
     const unsigned colours[] = {rgb(0x56, 0x34, 0x12), 0, rgb(255, 255, 255), rgb(0x80, 0x80, 0x80),
-                                rgb(255, 0, 0)};
-    for (int i = 0; i < 5; ++i)
+                                rgb(255, 0, 0), rgb(0x1F, 0x49, 0x7D), rgb(0x4F, 0x81, 0xBD)};
+    for (int i = 0; i < 7; ++i)
         theme.ReserveAndSetL(i, colours[i]);
-    EXPECT_EQ(rgb(0x56, 0x33, 0x11), resolve(TB_Color::Themed(0, 0), wb, 0));
-    for (int i = 1; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(colours[i], resolve(TB_Color::Themed(i, 0), wb, 1)) << i;
     EXPECT_EQ(rgb(255, 255, 255), resolve(TB_Color::Themed(0, 1), wb, 0));
     EXPECT_EQ(0u, resolve(TB_Color::Themed(0, -1), wb, 1));
     EXPECT_EQ(40, getIndex(TB_Color::Themed(4, 0), wb, -1));
-    EXPECT_EQ(22541, codeOf([&] { resolve(TB_Color::Themed(9, 0), wb, 0); }));
+    // A theme entry the workbook lacks gives the default, like a palette
+    // index outside the palette.
+    EXPECT_EQ(0x123u, resolve(TB_Color::Themed(9, 0.5), wb, 0x123));
+    EXPECT_EQ(-1, getIndex(TB_Color::Themed(9, 0), wb, -1));
+    Book themeless;
+    EXPECT_EQ(0x77u, resolve(TB_Color::Themed(1, 0), themeless.workbook, 0x77));
 }
 
 TEST(TB_ColorFunctions, FreeSlotsCountAsOutsideThePalette)

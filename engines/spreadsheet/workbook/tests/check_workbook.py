@@ -63,6 +63,8 @@ def rgb_of(h, s, l):
 
 
 def tinted(rgb, tint):
+    if tint == 0:
+        return rgb
     h, s, l = hsl(rgb)
     l = l * (1 + tint) if tint < 0 else l * (1 - tint) + tint
     return rgb_of(h, s, l)
