@@ -51,6 +51,11 @@ bool MasterServes(PZX_Placeholder::Type master, PZX_Placeholder::Type wanted)
     }
 }
 
+bool IsTitle(PZX_Placeholder::Type type)
+{
+    return type == PZX_Placeholder::title || type == PZX_Placeholder::ctrTitle;
+}
+
 } // namespace
 
 PZX_CommonSlide::PZX_CommonSlide() : spTree(new PZX_ShapeTree) {}
@@ -108,7 +113,15 @@ PZ_Utils::OptionalConst<const PZX_ShapeBase> PZX_SlideLayout::SearchShape(const 
 unsigned int PZX_SlideLayout::SearchPhOnLayout(const PZX_PhCollection& phs, const PZX_Placeholder& ph,
                                                unsigned int start)
 {
-    return Search(phs, start, [&](const PZX_Placeholder& p) { return p.idx == ph.idx; });
+    // By idx; a placeholder of a type of its own (not obj, which takes its
+    // layout's type) and a title match only as both titles or neither:
+    // files that leave idx out (0) on every placeholder would otherwise
+    // give a slide's title the subtitle or body that comes first in its
+    // layout, as neither PowerPoint nor LibreOffice reads them.
+    const bool title = IsTitle(ph.type);
+    return Search(phs, start, [&](const PZX_Placeholder& p) {
+        return p.idx == ph.idx && (ph.type == PZX_Placeholder::obj || IsTitle(p.type) == title);
+    });
 }
 
 unsigned int PZX_SlideLayout::SearchPhOnSlide(const PZX_PhCollection& phs, const PZX_Placeholder& ph,

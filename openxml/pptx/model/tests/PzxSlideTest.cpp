@@ -70,14 +70,30 @@ TEST(PzxSlide, PlaceholderSearchesByLevel)
     EXPECT_FALSE(master.ShapeIdxToOptional(5));
     EXPECT_TRUE(master.ShapeIdxToOptional(4));
 
-    // A layout by idx, a notes master by exact type.
+    // A layout by idx, a title only with a title unless the slide's type is
+    // obj, which takes the layout's (placeholders written without idx, as
+    // LibreOffice writes them, all have idx 0); a notes master by exact
+    // type.
     PZX_SlideLayout layout(&master);
     AddShape(layout, P::subTitle, 1);
     AddShape(layout, P::body, 7);
-    EXPECT_EQ(1u, PZX_SlideLayout::SearchPhOnLayout(PZX_CommonSlide::PhCollectionAdapter(layout.spTree->children),
-                                                    Ph(P::title, 7), 0));
-    EXPECT_EQ(2u, PZX_SlideLayout::SearchPhOnSlide(PZX_CommonSlide::PhCollectionAdapter(layout.spTree->children),
-                                                   Ph(P::title, 3), 0));
+    AddShape(layout, P::subTitle);
+    AddShape(layout, P::title);
+    AddShape(layout, P::body, 3);
+    const struct
+    {
+        P::Type wanted;
+        uint32_t idx;
+        unsigned start, found;   // 5: none
+    } onLayout[] = {{P::body, 7, 0, 1},     {P::obj, 1, 0, 0},      {P::subTitle, 0, 0, 2}, {P::body, 0, 0, 2},
+                    {P::title, 0, 0, 3},    {P::ctrTitle, 0, 0, 3}, {P::title, 7, 0, 5},    {P::title, 3, 0, 5},
+                    {P::subTitle, 0, 3, 5}, {P::body, 3, 0, 4},    {P::obj, 0, 0, 2},      {P::obj, 0, 3, 3}};
+    for (const auto& c : onLayout) {
+        PZX_CommonSlide::PhCollectionAdapter phs(layout.spTree->children);
+        const P wanted = Ph(c.wanted, c.idx);
+        EXPECT_EQ(c.found, PZX_SlideLayout::SearchPhOnLayout(phs, wanted, c.start)) << c.wanted << " " << c.idx;
+        EXPECT_EQ(c.found, PZX_SlideLayout::SearchPhOnSlide(phs, wanted, c.start)) << c.wanted << " " << c.idx;
+    }
     PZX_NotesMaster notesMaster;
     AddShape(notesMaster, P::sldImg);
     AddShape(notesMaster, P::body);
@@ -94,18 +110,21 @@ TEST(PzxSlide, BoundsThroughThePlaceholderChainThemesAndColours)
     AddShape(master, P::body, 0, 900);
     PZX_SlideLayout layout(&master);
     AddShape(layout, P::subTitle, 1);   // no transform: the master's body
+    AddShape(layout, P::subTitle, 0, 800);
     AddShape(layout, P::title, 0, 700);
     PZX_Slide slide(&layout);
     const PZX_Shape& own = AddShape(slide, P::title, 0, 300);
     const PZX_Shape& fromLayout = AddShape(slide, P::ctrTitle, 0);
     const PZX_Shape& fromMaster = AddShape(slide, P::subTitle, 1);
+    const PZX_Shape& subtitle = AddShape(slide, P::subTitle, 0);
     const PZX_Shape& unmatched = AddShape(slide, P::subTitle, 5);
     const PZX_Shape& plain = AddShape(slide, -1);
     const struct
     {
         const PZX_Shape* shape;
         uint64_t cx;   // 0: none
-    } cases[] = {{&own, 300}, {&fromLayout, 700}, {&fromMaster, 900}, {&unmatched, 0}, {&plain, 0}};
+    } cases[] = {{&own, 300},      {&fromLayout, 700}, {&fromMaster, 900},
+                 {&subtitle, 800}, {&unmatched, 0},    {&plain, 0}};
     for (const auto& c : cases) {
         const PZX_Transform2D* xfrm = PZX_EngineUtils::GetShapeBounds(*c.shape, slide);
         EXPECT_EQ(c.cx, xfrm ? xfrm->ext.cx : 0u);
