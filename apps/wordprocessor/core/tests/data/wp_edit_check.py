@@ -15,7 +15,10 @@
       one line per picture in text order:
       'G anchor=as-char|paragraph|char|page w=TWIPS h=TWIPS px=WxH "TEXT"'
       (its size rounded to 10 twips, its bitmap's pixels, and the text of
-      its anchor's paragraph before the anchor).
+      its anchor's paragraph before the anchor), and for one that floats
+      ' at=X,Y from=H,V' (its offsets, twips rounded to 10, and what they
+      are measured from: LibreOffice's RelOrientation numbers); the main
+      text's only.
   wp_edit_check.py stats FILE...
       LibreOffice's document statistics of each file, counted afresh from
       its text: "FILE words W characters C paragraphs P".
@@ -80,6 +83,11 @@ def picture_facts(doc):
         if graphic is None:
             continue
         anchor = shape.getAnchor()
+        body = doc.getText()
+        try:
+            body.compareRegionStarts(anchor, body.getStart())
+        except Exception:
+            continue  # a header's, a footnote's
         cursor = anchor.getText().createTextCursorByRange(anchor.getStart())
         cursor.gotoStartOfParagraph(True)
         before = cursor.getString()
@@ -90,9 +98,13 @@ def picture_facts(doc):
         whole = anchor.getText().createTextCursor()
         whole.gotoStart(False)
         whole.gotoRange(anchor.getStart(), True)
-        found.append((len(whole.getString()), 'G anchor=%s w=%d h=%d px=%dx%d "%s"' % (
+        line = 'G anchor=%s w=%d h=%d px=%dx%d "%s"' % (
             ANCHORS.get(shape.AnchorType.value, shape.AnchorType.value), rounded(size.Width),
-            rounded(size.Height), pixels.Width, pixels.Height, before)))
+            rounded(size.Height), pixels.Width, pixels.Height, before)
+        if shape.AnchorType.value != "AS_CHARACTER":
+            line += " at=%d,%d from=%d,%d" % (rounded(shape.HoriOrientPosition), rounded(shape.VertOrientPosition),
+                                              shape.HoriOrientRelation, shape.VertOrientRelation)
+        found.append((len(whole.getString()), line))
     return [line for _, line in sorted(found, key=lambda f: f[0])]
 
 
