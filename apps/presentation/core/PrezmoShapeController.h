@@ -218,6 +218,8 @@ private:
     // its end, and the editing's step makes them again, so that undoing it
     // takes them back too.
     size_t m_hyperlinksAtEditStart = 0;
+    // The presentation's font count when the editing began.
+    uint32_t m_fontsAtEditStart = 0;
     // The number fields shown as digits while editing: where their digits
     // start and how many there are.
     std::vector<std::pair<uint32_t, uint32_t>> m_shownFields;
