@@ -511,10 +511,11 @@ TEST_F(WpClipboard, CutAndPasteCarryPictures)
     const std::vector<std::string> twice = {"3 inline x2000,1500", "4 floats x1000,1000 float 100,200,1540,920",
                                             "7 inline x2000,1500", "8 floats x1000,1000 float 100,200,1540,920"};
     EXPECT_EQ(twice, pictures(dom()));
-    const SC_PictureProperties& pasted = *dom().MainTextStory().PictureList().GetPictureFromTextOffset(4);
-    EXPECT_EQ(0.25, pasted.getFloating()->crop[1]);
-    EXPECT_TRUE(pasted.getFloating()->behindText);
-    EXPECT_EQ(1, pasted.getFloating()->horizontal);
+    ORX::Smart_ptr<SC_PictureProperties> pasted = dom().MainTextStory().PictureList().GetPictureFromTextOffset(4);
+    ASSERT_TRUE(pasted && pasted->getFloating());
+    EXPECT_EQ(0.25, pasted->getFloating()->crop[1]);
+    EXPECT_TRUE(pasted->getFloating()->behindText);
+    EXPECT_EQ(1, pasted->getFloating()->horizontal);
     // Each picture character has a run of its own that the text never joins.
     EXPECT_FALSE(dom().MainTextStory().RunList().GetAttributeRunFromTextOffset(3)->IsExpandable());
 
