@@ -333,7 +333,10 @@ void PrezmoShapeController::CreateSetTextCommandIfNeeded(PZEngine::ZV_PPT_RichTe
         return;
     }
     m_controller.setMergeAllowed(false);
-    record(PZEngine::createSetTextCommand(*textable, *m_slide, m_presentation, text));
+    CommandPtr set = PZEngine::createSetTextCommand(*textable, *m_slide, m_presentation, text);
+    if (m_fontsBeforeCommand != kNoFontCount)
+        static_cast<PZEngine::RichTextSetCommand&>(*set).TakeFontsMadeFrom(m_fontsBeforeCommand);
+    record(set);
 }
 
 } // namespace PZ_App
