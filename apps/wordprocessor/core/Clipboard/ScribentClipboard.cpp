@@ -323,7 +323,6 @@ void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t sto
         ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnApplyRedo(story)));
 }
 
-
 const uint16_t kPicturePlaceholder = 0x0001;
 
 // A copy of the bytes the document reads for a picture, owned by the copy;
@@ -350,7 +349,8 @@ void scaleFor(const ORX::Smart_ptr<SCEngine::SC_PictureData>& data, int32_t widt
     const int32_t w = shown ? shown->getWidthInTwips() : 0;
     const int32_t h = shown ? shown->getHeightInTwips() : 0;
     const auto scale = [](int32_t goal, int32_t natural) {
-        return static_cast<int32_t>(std::min<int64_t>(65535, std::max<int64_t>(1, (int64_t(goal) * 1000 + natural / 2) / natural)));
+        const int64_t thousandths = (int64_t(goal) * 1000 + natural / 2) / natural;
+        return static_cast<int32_t>(std::min<int64_t>(65535, std::max<int64_t>(1, thousandths)));
     };
     if (w > 0 && width > 0)
         scaleX = scale(width, w);
@@ -522,7 +522,8 @@ void insertPictures(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, u
             continue;
         ORX::Smart_ptr<SCEngine::SC_CharacterProperties> shown =
             SC_Operations::SC_ResolveDocDrawState()(document, story, SC_CursorRange(at, at));
-        SCEngine::SC_CharUpdateProps props = shown ? SCEngine::SC_CharUpdateProps(*shown) : SCEngine::SC_CharUpdateProps();
+        SCEngine::SC_CharUpdateProps props =
+            shown ? SCEngine::SC_CharUpdateProps(*shown) : SCEngine::SC_CharUpdateProps();
         props.SetSpecialChar(1);
         SC_Operations::SC_CharInsertHelper::insertCharNormal(document, story, at, props, kPicturePlaceholder);
         SCEngine::SC_AttrRunInserter()(document, story, SC_CursorRange(at, at + 1), props);

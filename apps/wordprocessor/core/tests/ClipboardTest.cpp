@@ -450,8 +450,9 @@ std::vector<std::string> pictures(ORX::SCEngine::Scribent_DOM& dom)
         ORX::Smart_ptr<SC_PictureData> data =
             run.getKey() ? dom.pictureAccessor()->readPictureData(*run.getKey()) : ORX::Smart_ptr<SC_PictureData>();
         std::string line = std::to_string(run.Anchor()) + " ";
-        line += data && data->getData() ? std::string(reinterpret_cast<const char*>(data->getData()), data->getNumBytes())
-                                        : std::string("?");
+        line += data && data->getData()
+                    ? std::string(reinterpret_cast<const char*>(data->getData()), data->getNumBytes())
+                    : std::string("?");
         if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyExternal*>(run.getKey()))
             line += " x" + std::to_string(key->getScaleX()) + "," + std::to_string(key->getScaleY());
         if (const ORX::SCEngine::SC_FloatingPicture* f = run.getFloating())
@@ -475,8 +476,7 @@ TEST_F(WpClipboard, CutAndPasteCarryPictures)
                                         2000, 1500);
     ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(3, 3), SC_CharUpdateProps(), pictureBytes("floats"));
     {
-        SC_PictureProperties& floats =
-            *dom().MainTextStory().PictureList().GetPictureFromTextOffset(3);
+        SC_PictureProperties& floats = *dom().MainTextStory().PictureList().GetPictureFromTextOffset(3);
         std::unique_ptr<ORX::SCEngine::SC_FloatingPicture> place(new ORX::SCEngine::SC_FloatingPicture);
         place->left = 100;
         place->top = 200;
