@@ -72,6 +72,8 @@ struct CopiedPicture
     ORX::Smart_ptr<SCEngine::SC_PictureData> data;
     int32_t scaleX = 1000;
     int32_t scaleY = 1000;
+    // Of a picture in the line: the fractions cut off each side.
+    double crop[4] = {0, 0, 0, 0};
     std::shared_ptr<const SCEngine::SC_FloatingPicture> floating;
 };
 
@@ -438,10 +440,22 @@ std::vector<CopiedPicture> copyPictures(SCEngine::Scribent_DOM& document, SCEngi
             {
                 picture.scaleX = external->getScaleX();
                 picture.scaleY = external->getScaleY();
+                std::copy(external->getCropping(), external->getCropping() + 4, picture.crop);
             }
             else if (std::unique_ptr<SCEngine::SC_Picture> shown = access->readPicture(*run.getKey()))
-                scaleFor(picture.data, shown->getUncroppedWidthInTwips(), shown->getUncroppedHeightInTwips(),
+            {
+                // A cropped picture keeps its crop and the size it is shown
+                // at: the scaled picture is what the crop leaves.
+                const double crop[4] = {shown->getCroppingLeft(), shown->getCroppingTop(), shown->getCroppingRight(),
+                                        shown->getCroppingBottom()};
+                const bool cropped = crop[0] + crop[2] < 1 && crop[1] + crop[3] < 1 &&
+                                     (crop[0] > 0 || crop[1] > 0 || crop[2] > 0 || crop[3] > 0);
+                if (cropped)
+                    std::copy(crop, crop + 4, picture.crop);
+                scaleFor(picture.data, cropped ? shown->getFinalWidthInTwips() : shown->getUncroppedWidthInTwips(),
+                         cropped ? shown->getFinalHeightInTwips() : shown->getUncroppedHeightInTwips(),
                          picture.scaleX, picture.scaleY);
+            }
         }
         catch (const CsException&)
         {
@@ -527,8 +541,10 @@ void insertPictures(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, u
         props.SetSpecialChar(1);
         SC_Operations::SC_CharInsertHelper::insertCharNormal(document, story, at, props, kPicturePlaceholder);
         SCEngine::SC_AttrRunInserter()(document, story, SC_CursorRange(at, at + 1), props);
-        SCEngine::SC_PictureProperties* run = new SCEngine::SC_PictureProperties(
-            new SCEngine::SC_PictureAccessorKeyExternal(data, it->scaleX, it->scaleY));
+        SCEngine::SC_PictureAccessorKeyExternal* key =
+            new SCEngine::SC_PictureAccessorKeyExternal(data, it->scaleX, it->scaleY);
+        key->setCropping(it->crop[0], it->crop[1], it->crop[2], it->crop[3]);
+        SCEngine::SC_PictureProperties* run = new SCEngine::SC_PictureProperties(key);
         if (it->floating)
         {
             std::unique_ptr<SCEngine::SC_FloatingPicture> floating(new SCEngine::SC_FloatingPicture(*it->floating));

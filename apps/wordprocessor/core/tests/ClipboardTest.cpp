@@ -424,6 +424,7 @@ TEST_F(WpClipboard, TailKeepsTargetIndent)
 #include "engines/wordprocessing/model/SC_RunLists.h"
 
 #include <memory>
+#include <sstream>
 
 namespace wp_clipboard_test {
 
@@ -454,7 +455,16 @@ std::vector<std::string> pictures(ORX::SCEngine::Scribent_DOM& dom)
                     ? std::string(reinterpret_cast<const char*>(data->getData()), data->getNumBytes())
                     : std::string("?");
         if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyExternal*>(run.getKey()))
+        {
             line += " x" + std::to_string(key->getScaleX()) + "," + std::to_string(key->getScaleY());
+            if (key->isCropped())
+            {
+                std::ostringstream crop;
+                crop << " crop " << key->getCropping()[0] << "," << key->getCropping()[1] << ","
+                     << key->getCropping()[2] << "," << key->getCropping()[3];
+                line += crop.str();
+            }
+        }
         if (const ORX::SCEngine::SC_FloatingPicture* f = run.getFloating())
         {
             line += " float " + std::to_string(f->left) + "," + std::to_string(f->top) + "," +
@@ -475,6 +485,8 @@ TEST_F(WpClipboard, CutAndPasteCarryPictures)
     ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(2, 2), SC_CharUpdateProps(), pictureBytes("inline"),
                                         2000, 1500);
     ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(3, 3), SC_CharUpdateProps(), pictureBytes("floats"));
+    ORX::Smart_ptr<SC_PictureProperties> cropped = dom().MainTextStory().PictureList().GetPictureFromTextOffset(2);
+    static_cast<SC_PictureAccessorKeyExternal*>(cropped->getKey())->setCropping(0.125, 0, 0.25, 0);
     {
         SC_PictureProperties& floats = *dom().MainTextStory().PictureList().GetPictureFromTextOffset(3);
         std::unique_ptr<ORX::SCEngine::SC_FloatingPicture> place(new ORX::SCEngine::SC_FloatingPicture);
@@ -489,7 +501,8 @@ TEST_F(WpClipboard, CutAndPasteCarryPictures)
             dom().pictureAccessor()->readPictureData(*floats.getKey()));
         floats.setFloating(std::move(place));
     }
-    const std::vector<std::string> before = {"2 inline x2000,1500", "3 floats x1000,1000 float 100,200,1540,920"};
+    const std::vector<std::string> before = {"2 inline x2000,1500 crop 0.125,0,0.25,0",
+                                             "3 floats x1000,1000 float 100,200,1540,920"};
     ASSERT_EQ(before, pictures(dom()));
 
     // Cut "b", both pictures and "c": nothing of them is left.
@@ -508,8 +521,9 @@ TEST_F(WpClipboard, CutAndPasteCarryPictures)
         view->updateUIState();
     }
     EXPECT_EQ("adb\x01\x01" "cb\x01\x01" "c\n", text());
-    const std::vector<std::string> twice = {"3 inline x2000,1500", "4 floats x1000,1000 float 100,200,1540,920",
-                                            "7 inline x2000,1500", "8 floats x1000,1000 float 100,200,1540,920"};
+    const std::vector<std::string> twice = {
+        "3 inline x2000,1500 crop 0.125,0,0.25,0", "4 floats x1000,1000 float 100,200,1540,920",
+        "7 inline x2000,1500 crop 0.125,0,0.25,0", "8 floats x1000,1000 float 100,200,1540,920"};
     EXPECT_EQ(twice, pictures(dom()));
     ORX::Smart_ptr<SC_PictureProperties> pasted = dom().MainTextStory().PictureList().GetPictureFromTextOffset(4);
     ASSERT_TRUE(pasted && pasted->getFloating());

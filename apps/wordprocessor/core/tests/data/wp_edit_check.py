@@ -17,8 +17,8 @@
       (its size rounded to 10 twips, its bitmap's pixels, and the text of
       its anchor's paragraph before the anchor), and for one that floats
       ' at=X,Y from=H,V' (its offsets, twips rounded to 10, and what they
-      are measured from: LibreOffice's RelOrientation numbers); the main
-      text's only.
+      are measured from: LibreOffice's RelOrientation numbers), and for one
+      cropped ' crop=L,T,R,B' (twips rounded to 10); the main text's only.
   wp_edit_check.py stats FILE...
       LibreOffice's document statistics of each file, counted afresh from
       its text: "FILE words W characters C paragraphs P".
@@ -104,6 +104,10 @@ def picture_facts(doc):
         if shape.AnchorType.value != "AS_CHARACTER":
             line += " at=%d,%d from=%d,%d" % (rounded(shape.HoriOrientPosition), rounded(shape.VertOrientPosition),
                                               shape.HoriOrientRelation, shape.VertOrientRelation)
+        crop = shape.GraphicCrop
+        if crop.Left or crop.Top or crop.Right or crop.Bottom:
+            line += " crop=%d,%d,%d,%d" % (rounded(crop.Left), rounded(crop.Top), rounded(crop.Right),
+                                           rounded(crop.Bottom))
         found.append((len(whole.getString()), line))
     return [line for _, line in sorted(found, key=lambda f: f[0])]
 
