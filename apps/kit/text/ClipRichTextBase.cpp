@@ -290,8 +290,10 @@ template <class F> void shrink(uint32_t location, const std::vector<pf::Ref<F>>&
 
 } // namespace
 
-void ClipRichTextBase::Validate()
+void ClipRichTextBase::Validate(std::vector<uint32_t>* map)
 {
+    if (map)
+        map->assign(m_text.size() + 1, 0);
     // One pass: each removed character moves the later formats one place
     // left, as removing them one at a time from the front would.
     std::u16string kept;
@@ -305,6 +307,9 @@ void ClipRichTextBase::Validate()
             c = 0x10000 + ((c - 0xD800) << 10) + (m_text[i + 1] - 0xDC00);
             units = 2;
         }
+        if (map)
+            for (size_t u = 0; u < units; ++u)
+                (*map)[i + u] = uint32_t(kept.size());
         // A tab is text the editors keep (a copied tab pastes as a tab);
         // the other control and format characters go.
         const int8_t type = u_charType(c);
@@ -325,6 +330,8 @@ void ClipRichTextBase::Validate()
             kept.append(m_text, i, units);
         i += units - 1;
     }
+    if (map)
+        map->back() = uint32_t(kept.size());
     m_text = std::move(kept);
 }
 

@@ -192,8 +192,10 @@ public:
     template <class F> static void removeRange(ClipFormatBase::Range r, std::vector<pf::Ref<F>>& formats);
     // Removes every control or format character (general categories Cc and
     // Cf: CR and LF too) but TAB from the text, its formats, its fields and
-    // its links; U+2029 stays.
-    void Validate();
+    // its links; U+2029 stays. With a map, map[i] becomes where the old
+    // unit i lands (or would land) in the new text, map[old length] the new
+    // length.
+    void Validate(std::vector<uint32_t>* map = nullptr);
     const std::vector<pf::Ref<ClipParaFormat>>& paraFormats() const { return m_paraFormats; }
     const std::vector<pf::Ref<ClipCharFormat>>& charFormats() const { return m_charFormats; }
     const std::vector<pf::Ref<ClipFieldFormat>>& fieldFormats() const { return m_fieldFormats; }

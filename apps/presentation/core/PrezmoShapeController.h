@@ -218,6 +218,11 @@ private:
     // its end, and the editing's step makes them again, so that undoing it
     // takes them back too.
     size_t m_hyperlinksAtEditStart = 0;
+    // The presentation's font count when the editing began, and before a
+    // font change outside editing (kNoFontCount: none under way).
+    static constexpr uint32_t kNoFontCount = 0xFFFFFFFFu;
+    uint32_t m_fontsAtEditStart = 0;
+    uint32_t m_fontsBeforeCommand = kNoFontCount;
     // The number fields shown as digits while editing: where their digits
     // start and how many there are.
     std::vector<std::pair<uint32_t, uint32_t>> m_shownFields;

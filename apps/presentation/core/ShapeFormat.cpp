@@ -427,6 +427,7 @@ bool PrezmoShapeController::SetFont(const std::u16string& name, int size, int st
             if (platformString(text->GetFontName(i)) == name)
                 font = int(i);
     }
+    const uint32_t fontsBefore = m_presentation.FontTable().FontCount();
     if (font < 0 && !name.empty())
         font = AddFont(name);
     if (font < 0 && points <= 0)
@@ -443,7 +444,12 @@ bool PrezmoShapeController::SetFont(const std::u16string& name, int size, int st
         run.m_properties.m_size = uint16_t(std::min(points, 4000));
         run.m_properties.m_attributeMask |= PptCharProperty::SizeDefined;
     }
-    return UpdateAttribute(run, start, length);
+    // Outside editing the change is a step of its own, whose undo takes
+    // back the font it added.
+    m_fontsBeforeCommand = fontsBefore;
+    const bool updated = UpdateAttribute(run, start, length);
+    m_fontsBeforeCommand = kNoFontCount;
+    return updated;
 }
 
 int32_t PrezmoShapeController::GetVerticalAlignment() const

@@ -63,6 +63,7 @@ void PrezmoShapeController::StartTextEditing()
     before->CreateDefaultParaAndCharRuns();
     m_preEditText = std::move(before);
     m_hyperlinksAtEditStart = m_presentation.HyperlinksMade();
+    m_fontsAtEditStart = m_presentation.FontTable().FontCount();
     working->InsertChar(working->GetLength(), kEndMarker, nullptr);
     m_shownFields = working->ResolveAndRemoveNumFields();
     working->ApplyRichText(m_shape);
@@ -125,9 +126,15 @@ void PrezmoShapeController::FinishTextEditing()
             if (anchorChanged)
                 if (CommandPtr command = PZEngine::createTextAnchorCommand(m_shape, anchor))
                     aggregate->add(command);
-            aggregate->add(PZEngine::createSetTextCommand(*textable, *m_slide, m_presentation, *edited));
+            CommandPtr set = PZEngine::createSetTextCommand(*textable, *m_slide, m_presentation, *edited);
+            // Undoing the edit takes back the fonts it added (a paste's, a
+            // font chosen).
+            static_cast<PZEngine::RichTextSetCommand&>(*set).TakeFontsMadeFrom(m_fontsAtEditStart);
+            aggregate->add(set);
             record(CommandPtr(aggregate.get()));
         }
+        else
+            m_presentation.RemoveFontsAfter(m_fontsAtEditStart);
     }
     pf::Value::Dictionary info;
     info[u"TextEditMode"] = pf::Value(false);
@@ -326,7 +333,10 @@ void PrezmoShapeController::CreateSetTextCommandIfNeeded(PZEngine::ZV_PPT_RichTe
         return;
     }
     m_controller.setMergeAllowed(false);
-    record(PZEngine::createSetTextCommand(*textable, *m_slide, m_presentation, text));
+    CommandPtr set = PZEngine::createSetTextCommand(*textable, *m_slide, m_presentation, text);
+    if (m_fontsBeforeCommand != kNoFontCount)
+        static_cast<PZEngine::RichTextSetCommand&>(*set).TakeFontsMadeFrom(m_fontsBeforeCommand);
+    record(set);
 }
 
 } // namespace PZ_App

@@ -29,8 +29,22 @@ RichTextSetCommand::Stored RichTextSetCommand::capture(const PZ_RichText& text) 
     return out;
 }
 
+void RichTextSetCommand::TakeFontsMadeFrom(uint32_t from)
+{
+    m_fontsFrom = from;
+    m_fontsMade.clear();
+    const PZ_FontTable& fonts = m_presentation.FontTable();
+    for (uint32_t i = from; i < fonts.FontCount(); ++i)
+        m_fontsMade.push_back(fonts.GetFontName(i));
+}
+
 Smart_ptr<Command<CommandVisitor>> RichTextSetCommand::execute()
 {
+    PZ_Presentation& fonts = const_cast<PZ_Presentation&>(m_presentation);
+    // The edited text's fonts back at their places before its runs name them.
+    if (m_settingEdited && !m_fontsMade.empty() && fonts.FontTable().FontCount() == m_fontsFrom)
+        for (const CsString& name : m_fontsMade)
+            fonts.AddFont(name);
     std::unique_ptr<PZ_RichText> text(m_prototype->CreateNew());
     Get(*text);
     Stored current = capture(*text);
@@ -67,6 +81,12 @@ Smart_ptr<Command<CommandVisitor>> RichTextSetCommand::execute()
         m_madeFrom = before;
         m_madeTo = presentation.HyperlinksMade();
     }
+
+    // The former text back: the fonts only the edited one used go.
+    if (!m_settingEdited && !m_fontsMade.empty() &&
+        fonts.FontTable().FontCount() == m_fontsFrom + m_fontsMade.size())
+        fonts.RemoveFontsAfter(m_fontsFrom);
+    m_settingEdited = !m_settingEdited;
 
     m_stored = std::move(current);
     return Smart_ptr<Command<CommandVisitor>>(this);

@@ -5,6 +5,7 @@
 #include "engines/presentation/model/CommandVisitor.h"
 #include "engines/presentation/model/UndoManager.h"
 #include "engines/presentation/text/PZ_RichText.h"
+#include "foundation/base/CsString.h"
 
 class PptStyleTextPropertyAtom;
 class PptTextCharsAtom;
@@ -32,6 +33,12 @@ public:
     // Gives the target the text.
     virtual void Set(const PZ_RichText& text) = 0;
 
+    // The fonts the recorded edit added to the presentation, from index
+    // from to the table's end as it stands now: an execution that puts the
+    // former text back takes them out of the presentation again (while no
+    // font was added since), the next one puts them back first.
+    void TakeFontsMadeFrom(uint32_t from);
+
 protected:
     PZ_Slide& m_slide;
     const PZ_Presentation& m_presentation;
@@ -54,6 +61,11 @@ private:
     // (the presentation's count of made entries before and after it): the
     // next execution, which puts the former text back, takes them back.
     size_t m_madeFrom = 0, m_madeTo = 0;
+    // TakeFontsMadeFrom's fonts by name, and whether the next execution
+    // puts the edited text (the one given) in place.
+    uint32_t m_fontsFrom = 0;
+    std::vector<CsString> m_fontsMade;
+    bool m_settingEdited = true;
 };
 
 // The rich text of a shape's styled-text capability.

@@ -73,6 +73,11 @@ public:
     // Empty past the end of the table.
     CsString GetFontName(uint32_t index) const;
     void clear() { m_fonts.clear(); }
+    void RemoveLast()
+    {
+        if (!m_fonts.empty())
+            m_fonts.pop_back();
+    }
 
 private:
     std::vector<Smart_ptr<PZ_FontBase>> m_fonts;

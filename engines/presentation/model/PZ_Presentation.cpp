@@ -1,5 +1,6 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,8 +14,10 @@
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshDg.h"
 #include "foundation/base/CsException.h"
 #include "foundation/geometry/CsColour.h"
@@ -439,6 +442,67 @@ int32_t PZ_Presentation::makeHyperlink(const CsString& first, uint16_t firstInst
     m_urls[int32_t(fresh)] = url;
     m_made.push_back(made);
     return int32_t(fresh);
+}
+
+namespace {
+
+const uint32_t kEnvironmentType = 1010;
+const uint32_t kFontCollectionType = 2005;
+const uint16_t kFontEntityType = 0x0FB7;
+
+PZ_Object* fontCollection(PZ_Object* document)
+{
+    PZ_Object* environment = document ? document->GetChildByType(kEnvironmentType) : nullptr;
+    return environment ? environment->GetChildByType(kFontCollectionType) : nullptr;
+}
+
+bool sameName(const CsString& a, const CsString& b)
+{
+    return a.m_ulCount == b.m_ulCount && std::equal(a.m_pBuffer, a.m_pBuffer + a.m_ulCount, b.m_pBuffer);
+}
+
+} // namespace
+
+int32_t PZ_Presentation::AddFont(const CsString& name)
+{
+    std::unique_ptr<PptFontEntityAtom> entry(new PptFontEntityAtom);
+    entry->setFaceName(name);
+    entry->m_charSet = 1;
+    m_fonts.AppendFont(entry.release());
+    if (PZ_Object* collection = fontCollection(m_document))
+    {
+        std::unique_ptr<PptFontEntityAtom> record(new PptFontEntityAtom);
+        record->setFaceName(name);
+        record->m_charSet = 1;
+        if (EshContainer* container = dynamic_cast<EshContainer*>(collection->getEshObject()))
+            container->addChild(*record);
+        std::unique_ptr<GenericObject> wrapped(new GenericObject(*record));
+        record.release();
+        collection->AppendChild(*wrapped);
+        wrapped.release();
+    }
+    return static_cast<int32_t>(m_fonts.FontCount()) - 1;
+}
+
+void PZ_Presentation::RemoveFontsAfter(uint32_t count)
+{
+    while (m_fonts.FontCount() > count)
+    {
+        const CsString name = m_fonts.GetFontName(m_fonts.FontCount() - 1);
+        m_fonts.RemoveLast();
+        // The collection's last entry, when it is that font's.
+        PZ_Object* collection = fontCollection(m_document);
+        const uint32_t n = collection ? collection->NumChildren() : 0;
+        const PptFontEntityAtom* last =
+            n > 0 ? dynamic_cast<const PptFontEntityAtom*>(collection->GetChild(n - 1)->getEshObject()) : nullptr;
+        if (!last || !sameName(last->getFaceName(), name))
+            continue;
+        collection->DeleteChild(n - 1);
+        EshContainer* container = dynamic_cast<EshContainer*>(collection->getEshObject());
+        if (container && container->getNumChildren() > 0 &&
+            container->getChildType(container->getNumChildren() - 1) == kFontEntityType)
+            container->removeChild(container->getNumChildren() - 1);
+    }
 }
 
 void PZ_Presentation::RemoveHyperlinksMadeAfter(size_t count)

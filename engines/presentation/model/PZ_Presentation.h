@@ -49,6 +49,13 @@ public:
 
     PZ_FontTable& FontTable() { return m_fonts; }
     const PZ_FontTable& FontTable() const { return m_fonts; }
+    // Appends a font of that face name (character set 1) to the table and
+    // to the document's font collection, when it has one; its index.
+    int32_t AddFont(const CsString& name);
+    // Takes the last fonts out of the table, down to the count given, and
+    // their entries out of the font collection: an edit undone takes back
+    // the fonts it added.
+    void RemoveFontsAfter(uint32_t count);
     // Hyperlinks by id; indexing an id not there yet creates its entry.
     UrlMap& UrlTable() { return m_urls; }
     const UrlMap& UrlTable() const { return m_urls; }

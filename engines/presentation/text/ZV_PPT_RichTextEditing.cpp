@@ -12,14 +12,11 @@
 #include "engines/presentation/model/PZ_FontTable.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
-#include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/PZ_Object.h"
 #include "engines/presentation/renderer/PptTextStyleResolver.h"
 #include "engines/presentation/text/SelectionFormat.h"
-#include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
-#include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
@@ -28,12 +25,6 @@
 namespace ORX {
 namespace PZEngine {
 namespace {
-
-enum : uint32_t
-{
-    kEnvironment = 1010,
-    kFontCollection = 2005
-};
 
 bool isWordDelimiter(uint16_t unit)
 {
@@ -76,27 +67,8 @@ int32_t ZV_PPT_RichText::AddFont(const CsString& name)
 {
     if (!m_fonts || !m_presentation)
         return -1;
-    std::unique_ptr<PptFontEntityAtom> entry(new PptFontEntityAtom);
-    entry->setFaceName(name);
-    entry->m_charSet = 1;
-    m_presentation->FontTable().AppendFont(entry.release());
+    m_presentation->AddFont(name);
     m_fonts = &m_presentation->FontTable();
-
-    // The document's font collection gets the same entry, when it has one.
-    std::unique_ptr<PptFontEntityAtom> record(new PptFontEntityAtom);
-    record->setFaceName(name);
-    record->m_charSet = 1;
-    if (PZ_Object* document = m_presentation->GetDocument())
-        if (PZ_Object* environment = document->GetChildByType(kEnvironment))
-            if (PZ_Object* collection = environment->GetChildByType(kFontCollection))
-            {
-                if (EshContainer* container = dynamic_cast<EshContainer*>(collection->getEshObject()))
-                    container->addChild(*record);
-                std::unique_ptr<GenericObject> wrapped(new GenericObject(*record));
-                record.release();
-                collection->AppendChild(*wrapped);
-                wrapped.release();
-            }
 
     for (uint32_t i = 0; i < GetFontsCount(); ++i)
     {

@@ -6,6 +6,7 @@
 #include "formats/word/WrdPicture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ORX {
 namespace SCEngine {
@@ -73,6 +74,11 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorExternal::readPicture(const SC_Pic
         return std::unique_ptr<SC_Picture>();
     std::unique_ptr<SC_Picture> picture(new SC_PictureExternal());
     picture->setPictureProperties(word->releaseWrdPictureProperties());
+    if (k->isCropped())
+    {
+        const double* crop = k->getCropping();
+        picture->setCropping(crop[0], crop[1], crop[2], crop[3]);
+    }
     return picture;
 }
 
@@ -99,6 +105,18 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorExternal::createShownWrdPicture(co
         WrdPictureHelper helper(*word);
         helper.setScaleFactorX(key.getScaleX());
         helper.setScaleFactorY(key.getScaleY());
+        // The crop goes on the picture's frame shape, in 16.16 fractions.
+        if (key.isCropped())
+        {
+            const double* crop = key.getCropping();
+            const auto fixed = [](double fraction) {
+                return static_cast<int32_t>(std::floor(std::min(1.0, std::max(0.0, fraction)) * 65536 + 0.5));
+            };
+            helper.setCropLeft(fixed(crop[0]));
+            helper.setCropTop(fixed(crop[1]));
+            helper.setCropRight(fixed(crop[2]));
+            helper.setCropBottom(fixed(crop[3]));
+        }
     }
     return word;
 }

@@ -22,11 +22,23 @@ public:
     const ORX::Smart_ptr<SC_PictureData>& getData() const { return m_data; }
     int32_t getScaleX() const { return m_scaleX; }
     int32_t getScaleY() const { return m_scaleY; }
+    // The fractions of the picture cut off each side (left, top, right,
+    // bottom; none unless set): the scaled picture is what they leave.
+    void setCropping(double left, double top, double right, double bottom)
+    {
+        m_crop[0] = left;
+        m_crop[1] = top;
+        m_crop[2] = right;
+        m_crop[3] = bottom;
+    }
+    const double* getCropping() const { return m_crop; }
+    bool isCropped() const { return m_crop[0] != 0 || m_crop[1] != 0 || m_crop[2] != 0 || m_crop[3] != 0; }
 
 private:
     ORX::Smart_ptr<SC_PictureData> m_data;
     int32_t m_scaleX;
     int32_t m_scaleY;
+    double m_crop[4] = {0, 0, 0, 0};
 };
 
 } // namespace SCEngine

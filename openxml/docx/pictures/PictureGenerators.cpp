@@ -256,6 +256,102 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
     return drawing;
 }
 
+namespace {
+
+// A picture floating where the floating place says (a picture pasted from
+// a floating one): anchored with its edges, relations, wrapping and crop.
+NamedNode NewFloatingDrawing(const SC_FloatingPicture& floating, const ORX::zvstring& relationshipId, uint32_t id,
+                             const EshPictureColours& colours)
+{
+    const auto emus = [](int64_t twips) { return DrawingText(twips * 635); };
+    const int64_t width = std::max<int64_t>(0, int64_t(floating.right) - floating.left);
+    const int64_t height = std::max<int64_t>(0, int64_t(floating.bottom) - floating.top);
+    NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
+    XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
+    // The text keeps its distances (left, top, right, bottom) from it.
+    SetAttribute(frame, "distT", emus(std::max(0, floating.wrapDistances[1])));
+    SetAttribute(frame, "distB", emus(std::max(0, floating.wrapDistances[3])));
+    SetAttribute(frame, "distL", emus(std::max(0, floating.wrapDistances[0])));
+    SetAttribute(frame, "distR", emus(std::max(0, floating.wrapDistances[2])));
+    SetAttribute(frame, "simplePos", ORX::zvstring(L"0"));
+    SetAttribute(frame, "relativeHeight", DrawingText(int64_t(id) * 1024));
+    SetAttribute(frame, "behindDoc", ORX::zvstring(floating.behindText ? L"1" : L"0"));
+    SetAttribute(frame, "locked", ORX::zvstring(L"0"));
+    SetAttribute(frame, "layoutInCell", ORX::zvstring(L"1"));
+    SetAttribute(frame, "allowOverlap", ORX::zvstring(L"1"));
+    XmlNode& simple = AddElement(frame, kOutWp, "simplePos", "wp");
+    SetAttribute(simple, "x", ORX::zvstring(L"0"));
+    SetAttribute(simple, "y", ORX::zvstring(L"0"));
+    static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
+    static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
+    static const wchar_t* const kAcross[] = {L"", L"left", L"center", L"right", L"inside", L"outside"};
+    static const wchar_t* const kDown[] = {L"", L"top", L"center", L"bottom", L"inside", L"outside"};
+    const int32_t horizontal = floating.horizontal >= 0 && floating.horizontal <= 3 ? floating.horizontal : 0;
+    const int32_t vertical = floating.vertical >= 0 && floating.vertical <= 3 ? floating.vertical : 0;
+    XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
+    SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
+    if (floating.alignAcross > 0 && floating.alignAcross <= 5)
+        AddElement(positionH, kOutWp, "align", "wp").Text() = ORX::zvstring(kAcross[floating.alignAcross]);
+    else
+        AddElement(positionH, kOutWp, "posOffset", "wp").Text() = emus(floating.left);
+    XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
+    SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
+    if (floating.alignDown > 0 && floating.alignDown <= 5)
+        AddElement(positionV, kOutWp, "align", "wp").Text() = ORX::zvstring(kDown[floating.alignDown]);
+    else
+        AddElement(positionV, kOutWp, "posOffset", "wp").Text() = emus(floating.top);
+    XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
+    SetAttribute(extent, "cx", emus(width));
+    SetAttribute(extent, "cy", emus(height));
+    XmlNode& effect = AddElement(frame, kOutWp, "effectExtent", "wp");
+    for (const char* side : {"l", "t", "r", "b"})
+        SetAttribute(effect, side, ORX::zvstring(L"0"));
+    // The wrapping as a .doc anchor gives it: 1 above and below, 3 none,
+    // any other beside it on the sides its kind names.
+    if (floating.wrapMode == 1)
+        AddElement(frame, kOutWp, "wrapTopAndBottom", "wp");
+    else if (floating.wrapMode == 3)
+        AddElement(frame, kOutWp, "wrapNone", "wp");
+    else
+    {
+        static const wchar_t* const kSides[] = {L"bothSides", L"left", L"right", L"largest"};
+        SetAttribute(AddElement(frame, kOutWp, "wrapSquare", "wp"), "wrapText",
+                     ORX::zvstring(kSides[floating.wrapKind & 3]));
+    }
+    const ORX::zvstring name = ORX::zvstring(L"Picture ") + DrawingText(id);
+    XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
+    SetAttribute(properties, "id", DrawingText(id));
+    SetAttribute(properties, "name", name);
+    XmlNode& locks = AddElement(AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp"), kOutA, "graphicFrameLocks", "a");
+    SetAttribute(locks, "noChangeAspect", ORX::zvstring(L"1"));
+    XmlNode& data = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
+    SetAttribute(data, "uri", ORX::zvstring(L"http://schemas.openxmlformats.org/drawingml/2006/picture"));
+    XmlNode& pic = AddElement(data, kOutPic, "pic", "pic");
+    XmlNode& nonVisual = AddElement(pic, kOutPic, "nvPicPr", "pic");
+    XmlNode& cNvPr = AddElement(nonVisual, kOutPic, "cNvPr", "pic");
+    SetAttribute(cNvPr, "id", DrawingText(id));
+    SetAttribute(cNvPr, "name", name);
+    AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
+    XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
+    XmlNode& blip = AddElement(fill, kOutA, "blip", "a");
+    blip.Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
+    AddBlipColours(blip, colours);
+    AddSourceRect(fill, floating.crop);
+    AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+    XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
+    XmlNode& transform = AddElement(shape, kOutA, "xfrm", "a");
+    XmlNode& origin = AddElement(transform, kOutA, "off", "a");
+    SetAttribute(origin, "x", ORX::zvstring(L"0"));
+    SetAttribute(origin, "y", ORX::zvstring(L"0"));
+    XmlNode& size = AddElement(transform, kOutA, "ext", "a");
+    SetAttribute(size, "cx", emus(width));
+    SetAttribute(size, "cy", emus(height));
+    SetAttribute(AddElement(shape, kOutA, "prstGeom", "a"), "prst", ORX::zvstring(L"rect"));
+    return drawing;
+}
+
+} // namespace
+
 ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& context, uint32_t offset)
 {
     if (!context.pictures)
@@ -284,6 +380,10 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
     if (!access)
         if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run->getKey()))
             colours = key->pictureHelper().getColours();
+    // A picture that floats and was not read as it stands (a pasted one)
+    // floats where its place says.
+    if (const SC_FloatingPicture* floating = run->getFloating())
+        return new NewDrawingChoice(NewFloatingDrawing(*floating, planned->second.id, ++context.drawingIds, colours));
     return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds, colours));
 }
 

@@ -27,6 +27,9 @@
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/docx/pictures/PictureBuilders.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 
 #include <gtest/gtest.h>
 
@@ -1012,6 +1015,78 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         Save(*document, out, path);
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
             << c.body << "\n" << zvtest::readFile(diff);
+    }
+}
+
+// A picture floating without the element it was read from (one pasted) is
+// saved as a new anchored drawing, valid, that reads back floating at its
+// place: offsets or alignments, relations, wrapping, distances, crop.
+TEST(DocxPictures, NewFloatingPicturesSavedAnchored)
+{
+    ZV_REQUIRE_TOOL("python3");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxfloatsave");
+    const std::string source = PackageWithBody(dir, "source.docx", "<w:p><w:r><w:t>ab</w:t></w:r></w:p>");
+    struct Case
+    {
+        SC_FloatingPicture place;
+        const char* expected;
+    };
+    std::vector<Case> cases(2);
+    SC_FloatingPicture& offsets = cases[0].place;
+    offsets.left = 1440;
+    offsets.top = -20;
+    offsets.right = 4320;
+    offsets.bottom = 1420;
+    offsets.horizontal = 1;
+    offsets.vertical = 2;
+    offsets.wrapMode = 2;
+    offsets.wrapKind = 1;
+    offsets.wrapDistances[0] = 180;
+    offsets.wrapDistances[3] = 60;
+    offsets.crop[1] = 0.25;
+    cases[0].expected = "1,2 1440,-20,4320,1420 0,0 wrap 2,1 180,0,0,60 crop 0,0.25,0,0";
+    SC_FloatingPicture& aligned = cases[1].place;
+    aligned.right = 2880;
+    aligned.bottom = 720;
+    aligned.alignAcross = 3;
+    aligned.alignDown = 1;
+    aligned.behindText = true;
+    cases[1].expected = "0,0 0,0,2880,720 3,1 behind wrap 3,0 0,0,0,0 crop 0,0,0,0";
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(source);
+        ASSERT_TRUE(document);
+        const std::string bytes(64, 'p');
+        ORX::Smart_ptr<ORX::SCEngine::SC_PictureData> data(new ORX::SCEngine::SC_PictureDataW2003(
+            reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()), 20, 10, 6, 0));
+        ORX::SC_Operations::SC_AddPicture()(*document, 0, ORX::SCEngine::SC_CursorRange(1, 1),
+                                            ORX::SCEngine::SC_CharUpdateProps(), data.get());
+        ORX::Smart_ptr<SC_PictureProperties> run = document->MainTextStory().PictureList().GetPictureFromTextOffset(1);
+        ASSERT_TRUE(run);
+        std::unique_ptr<SC_FloatingPicture> floating(new SC_FloatingPicture(c.place));
+        floating->key = std::make_shared<SC_PictureAccessorKeyExternal>(data);
+        run->setFloating(std::move(floating));
+        const std::string out = dir + "/out" + std::to_string(n++) + ".docx";
+        Save(*document, out, source);
+        const std::string valid = dir + "/valid.txt";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << zvtest::readFile(valid);
+        std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
+        ASSERT_TRUE(again);
+        ORX::Smart_ptr<SC_PictureProperties> read = again->MainTextStory().PictureList().GetPictureFromTextOffset(1);
+        ASSERT_TRUE(read);
+        const SC_FloatingPicture* f = read->getFloating();
+        ASSERT_TRUE(f) << Member(out, "word/document.xml", dir);
+        std::ostringstream got;
+        got << f->horizontal << "," << f->vertical << " " << f->left << "," << f->top << "," << f->right << ","
+            << f->bottom << " " << f->alignAcross << "," << f->alignDown << (f->behindText ? " behind" : "")
+            << " wrap " << f->wrapMode << "," << f->wrapKind << " " << f->wrapDistances[0] << ","
+            << f->wrapDistances[1] << "," << f->wrapDistances[2] << "," << f->wrapDistances[3] << " crop "
+            << f->crop[0] << "," << f->crop[1] << "," << f->crop[2] << "," << f->crop[3];
+        EXPECT_EQ(c.expected, got.str()) << Member(out, "word/document.xml", dir);
     }
 }
 

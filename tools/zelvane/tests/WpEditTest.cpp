@@ -221,4 +221,79 @@ TEST_F(WpEdit, CountsAgreeWithLibreOffice)
     }
 }
 
+// Pictures cut or copied with the text around them come back where they
+// are pasted, in the line or floating, at their sizes, each paste its own,
+// as LibreOffice reads the saved files: a .doc's picture in the line and
+// its floating picture shape, a .docx's floating picture and its cropped
+// picture in the line, each saved as both.
+TEST_F(WpEdit, PastedPicturesReachLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    // pictures.doc: "Inline \x01 picture ..." (the picture at 7), its second
+    // paragraph beginning with the floating shape's anchor (33 after the
+    // cut), "End." at 81 after the cut and at 87 after both pastes.
+    const std::string pictures = ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc";
+    const std::string moves = "select 6 9\ncut\nselect 81 81\npaste\npaste\nselect 33 35\ncopy\nselect 91 91\npaste\n";
+    // wpwrap.docx: its second paragraph begins with a floating picture,
+    // copied with "b1" to the start of the last paragraph.
+    const std::string wrap = kData + "wpwrap.docx";
+    const std::string copies = "select 39 42\ncopy\nselect 847 847\npaste\n";
+    // pictures-lo.docx: its cropped JPEG (at 33) copied to the end of the
+    // first paragraph.
+    const std::string cropped = ZV_SOURCE_DIR "/openxml/docx/tests/data/pictures-lo.docx";
+    const std::string crops = "select 33 34\ncopy\nselect 19 19\npaste\n";
+    std::vector<std::string> saved;
+    for (const char* kind : {"doc", "docx"})
+    {
+        saved.push_back(dir + "/pictures." + kind);
+        const HostResult moved = edit(pictures, saved.back(), moves, {"--as", kind});
+        ASSERT_EQ(0, moved.status) << moved.err;
+        saved.push_back(dir + "/wrap." + kind);
+        const HostResult copied = edit(wrap, saved.back(), copies, {"--as", kind});
+        ASSERT_EQ(0, copied.status) << copied.err;
+        saved.push_back(dir + "/cropped." + kind);
+        const HostResult crop = edit(cropped, saved.back(), crops, {"--as", kind});
+        ASSERT_EQ(0, crop.status) << crop.err;
+    }
+    std::string report;
+    const std::vector<std::string> lines = checked("pictures", saved, &report);
+    std::map<std::string, std::vector<std::string>> found;
+    std::string current;
+    for (const std::string& line : lines)
+    {
+        if (line.compare(0, 2, "G ") != 0)
+            current = line;
+        else
+            found[current].push_back(line);
+    }
+    const std::string floating = "G anchor=char w=2160 h=1620 px=16x12 \"\" at=7200,0 from=0,0";
+    const std::string inlined = "G anchor=as-char w=1440 h=1080 px=16x12 ";
+    const std::vector<std::string> moved = {floating, inlined + "\" \"", inlined + "\"   \""};
+    const std::string pastedFloat = "G anchor=char w=2160 h=1620 px=16x12 \"    End.\" at=7200,0 from=0,0";
+    EXPECT_EQ((std::vector<std::string>{moved[0], moved[1], moved[2], pastedFloat}), found[saved[3]]) << report;
+    // Saved over its .doc the pasted floating picture stands in the line
+    // after "End.", at its size.
+    const std::vector<std::string>& overDoc = found[saved[0]];
+    ASSERT_EQ(4u, overDoc.size()) << report;
+    EXPECT_EQ(moved, std::vector<std::string>(overDoc.begin(), overDoc.begin() + 3));
+    EXPECT_NE(std::string::npos, overDoc[3].find("w=2160 h=1620 px=16x12 \"    End.\"")) << overDoc[3];
+    const std::vector<std::string> wrapped = {
+        "G anchor=char w=2160 h=1440 px=30x20 \"\" at=1440,0 from=7,0",
+        "G anchor=char w=2880 h=1150 px=30x20 \"\" at=4320,0 from=7,0",
+        "G anchor=char w=2160 h=1440 px=30x20 \"\" at=5040,0 from=7,0",
+        "G anchor=char w=2160 h=1440 px=30x20 \"\" at=1440,0 from=7,0"};
+    EXPECT_EQ(wrapped, found[saved[1]]) << report;
+    EXPECT_EQ(wrapped, found[saved[4]]) << report;
+    // The pasted copy shown as the cropped original: its size and crop.
+    const std::string crop = "G anchor=as-char w=2880 h=1440 px=120x80 ";
+    for (size_t i : {2u, 5u})
+    {
+        const std::vector<std::string>& pictured = found[saved[i]];
+        ASSERT_GE(pictured.size(), 3u) << report;
+        EXPECT_EQ(crop + "\"Inline PNG  after.\" crop=190,60,0,0", pictured[1]) << saved[i];
+        EXPECT_EQ(crop + "\"Cropped JPEG \" crop=190,60,0,0", pictured[2]) << saved[i];
+    }
+}
+
 } // namespace wp_edit_test

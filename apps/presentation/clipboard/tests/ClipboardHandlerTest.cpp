@@ -467,3 +467,69 @@ TEST(ClipboardHandler, FieldsTravelThroughTheClipboard)
 }
 
 } // namespace clipboard_handler_test
+
+namespace clipboard_handler_test {
+
+std::u16string nameOf(const CsString& name)
+{
+    return std::u16string(name.m_pBuffer, name.m_pBuffer + name.m_ulCount);
+}
+
+// The font entries the document's font collection holds, as saved.
+uint32_t collectedFonts(Loaded& loaded)
+{
+    PZEngine::PZ_Object* document = loaded.presentation().GetDocument();
+    PZEngine::PZ_Object* environment = document ? document->GetChildByType(1010) : nullptr;
+    PZEngine::PZ_Object* collection = environment ? environment->GetChildByType(2005) : nullptr;
+    return collection ? collection->NumChildren() : 0;
+}
+
+// A paste whose font the presentation lacks adds it, as does a font chosen
+// for the whole text outside editing; undoing the step takes the font out
+// of the presentation again (so that its file lists no font nothing uses)
+// and redoing puts it back for the text.
+TEST(ClipboardHandler, UndoneFontOfAPasteGoes)
+{
+    pf::Ref<ClipRichTextBase> clip = pf::make<ClipRichTextBase>(u"Mono");
+    pf::Ref<ClipCharFormat> format = pf::make<ClipCharFormat>();
+    format->setRange({0, 4});
+    format->set_height(240);
+    format->set_fontNameOverridden(true);
+    format->set_fontName(std::u16string(u"Zelvane Mono"));
+    clip->ApplyCharFormat(format);
+    for (const bool paste : {true, false})
+    {
+        SCOPED_TRACE(paste ? "paste" : "font chosen");
+        putOnClipboard(clip);
+        Loaded loaded;
+        PZEngine::PZ_FontTable& fonts = loaded.presentation().FontTable();
+        const uint32_t before = fonts.FontCount(), entries = collectedFonts(loaded);
+        ASSERT_GT(entries, 0u);
+        ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(1, false));
+        PZ_App::PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        if (paste)
+        {
+            shape.StartTextEditing();
+            shape.SetSelectedTextRange(PZ_App::PzTextRange{0, 0});
+            PZ_App::ClipboardHandler::PasteFromClipboard(loaded.dom(), &shape);
+            shape.FinishTextEditing();
+        }
+        else
+            ASSERT_TRUE(shape.SetFont(u"Zelvane Mono", 0, 0, shape.GetTextLength()));
+        ASSERT_EQ(before + 1, fonts.FontCount());
+        EXPECT_EQ(u"Zelvane Mono", nameOf(fonts.GetFontName(before)));
+        EXPECT_EQ(entries + 1, collectedFonts(loaded));
+
+        ASSERT_TRUE(loaded.controller->Undo());
+        EXPECT_EQ(before, fonts.FontCount());
+        EXPECT_EQ(entries, collectedFonts(loaded));
+        ASSERT_TRUE(loaded.controller->Redo());
+        ASSERT_EQ(before + 1, fonts.FontCount());
+        EXPECT_EQ(u"Zelvane Mono", nameOf(fonts.GetFontName(before)));
+        EXPECT_EQ(entries + 1, collectedFonts(loaded));
+        ASSERT_TRUE(shape.GetCharRun(0));
+        EXPECT_EQ(before, shape.GetCharRun(0)->m_properties.m_font);
+    }
+}
+
+} // namespace clipboard_handler_test

@@ -11,6 +11,11 @@
 #include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParaUpdateProps.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
@@ -26,11 +31,15 @@
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
 #include "engines/wordprocessing/undo/SC_EditContexts.h"
 #include "engines/wordprocessing/undo/SC_ListCommands.h"
+#include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "platform/store/PfPasteboard.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -53,9 +62,43 @@ struct CheckedParagraph
     bool listKnown = true;
 };
 
+// A picture of a copied range: where it stands in the copied rich text, a
+// copy of its bytes, the scale that shows them at the size the picture had,
+// and the place it floated at (its key reading the copied bytes); pasted
+// as a picture the target document holds itself.
+struct CopiedPicture
+{
+    uint32_t position = 0;
+    ORX::Smart_ptr<SCEngine::SC_PictureData> data;
+    int32_t scaleX = 1000;
+    int32_t scaleY = 1000;
+    // Of a picture in the line: the fractions cut off each side.
+    double crop[4] = {0, 0, 0, 0};
+    std::shared_ptr<const SCEngine::SC_FloatingPicture> floating;
+};
+
+// The pictures of the last copy made in this process, beside the board: a
+// paste takes them while the pasteboard still holds that copy (same change
+// count, our marker, the same text), so a copy made since, here or by
+// another program, never brings them along.
+struct PictureBoard
+{
+    int64_t changeCount = -1;
+    std::u16string text;
+    std::vector<CopiedPicture> pictures;
+};
+
+PictureBoard& pictureBoard()
+{
+    static PictureBoard board;
+    return board;
+}
+
 struct CheckedPaste
 {
     std::u16string text;
+    // Where each unit of the rich text lands in text (last: its length).
+    std::vector<uint32_t> map;
     pf::Ref<ClipRichTextBase> chars; // the text with its checked character formats
     std::vector<CheckedParagraph> paragraphs;
 };
@@ -106,6 +149,7 @@ CheckedPaste checkPaste(SCEngine::Scribent_DOM& document, const ClipRichTextBase
             out.text += c;
     }
     map[in.size()] = static_cast<uint32_t>(out.text.size());
+    out.map = map;
 
     out.chars = pf::make<ClipRichTextBase>(out.text);
     const SCEngine::SC_FontTable* fonts = document.GetFontTable();
@@ -223,6 +267,8 @@ void insertText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const
 {
     if (!range.IsEmpty())
         SC_Operations::SC_RangeDeleter()(document, story, SC_CursorRange(range.Lower(), range.Upper()));
+    if (text.empty())
+        return;
     const uint32_t lower = range.Lower();
     ORX::Smart_ptr<SCEngine::SC_CharacterProperties> shown =
         SC_Operations::SC_ResolveDocDrawState()(document, story, SC_CursorRange(lower, lower));
@@ -279,10 +325,277 @@ void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t sto
         ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnApplyRedo(story)));
 }
 
-} // namespace
+const uint16_t kPicturePlaceholder = 0x0001;
 
-pf::Ref<ClipRichTextBase> ClipboardHandler::CopyRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
-                                                          const SC_CursorRange& range)
+// A copy of the bytes the document reads for a picture, owned by the copy;
+// null when there are none.
+ORX::Smart_ptr<SCEngine::SC_PictureData> copyBytes(const ORX::Smart_ptr<SCEngine::SC_PictureData>& data)
+{
+    if (!data || !data->getData() || data->getNumBytes() == 0 || data->getNumBytes() > 0x7FFFFFFFu)
+        return ORX::Smart_ptr<SCEngine::SC_PictureData>();
+    return ORX::Smart_ptr<SCEngine::SC_PictureData>(new SCEngine::SC_PictureDataW2003(
+        data->getData(), static_cast<int32_t>(data->getNumBytes()),
+        static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)),
+        static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)), data->getBlipType(),
+        static_cast<int32_t>(std::min<uint32_t>(data->getUncompSize(), 0x7FFFFFFF))));
+}
+
+// The scale (thousandths) that shows the bytes, inserted as the user
+// inserts a picture, at width x height twips; 1000 when either is unknown.
+void scaleFor(const ORX::Smart_ptr<SCEngine::SC_PictureData>& data, int32_t width, int32_t height, int32_t& scaleX,
+              int32_t& scaleY)
+{
+    scaleX = scaleY = 1000;
+    SCEngine::SC_PictureAccessorExternal natural;
+    std::unique_ptr<SCEngine::SC_Picture> shown = natural.readPicture(SCEngine::SC_PictureAccessorKeyExternal(data));
+    const int32_t w = shown ? shown->getWidthInTwips() : 0;
+    const int32_t h = shown ? shown->getHeightInTwips() : 0;
+    const auto scale = [](int32_t goal, int32_t natural) {
+        const int64_t thousandths = (int64_t(goal) * 1000 + natural / 2) / natural;
+        return static_cast<int32_t>(std::min<int64_t>(65535, std::max<int64_t>(1, thousandths)));
+    };
+    if (w > 0 && width > 0)
+        scaleX = scale(width, w);
+    if (h > 0 && height > 0)
+        scaleY = scale(height, h);
+}
+
+// The floating place kept with a copy, its key reading the copied bytes.
+std::shared_ptr<const SCEngine::SC_FloatingPicture> floatingCopy(const SCEngine::SC_FloatingPicture& floating,
+                                                                 const ORX::Smart_ptr<SCEngine::SC_PictureData>& data)
+{
+    std::shared_ptr<SCEngine::SC_FloatingPicture> copy = std::make_shared<SCEngine::SC_FloatingPicture>(floating);
+    copy->key = std::make_shared<SCEngine::SC_PictureAccessorKeyExternal>(data);
+    return copy;
+}
+
+// The floating place of a .doc drawing's picture shape anchored by the
+// address, as the layout places it; false for a shape that is no picture
+// (a text box, a drawn shape) or has no room.
+bool shapePicture(SCEngine::SC_PictureAccessor& access, const SCEngine::WordShapeAddress& shape,
+                  SCEngine::SC_FloatingPicture& floating, ORX::Smart_ptr<SCEngine::SC_PictureData>& data)
+{
+    const WrdFileShapeAddress* address = shape.GetSchemaAddress();
+    const SCEngine::SC_NoteTextRange text = shape.TextBoxRange();
+    if (!address || shape.GetOwnLook() || (text.document && text.end > text.start) ||
+        address->right <= address->left || address->bottom <= address->top)
+        return false;
+    data = access.readShapePictureData(address->shapeId, address->right - address->left,
+                                       address->bottom - address->top, floating.crop);
+    if (!data)
+        return false;
+    floating.left = address->left;
+    floating.top = address->top;
+    floating.right = address->right;
+    floating.bottom = address->bottom;
+    floating.horizontal = address->horizontalRelation <= 2 ? static_cast<int32_t>(address->horizontalRelation) : 0;
+    floating.vertical = address->verticalRelation <= 2 ? static_cast<int32_t>(address->verticalRelation) : 0;
+    int32_t horizontal = -1, vertical = -1;
+    access.readShapeRelations(address->shapeId, horizontal, vertical);
+    if (horizontal >= 0 && horizontal <= 3)
+        floating.horizontal = horizontal;
+    if (vertical >= 0 && vertical <= 3)
+        floating.vertical = vertical;
+    floating.behindText = address->belowText;
+    floating.wrapMode = static_cast<int32_t>(address->wrapMode);
+    floating.wrapKind = static_cast<int32_t>(address->wrapKind);
+    const SCEngine::SC_PictureAccessor::ShapeLook look = access.readShapeLook(address->shapeId);
+    std::copy(look.wrapDistances, look.wrapDistances + 4, floating.wrapDistances);
+    return true;
+}
+
+// The pictures of [lower, lower + text.size()) of the story, in text order,
+// each at its offset in the text, whose character becomes a placeholder the
+// rich text drops: inline and floating picture runs, elements kept whole
+// that float a picture, and a .doc drawing's picture shapes.
+std::vector<CopiedPicture> copyPictures(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower,
+                                        std::u16string& text)
+{
+    std::vector<CopiedPicture> out;
+    SCEngine::SC_PictureAccessorSet* access = document.pictureAccessor();
+    if (!access)
+        return out;
+    const uint32_t upper = lower + static_cast<uint32_t>(text.size());
+    SCEngine::SC_Story& s = document.GetStory(story);
+    std::set<uint32_t> taken;
+    const auto add = [&](uint32_t at, CopiedPicture picture) {
+        if (!picture.data || !taken.insert(at).second)
+            return;
+        picture.position = at - lower;
+        text[picture.position] = kPicturePlaceholder;
+        out.push_back(std::move(picture));
+    };
+    for (const SCEngine::SC_BaseRunList::RunPtr& base : s.PictureList())
+    {
+        const SCEngine::SC_PictureProperties& run = static_cast<const SCEngine::SC_PictureProperties&>(*base);
+        if (run.Anchor() < lower || run.Anchor() >= upper || run.NumChars() == 0 || !run.getKey())
+            continue;
+        CopiedPicture picture;
+        try
+        {
+            picture.data = copyBytes(access->readPictureData(*run.getKey()));
+            if (!picture.data)
+                continue;
+            if (const auto* external = dynamic_cast<const SCEngine::SC_PictureAccessorKeyExternal*>(run.getKey()))
+            {
+                picture.scaleX = external->getScaleX();
+                picture.scaleY = external->getScaleY();
+                std::copy(external->getCropping(), external->getCropping() + 4, picture.crop);
+            }
+            else if (std::unique_ptr<SCEngine::SC_Picture> shown = access->readPicture(*run.getKey()))
+            {
+                // A cropped picture keeps its crop and the size it is shown
+                // at: the scaled picture is what the crop leaves.
+                const double crop[4] = {shown->getCroppingLeft(), shown->getCroppingTop(), shown->getCroppingRight(),
+                                        shown->getCroppingBottom()};
+                const bool cropped = crop[0] + crop[2] < 1 && crop[1] + crop[3] < 1 &&
+                                     (crop[0] > 0 || crop[1] > 0 || crop[2] > 0 || crop[3] > 0);
+                if (cropped)
+                    std::copy(crop, crop + 4, picture.crop);
+                scaleFor(picture.data, cropped ? shown->getFinalWidthInTwips() : shown->getUncroppedWidthInTwips(),
+                         cropped ? shown->getFinalHeightInTwips() : shown->getUncroppedHeightInTwips(),
+                         picture.scaleX, picture.scaleY);
+            }
+        }
+        catch (const CsException&)
+        {
+            // A picture the file no longer gives is not copied.
+            continue;
+        }
+        if (run.getFloating())
+            picture.floating = floatingCopy(*run.getFloating(), picture.data);
+        add(run.Anchor(), std::move(picture));
+    }
+    for (const SCEngine::SC_BaseRunList::RunPtr& base : s.OpaqueList())
+    {
+        const SCEngine::SC_OpaqueRun& run = static_cast<const SCEngine::SC_OpaqueRun&>(*base);
+        if (run.Anchor() < lower || run.Anchor() >= upper || run.NumChars() == 0 || !run.Data())
+            continue;
+        CopiedPicture picture;
+        try
+        {
+            const SCEngine::SC_FloatingPicture* floating = run.Data()->FloatingPicture();
+            SCEngine::SC_FloatingPicture shape;
+            ORX::Smart_ptr<SCEngine::SC_PictureData> data;
+            if (floating && floating->key)
+                data = access->readPictureData(*floating->key);
+            else if (run.DataTypeId() == SCEngine::eOpaqueDocShapeAnchor)
+            {
+                // A shape anchored just before a picture character is that
+                // picture placed as a character: the character holds it.
+                ORX::Smart_ptr<SCEngine::SC_PictureProperties> character =
+                    s.PictureList().GetPictureFromTextOffset(run.Anchor() + 1);
+                if (character && character->Contains(run.Anchor() + 1))
+                    continue;
+                const auto* address = dynamic_cast<const SCEngine::WordShapeAddress*>(run.Data());
+                if (!address || !shapePicture(*access, *address, shape, data))
+                    continue;
+                floating = &shape;
+            }
+            picture.data = copyBytes(data);
+            if (!picture.data)
+                continue;
+            picture.floating = floatingCopy(*floating, picture.data);
+        }
+        catch (const CsException&)
+        {
+            continue;
+        }
+        add(run.Anchor(), std::move(picture));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const CopiedPicture& a, const CopiedPicture& b) { return a.position < b.position; });
+    return out;
+}
+
+// The board's pictures when the rich text is the board's last copy made
+// here; none otherwise.
+const std::vector<CopiedPicture>* boardPictures(const ClipRichTextBase& rich)
+{
+    const PictureBoard& board = pictureBoard();
+    if (board.pictures.empty() || !Clipboard::isInternalBoardValid() ||
+        pf::Pasteboard::general().changeCount() != board.changeCount || rich.Text() != board.text)
+        return nullptr;
+    return &board.pictures;
+}
+
+// Each picture put in at its place in the pasted text (last first, so that
+// the places before stay), its character formatted as the text there, as
+// an inserted picture of the document: it reads its own copy of the bytes.
+void insertPictures(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower,
+                    const CheckedPaste& paste, const std::vector<CopiedPicture>& pictures)
+{
+    for (auto it = pictures.rbegin(); it != pictures.rend(); ++it)
+    {
+        if (it->position >= paste.map.size())
+            continue;
+        const uint32_t at = lower + paste.map[it->position];
+        // Each paste its own bytes: the board's outlive any document.
+        const ORX::Smart_ptr<SCEngine::SC_PictureData> data = copyBytes(it->data);
+        if (!data)
+            continue;
+        ORX::Smart_ptr<SCEngine::SC_CharacterProperties> shown =
+            SC_Operations::SC_ResolveDocDrawState()(document, story, SC_CursorRange(at, at));
+        SCEngine::SC_CharUpdateProps props =
+            shown ? SCEngine::SC_CharUpdateProps(*shown) : SCEngine::SC_CharUpdateProps();
+        props.SetSpecialChar(1);
+        SC_Operations::SC_CharInsertHelper::insertCharNormal(document, story, at, props, kPicturePlaceholder);
+        SCEngine::SC_AttrRunInserter()(document, story, SC_CursorRange(at, at + 1), props);
+        SCEngine::SC_PictureAccessorKeyExternal* key =
+            new SCEngine::SC_PictureAccessorKeyExternal(data, it->scaleX, it->scaleY);
+        key->setCropping(it->crop[0], it->crop[1], it->crop[2], it->crop[3]);
+        SCEngine::SC_PictureProperties* run = new SCEngine::SC_PictureProperties(key);
+        if (it->floating)
+        {
+            std::unique_ptr<SCEngine::SC_FloatingPicture> floating(new SCEngine::SC_FloatingPicture(*it->floating));
+            floating->key = std::make_shared<SCEngine::SC_PictureAccessorKeyExternal>(data);
+            run->setFloating(std::move(floating));
+        }
+        ORX::Smart_ptr<SCEngine::SC_BaseRun> picture(run);
+        picture->SetTextOffsets2(at, 1);
+        document.GetTransactionManager().AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(
+            new SCEngine::SC_InsertRunCommand(document.GetStory(story).PictureList(), picture)));
+    }
+}
+
+// PasteRichText with the pictures of the copy, when it has some.
+bool pasteRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, SC_CursorRange range,
+                   const ClipRichTextBase& text, const std::vector<CopiedPicture>* pictures)
+{
+    const uint32_t length = document.GetStory(story).GetDocText().GetNumChars();
+    if (length == 0)
+        return false;
+    const uint32_t last = length - 1;
+    range = SC_CursorRange(std::min(range.Lower(), last), std::min(range.Upper(), last));
+    const CheckedPaste paste = checkPaste(document, text);
+    const uint32_t pictureCount = pictures ? static_cast<uint32_t>(pictures->size()) : 0;
+    if (paste.text.empty() && pictureCount == 0)
+        return false;
+    const uint32_t lower = range.Lower();
+    SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
+    try
+    {
+        transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>(new SCEngine::SC_RangeReplacedContext(
+            lower, range.Length(), static_cast<uint32_t>(paste.text.size()) + pictureCount)));
+        insertText(document, story, range, paste.text);
+        insertCharacterRuns(document, story, lower, *paste.chars);
+        insertParagraphRuns(document, story, lower, paste);
+        if (pictures)
+            insertPictures(document, story, lower, paste, *pictures);
+        transactions.CloseTransaction(true);
+    }
+    catch (...)
+    {
+        transactions.RollbackTransaction();
+        return false;
+    }
+    return true;
+}
+
+// The rich text of the range; with pictures, the range's pictures too,
+// at their places in the rich text.
+pf::Ref<ClipRichTextBase> copyRange(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
+                                    const SC_CursorRange& range, std::vector<CopiedPicture>* pictures)
 {
     SCEngine::SC_Story& s = document.GetStory(story);
     const uint32_t lower = range.Lower();
@@ -294,6 +607,9 @@ pf::Ref<ClipRichTextBase> ClipboardHandler::CopyRichText(SCEngine::Scribent_DOM&
         return nullptr;
     text.resize(n);
     const uint32_t upper = lower + n;
+    std::vector<CopiedPicture> copied;
+    if (pictures)
+        copied = copyPictures(document, story, lower, text);
     pf::Ref<ClipRichTextBase> rich = pf::make<ClipRichTextBase>(text);
 
     std::pair<SCEngine::SC_ParagraphList::iterator, SCEngine::SC_ParagraphList::iterator> paragraphs;
@@ -326,19 +642,37 @@ pf::Ref<ClipRichTextBase> ClipboardHandler::CopyRichText(SCEngine::Scribent_DOM&
             rich->ApplyCharFormat(CharFormatConvertor::createWithCharProps(*props, document, position, length));
         position += length;
     }
-    rich->Validate();
+    std::vector<uint32_t> map;
+    rich->Validate(&map);
+    for (CopiedPicture& picture : copied)
+        picture.position = map[picture.position];
+    if (pictures)
+        *pictures = std::move(copied);
     return rich;
+}
+
+} // namespace
+
+pf::Ref<ClipRichTextBase> ClipboardHandler::CopyRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
+                                                          const SC_CursorRange& range)
+{
+    return copyRange(document, story, range, nullptr);
 }
 
 void ClipboardHandler::doTextCopy(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
                                   const SC_CursorRange& range)
 {
-    pf::Ref<ClipRichTextBase> rich = CopyRichText(document, story, range);
+    std::vector<CopiedPicture> pictures;
+    pf::Ref<ClipRichTextBase> rich = copyRange(document, story, range, &pictures);
     if (!rich)
         return;
     pf::Ref<Clipboard> clipboard = pf::make<Clipboard>();
     clipboard->SetRichText(rich);
     clipboard->Save();
+    PictureBoard& board = pictureBoard();
+    board.changeCount = pf::Pasteboard::general().changeCount();
+    board.text = rich->Text();
+    board.pictures = std::move(pictures);
 }
 
 void ClipboardHandler::CopyToClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view)
@@ -377,40 +711,20 @@ void ClipboardHandler::PasteFromClipboard(SCEngine::Scribent_DOM& document, Scri
         return;
     pf::Ref<Clipboard> clipboard = Clipboard::Load();
     pf::Ref<ClipRichTextBase> rich = clipboard ? clipboard->RichText() : nullptr;
-    if (!rich || rich->DocumentLength() == 0)
+    if (!rich)
         return;
-    PasteRichText(document, kMainStory, view.GetSelectionForReplacement(), *rich);
+    // A copy of pictures alone has no text: its pictures are what it pastes.
+    const std::vector<CopiedPicture>* pictures = boardPictures(*rich);
+    if (rich->DocumentLength() == 0 && !pictures)
+        return;
+    pasteRichText(document, kMainStory, view.GetSelectionForReplacement(), *rich, pictures);
     view.UpdateDrawState();
 }
 
 bool ClipboardHandler::PasteRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, SC_CursorRange range,
                                      const ClipRichTextBase& text)
 {
-    const uint32_t length = document.GetStory(story).GetDocText().GetNumChars();
-    if (length == 0)
-        return false;
-    const uint32_t last = length - 1;
-    range = SC_CursorRange(std::min(range.Lower(), last), std::min(range.Upper(), last));
-    const CheckedPaste paste = checkPaste(document, text);
-    if (paste.text.empty())
-        return false;
-    const uint32_t lower = range.Lower();
-    SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
-    try
-    {
-        transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>(new SCEngine::SC_RangeReplacedContext(
-            lower, range.Length(), static_cast<uint32_t>(paste.text.size()))));
-        insertText(document, story, range, paste.text);
-        insertCharacterRuns(document, story, lower, *paste.chars);
-        insertParagraphRuns(document, story, lower, paste);
-        transactions.CloseTransaction(true);
-    }
-    catch (...)
-    {
-        transactions.RollbackTransaction();
-        return false;
-    }
-    return true;
+    return pasteRichText(document, story, range, text, nullptr);
 }
 
 } // namespace SC_App

@@ -12,6 +12,11 @@
 // 4,096 in one paste, are dropped; font heights are held to 20-32,760
 // twips. Paragraphs follow the pasted paragraph marks whatever the formats
 // say, so the document's paragraphs always end with their marks.
+//
+// The board carries text and formats only; the pictures of a copied range
+// (in the line or floating) stay in this process beside it, their bytes
+// copied, and a paste of that same board puts them in at their places as
+// pictures of the target document, in the paste's one undoable step.
 #include <cstdint>
 
 #include "engines/wordprocessing/model/SC_CursorRange.h"

@@ -416,3 +416,163 @@ TEST_F(WpClipboard, TailKeepsTargetIndent)
     EXPECT_EQ(0, paragraphAt(dom(), 8)->GetLeadingIndent());
 }
 } // namespace wp_clipboard_test
+
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+
+#include <memory>
+#include <sstream>
+
+namespace wp_clipboard_test {
+
+using ORX::SCEngine::SC_PictureAccessorKeyExternal;
+using ORX::SCEngine::SC_PictureData;
+using ORX::SCEngine::SC_PictureProperties;
+
+// Bytes of a picture, kind 6, 20 x 10 pixels.
+SC_PictureData* pictureBytes(const std::string& bytes)
+{
+    return new ORX::SCEngine::SC_PictureDataW2003(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  int32_t(bytes.size()), 20, 10, 6, 0);
+}
+
+// The main text's pictures: "OFFSET BYTES xSCALE,SCALE", with
+// " float L,T,R,B" for one that floats; the bytes read through the
+// document's picture access.
+std::vector<std::string> pictures(ORX::SCEngine::Scribent_DOM& dom)
+{
+    std::vector<std::string> out;
+    for (const auto& base : dom.MainTextStory().PictureList())
+    {
+        const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
+        ORX::Smart_ptr<SC_PictureData> data =
+            run.getKey() ? dom.pictureAccessor()->readPictureData(*run.getKey()) : ORX::Smart_ptr<SC_PictureData>();
+        std::string line = std::to_string(run.Anchor()) + " ";
+        line += data && data->getData()
+                    ? std::string(reinterpret_cast<const char*>(data->getData()), data->getNumBytes())
+                    : std::string("?");
+        if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyExternal*>(run.getKey()))
+        {
+            line += " x" + std::to_string(key->getScaleX()) + "," + std::to_string(key->getScaleY());
+            if (key->isCropped())
+            {
+                std::ostringstream crop;
+                crop << " crop " << key->getCropping()[0] << "," << key->getCropping()[1] << ","
+                     << key->getCropping()[2] << "," << key->getCropping()[3];
+                line += crop.str();
+            }
+        }
+        if (const ORX::SCEngine::SC_FloatingPicture* f = run.getFloating())
+        {
+            line += " float " + std::to_string(f->left) + "," + std::to_string(f->top) + "," +
+                    std::to_string(f->right) + "," + std::to_string(f->bottom);
+            ORX::Smart_ptr<SC_PictureData> shown = f->key ? dom.pictureAccessor()->readPictureData(*f->key)
+                                                          : ORX::Smart_ptr<SC_PictureData>();
+            if (!shown || shown->getNumBytes() != data->getNumBytes())
+                line += " unreadable";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(WpClipboard, CutAndPasteCarryPictures)
+{
+    open("abcd");
+    ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(2, 2), SC_CharUpdateProps(), pictureBytes("inline"),
+                                        2000, 1500);
+    ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(3, 3), SC_CharUpdateProps(), pictureBytes("floats"));
+    ORX::Smart_ptr<SC_PictureProperties> cropped = dom().MainTextStory().PictureList().GetPictureFromTextOffset(2);
+    static_cast<SC_PictureAccessorKeyExternal*>(cropped->getKey())->setCropping(0.125, 0, 0.25, 0);
+    {
+        SC_PictureProperties& floats = *dom().MainTextStory().PictureList().GetPictureFromTextOffset(3);
+        std::unique_ptr<ORX::SCEngine::SC_FloatingPicture> place(new ORX::SCEngine::SC_FloatingPicture);
+        place->left = 100;
+        place->top = 200;
+        place->right = 1540;
+        place->bottom = 920;
+        place->horizontal = 1;
+        place->behindText = true;
+        place->crop[1] = 0.25;
+        place->key = std::make_shared<SC_PictureAccessorKeyExternal>(
+            dom().pictureAccessor()->readPictureData(*floats.getKey()));
+        floats.setFloating(std::move(place));
+    }
+    const std::vector<std::string> before = {"2 inline x2000,1500 crop 0.125,0,0.25,0",
+                                             "3 floats x1000,1000 float 100,200,1540,920"};
+    ASSERT_EQ(before, pictures(dom()));
+
+    // Cut "b", both pictures and "c": nothing of them is left.
+    select(1, 5);
+    ClipboardHandler::CutToClipboard(dom(), *view);
+    view->updateUIState();
+    EXPECT_EQ("ad\n", text());
+    EXPECT_TRUE(pictures(dom()).empty());
+
+    // Pasted twice after "d": each paste has both pictures, in their places
+    // among the text, with their scales and floating places.
+    for (uint32_t at : {2u, 6u})
+    {
+        select(at, at);
+        ClipboardHandler::PasteFromClipboard(dom(), *view);
+        view->updateUIState();
+    }
+    EXPECT_EQ("adb\x01\x01" "cb\x01\x01" "c\n", text());
+    const std::vector<std::string> twice = {
+        "3 inline x2000,1500 crop 0.125,0,0.25,0", "4 floats x1000,1000 float 100,200,1540,920",
+        "7 inline x2000,1500 crop 0.125,0,0.25,0", "8 floats x1000,1000 float 100,200,1540,920"};
+    EXPECT_EQ(twice, pictures(dom()));
+    ORX::Smart_ptr<SC_PictureProperties> pasted = dom().MainTextStory().PictureList().GetPictureFromTextOffset(4);
+    ASSERT_TRUE(pasted && pasted->getFloating());
+    EXPECT_EQ(0.25, pasted->getFloating()->crop[1]);
+    EXPECT_TRUE(pasted->getFloating()->behindText);
+    EXPECT_EQ(1, pasted->getFloating()->horizontal);
+    // Each picture character has a run of its own that the text never joins.
+    EXPECT_FALSE(dom().MainTextStory().RunList().GetAttributeRunFromTextOffset(3)->IsExpandable());
+
+    // Undo takes each paste's pictures away with its text; undo of the cut
+    // brings the first pictures back.
+    controller->Undo();
+    EXPECT_EQ((std::vector<std::string>(twice.begin(), twice.begin() + 2)), pictures(dom()));
+    controller->Undo();
+    EXPECT_TRUE(pictures(dom()).empty());
+    controller->Undo();
+    EXPECT_EQ("ab\x01\x01" "cd\n", text());
+    EXPECT_EQ(before, pictures(dom()));
+    controller->Redo();
+    controller->Redo();
+    EXPECT_EQ((std::vector<std::string>(twice.begin(), twice.begin() + 2)), pictures(dom()));
+}
+
+TEST_F(WpClipboard, PicturesPasteIntoAnotherDocument)
+{
+    open("xy");
+    ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(1, 1), SC_CharUpdateProps(), pictureBytes("alone"),
+                                        500, 500);
+    // The picture alone: the copy has no text, its picture is what pastes.
+    select(1, 2);
+    ClipboardHandler::CopyToClipboard(dom(), *view);
+    open("other");
+    select(5, 5);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    view->updateUIState();
+    EXPECT_EQ("other\x01\n", text());
+    EXPECT_EQ(std::vector<std::string>{"5 alone x500,500"}, pictures(dom()));
+
+    // A copy made since by another program pastes its text alone, even the
+    // same text.
+    open("xy");
+    ORX::SC_Operations::SC_AddPicture()(dom(), 0, SC_CursorRange(1, 1), SC_CharUpdateProps(), pictureBytes("p"));
+    select(0, 3);
+    ClipboardHandler::CopyToClipboard(dom(), *view);
+    pf::Pasteboard::general().setString(u"xy");
+    select(0, 0);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    EXPECT_EQ("xyx\x01y\n", text());
+    EXPECT_EQ(std::vector<std::string>{"3 p x1000,1000"}, pictures(dom()));
+}
+
+} // namespace wp_clipboard_test
