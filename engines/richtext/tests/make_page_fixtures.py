@@ -67,6 +67,10 @@ page-drawn-shapes.fodt  shapes drawn from their own properties, placed on the
                       blue line and a yellow rounded rectangle outlined in
                       dark grey; a group of an orange square and a teal
                       ellipse; a rectangle in the header
+page-drawn-looks.fodt  shapes placed on the page drawn with a look beyond one
+                      colour: a rectangle shaded red to blue from the top
+                      down and one shaded yellow to purple from the left, a
+                      green line with an arrowhead at each end
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
@@ -697,6 +701,32 @@ def drawn_shapes():
             '<text:p text:style-name="Standard">%s2 %s.</text:p>' % (group, words(2, 30))]
     return document(styles("Liberation Serif", "12pt"), auto.replace(
         '<style:page-layout-properties', '<style:page-layout-properties', 1), master, "\n".join(body))
+
+
+def drawn_looks():
+    def graphic(name, look):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties%s'
+                ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+                ' style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"/>'
+                '</style:style>\n' % (name, look))
+    auto = (PAGE % "" +
+            graphic("GDOWN", ' draw:stroke="none" draw:fill="gradient" draw:fill-gradient-name="Down"') +
+            graphic("GACROSS", ' draw:stroke="none" draw:fill="gradient" draw:fill-gradient-name="Across"') +
+            graphic("GARROW", ' draw:stroke="solid" svg:stroke-color="#28a03c" svg:stroke-width="0.04in"'
+                    ' draw:marker-start="Arrow" draw:marker-start-width="0.25in" draw:marker-end="Arrow"'
+                    ' draw:marker-end-width="0.25in"'))
+    gradient = ('<draw:gradient draw:name="%s" draw:style="linear" draw:start-color="%s" draw:end-color="%s"'
+                ' draw:start-intensity="100%%" draw:end-intensity="100%%" draw:angle="%d" draw:border="0%%"/>')
+    extra = (gradient % ("Down", "#dc2828", "#2846d2", 0) + gradient % ("Across", "#f0c81e", "#6e3ca0", 900) +
+             '<draw:marker draw:name="Arrow" svg:viewBox="0 0 20 30" svg:d="M10 0l-10 30h20z"/>')
+    shapes = ('<draw:rect draw:style-name="GDOWN" text:anchor-type="paragraph" svg:x="1.5in" svg:y="1.5in"'
+              ' svg:width="3in" svg:height="2in" draw:z-index="0"/>'
+              '<draw:rect draw:style-name="GACROSS" text:anchor-type="paragraph" svg:x="1.5in" svg:y="5.5in"'
+              ' svg:width="4in" svg:height="1.5in" draw:z-index="1"/>'
+              '<draw:line draw:style-name="GARROW" text:anchor-type="paragraph" svg:x1="1.5in" svg:y1="4.5in"'
+              ' svg:x2="6in" svg:y2="4.5in" draw:z-index="2"/>')
+    body = '<text:p text:style-name="Standard">%s0 %s.</text:p>' % (shapes, words(0, 30))
+    return document(styles("Liberation Serif", "12pt", extra), auto, PLAIN_MASTER, body)
 
 
 def page_frame():
@@ -1486,7 +1516,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-border-styles": border_styles, "page-docx-border-styles": docx_border_styles,
             "page-docx-cell-double": lambda: docx_border_styles(
                 'fo:border="0.06in double #000000" style:border-line-width="0.02in 0.02in 0.02in"'),
-            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-blank-heights": blank_heights,
+            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-drawn-looks": drawn_looks, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,

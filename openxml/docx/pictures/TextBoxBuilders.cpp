@@ -512,6 +512,8 @@ struct ArtShape
 {
     uint16_t type = 1;
     std::map<uint16_t, uint32_t> properties;
+    // Properties whose value is a block of bytes (a gradient's stops).
+    std::map<uint16_t, std::vector<unsigned char>> complex;
     bool flipH = false, flipV = false;
     int32_t rect[4] = {0, 0, 0, 0};
     bool group = false;
@@ -524,9 +526,11 @@ struct ArtShape
     std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry> freeform;
 };
 
-const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillColour = 0x0181, kArtFillFlags = 0x01BF,
-               kArtLineColour = 0x01C0, kArtLineWidth = 0x01CB, kArtLineDashing = 0x01CE, kArtLineJoin = 0x01D6,
-               kArtLineFlags = 0x01FF;
+const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillType = 0x0180, kArtFillColour = 0x0181,
+               kArtFillBackColour = 0x0183, kArtFillAngle = 0x018B, kArtFillFocus = 0x018C, kArtFillToLeft = 0x018D,
+               kArtFillShadeColours = 0x0197, kArtFillFlags = 0x01BF, kArtLineColour = 0x01C0,
+               kArtLineWidth = 0x01CB, kArtLineDashing = 0x01CE, kArtLineStartArrow = 0x01D0,
+               kArtLineJoin = 0x01D6, kArtLineFlags = 0x01FF;
 // The shape types of the presets a VML shape names.
 const uint16_t kArtRect = 1, kArtRoundRect = 2, kArtEllipse = 3, kArtLine = 20;
 
@@ -579,16 +583,27 @@ void WriteFsp(ArtBytes& out, uint32_t type, uint32_t id, uint32_t flags)
     out.close(at);
 }
 
-void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties)
+// The properties by id, a block's after the entries in their order (its
+// entry giving its length).
+void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties,
+              const std::map<uint16_t, std::vector<unsigned char>>& complex)
 {
-    if (properties.empty())
-        return;
-    const size_t at = out.open((static_cast<uint32_t>(properties.size()) << 4) | 3, 0xF00B);
+    std::map<uint16_t, const std::vector<unsigned char>*> entries;
     for (const auto& p : properties)
+        entries.emplace(p.first, nullptr);
+    for (const auto& c : complex)
+        entries[c.first] = &c.second;
+    if (entries.empty())
+        return;
+    const size_t at = out.open((static_cast<uint32_t>(entries.size()) << 4) | 3, 0xF00B);
+    for (const auto& e : entries)
     {
-        out.u16(p.first);
-        out.u32(p.second);
+        out.u16(e.second ? e.first | 0x8000u : e.first);
+        out.u32(e.second ? static_cast<uint32_t>(e.second->size()) : properties.at(e.first));
     }
+    for (const auto& e : entries)
+        if (e.second)
+            out.bytes.insert(out.bytes.end(), e.second->begin(), e.second->end());
     out.close(at);
 }
 
@@ -612,7 +627,7 @@ void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& 
     }
     else
         WriteFsp(out, shape.type, id, flags | kFspHaveSpt);
-    WriteOpt(out, shape.properties);
+    WriteOpt(out, shape.properties, shape.complex);
     if (member)
     {
         const size_t at = out.open(0x0000, 0xF00F);
@@ -978,6 +993,110 @@ bool ReadCustomGeometry(const XmlNode& custom, int64_t w, int64_t h, PZX_Engine_
     }
 }
 
+// A 16.16 fraction from thousandths of a percent, within 0 and 1.
+uint32_t ArtFraction(int64_t thousandths)
+{
+    return static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(100000, thousandths)) * 65536 / 100000);
+}
+
+// Reads an a:gradFill into the shape's fill, as the conversion of a
+// .pptx's shapes sets it: a linear gradient (a:lin, or none given) shades
+// from its first stop's colour to its last one's along its direction; a
+// path one (a:path) from the edge (its last stop) to the focus its
+// a:fillToRect gives (its first). False for one without a stop whose
+// colour is known.
+bool ReadGradientFill(const XmlNode& gradient, const DocxDocumentRecord* theme, ArtShape& shape)
+{
+    std::vector<std::pair<int64_t, uint32_t>> stops;
+    if (const NamedNode* list = MainChild(gradient, "gsLst"))
+        for (const NamedNode& gs : list->second.Children())
+        {
+            uint32_t rgb = 0;
+            const int64_t at = BoxNumber(gs.second, "pos", -1);
+            if (NamedIn(gs.first, "gs", {kBoxA, kBoxAStrict}) && at >= 0 && at <= 100000 &&
+                ChoiceColour(gs.second, theme, rgb))
+                stops.emplace_back(at, rgb);
+        }
+    if (stops.empty() || stops.size() > 64)
+        return false;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const std::pair<int64_t, uint32_t>& a, const std::pair<int64_t, uint32_t>& b) {
+                         return a.first < b.first;
+                     });
+    const NamedNode* path = MainChild(gradient, "path");
+    const NamedNode* focus = path ? MainChild(path->second, "fillToRect") : nullptr;
+    // A path's stops run from the focus to the edge, the shade's from the
+    // edge to the focus.
+    if (path)
+        std::reverse(stops.begin(), stops.end());
+    ArtBytes table;
+    table.u16(static_cast<uint32_t>(stops.size()));
+    table.u16(static_cast<uint32_t>(stops.size()));
+    table.u16(8);
+    for (const auto& stop : stops)
+    {
+        table.u32(ArtColour(stop.second));
+        table.u32(ArtFraction(path ? 100000 - stop.first : stop.first));
+    }
+    shape.complex[kArtFillShadeColours] = std::move(table.bytes);
+    shape.properties[kArtFillColour] = ArtColour(stops.front().second);
+    shape.properties[kArtFillBackColour] = ArtColour(stops.back().second);
+    if (path)
+    {
+        const int64_t l = focus ? BoxNumber(focus->second, "l", 0) : 0, t = focus ? BoxNumber(focus->second, "t", 0) : 0,
+                      r = focus ? BoxNumber(focus->second, "r", 0) : 0, b = focus ? BoxNumber(focus->second, "b", 0) : 0;
+        shape.properties[kArtFillType] = l == r && t == b ? 6 : 5;
+        shape.properties[kArtFillToLeft] = ArtFraction(l);
+        shape.properties[kArtFillToLeft + 1] = ArtFraction(t);
+        shape.properties[kArtFillToLeft + 2] = ArtFraction(100000 - r);
+        shape.properties[kArtFillToLeft + 3] = ArtFraction(100000 - b);
+        shape.properties[kArtFillAngle] = 0;
+        shape.properties[kArtFillFocus] = 0;
+        return true;
+    }
+    // The direction, clockwise from left to right in 60000ths of a degree,
+    // as the drawing reads fillAngle and fillFocus: -90 runs left to right,
+    // -180 top to bottom, each the other way with focus 0.
+    const NamedNode* linear = MainChild(gradient, "lin");
+    const int64_t given = linear ? BoxNumber(linear->second, "ang", 0) : 0;
+    const int32_t degrees = static_cast<int32_t>(((given / 60000) % 360 + 360) % 360);
+    const int32_t turn = (degrees + 90) % 360;
+    const bool forward = turn > 0 && turn <= 180;
+    const int32_t angle = forward ? -turn : -((turn + 180) % 360);
+    shape.properties[kArtFillType] = 7;
+    shape.properties[kArtFillAngle] = static_cast<uint32_t>(angle * 65536);
+    shape.properties[kArtFillFocus] = forward ? 100 : 0;
+    return true;
+}
+
+// A line end's arrowhead (a:headEnd the line's start, a:tailEnd its end):
+// its kind, width and length as OfficeArt numbers them; none where the
+// element is absent or names no kind.
+void ReadLineEnd(const NamedNode* end, uint16_t kindId, uint16_t widthId, ArtShape& shape)
+{
+    if (!end)
+        return;
+    static const char* const kKinds[] = {"none", "triangle", "stealth", "diamond", "oval", "arrow"};
+    static const char* const kSizes[] = {"sm", "med", "lg"};
+    const std::string kind = BoxAscii(BoxAttribute(end->second, "type"));
+    for (uint32_t k = 1; k < 6; ++k)
+        if (kind == kKinds[k])
+        {
+            shape.properties[kindId] = k;
+            const std::string w = BoxAscii(BoxAttribute(end->second, "w"));
+            const std::string len = BoxAscii(BoxAttribute(end->second, "len"));
+            shape.properties[widthId] = 1;
+            shape.properties[static_cast<uint16_t>(widthId + 1)] = 1;
+            for (uint32_t i = 0; i < 3; ++i)
+            {
+                if (w == kSizes[i])
+                    shape.properties[widthId] = i;
+                if (len == kSizes[i])
+                    shape.properties[static_cast<uint16_t>(widthId + 1)] = i;
+            }
+        }
+}
+
 // Reads a wps:wsp into a shape; false for one without a preset geometry
 // the conversion knows.
 bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& shape)
@@ -1038,11 +1157,13 @@ bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& s
         filled = false;
     else if (const NamedNode* solid = MainChild(spPr, "solidFill"))
         filled = ChoiceColour(solid->second, theme, rgb);
+    else if (const NamedNode* gradient = MainChild(spPr, "gradFill"))
+        filled = ReadGradientFill(gradient->second, theme, shape);
     else if (!MainChild(spPr, "gradFill") && !MainChild(spPr, "pattFill") && !MainChild(spPr, "blipFill") &&
              !MainChild(spPr, "grpFill"))
         filled = StyleColour(style, "fillRef", theme, index, rgb);
     shape.properties[kArtFillFlags] = filled ? 0x00100010 : 0x00100000;
-    if (filled)
+    if (filled && !shape.properties.count(kArtFillType))
         shape.properties[kArtFillColour] = ArtColour(rgb);
     // The outline likewise; its width the file's, else the style's.
     const NamedNode* lineNode = MainChild(spPr, "ln");
@@ -1072,7 +1193,11 @@ bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& s
                 PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPresetDashStyle(
                     DashCode(BoxAscii(BoxAttribute(dash->second, "val")))));
         if (lineNode)
+        {
             shape.properties[kArtLineJoin] = MainChild(line, "bevel") ? 0 : MainChild(line, "miter") ? 1 : 2;
+            ReadLineEnd(MainChild(line, "headEnd"), kArtLineStartArrow, kArtLineStartArrow + 2, shape);
+            ReadLineEnd(MainChild(line, "tailEnd"), kArtLineStartArrow + 1, kArtLineStartArrow + 4, shape);
+        }
     }
     return true;
 }

@@ -1201,6 +1201,47 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Shapes drawn with more than one colour or with line ends: LibreOffice's
+// .doc and .docx of page-drawn-looks.fodt (two rectangles shaded from one
+// colour to another, down and up, and a line with an arrowhead at each
+// end), each drawn by us as LibreOffice draws the same file: the shades'
+// colours down their middles within 4 of its, the line's box (its
+// arrowheads) within 2 pixels. A .docx's a:gradFill was drawn unfilled and
+// its a:headEnd and a:tailEnd not at all.
+TEST(DocRenderLo, ShadedShapesAndArrowheadsAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-looks");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string file =
+            zvtest::convertWithLibreOffice(dir + "/page-drawn-looks.fodt", kind, dir + "/" + kind);
+        ASSERT_FALSE(file.empty()) << kind;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + kind + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << kind;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + kind}));
+        r = runHost({"doc-render", file, dir + "/ours-" + kind});
+        ASSERT_EQ(0, r.status) << kind << ": " << r.err;
+        const std::string ours = dir + "/ours-" + kind + "/page-1.png", theirs = dir + "/theirs-" + kind + ".png";
+        r = runProgram(ZV_PYTHON, {"-c", kColoursAt, "coloured", ours, theirs,
+                                   "[(200, 115), (200, 150), (200, 180), (200, 215), (200, 250), (250, 405), "
+                                   "(250, 430), (250, 450), (250, 475), (250, 495)]"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, ours, theirs, "#28a03c"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
