@@ -1242,6 +1242,46 @@ TEST(DocRenderLo, ShadedShapesAndArrowheadsAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Shapes drawn from their own properties where the main text's lines are
+// not: page-drawn-places.fodt's footnote holds a rectangle and a line, a
+// table cell an ellipse. In LibreOffice's .docx the note's shapes stand
+// where LibreOffice draws them (they were not drawn: a .docx's notes gave
+// no shapes); in its .doc (which keeps no note shapes) the cell's ellipse
+// does. LibreOffice draws no ellipse of its own .docx, so the .docx's is
+// not compared.
+TEST(DocRenderLo, DrawnShapesOfNotesAndCellsStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-places");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::map<std::string, std::vector<std::string>> colours = {{"doc", {"#28a03c"}},
+                                                                     {"docx", {"#dc2828", "#2846d2"}}};
+    for (const auto& kind : colours)
+    {
+        const std::string file =
+            zvtest::convertWithLibreOffice(dir + "/page-drawn-places.fodt", kind.first, dir + "/" + kind.first);
+        ASSERT_FALSE(file.empty()) << kind.first;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + kind.first + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << kind.first;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + kind.first}));
+        r = runHost({"doc-render", file, dir + "/ours-" + kind.first});
+        ASSERT_EQ(0, r.status) << kind.first << ": " << r.err;
+        std::vector<std::string> args = {"-c", kFilledBoxes, dir + "/ours-" + kind.first + "/page-1.png",
+                                         dir + "/theirs-" + kind.first + ".png"};
+        args.insert(args.end(), kind.second.begin(), kind.second.end());
+        r = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind.first << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
