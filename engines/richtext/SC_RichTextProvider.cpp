@@ -1629,6 +1629,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.line = own->line;
                 anchor.lineWidth = own->lineWidth;
                 anchor.growsWithText = own->fitToText;
+                anchor.textTurn = own->textTurn;
             }
             else if (access)
             {
@@ -1639,6 +1640,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.lineWidth = look.lineWidth;
                 // A box whose text goes on into another keeps its size.
                 anchor.growsWithText = look.fitToText && !anchor.goesOn;
+                anchor.textTurn = look.textTurn;
             }
         }
         anchors.push_back(anchor);

@@ -76,6 +76,9 @@ page-drawn-places.fodt  shapes drawn from their own properties anchored where
                       blue line in a footnote's paragraph, a green ellipse
                       in a table's cell, each placed from the page's left
                       edge and its paragraph's top
+page-turned-text.fodt  a yellow text box placed on the page whose text runs
+                      down its height turned a quarter (writing mode tb-rl),
+                      the box about as wide as the line is high
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
@@ -765,6 +768,21 @@ def drawn_places():
             '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 30)]
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
+def turned_text():
+    auto = (PAGE % "" +
+            '<style:style style:name="FDOWN" style:family="graphic"><style:graphic-properties'
+            ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+            ' style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"'
+            ' draw:fill="solid" draw:fill-color="#f0c81e" fo:background-color="#f0c81e" fo:border="none"'
+            ' fo:padding="0in" style:writing-mode="tb-rl"/><style:paragraph-properties'
+            ' style:writing-mode="tb-rl"/></style:style>\n')
+    box = ('<draw:frame draw:style-name="FDOWN" draw:name="Down" text:anchor-type="paragraph" svg:x="3in"'
+           ' svg:y="3in" svg:width="0.3in" svg:height="3in" draw:z-index="1"><draw:text-box>'
+           '<text:p text:style-name="Standard">Turned down text</text:p></draw:text-box></draw:frame>')
+    body = '<text:p text:style-name="Standard">%s0 %s.</text:p>' % (box, words(0, 20))
+    return document(styles("Liberation Serif", "16pt"), auto, PLAIN_MASTER, body)
 
 
 def page_frame():
@@ -1554,7 +1572,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-border-styles": border_styles, "page-docx-border-styles": docx_border_styles,
             "page-docx-cell-double": lambda: docx_border_styles(
                 'fo:border="0.06in double #000000" style:border-line-width="0.02in 0.02in 0.02in"'),
-            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-drawn-looks": drawn_looks, "page-drawn-places": drawn_places, "page-blank-heights": blank_heights,
+            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-drawn-looks": drawn_looks, "page-drawn-places": drawn_places, "page-turned-text": turned_text, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,

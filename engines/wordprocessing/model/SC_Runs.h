@@ -403,6 +403,9 @@ public:
         // How far the text flowing round it keeps from its edges (twips:
         // left, top, right, bottom).
         int32_t wrapDistances[4] = {0, 0, 0, 0};
+        // How its text's lines run, in quarter turns clockwise (0 across, 1
+        // top to bottom, 3 bottom to top).
+        int32_t textTurn = 0;
     };
     // Null for a .doc's shape.
     const OwnLook* GetOwnLook() const { return m_ownLook.get(); }

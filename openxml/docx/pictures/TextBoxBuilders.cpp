@@ -222,6 +222,8 @@ bool ReadAnchorPlace(const XmlNode& frame, DocxTextBox& box, bool flat)
     return true;
 }
 
+std::string BoxAscii(const zvstring* text);
+
 // Reads a w:drawing's wp:anchor holding a text box; false for any other.
 bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
 {
@@ -269,6 +271,9 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
                 box.look.insets[i] = static_cast<int32_t>(v);
         // The shape grows to hold its text (a:spAutoFit), else keeps its size.
         box.look.fitToText = MainChild(body->second, "spAutoFit") != nullptr;
+        // Its lines turned down (vert, eaVert, ...) or up (vert270).
+        const std::string vert = BoxAscii(BoxAttribute(body->second, "vert"));
+        box.look.textTurn = vert == "vert270" ? 3 : vert.empty() || vert == "horz" || vert == "wordArtVert" ? 0 : 1;
     }
     return true;
 }
@@ -458,6 +463,10 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
             const std::string value = compact.substr(at + 22, compact.find(';', at) - at - 22);
             box.look.fitToText = value == "t" || value == "true";
         }
+        // Its lines turned down (layout-flow:vertical), or up where the
+        // flow's other form says bottom-to-top.
+        if (compact.find("layout-flow:vertical") != std::string::npos)
+            box.look.textTurn = compact.find("mso-layout-flow-alt:bottom-to-top") != std::string::npos ? 3 : 1;
     }
     const std::string insets = BoxAscii(BoxAttribute(textbox->second, "inset"));
     for (size_t at = 0, side = 0; side < 4 && at <= insets.size(); ++side)

@@ -1282,6 +1282,66 @@ TEST(DocRenderLo, DrawnShapesOfNotesAndCellsStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The box of a page's text ink (pixels dark on every channel) inside a
+// region, ours against LibreOffice's: "same" when its top and bottom lie
+// within 2 pixels of LibreOffice's, its sides within the pixels given, and
+// it stands at least four times as tall as it is wide (text turned to run
+// down). Arguments: the two pictures, the region "x0,y0,x1,y1", the
+// pixels across.
+const char* const kTurnedInk =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(','))\n"
+    "across = int(sys.argv[4])\n"
+    "boxes = []\n"
+    "for path in sys.argv[1:3]:\n"
+    "    a = np.asarray(Image.open(path).convert('RGB')).astype(int)[y0:y1, x0:x1]\n"
+    "    ys, xs = np.nonzero((a < 100).all(axis=2))\n"
+    "    boxes.append([int(xs.min()) + x0, int(ys.min()) + y0, int(xs.max()) + x0, int(ys.max()) + y0]\n"
+    "                 if xs.size else None)\n"
+    "ours, theirs = boxes\n"
+    "ok = None not in boxes and all(abs(ours[i] - theirs[i]) <= (2 if i % 2 else across) for i in range(4))\n"
+    "ok = ok and ours[3] - ours[1] >= 4 * (ours[2] - ours[0])\n"
+    "print(boxes, 'same' if ok else 'differ')\n";
+
+// A text box whose text runs down its height turned a quarter (a .doc's
+// text flow, a .docx's bodyPr vert, as LibreOffice writes
+// page-turned-text.fodt's tb-rl frame): our drawing of LibreOffice's .doc
+// and .docx shows the line turned, running from the box's top as far down
+// as LibreOffice's (within 2 pixels) and within the box's width across
+// (LibreOffice sets the .doc's line some pixels further left than the
+// .docx's). The text was laid out across the narrow box, a word a line.
+TEST(DocRenderLo, TurnedTextBoxesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-turned");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string file =
+            zvtest::convertWithLibreOffice(dir + "/page-turned-text.fodt", kind, dir + "/" + kind);
+        ASSERT_FALSE(file.empty()) << kind;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + kind + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << kind;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + kind}));
+        r = runHost({"doc-render", file, dir + "/ours-" + kind});
+        ASSERT_EQ(0, r.status) << kind << ": " << r.err;
+        // The box stands at 3 inches across and down, 0.3 inch by 3.
+        r = runProgram(ZV_PYTHON, {"-c", kTurnedInk, dir + "/ours-" + kind + "/page-1.png",
+                                   dir + "/theirs-" + kind + ".png", "210,210,245,440", "6"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
