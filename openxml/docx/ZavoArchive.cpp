@@ -1230,7 +1230,9 @@ void ZavoArchive::readDrawnShapes()
             address->wrapKind = place.wrapKind;
             address->belowText = place.behind;
             WordShapeAddress* shape = new WordShapeAddress(address);
-            shape->SetOwnLook(place.look);
+            WordShapeAddress::OwnLook look = place.look;
+            look.inLine = drawn.inLine;
+            shape->SetOwnLook(look);
             shape->SetOwnDrawing(std::move(drawing));
             Smart_ptr<SC_OpaqueRun> anchor(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
             anchor->SetTextOffsets2(run.Anchor(), 1);

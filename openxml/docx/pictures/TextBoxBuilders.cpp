@@ -1236,11 +1236,14 @@ bool ReadArtGroup(const XmlNode& group, const DocxDocumentRecord* theme, ArtShap
     return !shape.members.empty();
 }
 
-// Reads a w:drawing's wp:anchor whose graphic is a wps:wsp without text or
-// a wpg:wgp; false for any other.
-bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, DocxTextBox& place, ArtShape& shape)
+// Reads a w:drawing's wp:anchor, or its wp:inline (a shape in the line,
+// inLine then set), whose graphic is a wps:wsp without text or a wpg:wgp;
+// false for any other.
+bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, DocxTextBox& place, ArtShape& shape,
+                      bool& inLine)
 {
     const NamedNode* anchor = DrawingChild(drawing, "anchor");
+    inLine = !anchor && (anchor = DrawingChild(drawing, "inline")) != nullptr;
     const NamedNode* graphic = anchor ? MainChild(anchor->second, "graphic") : nullptr;
     const NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
     if (!data || !ReadAnchorPlace(anchor->second, place, true))
@@ -1251,7 +1254,7 @@ bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, D
             : !group || !ReadArtGroup(group->second, theme, shape, 0))
         return false;
     // The anchor's extent is the shape's own: a quarter turn's stands turned.
-    if (shape.quarter)
+    if (shape.quarter && !inLine)
     {
         int64_t box[4] = {place.left, place.top, place.left + place.width, place.top + place.height};
         TurnByAQuarter(box);
@@ -1452,7 +1455,7 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const Doc
     ArtShape shape;
     bool read = false;
     if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
-        read = ReadDrawingShape(element.second, theme, drawn.place, shape);
+        read = ReadDrawingShape(element.second, theme, drawn.place, shape, drawn.inLine);
     else if (NamedIn(element.first, "pict", {kBoxW, kBoxWStrict}))
         read = ReadVmlShape(element.second, drawn.place, shape);
     else if (NamedIn(element.first, "AlternateContent", {kBoxMc}))
@@ -1467,8 +1470,9 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const Doc
             choices = true;
             const NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
             drawn.place = DocxTextBox();
+            drawn.inLine = false;
             shape = ArtShape();
-            if (drawing && (read = ReadDrawingShape(drawing->second, theme, drawn.place, shape)))
+            if (drawing && (read = ReadDrawingShape(drawing->second, theme, drawn.place, shape, drawn.inLine)))
                 break;
         }
         const NamedNode* fallback = BoxChild(element.second, "Fallback", {kBoxMc});

@@ -50,7 +50,7 @@ void ReadAnchorWrap(const OfficeOpenXML::XmlNode& anchor, uint32_t& mode, uint32
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);
 
 // A shape drawn from its own properties, neither text nor picture: a
-// wp:anchor's wps:wsp of a preset or custom geometry or wpg:wgp group of them (alone
+// wp:anchor's or wp:inline's wps:wsp of a preset or custom geometry or wpg:wgp group of them (alone
 // or as a block's choice), or a w:pict's v:rect, v:roundrect, v:oval or
 // v:line (a block's fallback only where the block has no choice). Placed
 // as a text box is (a line's extent may have no width or no height); the
@@ -58,6 +58,8 @@ bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& bo
 struct DocxDrawnShape
 {
     DocxTextBox place;
+    // A wp:inline's: it stands in its line as a character of its extent.
+    bool inLine = false;
     std::vector<unsigned char> drawing;
     // The free-form shapes' geometries by their shape ids, which the caller
     // sets on the shapes of the drawing once read.

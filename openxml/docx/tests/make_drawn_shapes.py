@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes OUT_DIR/word-shapes.docx and OUT_DIR/vml-shapes.docx: shapes drawn
+"""Writes OUT_DIR/word-shapes.docx, OUT_DIR/vml-shapes.docx and
+OUT_DIR/inline-shapes.docx: shapes drawn
 from their own properties (no text, no picture) as Word writes them, made
 with python3-docx (its package and theme) and python3-lxml (the runs).
 
@@ -17,6 +18,9 @@ word-shapes.docx, each a w:drawing's wp:anchor with wrapNone:
 vml-shapes.docx, each a w:pict alone: a magenta rectangle outlined purple,
   an unfilled ellipse outlined green, a yellow rounded rectangle without an
   outline and a blue line, placed on the page.
+inline-shapes.docx, each a w:drawing's wp:inline in the text of its line
+  (single spaced): a red rectangle 2 by 0.8 inches between words and a green
+  ellipse 1.2 by 0.6 inches after them.
 
 Prints the colours each file shows, one file a line ("word-shapes #dc2828
 ..."), the theme's transformed one worked out here as HSL.
@@ -128,12 +132,30 @@ def vml_runs():
     ]
 
 
-def write(path, runs):
+def inline(n, w, h, graphic):
+    return (
+        '<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="%s" cy="%s"/>'
+        '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="%d" name="Shape %d"/><wp:cNvGraphicFramePr/>'
+        '<a:graphic><a:graphicData uri="%s">%s</a:graphicData></a:graphic></wp:inline></w:drawing>'
+        % (emu(w), emu(h), n, n, WPS, graphic))
+
+
+def inline_runs():
+    return ['<w:t xml:space="preserve">Before the box </w:t>',
+            inline(1, 2.0, 0.8, wsp(2.0, 0.8, preset("rect"), solid("DC2828") + '<a:ln><a:noFill/></a:ln>')),
+            '<w:t xml:space="preserve"> between </w:t>',
+            inline(2, 1.2, 0.6, wsp(1.2, 0.6, preset("ellipse"), solid("28A03C") + '<a:ln><a:noFill/></a:ln>')),
+            '<w:t xml:space="preserve"> after.</w:t>']
+
+
+def write(path, runs, single=False):
     import docx
     from lxml import etree
     document = docx.Document()
     for i in range(3):
         paragraph = document.add_paragraph("Paragraph %d of a page of drawn shapes." % i)
+        if single:
+            paragraph.paragraph_format.line_spacing = 1.0
         if i == 1:
             for run in runs:
                 paragraph._p.append(etree.fromstring("<w:r %s>%s</w:r>" % (NS, run)))
@@ -147,8 +169,10 @@ def main():
     os.makedirs(out, exist_ok=True)
     write(os.path.join(out, "word-shapes.docx"), word_runs())
     write(os.path.join(out, "vml-shapes.docx"), vml_runs())
+    write(os.path.join(out, "inline-shapes.docx"), inline_runs(), single=True)
     print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8 #28a03c #6e3ca0" % hsl_half("4BACC6"))
     print("vml-shapes #c828c8 #6e3ca0 #28a03c #f0c81e #2846d2")
+    print("inline-shapes #dc2828 #28a03c")
 
 
 if __name__ == "__main__":
