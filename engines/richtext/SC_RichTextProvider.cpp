@@ -1606,9 +1606,12 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
             if (own->inLine)
                 continue;
         // A shape anchored just before a picture character is how LibreOffice
-        // keeps a picture placed as a character: the character draws it.
+        // keeps a picture placed as a character in a .doc: the character
+        // draws it. (A package's shape drawn from its own properties is no
+        // such stand-in, whatever follows it.)
         ORX::Smart_ptr<SC_PictureProperties> picture = pictures.GetPictureFromTextOffset(run.Anchor() + 1);
-        if (picture && picture->Contains(run.Anchor() + 1))
+        if (picture && picture->Contains(run.Anchor() + 1) &&
+            !static_cast<const WordShapeAddress*>(run.Data())->OwnDrawing())
             continue;
         // A rectangle turned inside out, or beyond any page, is no place to
         // draw (sides up to 22 inches, edges within 44 inches of the origin);

@@ -409,7 +409,40 @@ bool ReadVmlPlace(const XmlNode& shape, DocxTextBox& box, bool flat)
     box.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
     box.horizontalRelation = box.look.horizontal <= 2 ? box.look.horizontal : 0;
     box.verticalRelation = box.look.vertical <= 2 ? box.look.vertical : 0;
+    // Placed by an alignment (left, center, right, inside, outside; top,
+    // center, bottom) in the area it is measured from, in place of its
+    // offset, where that area is one the layout knows (not a margin's own
+    // area).
+    const auto aligned = [&style](const char* name, const std::string& relative) {
+        const std::string& given = style[name];
+        if (given.empty() || given == "absolute" ||
+            !(relative.empty() || relative == "margin" || relative == "page" || relative == "text" ||
+              relative == "char" || relative == "line"))
+            return int32_t(SCEngine::kShapeByOffset);
+        zvstring text;
+        for (char c : given)
+            text.push_back(static_cast<unsigned char>(c));
+        return ShapeAlignOf(text);
+    };
+    box.look.alignAcross = aligned("mso-position-horizontal", across);
+    box.look.alignDown = aligned("mso-position-vertical", down);
     return true;
+}
+
+// How the text flows round a VML shape (w10:wrap): in front of it, not
+// flowing, unless it says (topAndBottom above and below only, square,
+// tight and through beside it), on the side it names.
+void ReadVmlWrap(const XmlNode& shape, DocxTextBox& box)
+{
+    box.wrapMode = 3;
+    box.wrapKind = 0;
+    const NamedNode* wrap = BoxChild(shape, "wrap", {kBoxW10});
+    if (!wrap)
+        return;
+    const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
+    box.wrapMode = type == "topAndBottom" ? 1 : type == "square" ? 2 : type == "tight" ? 4 : type == "through" ? 5 : 3;
+    const std::string side = BoxAscii(BoxAttribute(wrap->second, "side"));
+    box.wrapKind = side == "left" ? 1 : side == "right" ? 2 : side == "largest" ? 3 : 0;
 }
 
 // Reads a w:pict whose VML shape, placed absolutely, holds a
@@ -1288,53 +1321,58 @@ bool VmlPoint(const zvstring* value, int64_t& x, int64_t& y)
     return comma != std::string::npos && VmlTwips(text.substr(0, comma), x) && VmlTwips(text.substr(comma + 1), y);
 }
 
-// Reads a w:pict's v:rect, v:roundrect, v:oval or v:line without text,
-// placed absolutely; false for any other.
-bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
+// The kinds of VML shape drawn from their own properties.
+bool VmlDrawnKind(const NamedNode& c)
 {
-    const NamedNode* found = nullptr;
-    for (const NamedNode& c : pict.Children())
-        if (NamedIn(c.first, "rect", {kBoxVml}) || NamedIn(c.first, "roundrect", {kBoxVml}) ||
-            NamedIn(c.first, "oval", {kBoxVml}) || NamedIn(c.first, "line", {kBoxVml}))
-        {
-            found = &c;
-            break;
-        }
-    if (!found || BoxChild(found->second, "textbox", {kBoxVml}))
+    return NamedIn(c.first, "rect", {kBoxVml}) || NamedIn(c.first, "roundrect", {kBoxVml}) ||
+           NamedIn(c.first, "oval", {kBoxVml}) || NamedIn(c.first, "line", {kBoxVml});
+}
+
+// A VML line's ends "x,y" as the rectangle they span (twips, or the group's
+// units inside a group), flipped where they run back; false for ends that
+// do not read or that meet.
+bool VmlLineEnds(const XmlNode& node, bool inGroup, int64_t box[4], ArtShape& shape)
+{
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (inGroup)
+    {
+        const auto number = [](const zvstring* value, int64_t& x, int64_t& y) {
+            const std::string text = BoxAscii(value);
+            char* end = nullptr;
+            x = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != ',')
+                return false;
+            const char* second = end + 1;
+            y = std::strtoll(second, &end, 10);
+            return end != second && !*end && std::llabs(x) < (int64_t(1) << 30) && std::llabs(y) < (int64_t(1) << 30);
+        };
+        if (!number(BoxAttribute(node, "from"), x0, y0) || !number(BoxAttribute(node, "to"), x1, y1))
+            return false;
+    }
+    else if (!VmlPoint(BoxAttribute(node, "from"), x0, y0) || !VmlPoint(BoxAttribute(node, "to"), x1, y1))
         return false;
-    const XmlNode& node = found->second;
-    const bool line = NamedIn(found->first, "line", {kBoxVml});
-    if (line)
-    {
-        // Its ends in the style's place (a position the ends give alone).
-        std::map<std::string, std::string> style = VmlStyle(node);
-        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (style["position"] != "absolute" || !VmlPoint(BoxAttribute(node, "from"), x0, y0) ||
-            !VmlPoint(BoxAttribute(node, "to"), x1, y1) || (x0 == x1 && y0 == y1))
-            return false;
-        place.left = std::min(x0, x1);
-        place.top = std::min(y0, y1);
-        place.width = std::max(x0, x1) - place.left;
-        place.height = std::max(y0, y1) - place.top;
-        shape.flipH = x1 < x0;
-        shape.flipV = y1 < y0;
-        const std::string& across = style["mso-position-horizontal-relative"];
-        const std::string& down = style["mso-position-vertical-relative"];
-        place.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
-        place.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
-        place.horizontalRelation = place.look.horizontal <= 2 ? place.look.horizontal : 0;
-        place.verticalRelation = place.look.vertical <= 2 ? place.look.vertical : 0;
-        place.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
-        shape.type = kArtLine;
-    }
-    else
-    {
-        if (!ReadVmlPlace(node, place, false))
-            return false;
-        shape.type = NamedIn(found->first, "oval", {kBoxVml})        ? kArtEllipse
-                     : NamedIn(found->first, "roundrect", {kBoxVml}) ? kArtRoundRect
-                                                                     : kArtRect;
-    }
+    if (x0 == x1 && y0 == y1)
+        return false;
+    box[0] = std::min(x0, x1);
+    box[1] = std::min(y0, y1);
+    box[2] = std::max(x0, x1);
+    box[3] = std::max(y0, y1);
+    shape.flipH = x1 < x0;
+    shape.flipV = y1 < y0;
+    return true;
+}
+
+// Reads a VML shape's kind and look: its shape type, a rounded
+// rectangle's corners, its fill (white unless it says; a line none) and
+// outline (black 0.75 point wide unless it says).
+void ReadVmlLook(const NamedNode& found, ArtShape& shape)
+{
+    const XmlNode& node = found.second;
+    const bool line = NamedIn(found.first, "line", {kBoxVml});
+    shape.type = line                                              ? kArtLine
+                 : NamedIn(found.first, "oval", {kBoxVml})        ? kArtEllipse
+                 : NamedIn(found.first, "roundrect", {kBoxVml})   ? kArtRoundRect
+                                                                  : kArtRect;
     if (shape.type == kArtRoundRect)
     {
         // The corners' arc as a fraction of the smaller side's half: a
@@ -1353,8 +1391,6 @@ bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
         }
         shape.properties[kArtAdjust] = static_cast<uint32_t>(std::lround(fraction * 10800));
     }
-    // Filled white and stroked black 0.75 point wide unless it says; a
-    // line is not filled.
     const NamedNode* fill = BoxChild(node, "fill", {kBoxVml});
     const NamedNode* stroke = BoxChild(node, "stroke", {kBoxVml});
     const bool filled = !line && !VmlFalse(BoxAttribute(node, "filled")) &&
@@ -1378,17 +1414,138 @@ bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
         shape.properties[kArtLineColour] = ArtColour(static_cast<uint32_t>(colour));
         shape.properties[kArtLineWidth] = static_cast<uint32_t>(weight);
     }
-    // Without a wrap, in front of the text.
-    place.wrapMode = 3;
-    if (const NamedNode* wrap = BoxChild(node, "wrap", {kBoxW10}))
+}
+
+// A whole number of a group's units (what a member's style gives: a
+// number alone); false for any other.
+bool VmlUnits(const std::string& text, int64_t& units)
+{
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end || std::llabs(v) >= (1LL << 30))
+        return false;
+    units = v;
+    return true;
+}
+
+// Reads a v:group's members it can draw (shapes drawn from their own
+// properties and groups of them) in the group's units: its coordorigin and
+// coordsize (1000 by 1000 unless it says), each member placed by its
+// style's left, top, width and height in them; false for none.
+bool ReadVmlGroup(const XmlNode& group, ArtShape& shape, int depth)
+{
+    if (depth > 16)
+        return false;
+    shape.group = true;
+    int64_t origin[2] = {0, 0}, size[2] = {1000, 1000};
+    for (const auto& pair : {std::make_pair("coordorigin", origin), std::make_pair("coordsize", size)})
     {
-        const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
-        place.wrapMode = type == "topAndBottom" ? 1 : type == "none" || type.empty() ? 3 : 2;
+        const std::string text = BoxAscii(BoxAttribute(group, pair.first));
+        const size_t comma = text.find(',');
+        int64_t a = 0, b = 0;
+        if (comma != std::string::npos && VmlUnits(text.substr(0, comma), a) && VmlUnits(text.substr(comma + 1), b))
+            pair.second[0] = a, pair.second[1] = b;
     }
+    if (size[0] <= 0 || size[1] <= 0)
+        return false;
+    shape.inside[0] = static_cast<int32_t>(origin[0]);
+    shape.inside[1] = static_cast<int32_t>(origin[1]);
+    shape.inside[2] = static_cast<int32_t>(origin[0] + size[0]);
+    shape.inside[3] = static_cast<int32_t>(origin[1] + size[1]);
+    for (const NamedNode& c : group.Children())
+    {
+        const bool nested = NamedIn(c.first, "group", {kBoxVml});
+        if ((!nested && !VmlDrawnKind(c)) || BoxChild(c.second, "textbox", {kBoxVml}))
+            continue;
+        ArtShape member;
+        int64_t box[4] = {0, 0, 0, 0};
+        if (NamedIn(c.first, "line", {kBoxVml}))
+        {
+            if (!VmlLineEnds(c.second, true, box, member))
+                continue;
+        }
+        else
+        {
+            std::map<std::string, std::string> style = VmlStyle(c.second);
+            int64_t w = 0, h = 0;
+            if (!VmlUnits(style["width"], w) || !VmlUnits(style["height"], h) || w <= 0 || h <= 0)
+                continue;
+            if (!VmlUnits(style["left"], box[0]))
+                box[0] = 0;
+            if (!VmlUnits(style["top"], box[1]))
+                box[1] = 0;
+            box[2] = box[0] + w;
+            box[3] = box[1] + h;
+        }
+        for (int i = 0; i < 4; ++i)
+            member.rect[i] = static_cast<int32_t>(box[i]);
+        if (nested && !ReadVmlGroup(c.second, member, depth + 1))
+            continue;
+        if (!nested)
+            ReadVmlLook(c, member);
+        shape.members.push_back(std::move(member));
+    }
+    return !shape.members.empty();
+}
+
+// Reads a w:pict's v:rect, v:roundrect, v:oval or v:line without text, or
+// its v:group of them, placed absolutely; false for any other.
+bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
+{
+    const NamedNode* found = nullptr;
+    for (const NamedNode& c : pict.Children())
+        if (VmlDrawnKind(c) || NamedIn(c.first, "group", {kBoxVml}))
+        {
+            found = &c;
+            break;
+        }
+    if (!found || BoxChild(found->second, "textbox", {kBoxVml}))
+        return false;
+    const XmlNode& node = found->second;
+    if (NamedIn(found->first, "group", {kBoxVml}))
+    {
+        if (!ReadVmlPlace(node, place, false) || !ReadVmlGroup(node, shape, 0))
+            return false;
+    }
+    else if (NamedIn(found->first, "line", {kBoxVml}))
+    {
+        // Its ends in the style's place (a position the ends give alone).
+        std::map<std::string, std::string> style = VmlStyle(node);
+        int64_t box[4] = {0, 0, 0, 0};
+        if (style["position"] != "absolute" || !VmlLineEnds(node, false, box, shape))
+            return false;
+        place.left = box[0];
+        place.top = box[1];
+        place.width = box[2] - box[0];
+        place.height = box[3] - box[1];
+        const std::string& across = style["mso-position-horizontal-relative"];
+        const std::string& down = style["mso-position-vertical-relative"];
+        place.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
+        place.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
+        place.horizontalRelation = place.look.horizontal <= 2 ? place.look.horizontal : 0;
+        place.verticalRelation = place.look.vertical <= 2 ? place.look.vertical : 0;
+        place.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
+        ReadVmlLook(*found, shape);
+    }
+    else
+    {
+        if (!ReadVmlPlace(node, place, false))
+            return false;
+        ReadVmlLook(*found, shape);
+    }
+    ReadVmlWrap(node, place);
     return true;
 }
 
 } // namespace
+
+bool ReadVmlFloatPlace(const XmlNode& shape, DocxTextBox& box)
+{
+    if (!ReadVmlPlace(shape, box, false))
+        return false;
+    ReadVmlWrap(shape, box);
+    return true;
+}
 
 bool ReadTextBoxElement(const NamedNode& element, DocxTextBox& box)
 {

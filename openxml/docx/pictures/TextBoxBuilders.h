@@ -45,6 +45,12 @@ struct DocxTextBox
 // (distL, distT, distR, distB, twips; 0 where not given).
 void ReadAnchorWrap(const OfficeOpenXML::XmlNode& anchor, uint32_t& mode, uint32_t& kind, int32_t distances[4]);
 
+// Reads where a VML shape (a v:shape of a picture, say) placed absolutely
+// by its style stands: its offsets or alignments, the areas they are
+// measured from, its size, its wrapping and whether it stands behind the
+// text; false for a shape not placed absolutely or of no size.
+bool ReadVmlFloatPlace(const OfficeOpenXML::XmlNode& shape, DocxTextBox& box);
+
 // Reads the box a recorded run element draws; false for an element that
 // holds none, or one whose size is no positive length.
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);

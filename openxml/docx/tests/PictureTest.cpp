@@ -791,6 +791,16 @@ std::string DrawnShapes(Scribent_DOM& document)
         }
         const EshSp& sp = shape->getContentData().getSp();
         out += sp.isGroup() ? " group" : " type " + std::to_string(sp.getInstance());
+        // A group's members (ids from 2 in the drawing made for it).
+        if (sp.isGroup())
+        {
+            int members = 0;
+            for (uint32_t id = 2; id < 64; ++id)
+                members += id != a.shapeId && anchor.OwnDrawing()->anyShape(id) ? 1 : 0;
+            out += " members " + std::to_string(members);
+        }
+        if (anchor.GetOwnLook()->alignAcross)
+            out += " across " + std::to_string(anchor.GetOwnLook()->alignAcross);
         out += std::string(sp.isFlipH() ? " flipH" : "") + (sp.isFlipV() ? " flipV" : "");
         const EshOpt& opt = shape->getContentData().getPrimary();
         for (const auto& p : {std::make_pair(0x0181u, " fill "), std::make_pair(0x01C0u, " line ")})
@@ -938,7 +948,7 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
                               "</a:xfrm></wpg:grpSpPr>" +
                               Wsp("<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"50\" cy=\"50\"/></a:xfrm>" + rect + red) +
                               "</wpg:wgp>")),
-         "D@1 1440,720,2880,1440 1/2 w3 group"},
+         "D@1 1440,720,2880,1440 1/2 w3 group members 1"},
         // A text box is drawn with its text.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect, "<wps:txbx><w:txbxContent><w:p><w:r><w:t>In</w:t></w:r></w:p>"
                                                "</w:txbxContent></wps:txbx>"))),
@@ -1005,6 +1015,15 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         {ShapeRun("<w:pict><v:oval style=\"position:absolute;width:72pt;height:36pt\" filled=\"f\"><v:stroke "
                   "on=\"f\"/></v:oval></w:pict>"),
          "D@1 0,0,1440,720 2/2 w3 type 3"},
+        // A group in a space of its own (coordsize), its members placed in
+        // it, one of them a group; placed by alignment (centred between the
+        // margins) where its style says.
+        {ShapeRun("<w:pict><v:group style=\"position:absolute;margin-left:0;margin-top:36pt;width:72pt;height:36pt;"
+                  "mso-position-horizontal:center;mso-position-horizontal-relative:margin\" coordsize=\"200,100\">"
+                  "<v:rect style=\"position:absolute;left:0;top:0;width:100;height:100\" fillcolor=\"#dc2828\"/>"
+                  "<v:group style=\"position:absolute;left:100;top:0;width:100;height:100\"><v:oval "
+                  "style=\"position:absolute;width:1000;height:500\" stroked=\"f\"/></v:group></v:group></w:pict>"),
+         "D@1 0,720,1440,1440 0/2 w3 group members 3 across 2"},
         // A block's fallback only where it has no choice.
         {ShapeRun("<mc:AlternateContent><mc:Fallback><w:pict><v:oval style=\"position:absolute;width:72pt;"
                   "height:36pt\"/></w:pict></mc:Fallback></mc:AlternateContent>"),

@@ -1135,9 +1135,12 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // colours from the theme through the shape's style and a transform, a
 // flipped line, a group whose members' coordinates are scaled) and VML
 // shapes alone (a rectangle, an unfilled ellipse, a rounded rectangle, a
-// line by its ends) and shapes in their lines (wp:inline: a rectangle
-// between words, an ellipse after them, each taking its room in its line;
-// they were drawn as nothing). Each colour covers a box within 2 pixels of
+// line by its ends), VML placed absolutely (a v:group of a rectangle and
+// an ellipse, which was not drawn; pictures placed by their offsets and
+// centred by mso-position-horizontal, which stood in their line) and
+// shapes in their lines (wp:inline: a rectangle between words, an ellipse
+// after them, each taking its room in its line; they were drawn as
+// nothing). Each colour covers a box within 2 pixels of
 // LibreOffice's PDF of the same file, and again from the .docx our save
 // writes, which keeps every element as read. They were kept for saving but
 // not drawn.
@@ -1170,7 +1173,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         while (words >> colour)
             list.push_back(colour);
     }
-    ASSERT_EQ(4u, colours.size()) << r.out;
+    ASSERT_EQ(5u, colours.size()) << r.out;
     int n = 0;
     for (const auto& file : colours)
     {
