@@ -624,10 +624,28 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     const ZV_RichTextLayoutContext* context = m_layout->context().get();
     if (!context || !context->fontFactory() || !context->mapper())
         return;
+    // Text turned a quarter either way is laid out across the box's
+    // height, in the box turned back about its centre (its insets turned
+    // with it), and drawn turned; such a box keeps its size.
+    const int turn = anchor.textTurn == 1 || anchor.textTurn == 3 ? anchor.textTurn : 0;
+    int64_t frame[4] = {left, top, right, bottom};
+    int32_t insets[4] = {anchor.textInsets[0], anchor.textInsets[1], anchor.textInsets[2], anchor.textInsets[3]};
+    if (turn)
+    {
+        const int64_t cx2 = left + right, cy2 = top + bottom, w = right - left, h = bottom - top;
+        frame[0] = (cx2 - h) / 2;
+        frame[1] = (cy2 - w) / 2;
+        frame[2] = frame[0] + h;
+        frame[3] = frame[1] + w;
+        // Turned up, the layout's left is the box's bottom; turned down,
+        // its top.
+        for (int side = 0; side < 4; ++side)
+            insets[side] = anchor.textInsets[(side + (turn == 3 ? 3 : 1)) % 4];
+    }
     // The text's room inside the shape's edges, twips on the page; insets
     // that leave no width leave the text undrawn.
-    const int64_t textLeft = left + anchor.textInsets[0], textRight = right - anchor.textInsets[2];
-    const int64_t textTop = top + anchor.textInsets[1], textBottom = bottom - anchor.textInsets[3];
+    const int64_t textLeft = frame[0] + insets[0], textRight = frame[2] - insets[2];
+    const int64_t textTop = frame[1] + insets[1], textBottom = frame[3] - insets[3];
     if (textRight <= textLeft || textRight - textLeft > 0x3FFFFFFF || textTop < -0x3FFFFFFF ||
         textTop > 0x3FFFFFFF)
         return;
@@ -664,7 +682,7 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     {
         const std::vector<int> bottoms = FootnoteLineBottoms(text, width, *context);
         const int64_t whole = bottoms.empty() ? 0 : bottoms.back();
-        if (anchor.growsWithText)
+        if (anchor.growsWithText && !turn)
             height = shown = std::max(room, whole);
         else if (anchor.goesOn)
         {
@@ -683,7 +701,7 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
                                           outer.toScreenY(static_cast<int>(top)),
                                           outer.toScreenX(static_cast<int>(right)),
                                           outer.toScreenY(static_cast<int>(std::min<int64_t>(
-                                              std::max(bottom, textTop + height + anchor.textInsets[3]),
+                                              turn ? bottom : std::max(bottom, textTop + height + anchor.textInsets[3]),
                                               0x3FFFFFFF))))
                         .shift(dx, dy));
     if (shown <= 0)
@@ -697,10 +715,16 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
     view.transformation().screenOffsetX += dx;
     view.transformation().screenOffsetY += dy;
     view.LayoutPageHeaderFooter();
+    if (turn)
+        device.BeginTurn(Point<kViewSpace>((outer.toScreenX(static_cast<int>(left)) +
+                                            outer.toScreenX(static_cast<int>(right))) / 2 + dx,
+                                           (outer.toScreenY(static_cast<int>(top)) +
+                                            outer.toScreenY(static_cast<int>(bottom))) / 2 + dy),
+                         turn);
     if (cut)
-        device.BeginClip(Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)),
-                                               outer.toScreenY(static_cast<int>(top)),
-                                               outer.toScreenX(static_cast<int>(right)),
+        device.BeginClip(Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(frame[0])),
+                                               outer.toScreenY(static_cast<int>(frame[1])),
+                                               outer.toScreenX(static_cast<int>(frame[2])),
                                                outer.toScreenY(static_cast<int>(textBottom)))
                              .shift(dx, dy));
     view.DrawNote(device, page,
@@ -710,6 +734,8 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
                   0);
     if (cut)
         device.EndClip();
+    if (turn)
+        device.EndTurn();
 }
 
 } // namespace RTEngine

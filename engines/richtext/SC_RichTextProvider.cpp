@@ -64,6 +64,8 @@ const unsigned short kFieldEnd = 0x15;
 // check box among them.
 const unsigned short kNoResult = 0x8709;
 const unsigned short kProviderParagraphEnd = 0x2029;
+// The character a picture in the text stands on.
+const unsigned short kInlinePicture = 0x01;
 // Where a .doc note reference numbered automatically stands.
 const unsigned short kAutoNoteReference = 0x02;
 // A .doc's non-breaking hyphen, and the character it is drawn as.
@@ -519,7 +521,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                     else if (const uint32_t drawn = data->DrawnCharacter())
                         format.symbol = drawn;
                     else if (!format.checkBox && !(data->NumberedNote() != 0 && noteMarkAt(offset, format)))
-                        stored = text[0] == kNoResult;
+                        // A shape in its line draws there.
+                        stored = text[0] == kNoResult && !shapeInLineAt(offset);
                 }
             }
             else if (text[0] == kNonBreakingHyphen)
@@ -731,6 +734,32 @@ std::vector<SC_OpaqueRun*>::const_iterator firstFrom(const std::vector<SC_Opaque
 }
 
 } // namespace
+
+const WordShapeAddress* SC_RichTextProvider::shapeInLineAt(uint32_t offset) const
+{
+    std::vector<SC_OpaqueRun*> walked;
+    const std::vector<SC_OpaqueRun*>* single = singleRuns();
+    if (!single)
+    {
+        SC_OpaqueRunList& runs = m_document.GetStory(m_story).OpaqueList();
+        for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(offset);
+             it != runs.end() && (*it)->Anchor() <= offset; ++it)
+            walked.push_back(static_cast<SC_OpaqueRun*>(it->get()));
+        single = &walked;
+    }
+    for (auto it = single == &walked ? walked.cbegin() : firstFrom(*single, offset);
+         it != single->cend() && (*it)->Anchor() <= offset; ++it)
+    {
+        const SC_OpaqueRun& run = **it;
+        if (run.Anchor() != offset || run.NumChars() != 1 || run.DataTypeId() != eOpaqueDocShapeAnchor ||
+            !run.Data())
+            continue;
+        const WordShapeAddress* shape = static_cast<const WordShapeAddress*>(run.Data());
+        if (shape->GetOwnLook() && shape->GetOwnLook()->inLine && shape->OwnDrawing() && shape->GetSchemaAddress())
+            return shape;
+    }
+    return nullptr;
+}
 
 const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
 {
@@ -1276,7 +1305,10 @@ uintptr_t SC_RichTextProvider::GetPictureCacheKey(int pos) const
         return 0;
     ORX::Smart_ptr<SC_PictureProperties> picture =
         m_document.GetStory(m_story).PictureList().GetPictureFromTextOffset(offset);
-    return picture && picture->Contains(offset) ? reinterpret_cast<uintptr_t>(picture.get()) : 0;
+    if (picture && picture->Contains(offset))
+        return reinterpret_cast<uintptr_t>(picture.get());
+    // A shape in its line is known by its own anchor.
+    return reinterpret_cast<uintptr_t>(shapeInLineAt(offset));
 }
 
 SC_PictureAccessorKey* SC_RichTextProvider::getPictureAccessorKey(int pos) const
@@ -1297,6 +1329,15 @@ void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& pr
             m_document.GetStory(m_story).PictureList().GetPictureFromTextOffset(offset);
         properties.floating = run && run->Contains(offset) && run->getFloating();
     }
+    // A shape in its line takes its extent.
+    const WordShapeAddress* shape = toStory(pos, offset) ? shapeInLineAt(offset) : nullptr;
+    if (shape)
+    {
+        const WrdFileShapeAddress& address = *shape->GetSchemaAddress();
+        properties.setUncroppedWidthInTwips(std::max(1, address.right - address.left));
+        properties.setUncroppedHeightInTwips(std::max(1, address.bottom - address.top));
+        return;
+    }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     if (!key || !access)
@@ -1314,6 +1355,18 @@ void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& pr
 
 ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
 {
+    uint32_t offset = 0;
+    if (const WordShapeAddress* shape = toStory(pos, offset) ? shapeInLineAt(offset) : nullptr)
+    {
+        // Drawn through the OfficeArt renderer, as a shape on the page is.
+        const WrdFileShapeAddress& address = *shape->GetSchemaAddress();
+        EshContentBase* art = shape->OwnDrawing()->topShape(address.shapeId);
+        std::unique_ptr<EshIterator<EshObject>> root(art ? shape->OwnDrawing()->rootOf(address.shapeId) : nullptr);
+        if (!root)
+            return nullptr;
+        return new DrawnShapeImpl(root.release(), *art, std::max(1, address.right - address.left),
+                                  std::max(1, address.bottom - address.top), nullptr);
+    }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     if (!key || !access)
@@ -1548,10 +1601,17 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
         if (!address || run.Anchor() < start || run.Anchor() - start < from || run.Anchor() - start >= to)
             continue;
+        // A shape in its line is drawn by its character.
+        if (const WordShapeAddress::OwnLook* own = static_cast<const WordShapeAddress*>(run.Data())->GetOwnLook())
+            if (own->inLine)
+                continue;
         // A shape anchored just before a picture character is how LibreOffice
-        // keeps a picture placed as a character: the character draws it.
+        // keeps a picture placed as a character in a .doc: the character
+        // draws it. (A package's shape drawn from its own properties is no
+        // such stand-in, whatever follows it.)
         ORX::Smart_ptr<SC_PictureProperties> picture = pictures.GetPictureFromTextOffset(run.Anchor() + 1);
-        if (picture && picture->Contains(run.Anchor() + 1))
+        if (picture && picture->Contains(run.Anchor() + 1) &&
+            !static_cast<const WordShapeAddress*>(run.Data())->OwnDrawing())
             continue;
         // A rectangle turned inside out, or beyond any page, is no place to
         // draw (sides up to 22 inches, edges within 44 inches of the origin);
@@ -1637,6 +1697,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.line = own->line;
                 anchor.lineWidth = own->lineWidth;
                 anchor.growsWithText = own->fitToText;
+                anchor.textTurn = own->textTurn;
             }
             else if (access)
             {
@@ -1647,6 +1708,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.lineWidth = look.lineWidth;
                 // A box whose text goes on into another keeps its size.
                 anchor.growsWithText = look.fitToText && !anchor.goesOn;
+                anchor.textTurn = look.textTurn;
             }
         }
         anchors.push_back(anchor);
@@ -1858,7 +1920,9 @@ unsigned short SC_RichTextProvider::GetCharAtPos(int pos) const
     uint32_t offset = 0;
     if (!toStory(pos, offset))
         return 0;
-    return m_document.GetStory(m_story).GetDocText().GetChar(offset);
+    const unsigned short c = m_document.GetStory(m_story).GetDocText().GetChar(offset);
+    // A shape in its line stands there as a picture does.
+    return c == kNoResult && shapeInLineAt(offset) ? kInlinePicture : c;
 }
 
 bool SC_RichTextProvider::IsParaInTable(int pos) const

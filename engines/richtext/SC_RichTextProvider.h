@@ -25,6 +25,7 @@ class SC_TableProperties;
 class SC_ParagraphProperties;
 class SC_OpaqueData;
 class SC_OpaqueRun;
+class WordShapeAddress;
 class SC_TableRow;
 class Scribent_DOM;
 typedef int32_t Story_t;
@@ -125,6 +126,9 @@ private:
     // without a result, a note reference, an object): the data of the
     // opaque run of that one character, or null.
     const ORX::SCEngine::SC_OpaqueData* placeholderAt(uint32_t offset) const;
+    // The shape drawn from its own properties that stands in its line at
+    // offset (a .docx's wp:inline), or null.
+    const ORX::SCEngine::WordShapeAddress* shapeInLineAt(uint32_t offset) const;
     // The mark of the numbered note whose reference is at offset into the
     // format (ZV_CharFormat::mark); false when no such note is there.
     bool noteMarkAt(uint32_t offset, ZV_CharFormat& format) const;

@@ -138,6 +138,18 @@ void WindowDeviceAdapter::EndClip()
         m_target->EndClip();
 }
 
+void WindowDeviceAdapter::BeginTurn(const Point<kViewSpace>& centre, int quarters)
+{
+    if (m_target)
+        m_target->BeginTurn(translate(centre), quarters);
+}
+
+void WindowDeviceAdapter::EndTurn()
+{
+    if (m_target)
+        m_target->EndTurn();
+}
+
 Rectangle<kViewSpace> WindowDeviceAdapter::getClipRect()
 {
     return m_target ? m_target->getClipRect() : Rectangle<kViewSpace>();

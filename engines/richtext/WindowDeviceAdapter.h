@@ -51,6 +51,8 @@ public:
     void cancelClipRect() override {}
     void BeginClip(const Rectangle<kViewSpace>& rect) override;
     void EndClip() override;
+    void BeginTurn(const Point<kViewSpace>& centre, int quarters) override;
+    void EndTurn() override;
 
 private:
     ZV_iDevice* m_target;

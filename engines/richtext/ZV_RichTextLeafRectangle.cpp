@@ -636,6 +636,10 @@ ZV_RichTextLayoutSegment::Ptr ZV_RichTextLeafRectangleFactory::createLeaf(int of
 {
     ZV_RichTextLayoutContext& context = *line.context();
     const int position = line.GetAbsBegCharPos() + offset;
+    // A placeholder of kept content may stand for a shape in its line,
+    // which the provider gives as a picture's character.
+    if (c == 0x8709)
+        c = context.provider().GetCharAtPos(position);
     // A picture formatted hidden (how Word keeps the pictures of picture
     // bullets) is a hidden character: it takes no room and draws nothing.
     if (c == 0x01 && context.GetCharRunLength(position) == 1)

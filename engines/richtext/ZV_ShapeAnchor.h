@@ -98,6 +98,10 @@ struct ZV_ShapeAnchor
     // Whether the box grows to hold all its text; else it keeps its size
     // and its text is cut at its edges.
     bool growsWithText = true;
+    // How its text's lines run, in quarter turns clockwise: 0 across, 1
+    // turned down (top to bottom), 3 turned up (bottom to top); its text
+    // is laid out across the box's height and drawn turned.
+    int32_t textTurn = 0;
     // Its text goes on into the next box of a chain: it shows only the lines
     // that fit whole (the others are cut at its edge).
     bool goesOn = false;

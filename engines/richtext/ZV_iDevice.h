@@ -77,6 +77,14 @@ public:
     // (within any outer clip); a device that cannot clip shows it all.
     virtual void BeginClip(const Rectangle<kViewSpace>& rect) { (void)rect; }
     virtual void EndClip() {}
+    // What is drawn until EndTurn is turned by quarter turns clockwise
+    // (1 to 3) about the point; a device that cannot turn draws it as it is.
+    virtual void BeginTurn(const Point<kViewSpace>& centre, int quarters)
+    {
+        (void)centre;
+        (void)quarters;
+    }
+    virtual void EndTurn() {}
 };
 
 } // namespace RTEngine

@@ -623,6 +623,30 @@ void ZV_iPhoneDevice::EndClip()
     end();
 }
 
+void ZV_iPhoneDevice::BeginTurn(const Point<kViewSpace>& centre, int quarters)
+{
+    if (!m_context || !m_context->cairo())
+        return;
+    // Turned in the view's space (y downwards, so a positive angle turns
+    // clockwise); the flip is undone at once, as for a clip.
+    begin();
+    cairo_t* cr = m_context->cairo();
+    cairo_translate(cr, centre.x, centre.y);
+    cairo_rotate(cr, ((quarters % 4 + 4) % 4) * 3.14159265358979323846 / 2);
+    cairo_translate(cr, -centre.x, -centre.y);
+    m_context->scaleCTM(1, -1);
+    m_context->translateCTM(0, -m_context->height());
+    ++m_turns;
+}
+
+void ZV_iPhoneDevice::EndTurn()
+{
+    if (!m_context || m_turns == 0)
+        return;
+    --m_turns;
+    end();
+}
+
 Rectangle<kViewSpace> ZV_iPhoneDevice::getClipRect()
 {
     if (!m_context || !m_context->cairo())

@@ -53,6 +53,8 @@ public:
     void cancelClipRect() override {}
     void BeginClip(const Rectangle<kViewSpace>& rect) override;
     void EndClip() override;
+    void BeginTurn(const Point<kViewSpace>& centre, int quarters) override;
+    void EndTurn() override;
 
     // A colour channel seen through the selection colour (15, 87, 255) at
     // alpha 64/255; index 0 red, 1 green, 2 blue.
@@ -74,8 +76,9 @@ private:
     void end();
 
     pg::Context* m_context;
-    // The clips begun and not yet ended.
+    // The clips and turns begun and not yet ended.
     unsigned m_clips = 0;
+    unsigned m_turns = 0;
     iPhoneCursor* m_cursor;
     ORX::Smart_ptr<ZV_iPhoneFontFactory> m_fonts;
 };

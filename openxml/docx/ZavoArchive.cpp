@@ -1185,8 +1185,9 @@ void ZavoArchive::readDrawnShapes()
     using namespace ORX::SCEngine;
     uint32_t shapeId = 0x7E000000;
     const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    // The main text's shapes, the headers' and footers', the notes'.
     for (SC_Story* story : {static_cast<SC_Story*>(&m_document.MainTextStory()),
-                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory())})
+                            static_cast<SC_Story*>(&m_document.HeadersAndFootersStory()), &m_document.NotesStory()})
     {
         std::vector<Smart_ptr<SC_OpaqueRun>> anchors;
         for (const SC_BaseRunList::RunPtr& base : story->OpaqueList())
@@ -1229,7 +1230,9 @@ void ZavoArchive::readDrawnShapes()
             address->wrapKind = place.wrapKind;
             address->belowText = place.behind;
             WordShapeAddress* shape = new WordShapeAddress(address);
-            shape->SetOwnLook(place.look);
+            WordShapeAddress::OwnLook look = place.look;
+            look.inLine = drawn.inLine;
+            shape->SetOwnLook(look);
             shape->SetOwnDrawing(std::move(drawing));
             Smart_ptr<SC_OpaqueRun> anchor(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
             anchor->SetTextOffsets2(run.Anchor(), 1);

@@ -67,6 +67,18 @@ page-drawn-shapes.fodt  shapes drawn from their own properties, placed on the
                       blue line and a yellow rounded rectangle outlined in
                       dark grey; a group of an orange square and a teal
                       ellipse; a rectangle in the header
+page-drawn-looks.fodt  shapes placed on the page drawn with a look beyond one
+                      colour: a rectangle shaded red to blue from the top
+                      down and one shaded yellow to purple from the left, a
+                      green line with an arrowhead at each end
+page-drawn-places.fodt  shapes drawn from their own properties anchored where
+                      the main text's lines are not: a red rectangle and a
+                      blue line in a footnote's paragraph, a green ellipse
+                      in a table's cell, each placed from the page's left
+                      edge and its paragraph's top
+page-turned-text.fodt  a yellow text box placed on the page whose text runs
+                      down its height turned a quarter (writing mode tb-rl),
+                      the box about as wide as the line is high
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
@@ -697,6 +709,80 @@ def drawn_shapes():
             '<text:p text:style-name="Standard">%s2 %s.</text:p>' % (group, words(2, 30))]
     return document(styles("Liberation Serif", "12pt"), auto.replace(
         '<style:page-layout-properties', '<style:page-layout-properties', 1), master, "\n".join(body))
+
+
+def drawn_looks():
+    def graphic(name, look):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties%s'
+                ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+                ' style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"/>'
+                '</style:style>\n' % (name, look))
+    auto = (PAGE % "" +
+            graphic("GDOWN", ' draw:stroke="none" draw:fill="gradient" draw:fill-gradient-name="Down"') +
+            graphic("GACROSS", ' draw:stroke="none" draw:fill="gradient" draw:fill-gradient-name="Across"') +
+            graphic("GARROW", ' draw:stroke="solid" svg:stroke-color="#28a03c" svg:stroke-width="0.04in"'
+                    ' draw:marker-start="Arrow" draw:marker-start-width="0.25in" draw:marker-end="Arrow"'
+                    ' draw:marker-end-width="0.25in"'))
+    gradient = ('<draw:gradient draw:name="%s" draw:style="linear" draw:start-color="%s" draw:end-color="%s"'
+                ' draw:start-intensity="100%%" draw:end-intensity="100%%" draw:angle="%d" draw:border="0%%"/>')
+    extra = (gradient % ("Down", "#dc2828", "#2846d2", 0) + gradient % ("Across", "#f0c81e", "#6e3ca0", 900) +
+             '<draw:marker draw:name="Arrow" svg:viewBox="0 0 20 30" svg:d="M10 0l-10 30h20z"/>')
+    shapes = ('<draw:rect draw:style-name="GDOWN" text:anchor-type="paragraph" svg:x="1.5in" svg:y="1.5in"'
+              ' svg:width="3in" svg:height="2in" draw:z-index="0"/>'
+              '<draw:rect draw:style-name="GACROSS" text:anchor-type="paragraph" svg:x="1.5in" svg:y="5.5in"'
+              ' svg:width="4in" svg:height="1.5in" draw:z-index="1"/>'
+              '<draw:line draw:style-name="GARROW" text:anchor-type="paragraph" svg:x1="1.5in" svg:y1="4.5in"'
+              ' svg:x2="6in" svg:y2="4.5in" draw:z-index="2"/>')
+    body = '<text:p text:style-name="Standard">%s0 %s.</text:p>' % (shapes, words(0, 30))
+    return document(styles("Liberation Serif", "12pt", extra), auto, PLAIN_MASTER, body)
+
+
+def drawn_places():
+    def graphic(name, look):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties%s'
+                ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+                ' style:vertical-rel="paragraph" style:horizontal-pos="from-left" style:horizontal-rel="page"/>'
+                '</style:style>\n' % (name, look))
+    auto = (PAGE % "" +
+            graphic("GNOTE", ' draw:stroke="none" draw:fill="solid" draw:fill-color="#dc2828"') +
+            graphic("GNOTELINE", ' draw:stroke="solid" svg:stroke-color="#2846d2" svg:stroke-width="0.04in"') +
+            graphic("GCELL", ' draw:stroke="none" draw:fill="solid" draw:fill-color="#28a03c"') +
+            '<style:style style:name="C0" style:family="table-cell"><style:table-cell-properties'
+            ' fo:padding="0.04in" fo:border="0.02in solid #000000"/></style:style>\n')
+    note = ('<text:note text:id="ftn0" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
+            '<text:note-body><text:p text:style-name="Standard">'
+            '<draw:rect draw:style-name="GNOTE" text:anchor-type="paragraph" svg:x="5in" svg:y="0.05in"'
+            ' svg:width="1.5in" svg:height="0.4in" draw:z-index="0"/>'
+            '<draw:line draw:style-name="GNOTELINE" text:anchor-type="paragraph" svg:x1="1.5in" svg:y1="0.5in"'
+            ' svg:x2="4.5in" svg:y2="0.5in" draw:z-index="1"/>'
+            'Note %s.</text:p></text:note-body></text:note>' % words(1, 5))
+    cell = ('<draw:ellipse draw:style-name="GCELL" text:anchor-type="paragraph" svg:x="4.5in" svg:y="0.05in"'
+            ' svg:width="1.2in" svg:height="0.5in" draw:z-index="2"/>')
+    rows = "".join('<table:table-row>%s</table:table-row>' % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="Standard">'
+        '%s%s</text:p></table:table-cell>' % (cell if (r, c) == (1, 1) else "", words(r * 2 + c, 3))
+        for c in range(2)) for r in range(3))
+    table = ('<table:table table:name="T0"><table:table-column table:number-columns-repeated="2"/>%s'
+             '</table:table>' % rows)
+    body = ['<text:p text:style-name="Standard">0 %s%s.</text:p>' % (words(0, 30), note), table,
+            '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 30)]
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
+def turned_text():
+    auto = (PAGE % "" +
+            '<style:style style:name="FDOWN" style:family="graphic"><style:graphic-properties'
+            ' style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"'
+            ' style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"'
+            ' draw:fill="solid" draw:fill-color="#f0c81e" fo:background-color="#f0c81e" fo:border="none"'
+            ' fo:padding="0in" style:writing-mode="tb-rl"/><style:paragraph-properties'
+            ' style:writing-mode="tb-rl"/></style:style>\n')
+    box = ('<draw:frame draw:style-name="FDOWN" draw:name="Down" text:anchor-type="paragraph" svg:x="3in"'
+           ' svg:y="3in" svg:width="0.3in" svg:height="3in" draw:z-index="1"><draw:text-box>'
+           '<text:p text:style-name="Standard">Turned down text</text:p></draw:text-box></draw:frame>')
+    body = '<text:p text:style-name="Standard">%s0 %s.</text:p>' % (box, words(0, 20))
+    return document(styles("Liberation Serif", "16pt"), auto, PLAIN_MASTER, body)
 
 
 def page_frame():
@@ -1486,7 +1572,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-border-styles": border_styles, "page-docx-border-styles": docx_border_styles,
             "page-docx-cell-double": lambda: docx_border_styles(
                 'fo:border="0.06in double #000000" style:border-line-width="0.02in 0.02in 0.02in"'),
-            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-blank-heights": blank_heights,
+            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-drawn-looks": drawn_looks, "page-drawn-places": drawn_places, "page-turned-text": turned_text, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,

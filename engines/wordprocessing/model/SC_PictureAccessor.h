@@ -95,6 +95,10 @@ public:
         uint32_t textId = 0;
         uint32_t next = 0;
         bool fitToText = false;
+        // How its text box's lines run, in quarter turns clockwise from
+        // across: 0 across, 1 turned down (top to bottom), 3 turned up
+        // (bottom to top).
+        int32_t textTurn = 0;
         // The shape's type (1 rectangle, 2 rounded rectangle, 3 ellipse, 20
         // line, ...; -1 unknown) and whether it is flipped either way.
         int32_t shapeType = -1;

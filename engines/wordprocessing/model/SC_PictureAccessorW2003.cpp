@@ -198,6 +198,11 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
         look.next = static_cast<uint32_t>(next);
     const EshTextBox& text = shape.getTextBox();
     look.fitToText = text.isFitShapeToTextSet() ? text.getFitShapeToText() : EshTextBox::getDefaultFitShapeToText();
+    // Its text flow (0x88): 1 and 3 top to bottom, 5 vertical, 2 bottom to
+    // top; the others across.
+    int32_t flow = 0;
+    if (shapeNumber(shape, 0x88, flow))
+        look.textTurn = flow == 1 || flow == 3 || flow == 5 ? 1 : flow == 2 ? 3 : 0;
     look.shapeType = shape.getShapeProperties().getShapeType();
     look.flipH = shape.getContentData().getSp().getFlag(EshSp::FlipH);
     look.flipV = shape.getContentData().getSp().getFlag(EshSp::FlipV);

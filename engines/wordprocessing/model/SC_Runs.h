@@ -406,6 +406,12 @@ public:
         // How far the text flowing round it keeps from its edges (twips:
         // left, top, right, bottom).
         int32_t wrapDistances[4] = {0, 0, 0, 0};
+        // How its text's lines run, in quarter turns clockwise (0 across, 1
+        // top to bottom, 3 bottom to top).
+        int32_t textTurn = 0;
+        // It stands in its line, as a character of its size, rather than
+        // on the page by its offsets.
+        bool inLine = false;
     };
     // Null for a .doc's shape.
     const OwnLook* GetOwnLook() const { return m_ownLook.get(); }

@@ -484,6 +484,42 @@ void ReadPictureOutline(const NamedNode& frame, int32_t& colour, int32_t& width)
 
 } // namespace
 
+namespace {
+
+// A w:pict's picture placed absolutely on the page by its v:shape's style
+// (offsets or mso-position alignments from the areas it names), with a key
+// of its own; null for one placed otherwise or not read.
+std::unique_ptr<SC_FloatingPicture> ReadVmlFloatingPicture(const XmlNode& pict)
+{
+    const NamedNode* shape = PicChild(pict, kPicVml, "shape", false);
+    DocxTextBox place;
+    std::unique_ptr<SC_PictureAccessorKeyW2007> key(new SC_PictureAccessorKeyW2007);
+    if (!shape || !ReadVmlFloatPlace(shape->second, place) || !ReadVmlPicture(pict, key->pictureHelper()))
+        return nullptr;
+    const WrdPictureHelper& helper = key->pictureHelper();
+    std::unique_ptr<SC_FloatingPicture> floating(new SC_FloatingPicture);
+    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::max<int64_t>(-0x3FFFFFFF, std::min<int64_t>(v, 0x3FFFFFFF))); };
+    floating->left = clamp(place.left);
+    floating->top = clamp(place.top);
+    floating->right = clamp(place.left + place.width);
+    floating->bottom = clamp(place.top + place.height);
+    floating->horizontal = place.look.horizontal;
+    floating->vertical = place.look.vertical;
+    floating->alignAcross = place.look.alignAcross;
+    floating->alignDown = place.look.alignDown;
+    floating->behindText = place.behind;
+    floating->wrapMode = static_cast<int32_t>(place.wrapMode);
+    floating->wrapKind = static_cast<int32_t>(place.wrapKind);
+    const int32_t crops[4] = {helper.getCropLeft(), helper.getCropTop(), helper.getCropRight(), helper.getCropBottom()};
+    for (int side = 0; side < 4; ++side)
+        floating->crop[side] = crops[side] / 65536.0;
+    key->rememberAsRead();
+    floating->key.reset(key.release());
+    return floating;
+}
+
+} // namespace
+
 std::unique_ptr<SC_FloatingPicture> ReadFloatingPicture(const NamedNode& element)
 {
     // The drawing itself, or the first choice or fallback that holds one.
@@ -584,8 +620,8 @@ public:
         // the line.
         NamedNode element(m_name, std::move(m_node));
         std::unique_ptr<SC_FloatingPicture> floating;
-        if (readable && m_drawing && shown && Floats(element.second, m_drawing))
-            floating = ReadFloatingPicture(element);
+        if (readable && shown && Floats(element.second, m_drawing))
+            floating = m_drawing ? ReadFloatingPicture(element) : ReadVmlFloatingPicture(element.second);
         const bool keptFloating = readable && !main && !floating && Floats(element.second, m_drawing);
         if (keptFloating)
             readable = false;

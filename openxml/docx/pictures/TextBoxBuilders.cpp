@@ -222,6 +222,8 @@ bool ReadAnchorPlace(const XmlNode& frame, DocxTextBox& box, bool flat)
     return true;
 }
 
+std::string BoxAscii(const zvstring* text);
+
 // Reads a w:drawing's wp:anchor holding a text box; false for any other.
 bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
 {
@@ -269,6 +271,9 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
                 box.look.insets[i] = static_cast<int32_t>(v);
         // The shape grows to hold its text (a:spAutoFit), else keeps its size.
         box.look.fitToText = MainChild(body->second, "spAutoFit") != nullptr;
+        // Its lines turned down (vert, eaVert, ...) or up (vert270).
+        const std::string vert = BoxAscii(BoxAttribute(body->second, "vert"));
+        box.look.textTurn = vert == "vert270" ? 3 : vert.empty() || vert == "horz" || vert == "wordArtVert" ? 0 : 1;
     }
     return true;
 }
@@ -404,7 +409,40 @@ bool ReadVmlPlace(const XmlNode& shape, DocxTextBox& box, bool flat)
     box.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
     box.horizontalRelation = box.look.horizontal <= 2 ? box.look.horizontal : 0;
     box.verticalRelation = box.look.vertical <= 2 ? box.look.vertical : 0;
+    // Placed by an alignment (left, center, right, inside, outside; top,
+    // center, bottom) in the area it is measured from, in place of its
+    // offset, where that area is one the layout knows (not a margin's own
+    // area).
+    const auto aligned = [&style](const char* name, const std::string& relative) {
+        const std::string& given = style[name];
+        if (given.empty() || given == "absolute" ||
+            !(relative.empty() || relative == "margin" || relative == "page" || relative == "text" ||
+              relative == "char" || relative == "line"))
+            return int32_t(SCEngine::kShapeByOffset);
+        zvstring text;
+        for (char c : given)
+            text.push_back(static_cast<unsigned char>(c));
+        return ShapeAlignOf(text);
+    };
+    box.look.alignAcross = aligned("mso-position-horizontal", across);
+    box.look.alignDown = aligned("mso-position-vertical", down);
     return true;
+}
+
+// How the text flows round a VML shape (w10:wrap): in front of it, not
+// flowing, unless it says (topAndBottom above and below only, square,
+// tight and through beside it), on the side it names.
+void ReadVmlWrap(const XmlNode& shape, DocxTextBox& box)
+{
+    box.wrapMode = 3;
+    box.wrapKind = 0;
+    const NamedNode* wrap = BoxChild(shape, "wrap", {kBoxW10});
+    if (!wrap)
+        return;
+    const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
+    box.wrapMode = type == "topAndBottom" ? 1 : type == "square" ? 2 : type == "tight" ? 4 : type == "through" ? 5 : 3;
+    const std::string side = BoxAscii(BoxAttribute(wrap->second, "side"));
+    box.wrapKind = side == "left" ? 1 : side == "right" ? 2 : side == "largest" ? 3 : 0;
 }
 
 // Reads a w:pict whose VML shape, placed absolutely, holds a
@@ -458,6 +496,10 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
             const std::string value = compact.substr(at + 22, compact.find(';', at) - at - 22);
             box.look.fitToText = value == "t" || value == "true";
         }
+        // Its lines turned down (layout-flow:vertical), or up where the
+        // flow's other form says bottom-to-top.
+        if (compact.find("layout-flow:vertical") != std::string::npos)
+            box.look.textTurn = compact.find("mso-layout-flow-alt:bottom-to-top") != std::string::npos ? 3 : 1;
     }
     const std::string insets = BoxAscii(BoxAttribute(textbox->second, "inset"));
     for (size_t at = 0, side = 0; side < 4 && at <= insets.size(); ++side)
@@ -512,6 +554,8 @@ struct ArtShape
 {
     uint16_t type = 1;
     std::map<uint16_t, uint32_t> properties;
+    // Properties whose value is a block of bytes (a gradient's stops).
+    std::map<uint16_t, std::vector<unsigned char>> complex;
     bool flipH = false, flipV = false;
     int32_t rect[4] = {0, 0, 0, 0};
     bool group = false;
@@ -524,9 +568,11 @@ struct ArtShape
     std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry> freeform;
 };
 
-const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillColour = 0x0181, kArtFillFlags = 0x01BF,
-               kArtLineColour = 0x01C0, kArtLineWidth = 0x01CB, kArtLineDashing = 0x01CE, kArtLineJoin = 0x01D6,
-               kArtLineFlags = 0x01FF;
+const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillType = 0x0180, kArtFillColour = 0x0181,
+               kArtFillBackColour = 0x0183, kArtFillAngle = 0x018B, kArtFillFocus = 0x018C, kArtFillToLeft = 0x018D,
+               kArtFillShadeColours = 0x0197, kArtFillFlags = 0x01BF, kArtLineColour = 0x01C0,
+               kArtLineWidth = 0x01CB, kArtLineDashing = 0x01CE, kArtLineStartArrow = 0x01D0,
+               kArtLineJoin = 0x01D6, kArtLineFlags = 0x01FF;
 // The shape types of the presets a VML shape names.
 const uint16_t kArtRect = 1, kArtRoundRect = 2, kArtEllipse = 3, kArtLine = 20;
 
@@ -579,16 +625,27 @@ void WriteFsp(ArtBytes& out, uint32_t type, uint32_t id, uint32_t flags)
     out.close(at);
 }
 
-void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties)
+// The properties by id, a block's after the entries in their order (its
+// entry giving its length).
+void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties,
+              const std::map<uint16_t, std::vector<unsigned char>>& complex)
 {
-    if (properties.empty())
-        return;
-    const size_t at = out.open((static_cast<uint32_t>(properties.size()) << 4) | 3, 0xF00B);
+    std::map<uint16_t, const std::vector<unsigned char>*> entries;
     for (const auto& p : properties)
+        entries.emplace(p.first, nullptr);
+    for (const auto& c : complex)
+        entries[c.first] = &c.second;
+    if (entries.empty())
+        return;
+    const size_t at = out.open((static_cast<uint32_t>(entries.size()) << 4) | 3, 0xF00B);
+    for (const auto& e : entries)
     {
-        out.u16(p.first);
-        out.u32(p.second);
+        out.u16(e.second ? e.first | 0x8000u : e.first);
+        out.u32(e.second ? static_cast<uint32_t>(e.second->size()) : properties.at(e.first));
     }
+    for (const auto& e : entries)
+        if (e.second)
+            out.bytes.insert(out.bytes.end(), e.second->begin(), e.second->end());
     out.close(at);
 }
 
@@ -612,7 +669,7 @@ void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& 
     }
     else
         WriteFsp(out, shape.type, id, flags | kFspHaveSpt);
-    WriteOpt(out, shape.properties);
+    WriteOpt(out, shape.properties, shape.complex);
     if (member)
     {
         const size_t at = out.open(0x0000, 0xF00F);
@@ -978,6 +1035,110 @@ bool ReadCustomGeometry(const XmlNode& custom, int64_t w, int64_t h, PZX_Engine_
     }
 }
 
+// A 16.16 fraction from thousandths of a percent, within 0 and 1.
+uint32_t ArtFraction(int64_t thousandths)
+{
+    return static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(100000, thousandths)) * 65536 / 100000);
+}
+
+// Reads an a:gradFill into the shape's fill, as the conversion of a
+// .pptx's shapes sets it: a linear gradient (a:lin, or none given) shades
+// from its first stop's colour to its last one's along its direction; a
+// path one (a:path) from the edge (its last stop) to the focus its
+// a:fillToRect gives (its first). False for one without a stop whose
+// colour is known.
+bool ReadGradientFill(const XmlNode& gradient, const DocxDocumentRecord* theme, ArtShape& shape)
+{
+    std::vector<std::pair<int64_t, uint32_t>> stops;
+    if (const NamedNode* list = MainChild(gradient, "gsLst"))
+        for (const NamedNode& gs : list->second.Children())
+        {
+            uint32_t rgb = 0;
+            const int64_t at = BoxNumber(gs.second, "pos", -1);
+            if (NamedIn(gs.first, "gs", {kBoxA, kBoxAStrict}) && at >= 0 && at <= 100000 &&
+                ChoiceColour(gs.second, theme, rgb))
+                stops.emplace_back(at, rgb);
+        }
+    if (stops.empty() || stops.size() > 64)
+        return false;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const std::pair<int64_t, uint32_t>& a, const std::pair<int64_t, uint32_t>& b) {
+                         return a.first < b.first;
+                     });
+    const NamedNode* path = MainChild(gradient, "path");
+    const NamedNode* focus = path ? MainChild(path->second, "fillToRect") : nullptr;
+    // A path's stops run from the focus to the edge, the shade's from the
+    // edge to the focus.
+    if (path)
+        std::reverse(stops.begin(), stops.end());
+    ArtBytes table;
+    table.u16(static_cast<uint32_t>(stops.size()));
+    table.u16(static_cast<uint32_t>(stops.size()));
+    table.u16(8);
+    for (const auto& stop : stops)
+    {
+        table.u32(ArtColour(stop.second));
+        table.u32(ArtFraction(path ? 100000 - stop.first : stop.first));
+    }
+    shape.complex[kArtFillShadeColours] = std::move(table.bytes);
+    shape.properties[kArtFillColour] = ArtColour(stops.front().second);
+    shape.properties[kArtFillBackColour] = ArtColour(stops.back().second);
+    if (path)
+    {
+        const int64_t l = focus ? BoxNumber(focus->second, "l", 0) : 0, t = focus ? BoxNumber(focus->second, "t", 0) : 0,
+                      r = focus ? BoxNumber(focus->second, "r", 0) : 0, b = focus ? BoxNumber(focus->second, "b", 0) : 0;
+        shape.properties[kArtFillType] = l == r && t == b ? 6 : 5;
+        shape.properties[kArtFillToLeft] = ArtFraction(l);
+        shape.properties[kArtFillToLeft + 1] = ArtFraction(t);
+        shape.properties[kArtFillToLeft + 2] = ArtFraction(100000 - r);
+        shape.properties[kArtFillToLeft + 3] = ArtFraction(100000 - b);
+        shape.properties[kArtFillAngle] = 0;
+        shape.properties[kArtFillFocus] = 0;
+        return true;
+    }
+    // The direction, clockwise from left to right in 60000ths of a degree,
+    // as the drawing reads fillAngle and fillFocus: -90 runs left to right,
+    // -180 top to bottom, each the other way with focus 0.
+    const NamedNode* linear = MainChild(gradient, "lin");
+    const int64_t given = linear ? BoxNumber(linear->second, "ang", 0) : 0;
+    const int32_t degrees = static_cast<int32_t>(((given / 60000) % 360 + 360) % 360);
+    const int32_t turn = (degrees + 90) % 360;
+    const bool forward = turn > 0 && turn <= 180;
+    const int32_t angle = forward ? -turn : -((turn + 180) % 360);
+    shape.properties[kArtFillType] = 7;
+    shape.properties[kArtFillAngle] = static_cast<uint32_t>(angle * 65536);
+    shape.properties[kArtFillFocus] = forward ? 100 : 0;
+    return true;
+}
+
+// A line end's arrowhead (a:headEnd the line's start, a:tailEnd its end):
+// its kind, width and length as OfficeArt numbers them; none where the
+// element is absent or names no kind.
+void ReadLineEnd(const NamedNode* end, uint16_t kindId, uint16_t widthId, ArtShape& shape)
+{
+    if (!end)
+        return;
+    static const char* const kKinds[] = {"none", "triangle", "stealth", "diamond", "oval", "arrow"};
+    static const char* const kSizes[] = {"sm", "med", "lg"};
+    const std::string kind = BoxAscii(BoxAttribute(end->second, "type"));
+    for (uint32_t k = 1; k < 6; ++k)
+        if (kind == kKinds[k])
+        {
+            shape.properties[kindId] = k;
+            const std::string w = BoxAscii(BoxAttribute(end->second, "w"));
+            const std::string len = BoxAscii(BoxAttribute(end->second, "len"));
+            shape.properties[widthId] = 1;
+            shape.properties[static_cast<uint16_t>(widthId + 1)] = 1;
+            for (uint32_t i = 0; i < 3; ++i)
+            {
+                if (w == kSizes[i])
+                    shape.properties[widthId] = i;
+                if (len == kSizes[i])
+                    shape.properties[static_cast<uint16_t>(widthId + 1)] = i;
+            }
+        }
+}
+
 // Reads a wps:wsp into a shape; false for one without a preset geometry
 // the conversion knows.
 bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& shape)
@@ -1038,11 +1199,13 @@ bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& s
         filled = false;
     else if (const NamedNode* solid = MainChild(spPr, "solidFill"))
         filled = ChoiceColour(solid->second, theme, rgb);
+    else if (const NamedNode* gradient = MainChild(spPr, "gradFill"))
+        filled = ReadGradientFill(gradient->second, theme, shape);
     else if (!MainChild(spPr, "gradFill") && !MainChild(spPr, "pattFill") && !MainChild(spPr, "blipFill") &&
              !MainChild(spPr, "grpFill"))
         filled = StyleColour(style, "fillRef", theme, index, rgb);
     shape.properties[kArtFillFlags] = filled ? 0x00100010 : 0x00100000;
-    if (filled)
+    if (filled && !shape.properties.count(kArtFillType))
         shape.properties[kArtFillColour] = ArtColour(rgb);
     // The outline likewise; its width the file's, else the style's.
     const NamedNode* lineNode = MainChild(spPr, "ln");
@@ -1072,7 +1235,11 @@ bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& s
                 PZX_Engine_Conv::ShapePropsConverterUtils::ConvertPresetDashStyle(
                     DashCode(BoxAscii(BoxAttribute(dash->second, "val")))));
         if (lineNode)
+        {
             shape.properties[kArtLineJoin] = MainChild(line, "bevel") ? 0 : MainChild(line, "miter") ? 1 : 2;
+            ReadLineEnd(MainChild(line, "headEnd"), kArtLineStartArrow, kArtLineStartArrow + 2, shape);
+            ReadLineEnd(MainChild(line, "tailEnd"), kArtLineStartArrow + 1, kArtLineStartArrow + 4, shape);
+        }
     }
     return true;
 }
@@ -1102,11 +1269,14 @@ bool ReadArtGroup(const XmlNode& group, const DocxDocumentRecord* theme, ArtShap
     return !shape.members.empty();
 }
 
-// Reads a w:drawing's wp:anchor whose graphic is a wps:wsp without text or
-// a wpg:wgp; false for any other.
-bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, DocxTextBox& place, ArtShape& shape)
+// Reads a w:drawing's wp:anchor, or its wp:inline (a shape in the line,
+// inLine then set), whose graphic is a wps:wsp without text or a wpg:wgp;
+// false for any other.
+bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, DocxTextBox& place, ArtShape& shape,
+                      bool& inLine)
 {
     const NamedNode* anchor = DrawingChild(drawing, "anchor");
+    inLine = !anchor && (anchor = DrawingChild(drawing, "inline")) != nullptr;
     const NamedNode* graphic = anchor ? MainChild(anchor->second, "graphic") : nullptr;
     const NamedNode* data = graphic ? MainChild(graphic->second, "graphicData") : nullptr;
     if (!data || !ReadAnchorPlace(anchor->second, place, true))
@@ -1117,7 +1287,7 @@ bool ReadDrawingShape(const XmlNode& drawing, const DocxDocumentRecord* theme, D
             : !group || !ReadArtGroup(group->second, theme, shape, 0))
         return false;
     // The anchor's extent is the shape's own: a quarter turn's stands turned.
-    if (shape.quarter)
+    if (shape.quarter && !inLine)
     {
         int64_t box[4] = {place.left, place.top, place.left + place.width, place.top + place.height};
         TurnByAQuarter(box);
@@ -1151,53 +1321,58 @@ bool VmlPoint(const zvstring* value, int64_t& x, int64_t& y)
     return comma != std::string::npos && VmlTwips(text.substr(0, comma), x) && VmlTwips(text.substr(comma + 1), y);
 }
 
-// Reads a w:pict's v:rect, v:roundrect, v:oval or v:line without text,
-// placed absolutely; false for any other.
-bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
+// The kinds of VML shape drawn from their own properties.
+bool VmlDrawnKind(const NamedNode& c)
 {
-    const NamedNode* found = nullptr;
-    for (const NamedNode& c : pict.Children())
-        if (NamedIn(c.first, "rect", {kBoxVml}) || NamedIn(c.first, "roundrect", {kBoxVml}) ||
-            NamedIn(c.first, "oval", {kBoxVml}) || NamedIn(c.first, "line", {kBoxVml}))
-        {
-            found = &c;
-            break;
-        }
-    if (!found || BoxChild(found->second, "textbox", {kBoxVml}))
+    return NamedIn(c.first, "rect", {kBoxVml}) || NamedIn(c.first, "roundrect", {kBoxVml}) ||
+           NamedIn(c.first, "oval", {kBoxVml}) || NamedIn(c.first, "line", {kBoxVml});
+}
+
+// A VML line's ends "x,y" as the rectangle they span (twips, or the group's
+// units inside a group), flipped where they run back; false for ends that
+// do not read or that meet.
+bool VmlLineEnds(const XmlNode& node, bool inGroup, int64_t box[4], ArtShape& shape)
+{
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (inGroup)
+    {
+        const auto number = [](const zvstring* value, int64_t& x, int64_t& y) {
+            const std::string text = BoxAscii(value);
+            char* end = nullptr;
+            x = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != ',')
+                return false;
+            const char* second = end + 1;
+            y = std::strtoll(second, &end, 10);
+            return end != second && !*end && std::llabs(x) < (int64_t(1) << 30) && std::llabs(y) < (int64_t(1) << 30);
+        };
+        if (!number(BoxAttribute(node, "from"), x0, y0) || !number(BoxAttribute(node, "to"), x1, y1))
+            return false;
+    }
+    else if (!VmlPoint(BoxAttribute(node, "from"), x0, y0) || !VmlPoint(BoxAttribute(node, "to"), x1, y1))
         return false;
-    const XmlNode& node = found->second;
-    const bool line = NamedIn(found->first, "line", {kBoxVml});
-    if (line)
-    {
-        // Its ends in the style's place (a position the ends give alone).
-        std::map<std::string, std::string> style = VmlStyle(node);
-        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (style["position"] != "absolute" || !VmlPoint(BoxAttribute(node, "from"), x0, y0) ||
-            !VmlPoint(BoxAttribute(node, "to"), x1, y1) || (x0 == x1 && y0 == y1))
-            return false;
-        place.left = std::min(x0, x1);
-        place.top = std::min(y0, y1);
-        place.width = std::max(x0, x1) - place.left;
-        place.height = std::max(y0, y1) - place.top;
-        shape.flipH = x1 < x0;
-        shape.flipV = y1 < y0;
-        const std::string& across = style["mso-position-horizontal-relative"];
-        const std::string& down = style["mso-position-vertical-relative"];
-        place.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
-        place.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
-        place.horizontalRelation = place.look.horizontal <= 2 ? place.look.horizontal : 0;
-        place.verticalRelation = place.look.vertical <= 2 ? place.look.vertical : 0;
-        place.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
-        shape.type = kArtLine;
-    }
-    else
-    {
-        if (!ReadVmlPlace(node, place, false))
-            return false;
-        shape.type = NamedIn(found->first, "oval", {kBoxVml})        ? kArtEllipse
-                     : NamedIn(found->first, "roundrect", {kBoxVml}) ? kArtRoundRect
-                                                                     : kArtRect;
-    }
+    if (x0 == x1 && y0 == y1)
+        return false;
+    box[0] = std::min(x0, x1);
+    box[1] = std::min(y0, y1);
+    box[2] = std::max(x0, x1);
+    box[3] = std::max(y0, y1);
+    shape.flipH = x1 < x0;
+    shape.flipV = y1 < y0;
+    return true;
+}
+
+// Reads a VML shape's kind and look: its shape type, a rounded
+// rectangle's corners, its fill (white unless it says; a line none) and
+// outline (black 0.75 point wide unless it says).
+void ReadVmlLook(const NamedNode& found, ArtShape& shape)
+{
+    const XmlNode& node = found.second;
+    const bool line = NamedIn(found.first, "line", {kBoxVml});
+    shape.type = line                                              ? kArtLine
+                 : NamedIn(found.first, "oval", {kBoxVml})        ? kArtEllipse
+                 : NamedIn(found.first, "roundrect", {kBoxVml})   ? kArtRoundRect
+                                                                  : kArtRect;
     if (shape.type == kArtRoundRect)
     {
         // The corners' arc as a fraction of the smaller side's half: a
@@ -1216,8 +1391,6 @@ bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
         }
         shape.properties[kArtAdjust] = static_cast<uint32_t>(std::lround(fraction * 10800));
     }
-    // Filled white and stroked black 0.75 point wide unless it says; a
-    // line is not filled.
     const NamedNode* fill = BoxChild(node, "fill", {kBoxVml});
     const NamedNode* stroke = BoxChild(node, "stroke", {kBoxVml});
     const bool filled = !line && !VmlFalse(BoxAttribute(node, "filled")) &&
@@ -1241,17 +1414,138 @@ bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
         shape.properties[kArtLineColour] = ArtColour(static_cast<uint32_t>(colour));
         shape.properties[kArtLineWidth] = static_cast<uint32_t>(weight);
     }
-    // Without a wrap, in front of the text.
-    place.wrapMode = 3;
-    if (const NamedNode* wrap = BoxChild(node, "wrap", {kBoxW10}))
+}
+
+// A whole number of a group's units (what a member's style gives: a
+// number alone); false for any other.
+bool VmlUnits(const std::string& text, int64_t& units)
+{
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end || std::llabs(v) >= (1LL << 30))
+        return false;
+    units = v;
+    return true;
+}
+
+// Reads a v:group's members it can draw (shapes drawn from their own
+// properties and groups of them) in the group's units: its coordorigin and
+// coordsize (1000 by 1000 unless it says), each member placed by its
+// style's left, top, width and height in them; false for none.
+bool ReadVmlGroup(const XmlNode& group, ArtShape& shape, int depth)
+{
+    if (depth > 16)
+        return false;
+    shape.group = true;
+    int64_t origin[2] = {0, 0}, size[2] = {1000, 1000};
+    for (const auto& pair : {std::make_pair("coordorigin", origin), std::make_pair("coordsize", size)})
     {
-        const std::string type = BoxAscii(BoxAttribute(wrap->second, "type"));
-        place.wrapMode = type == "topAndBottom" ? 1 : type == "none" || type.empty() ? 3 : 2;
+        const std::string text = BoxAscii(BoxAttribute(group, pair.first));
+        const size_t comma = text.find(',');
+        int64_t a = 0, b = 0;
+        if (comma != std::string::npos && VmlUnits(text.substr(0, comma), a) && VmlUnits(text.substr(comma + 1), b))
+            pair.second[0] = a, pair.second[1] = b;
     }
+    if (size[0] <= 0 || size[1] <= 0)
+        return false;
+    shape.inside[0] = static_cast<int32_t>(origin[0]);
+    shape.inside[1] = static_cast<int32_t>(origin[1]);
+    shape.inside[2] = static_cast<int32_t>(origin[0] + size[0]);
+    shape.inside[3] = static_cast<int32_t>(origin[1] + size[1]);
+    for (const NamedNode& c : group.Children())
+    {
+        const bool nested = NamedIn(c.first, "group", {kBoxVml});
+        if ((!nested && !VmlDrawnKind(c)) || BoxChild(c.second, "textbox", {kBoxVml}))
+            continue;
+        ArtShape member;
+        int64_t box[4] = {0, 0, 0, 0};
+        if (NamedIn(c.first, "line", {kBoxVml}))
+        {
+            if (!VmlLineEnds(c.second, true, box, member))
+                continue;
+        }
+        else
+        {
+            std::map<std::string, std::string> style = VmlStyle(c.second);
+            int64_t w = 0, h = 0;
+            if (!VmlUnits(style["width"], w) || !VmlUnits(style["height"], h) || w <= 0 || h <= 0)
+                continue;
+            if (!VmlUnits(style["left"], box[0]))
+                box[0] = 0;
+            if (!VmlUnits(style["top"], box[1]))
+                box[1] = 0;
+            box[2] = box[0] + w;
+            box[3] = box[1] + h;
+        }
+        for (int i = 0; i < 4; ++i)
+            member.rect[i] = static_cast<int32_t>(box[i]);
+        if (nested && !ReadVmlGroup(c.second, member, depth + 1))
+            continue;
+        if (!nested)
+            ReadVmlLook(c, member);
+        shape.members.push_back(std::move(member));
+    }
+    return !shape.members.empty();
+}
+
+// Reads a w:pict's v:rect, v:roundrect, v:oval or v:line without text, or
+// its v:group of them, placed absolutely; false for any other.
+bool ReadVmlShape(const XmlNode& pict, DocxTextBox& place, ArtShape& shape)
+{
+    const NamedNode* found = nullptr;
+    for (const NamedNode& c : pict.Children())
+        if (VmlDrawnKind(c) || NamedIn(c.first, "group", {kBoxVml}))
+        {
+            found = &c;
+            break;
+        }
+    if (!found || BoxChild(found->second, "textbox", {kBoxVml}))
+        return false;
+    const XmlNode& node = found->second;
+    if (NamedIn(found->first, "group", {kBoxVml}))
+    {
+        if (!ReadVmlPlace(node, place, false) || !ReadVmlGroup(node, shape, 0))
+            return false;
+    }
+    else if (NamedIn(found->first, "line", {kBoxVml}))
+    {
+        // Its ends in the style's place (a position the ends give alone).
+        std::map<std::string, std::string> style = VmlStyle(node);
+        int64_t box[4] = {0, 0, 0, 0};
+        if (style["position"] != "absolute" || !VmlLineEnds(node, false, box, shape))
+            return false;
+        place.left = box[0];
+        place.top = box[1];
+        place.width = box[2] - box[0];
+        place.height = box[3] - box[1];
+        const std::string& across = style["mso-position-horizontal-relative"];
+        const std::string& down = style["mso-position-vertical-relative"];
+        place.look.horizontal = across == "margin" ? 0 : across == "page" ? 1 : across == "char" ? 3 : 2;
+        place.look.vertical = down == "margin" ? 0 : down == "page" ? 1 : down == "line" ? 3 : 2;
+        place.horizontalRelation = place.look.horizontal <= 2 ? place.look.horizontal : 0;
+        place.verticalRelation = place.look.vertical <= 2 ? place.look.vertical : 0;
+        place.behind = !style["z-index"].empty() && style["z-index"][0] == '-';
+        ReadVmlLook(*found, shape);
+    }
+    else
+    {
+        if (!ReadVmlPlace(node, place, false))
+            return false;
+        ReadVmlLook(*found, shape);
+    }
+    ReadVmlWrap(node, place);
     return true;
 }
 
 } // namespace
+
+bool ReadVmlFloatPlace(const XmlNode& shape, DocxTextBox& box)
+{
+    if (!ReadVmlPlace(shape, box, false))
+        return false;
+    ReadVmlWrap(shape, box);
+    return true;
+}
 
 bool ReadTextBoxElement(const NamedNode& element, DocxTextBox& box)
 {
@@ -1318,7 +1612,7 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const Doc
     ArtShape shape;
     bool read = false;
     if (NamedIn(element.first, "drawing", {kBoxW, kBoxWStrict}))
-        read = ReadDrawingShape(element.second, theme, drawn.place, shape);
+        read = ReadDrawingShape(element.second, theme, drawn.place, shape, drawn.inLine);
     else if (NamedIn(element.first, "pict", {kBoxW, kBoxWStrict}))
         read = ReadVmlShape(element.second, drawn.place, shape);
     else if (NamedIn(element.first, "AlternateContent", {kBoxMc}))
@@ -1333,8 +1627,9 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const Doc
             choices = true;
             const NamedNode* drawing = BoxChild(choice.second, "drawing", {kBoxW, kBoxWStrict});
             drawn.place = DocxTextBox();
+            drawn.inLine = false;
             shape = ArtShape();
-            if (drawing && (read = ReadDrawingShape(drawing->second, theme, drawn.place, shape)))
+            if (drawing && (read = ReadDrawingShape(drawing->second, theme, drawn.place, shape, drawn.inLine)))
                 break;
         }
         const NamedNode* fallback = BoxChild(element.second, "Fallback", {kBoxMc});

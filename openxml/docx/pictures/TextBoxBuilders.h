@@ -45,12 +45,18 @@ struct DocxTextBox
 // (distL, distT, distR, distB, twips; 0 where not given).
 void ReadAnchorWrap(const OfficeOpenXML::XmlNode& anchor, uint32_t& mode, uint32_t& kind, int32_t distances[4]);
 
+// Reads where a VML shape (a v:shape of a picture, say) placed absolutely
+// by its style stands: its offsets or alignments, the areas they are
+// measured from, its size, its wrapping and whether it stands behind the
+// text; false for a shape not placed absolutely or of no size.
+bool ReadVmlFloatPlace(const OfficeOpenXML::XmlNode& shape, DocxTextBox& box);
+
 // Reads the box a recorded run element draws; false for an element that
 // holds none, or one whose size is no positive length.
 bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& box);
 
 // A shape drawn from its own properties, neither text nor picture: a
-// wp:anchor's wps:wsp of a preset or custom geometry or wpg:wgp group of them (alone
+// wp:anchor's or wp:inline's wps:wsp of a preset or custom geometry or wpg:wgp group of them (alone
 // or as a block's choice), or a w:pict's v:rect, v:roundrect, v:oval or
 // v:line (a block's fallback only where the block has no choice). Placed
 // as a text box is (a line's extent may have no width or no height); the
@@ -58,6 +64,8 @@ bool ReadTextBoxElement(const OfficeOpenXML::NamedNode& element, DocxTextBox& bo
 struct DocxDrawnShape
 {
     DocxTextBox place;
+    // A wp:inline's: it stands in its line as a character of its extent.
+    bool inLine = false;
     std::vector<unsigned char> drawing;
     // The free-form shapes' geometries by their shape ids, which the caller
     // sets on the shapes of the drawing once read.

@@ -16,6 +16,9 @@
 #include "formats/word/WrdPicture.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshContentBase.h"
+#include "formats/officeart/EshFill.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/render/EshDrawingShapes.h"
@@ -813,7 +816,8 @@ std::string DrawnShapes(Scribent_DOM& document)
         out += "D@" + std::to_string(run.Anchor()) + " " + std::to_string(a.left) + "," + std::to_string(a.top) + "," +
                std::to_string(a.right) + "," + std::to_string(a.bottom) + " " +
                std::to_string(anchor.GetOwnLook()->horizontal) + "/" + std::to_string(anchor.GetOwnLook()->vertical) +
-               " w" + std::to_string(a.wrapMode) + (a.belowText ? " behind" : "");
+               " w" + std::to_string(a.wrapMode) + (a.belowText ? " behind" : "") +
+               (anchor.GetOwnLook()->inLine ? " inline" : "");
         EshContentBase* shape = anchor.OwnDrawing()->topShape(a.shapeId);
         if (!shape)
         {
@@ -822,6 +826,16 @@ std::string DrawnShapes(Scribent_DOM& document)
         }
         const EshSp& sp = shape->getContentData().getSp();
         out += sp.isGroup() ? " group" : " type " + std::to_string(sp.getInstance());
+        // A group's members (ids from 2 in the drawing made for it).
+        if (sp.isGroup())
+        {
+            int members = 0;
+            for (uint32_t id = 2; id < 64; ++id)
+                members += id != a.shapeId && anchor.OwnDrawing()->anyShape(id) ? 1 : 0;
+            out += " members " + std::to_string(members);
+        }
+        if (anchor.GetOwnLook()->alignAcross)
+            out += " across " + std::to_string(anchor.GetOwnLook()->alignAcross);
         out += std::string(sp.isFlipH() ? " flipH" : "") + (sp.isFlipV() ? " flipV" : "");
         const EshOpt& opt = shape->getContentData().getPrimary();
         for (const auto& p : {std::make_pair(0x0181u, " fill "), std::make_pair(0x01C0u, " line ")})
@@ -835,6 +849,33 @@ std::string DrawnShapes(Scribent_DOM& document)
             }
         if (opt.isPropertySet(0x01CB))
             out += " width " + std::to_string(opt.getProperty(0x01CB, EshOpt::PType(0))->getLong());
+        // A shade: its kind, direction and stops; arrowheads: kind, width
+        // and length of each end.
+        if (opt.isPropertySet(0x0180))
+        {
+            const EshShape* art = dynamic_cast<const EshShape*>(shape);
+            if (!art)
+                continue;
+            const EshFill& fill = art->getFill();
+            out += " shade " + std::to_string(fill.getFillType()) + " angle " +
+                   std::to_string(fill.isAngleSet() ? fill.getAngle() / 65536 : 0) + " focus " +
+                   std::to_string(fill.isFocusSet() ? fill.getFocus() : 0) + " stops";
+            if (const EshTablePropVal<EshGradientStop>* stops = fill.getColors())
+                for (uint32_t i = 0; i < stops->size(); ++i)
+                {
+                    const EshGradientStop& stop = (*stops)[i];
+                    std::snprintf(hex, sizeof hex, "%02X%02X%02X", unsigned(stop.m_colour.red),
+                                  unsigned(stop.m_colour.green), unsigned(stop.m_colour.blue));
+                    out += " " + std::string(hex) + "@" + std::to_string(int(stop.m_position * 100 + 0.5));
+                }
+        }
+        for (uint16_t end : {0x01D0, 0x01D1})
+            if (opt.isPropertySet(end))
+                out += std::string(end == 0x01D0 ? " head " : " tail ") +
+                       std::to_string(opt.getProperty(end, EshOpt::PType(0))->getLong()) + "/" +
+                       std::to_string(opt.getProperty(end == 0x01D0 ? 0x01D2 : 0x01D4, EshOpt::PType(0))->getLong()) +
+                       "/" +
+                       std::to_string(opt.getProperty(end == 0x01D0 ? 0x01D3 : 0x01D5, EshOpt::PType(0))->getLong());
         if (opt.isPropertySet(0x01CE))
             out += " dash " + std::to_string(opt.getProperty(0x01CE, EshOpt::PType(0))->getLong());
         if (opt.isPropertySet(0x0004))
@@ -942,7 +983,7 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
                               "</a:xfrm></wpg:grpSpPr>" +
                               Wsp("<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"50\" cy=\"50\"/></a:xfrm>" + rect + red) +
                               "</wpg:wgp>")),
-         "D@1 1440,720,2880,1440 1/2 w3 group"},
+         "D@1 1440,720,2880,1440 1/2 w3 group members 1"},
         // A text box is drawn with its text.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + rect, "<wps:txbx><w:txbxContent><w:p><w:r><w:t>In</w:t></w:r></w:p>"
                                                "</w:txbxContent></wps:txbx>"))),
@@ -954,10 +995,34 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
                                          "y=\"457200\"/></a:lnTo><a:close/></a:path></a:pathLst>"
                                          "</a:custGeom>" + red))),
          "D@1 1440,720,2880,1440 1/2 w3 type 0 fill 2828DC path 914400x457200"},
+        // Shaded: a linear gradient down (90 degrees) of three stops given
+        // out of order; one toward a path's centred focus, its stops from
+        // the edge in. Arrowheads at both ends, sized or the usual medium.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:gradFill><a:gsLst><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/>"
+                                                "</a:gs><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs "
+                                                "pos=\"50000\"><a:srgbClr val=\"00FF00\"/></a:gs></a:gsLst><a:lin "
+                                                "ang=\"5400000\"/></a:gradFill>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 0000FF shade 7 angle -180 focus 100 stops FF0000@0 00FF00@50 "
+         "0000FF@100"},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + rect + "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FFFFFF\"/></a:gs>"
+                                                "<a:gs pos=\"100000\"><a:srgbClr val=\"000000\"/></a:gs></a:gsLst>"
+                                                "<a:path path=\"circle\"><a:fillToRect l=\"50000\" t=\"50000\" "
+                                                "r=\"50000\" b=\"50000\"/></a:path></a:gradFill>"))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 000000 shade 6 angle 0 focus 0 stops 000000@0 FFFFFF@100"},
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"0\"/></a:xfrm>"
+                                  "<a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom><a:ln w=\"12700\"><a:solidFill>"
+                                  "<a:srgbClr val=\"112233\"/></a:solidFill><a:headEnd type=\"stealth\" w=\"lg\" "
+                                  "len=\"sm\"/><a:tailEnd type=\"oval\"/></a:ln>"),
+                              "cx=\"914400\" cy=\"0\"")),
+         "D@1 1440,720,2880,720 1/2 w3 type 20 line 332211 width 12700 head 2/2/0 tail 4/1/1"},
+        // A shape in its line (wp:inline), of its extent.
+        {ShapeRun("<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><wp:docPr id=\"5\" name=\"S\"/>"
+                  "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+                  Wsp(xfrm + rect + red) + "</a:graphicData></a:graphic></wp:inline></w:drawing>"),
+         "D@1 0,0,1440,720 -1/-1 w3 inline type 1 fill 2828DC"},
         // Not drawn: a free-form geometry without paths or with a formula
         // it cannot read, an unknown preset, no geometry,
-        // no size, a size that is no number, a group of nothing it draws,
-        // a shape placed inline.
+        // no size, a size that is no number, a group of nothing it draws.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:pathLst/></a:custGeom>" + red))), ""},
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:custGeom><a:gdLst><a:gd name=\"g\" fmla=\"nope 1\"/></a:gdLst><a:pathLst>"
                                          "<a:path><a:moveTo><a:pt x=\"g\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"5\" "
@@ -971,10 +1036,6 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
                                   rect + red))),
          ""},
         {ShapeRun(ShapeAnchor("<wpg:wgp><wpg:grpSpPr/>" + Wsp(xfrm + "<a:custGeom/>") + "</wpg:wgp>")), ""},
-        {ShapeRun("<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><wp:docPr id=\"5\" name=\"S\"/>"
-                  "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
-                  Wsp(xfrm + rect + red) + "</a:graphicData></a:graphic></wp:inline></w:drawing>"),
-         ""},
         // VML: filled white and outlined black 0.75 point unless said; a
         // line by its ends, flipped where they run back.
         {ShapeRun("<w:pict><v:rect style=\"position:absolute;margin-left:72pt;margin-top:36pt;width:72pt;height:36pt;"
@@ -989,6 +1050,15 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         {ShapeRun("<w:pict><v:oval style=\"position:absolute;width:72pt;height:36pt\" filled=\"f\"><v:stroke "
                   "on=\"f\"/></v:oval></w:pict>"),
          "D@1 0,0,1440,720 2/2 w3 type 3"},
+        // A group in a space of its own (coordsize), its members placed in
+        // it, one of them a group; placed by alignment (centred between the
+        // margins) where its style says.
+        {ShapeRun("<w:pict><v:group style=\"position:absolute;margin-left:0;margin-top:36pt;width:72pt;height:36pt;"
+                  "mso-position-horizontal:center;mso-position-horizontal-relative:margin\" coordsize=\"200,100\">"
+                  "<v:rect style=\"position:absolute;left:0;top:0;width:100;height:100\" fillcolor=\"#dc2828\"/>"
+                  "<v:group style=\"position:absolute;left:100;top:0;width:100;height:100\"><v:oval "
+                  "style=\"position:absolute;width:1000;height:500\" stroked=\"f\"/></v:group></v:group></w:pict>"),
+         "D@1 0,720,1440,1440 0/2 w3 group members 3 across 2"},
         // A block's fallback only where it has no choice.
         {ShapeRun("<mc:AlternateContent><mc:Fallback><w:pict><v:oval style=\"position:absolute;width:72pt;"
                   "height:36pt\"/></w:pict></mc:Fallback></mc:AlternateContent>"),

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes OUT_DIR/word-shapes.docx and OUT_DIR/vml-shapes.docx: shapes drawn
+"""Writes OUT_DIR/word-shapes.docx, OUT_DIR/vml-shapes.docx and
+OUT_DIR/inline-shapes.docx: shapes drawn
 from their own properties (no text, no picture) as Word writes them, made
 with python3-docx (its package and theme) and python3-lxml (the runs).
 
@@ -17,6 +18,13 @@ word-shapes.docx, each a w:drawing's wp:anchor with wrapNone:
 vml-shapes.docx, each a w:pict alone: a magenta rectangle outlined purple,
   an unfilled ellipse outlined green, a yellow rounded rectangle without an
   outline and a blue line, placed on the page.
+vml-floats.docx, each a w:pict placed absolutely on the page: a group of a
+  red rectangle and a green ellipse in a space of its own (v:group), a cyan
+  picture centred between the margins by mso-position-horizontal and a
+  purple picture placed by its offsets.
+inline-shapes.docx, each a w:drawing's wp:inline in the text of its line
+  (single spaced): a red rectangle 2 by 0.8 inches between words and a green
+  ellipse 1.2 by 0.6 inches after them.
 
 Prints the colours each file shows, one file a line ("word-shapes #dc2828
 ..."), the theme's transformed one worked out here as HSL.
@@ -36,7 +44,8 @@ NS = (
     'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup" '
     'xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
     'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
-    'xmlns:w10="urn:schemas-microsoft-com:office:word"')
+    'xmlns:w10="urn:schemas-microsoft-com:office:word" '
+    'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
 WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 WPG = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"
 
@@ -128,12 +137,66 @@ def vml_runs():
     ]
 
 
-def write(path, runs):
+def inline(n, w, h, graphic):
+    return (
+        '<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="%s" cy="%s"/>'
+        '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="%d" name="Shape %d"/><wp:cNvGraphicFramePr/>'
+        '<a:graphic><a:graphicData uri="%s">%s</a:graphicData></a:graphic></wp:inline></w:drawing>'
+        % (emu(w), emu(h), n, n, WPS, graphic))
+
+
+def inline_runs():
+    return ['<w:t xml:space="preserve">Before the box </w:t>',
+            inline(1, 2.0, 0.8, wsp(2.0, 0.8, preset("rect"), solid("DC2828") + '<a:ln><a:noFill/></a:ln>')),
+            '<w:t xml:space="preserve"> between </w:t>',
+            inline(2, 1.2, 0.6, wsp(1.2, 0.6, preset("ellipse"), solid("28A03C") + '<a:ln><a:noFill/></a:ln>')),
+            '<w:t xml:space="preserve"> after.</w:t>']
+
+
+def png(rgb, w=8, h=8):
+    """A picture of one colour."""
+    import struct
+    import zlib
+    rows = b"".join(b"\0" + bytes.fromhex(rgb) * w for _ in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def vml_floats(document):
+    """The runs of vml-floats.docx, its pictures added to the document's part."""
+    import io
+    from docx.opc.constants import RELATIONSHIP_TYPE as RT
+    ids = []
+    for rgb in ("28C8DC", "6E3CA0"):
+        image_part = document.part.package.get_or_add_image_part(io.BytesIO(png(rgb)))
+        ids.append(document.part.relate_to(image_part, RT.IMAGE))
+    place = "position:absolute;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;"
+    return [
+        '<w:pict><v:group style="%smargin-left:72pt;margin-top:400pt;width:200pt;height:100pt" '
+        'coordsize="2000,1000" coordorigin="0,0"><v:rect style="position:absolute;left:0;top:0;width:1000;'
+        'height:1000" fillcolor="#dc2828" stroked="f"/><v:oval style="position:absolute;left:1200;top:200;'
+        'width:800;height:600" fillcolor="#28a03c" stroked="f"/></v:group></w:pict>' % place,
+        '<w:pict><v:shape style="position:absolute;margin-left:0;margin-top:300pt;width:100pt;height:60pt;'
+        'mso-position-horizontal:center;mso-position-horizontal-relative:margin;'
+        'mso-position-vertical-relative:page" stroked="f"><v:imagedata r:id="%s"/></v:shape></w:pict>' % ids[0],
+        '<w:pict><v:shape style="%smargin-left:400pt;margin-top:80pt;width:80pt;height:50pt" stroked="f">'
+        '<v:imagedata r:id="%s"/></v:shape></w:pict>' % (place, ids[1]),
+    ]
+
+
+def write(path, runs, single=False):
     import docx
     from lxml import etree
     document = docx.Document()
+    if callable(runs):
+        runs = runs(document)
     for i in range(3):
         paragraph = document.add_paragraph("Paragraph %d of a page of drawn shapes." % i)
+        if single:
+            paragraph.paragraph_format.line_spacing = 1.0
         if i == 1:
             for run in runs:
                 paragraph._p.append(etree.fromstring("<w:r %s>%s</w:r>" % (NS, run)))
@@ -147,8 +210,12 @@ def main():
     os.makedirs(out, exist_ok=True)
     write(os.path.join(out, "word-shapes.docx"), word_runs())
     write(os.path.join(out, "vml-shapes.docx"), vml_runs())
+    write(os.path.join(out, "inline-shapes.docx"), inline_runs(), single=True)
+    write(os.path.join(out, "vml-floats.docx"), vml_floats)
     print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8 #28a03c #6e3ca0" % hsl_half("4BACC6"))
     print("vml-shapes #c828c8 #6e3ca0 #28a03c #f0c81e #2846d2")
+    print("inline-shapes #dc2828 #28a03c")
+    print("vml-floats #dc2828 #28a03c #28c8dc #6e3ca0")
 
 
 if __name__ == "__main__":

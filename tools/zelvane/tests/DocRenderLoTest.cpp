@@ -1135,7 +1135,12 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // colours from the theme through the shape's style and a transform, a
 // flipped line, a group whose members' coordinates are scaled) and VML
 // shapes alone (a rectangle, an unfilled ellipse, a rounded rectangle, a
-// line by its ends). Each colour covers a box within 2 pixels of
+// line by its ends), VML placed absolutely (a v:group of a rectangle and
+// an ellipse, which was not drawn; pictures placed by their offsets and
+// centred by mso-position-horizontal, which stood in their line) and
+// shapes in their lines (wp:inline: a rectangle between words, an ellipse
+// after them, each taking its room in its line; they were drawn as
+// nothing). Each colour covers a box within 2 pixels of
 // LibreOffice's PDF of the same file, and again from the .docx our save
 // writes, which keeps every element as read. They were kept for saving but
 // not drawn.
@@ -1168,7 +1173,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         while (words >> colour)
             list.push_back(colour);
     }
-    ASSERT_EQ(3u, colours.size()) << r.out;
+    ASSERT_EQ(5u, colours.size()) << r.out;
     int n = 0;
     for (const auto& file : colours)
     {
@@ -1319,6 +1324,147 @@ TEST(DocRenderLo, PicturesInATextBoxSurviveADocSave)
                     pictures[0], pictures[1]});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Shapes drawn with more than one colour or with line ends: LibreOffice's
+// .doc and .docx of page-drawn-looks.fodt (two rectangles shaded from one
+// colour to another, down and up, and a line with an arrowhead at each
+// end), each drawn by us as LibreOffice draws the same file: the shades'
+// colours down their middles within 4 of its, the line's box (its
+// arrowheads) within 2 pixels. A .docx's a:gradFill was drawn unfilled and
+// its a:headEnd and a:tailEnd not at all.
+TEST(DocRenderLo, ShadedShapesAndArrowheadsAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-looks");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string file =
+            zvtest::convertWithLibreOffice(dir + "/page-drawn-looks.fodt", kind, dir + "/" + kind);
+        ASSERT_FALSE(file.empty()) << kind;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + kind + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << kind;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + kind}));
+        r = runHost({"doc-render", file, dir + "/ours-" + kind});
+        ASSERT_EQ(0, r.status) << kind << ": " << r.err;
+        const std::string ours = dir + "/ours-" + kind + "/page-1.png", theirs = dir + "/theirs-" + kind + ".png";
+        r = runProgram(ZV_PYTHON, {"-c", kColoursAt, "coloured", ours, theirs,
+                                   "[(200, 115), (200, 150), (200, 180), (200, 215), (200, 250), (250, 405), "
+                                   "(250, 430), (250, 450), (250, 475), (250, 495)]"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, ours, theirs, "#28a03c"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Shapes drawn from their own properties where the main text's lines are
+// not: page-drawn-places.fodt's footnote holds a rectangle and a line, a
+// table cell an ellipse. In LibreOffice's .docx the note's shapes stand
+// where LibreOffice draws them (they were not drawn: a .docx's notes gave
+// no shapes); in its .doc (which keeps no note shapes) the cell's ellipse
+// does. LibreOffice draws no ellipse of its own .docx, so the .docx's is
+// not compared.
+TEST(DocRenderLo, DrawnShapesOfNotesAndCellsStandWhereLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-places");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::map<std::string, std::vector<std::string>> colours = {{"doc", {"#28a03c"}},
+                                                                     {"docx", {"#dc2828", "#2846d2"}}};
+    for (const auto& kind : colours)
+    {
+        const std::string file =
+            zvtest::convertWithLibreOffice(dir + "/page-drawn-places.fodt", kind.first, dir + "/" + kind.first);
+        ASSERT_FALSE(file.empty()) << kind.first;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + kind.first + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << kind.first;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + kind.first}));
+        r = runHost({"doc-render", file, dir + "/ours-" + kind.first});
+        ASSERT_EQ(0, r.status) << kind.first << ": " << r.err;
+        std::vector<std::string> args = {"-c", kFilledBoxes, dir + "/ours-" + kind.first + "/page-1.png",
+                                         dir + "/theirs-" + kind.first + ".png"};
+        args.insert(args.end(), kind.second.begin(), kind.second.end());
+        r = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind.first << ": " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// The box of a page's text ink (pixels dark on every channel) inside a
+// region, ours against LibreOffice's: "same" when its top and bottom lie
+// within 2 pixels of LibreOffice's, its sides within the pixels given, and
+// it stands at least four times as tall as it is wide (text turned to run
+// down). Arguments: the two pictures, the region "x0,y0,x1,y1", the
+// pixels across.
+const char* const kTurnedInk =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "x0, y0, x1, y1 = (int(v) for v in sys.argv[3].split(','))\n"
+    "across = int(sys.argv[4])\n"
+    "boxes = []\n"
+    "for path in sys.argv[1:3]:\n"
+    "    a = np.asarray(Image.open(path).convert('RGB')).astype(int)[y0:y1, x0:x1]\n"
+    "    ys, xs = np.nonzero((a < 100).all(axis=2))\n"
+    "    boxes.append([int(xs.min()) + x0, int(ys.min()) + y0, int(xs.max()) + x0, int(ys.max()) + y0]\n"
+    "                 if xs.size else None)\n"
+    "ours, theirs = boxes\n"
+    "ok = None not in boxes and all(abs(ours[i] - theirs[i]) <= (2 if i % 2 else across) for i in range(4))\n"
+    "ok = ok and ours[3] - ours[1] >= 4 * (ours[2] - ours[0])\n"
+    "print(boxes, 'same' if ok else 'differ')\n";
+
+// A text box whose text runs down its height turned a quarter (a .doc's
+// text flow, a .docx's bodyPr vert, as LibreOffice writes
+// page-turned-text.fodt's tb-rl frame): our drawing of LibreOffice's .doc
+// and .docx shows the line turned, running from the box's top as far down
+// as LibreOffice's (within 2 pixels) and within the box's width across
+// (LibreOffice sets the .doc's line some pixels further left than the
+// .docx's). The text was laid out across the narrow box, a word a line.
+TEST(DocRenderLo, TurnedTextBoxesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-turned");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string kind : {"doc", "docx"})
+    {
+        const std::string file =
+            zvtest::convertWithLibreOffice(dir + "/page-turned-text.fodt", kind, dir + "/" + kind);
+        ASSERT_FALSE(file.empty()) << kind;
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + kind + "-pdf");
+        ASSERT_FALSE(pdf.empty()) << kind;
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/theirs-" + kind}));
+        r = runHost({"doc-render", file, dir + "/ours-" + kind});
+        ASSERT_EQ(0, r.status) << kind << ": " << r.err;
+        // The box stands at 3 inches across and down, 0.3 inch by 3.
+        r = runProgram(ZV_PYTHON, {"-c", kTurnedInk, dir + "/ours-" + kind + "/page-1.png",
+                                   dir + "/theirs-" + kind + ".png", "210,210,245,440", "6"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << kind << ": " << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

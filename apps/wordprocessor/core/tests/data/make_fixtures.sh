@@ -19,3 +19,14 @@ rm wphdrbox.docx
 # A python-docx table and one indented, and LibreOffice's .doc of them.
 /usr/bin/python3 make_table_indent.py
 soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wptableindent.docx >/dev/null
+# Shapes of a .docx in their lines and VML placed on the page, as the
+# .docx reader's check writes them (python-docx), and LibreOffice's .doc of
+# the layout fixtures' turned text box.
+drawn=$(mktemp -d)
+/usr/bin/python3 ../../../../openxml/docx/tests/make_drawn_shapes.py "$drawn" >/dev/null
+cp "$drawn/inline-shapes.docx" wpinlineshapes.docx
+cp "$drawn/vml-floats.docx" wpvmlfloats.docx
+/usr/bin/python3 ../../../../engines/richtext/tests/make_page_fixtures.py "$drawn"
+soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir "$drawn" "$drawn/page-turned-text.fodt" >/dev/null
+cp "$drawn/page-turned-text.doc" wpturnedtext.doc
+rm -rf "$drawn"
