@@ -186,16 +186,15 @@ bool PictureFileType(int32_t kind, const char*& extension, const wchar_t*& conte
     }
 }
 
-NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relationshipId, uint32_t id,
-                           const EshPictureColours& colours)
+namespace {
+
+// A picture frame's properties and graphic (its name "Picture ID"): the
+// pic:pic of the part related as relationshipId, with its colour
+// adjustments and crop (fractions cut off each side), for its shape
+// properties to follow.
+XmlNode& AddFramedPicture(XmlNode& frame, uint32_t id, const ORX::zvstring& relationshipId,
+                          const EshPictureColours& colours, const double crop[4])
 {
-    NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
-    XmlNode& frame = AddElement(drawing.second, kOutWp, "inline", "wp");
-    const int64_t cx = int64_t(std::max(0, picture.getFinalWidthInTwips())) * 635;
-    const int64_t cy = int64_t(std::max(0, picture.getFinalHeightInTwips())) * 635;
-    XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
-    SetAttribute(extent, "cx", DrawingText(cx));
-    SetAttribute(extent, "cy", DrawingText(cy));
     const ORX::zvstring name = ORX::zvstring(L"Picture ") + DrawingText(id);
     XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
     SetAttribute(properties, "id", DrawingText(id));
@@ -214,10 +213,26 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
     XmlNode& blip = AddElement(fill, kOutA, "blip", "a");
     blip.Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
     AddBlipColours(blip, colours);
+    AddSourceRect(fill, crop);
+    AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+    return pic;
+}
+
+} // namespace
+
+NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relationshipId, uint32_t id,
+                           const EshPictureColours& colours)
+{
+    NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
+    XmlNode& frame = AddElement(drawing.second, kOutWp, "inline", "wp");
+    const int64_t cx = int64_t(std::max(0, picture.getFinalWidthInTwips())) * 635;
+    const int64_t cy = int64_t(std::max(0, picture.getFinalHeightInTwips())) * 635;
+    XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
+    SetAttribute(extent, "cx", DrawingText(cx));
+    SetAttribute(extent, "cy", DrawingText(cy));
     const double crops[] = {picture.getCroppingLeft(), picture.getCroppingTop(), picture.getCroppingRight(),
                             picture.getCroppingBottom()};
-    AddSourceRect(fill, crops);
-    AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+    XmlNode& pic = AddFramedPicture(frame, id, relationshipId, colours, crops);
     XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
     XmlNode& ext = AddElement(AddElement(shape, kOutA, "xfrm", "a"), kOutA, "ext", "a");
     SetAttribute(ext, "cx", DrawingText(cx));
@@ -318,26 +333,7 @@ NamedNode NewFloatingDrawing(const SC_FloatingPicture& floating, const ORX::zvst
         SetAttribute(AddElement(frame, kOutWp, "wrapSquare", "wp"), "wrapText",
                      ORX::zvstring(kSides[floating.wrapKind & 3]));
     }
-    const ORX::zvstring name = ORX::zvstring(L"Picture ") + DrawingText(id);
-    XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
-    SetAttribute(properties, "id", DrawingText(id));
-    SetAttribute(properties, "name", name);
-    XmlNode& locks = AddElement(AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp"), kOutA, "graphicFrameLocks", "a");
-    SetAttribute(locks, "noChangeAspect", ORX::zvstring(L"1"));
-    XmlNode& data = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
-    SetAttribute(data, "uri", ORX::zvstring(L"http://schemas.openxmlformats.org/drawingml/2006/picture"));
-    XmlNode& pic = AddElement(data, kOutPic, "pic", "pic");
-    XmlNode& nonVisual = AddElement(pic, kOutPic, "nvPicPr", "pic");
-    XmlNode& cNvPr = AddElement(nonVisual, kOutPic, "cNvPr", "pic");
-    SetAttribute(cNvPr, "id", DrawingText(id));
-    SetAttribute(cNvPr, "name", name);
-    AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
-    XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
-    XmlNode& blip = AddElement(fill, kOutA, "blip", "a");
-    blip.Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
-    AddBlipColours(blip, colours);
-    AddSourceRect(fill, floating.crop);
-    AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+    XmlNode& pic = AddFramedPicture(frame, id, relationshipId, colours, floating.crop);
     XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
     XmlNode& transform = AddElement(shape, kOutA, "xfrm", "a");
     XmlNode& origin = AddElement(transform, kOutA, "off", "a");
@@ -347,6 +343,13 @@ NamedNode NewFloatingDrawing(const SC_FloatingPicture& floating, const ORX::zvst
     SetAttribute(size, "cx", emus(width));
     SetAttribute(size, "cy", emus(height));
     SetAttribute(AddElement(shape, kOutA, "prstGeom", "a"), "prst", ORX::zvstring(L"rect"));
+    // Its outline, inside its extent.
+    if (floating.line >= 0)
+    {
+        XmlNode& line = AddElement(shape, kOutA, "ln", "a");
+        SetAttribute(line, "w", DrawingText(int64_t(std::max(floating.lineWidth, 0))));
+        AddSolidFill(line, floating.line);
+    }
     return drawing;
 }
 

@@ -1115,14 +1115,16 @@ TEST(DocxPictures, NewFloatingPicturesSavedAnchored)
     offsets.wrapDistances[0] = 180;
     offsets.wrapDistances[3] = 60;
     offsets.crop[1] = 0.25;
-    cases[0].expected = "1,2 1440,-20,4320,1420 0,0 wrap 2,1 180,0,0,60 crop 0,0.25,0,0";
+    offsets.line = 0xC02080;
+    offsets.lineWidth = 38100;
+    cases[0].expected = "1,2 1440,-20,4320,1420 0,0 wrap 2,1 180,0,0,60 crop 0,0.25,0,0 line c02080/38100";
     SC_FloatingPicture& aligned = cases[1].place;
     aligned.right = 2880;
     aligned.bottom = 720;
     aligned.alignAcross = 3;
     aligned.alignDown = 1;
     aligned.behindText = true;
-    cases[1].expected = "0,0 0,0,2880,720 3,1 behind wrap 3,0 0,0,0,0 crop 0,0,0,0";
+    cases[1].expected = "0,0 0,0,2880,720 3,1 behind wrap 3,0 0,0,0,0 crop 0,0,0,0 line none";
     int n = 0;
     for (const Case& c : cases)
     {
@@ -1155,7 +1157,11 @@ TEST(DocxPictures, NewFloatingPicturesSavedAnchored)
             << f->bottom << " " << f->alignAcross << "," << f->alignDown << (f->behindText ? " behind" : "")
             << " wrap " << f->wrapMode << "," << f->wrapKind << " " << f->wrapDistances[0] << ","
             << f->wrapDistances[1] << "," << f->wrapDistances[2] << "," << f->wrapDistances[3] << " crop "
-            << f->crop[0] << "," << f->crop[1] << "," << f->crop[2] << "," << f->crop[3];
+            << f->crop[0] << "," << f->crop[1] << "," << f->crop[2] << "," << f->crop[3] << " line ";
+        if (f->line < 0)
+            got << "none";
+        else
+            got << std::hex << f->line << std::dec << "/" << f->lineWidth;
         EXPECT_EQ(c.expected, got.str()) << Member(out, "word/document.xml", dir);
     }
 }
