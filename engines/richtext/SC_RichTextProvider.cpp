@@ -735,33 +735,8 @@ std::vector<SC_OpaqueRun*>::const_iterator firstFrom(const std::vector<SC_Opaque
 
 } // namespace
 
-const WordShapeAddress* SC_RichTextProvider::shapeInLineAt(uint32_t offset) const
-{
-    std::vector<SC_OpaqueRun*> walked;
-    const std::vector<SC_OpaqueRun*>* single = singleRuns();
-    if (!single)
-    {
-        SC_OpaqueRunList& runs = m_document.GetStory(m_story).OpaqueList();
-        for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(offset);
-             it != runs.end() && (*it)->Anchor() <= offset; ++it)
-            walked.push_back(static_cast<SC_OpaqueRun*>(it->get()));
-        single = &walked;
-    }
-    for (auto it = single == &walked ? walked.cbegin() : firstFrom(*single, offset);
-         it != single->cend() && (*it)->Anchor() <= offset; ++it)
-    {
-        const SC_OpaqueRun& run = **it;
-        if (run.Anchor() != offset || run.NumChars() != 1 || run.DataTypeId() != eOpaqueDocShapeAnchor ||
-            !run.Data())
-            continue;
-        const WordShapeAddress* shape = static_cast<const WordShapeAddress*>(run.Data());
-        if (shape->GetOwnLook() && shape->GetOwnLook()->inLine && shape->OwnDrawing() && shape->GetSchemaAddress())
-            return shape;
-    }
-    return nullptr;
-}
-
-const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
+template <class Accept>
+const SC_OpaqueRun* SC_RichTextProvider::singleRunAt(uint32_t offset, Accept accept) const
 {
     // The runs of this one character: from the kept list, else by a walk.
     std::vector<SC_OpaqueRun*> walked;
@@ -778,11 +753,29 @@ const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
          it != single->cend() && (*it)->Anchor() <= offset; ++it)
     {
         const SC_OpaqueRun& run = **it;
-        if (run.Anchor() != offset || run.NumChars() != 1 || !run.Data())
-            continue;
+        if (run.Anchor() == offset && run.NumChars() == 1 && run.Data() && accept(run))
+            return &run;
+    }
+    return nullptr;
+}
+
+const WordShapeAddress* SC_RichTextProvider::shapeInLineAt(uint32_t offset) const
+{
+    const SC_OpaqueRun* run = singleRunAt(offset, [](const SC_OpaqueRun& r) {
+        if (r.DataTypeId() != eOpaqueDocShapeAnchor)
+            return false;
+        const WordShapeAddress* shape = static_cast<const WordShapeAddress*>(r.Data());
+        return shape->GetOwnLook() && shape->GetOwnLook()->inLine && shape->OwnDrawing() && shape->GetSchemaAddress();
+    });
+    return run ? static_cast<const WordShapeAddress*>(run->Data()) : nullptr;
+}
+
+const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
+{
+    const SC_OpaqueRun* run = singleRunAt(offset, [](const SC_OpaqueRun& r) {
         // The kinds that stand on a character of their own; the others
         // (hyperlinks, bookmarks, comment ranges, ...) cover text.
-        switch (run.DataTypeId())
+        switch (r.DataTypeId())
         {
         case eOpaqueDocField:
         case eOpaqueDocNote:
@@ -791,12 +784,12 @@ const SC_OpaqueData* SC_RichTextProvider::placeholderAt(uint32_t offset) const
         case eOpaqueDocxFootnoteReference:
         case eOpaqueDocxEndnoteReference:
         case eOpaqueDocxRecorded:
-            return run.Data();
+            return true;
         default:
-            break;
+            return false;
         }
-    }
-    return nullptr;
+    });
+    return run ? run->Data() : nullptr;
 }
 
 namespace {

@@ -126,6 +126,10 @@ private:
     // without a result, a note reference, an object): the data of the
     // opaque run of that one character, or null.
     const ORX::SCEngine::SC_OpaqueData* placeholderAt(uint32_t offset) const;
+    // The first run of the one character at offset (with data) that accept
+    // takes, from the kept runs of single characters or a walk of the list.
+    template <class Accept>
+    const ORX::SCEngine::SC_OpaqueRun* singleRunAt(uint32_t offset, Accept accept) const;
     // The shape drawn from its own properties that stands in its line at
     // offset (a .docx's wp:inline), or null.
     const ORX::SCEngine::WordShapeAddress* shapeInLineAt(uint32_t offset) const;
