@@ -7,7 +7,7 @@ rows, --log) in a fresh application folder whose Documents hold a .ppt, an
 .xls, a PDF, a camera's JPEG of 1600 x 1200 (python3-pil), a .docx with
 pictures, a .pptx, a .doc and an .xlsx beside the first launch's Budget.xls
 and Welcome.txt. Each round clicks each row of the list, waits until its
-viewer has loaded and slid in (the .pptx's "Cannot Edit File" alert is
+viewer has loaded and slid in (the .pptx's alert, "Edits Saved as a Copy", is
 answered the first time), clicks the bar's Documents button and waits until the viewer has
 slid out; after the round it reads the program's resident set (VmRSS of
 /proc/PID/status) once it has settled (what the closed documents held given
@@ -110,9 +110,10 @@ def open_and_close(app, window, row, name):
         return seen["load"] and seen["in"]
     if not (seen["load"] and seen["in"]):
         app.wait_until(done, "%s loaded and slid in" % name)
-    if any(line.startswith('alert "Cannot Edit File"') for line in app.lines[first:]):
-        # The .pptx's alert (the first time in a session, before its load
-        # ends): its OK, clicked until the alert has gone.
+    if any(line.startswith(('alert "Cannot Edit File"', 'alert "Edits Saved as a Copy"'))
+           for line in app.lines[first:]):
+        # The .pptx's alert (the first time, before its load ends: its edits
+        # are saved as a copy): its OK, clicked until the alert has gone.
         for _ in range(10):
             click(window, ALERT_OK)
             if app.wait_briefly(lambda line: line == "touch: single tap on Button", 3):
