@@ -113,10 +113,12 @@ def open_and_close(app, window, row, name):
     if any(line.startswith(('alert "Cannot Edit File"', 'alert "Edits Saved as a Copy"'))
            for line in app.lines[first:]):
         # The .pptx's alert (the first time, before its load ends: its edits
-        # are saved as a copy): its OK, clicked until the alert has gone.
-        for _ in range(10):
-            click(window, ALERT_OK)
-            if app.wait_briefly(lambda line: line == "touch: single tap on Button", 3):
+        # are saved as a copy): its OK, clicked until the alert has gone
+        # (a longer message stands it lower: tried downwards from where a
+        # short one's stands).
+        for step in range(16):
+            click(window, (ALERT_OK[0], ALERT_OK[1] + 12 * step))
+            if app.wait_briefly(lambda line: line == "touch: single tap on Button", 2):
                 break
     # The bar's Documents button, clicked until the viewer slides out (it
     # takes clicks once it has slid in and its bar is shown).
