@@ -1287,6 +1287,11 @@ SC_PictureAccessorKey* SC_RichTextProvider::getPictureAccessorKey(int pos) const
     return m_document.GetStory(m_story).getPictureAccessorKey(offset);
 }
 
+SC_PictureAccessorSet* SC_RichTextProvider::PictureAccess() const
+{
+    return m_pictures ? m_pictures : m_document.pictureAccessor();
+}
+
 void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& properties) const
 {
     uint32_t offset = 0;
@@ -1298,7 +1303,7 @@ void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& pr
         properties.floating = run && run->Contains(offset) && run->getFloating();
     }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     if (!key || !access)
         return;
     std::unique_ptr<SC_Picture> picture = access->readPicture(*key);
@@ -1315,7 +1320,7 @@ void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& pr
 ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
 {
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     if (!key || !access)
         return nullptr;
     ORX::Smart_ptr<SC_PictureData> data = access->readPictureData(*key);
@@ -1395,6 +1400,7 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
             (range.document == &m_document ? range.story != m_story : range.story == 0))
         {
             note.document = range.document;
+            note.pictures = PictureAccess();
             note.story = range.story;
             note.start = range.start;
             note.end = range.end;
@@ -1523,7 +1529,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         return;
     SC_Story& story = m_document.GetStory(m_story);
     SC_PictureList& pictures = story.PictureList();
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     const std::map<uint32_t, ChainedTextBox> chained = ChainedTextBoxes(story, access);
     // Pictures in the text that float on the page where their character
     // stands.
@@ -1627,6 +1633,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         if (text.document && text.end > text.start)
         {
             anchor.textDocument = text.document;
+            anchor.textPictures = PictureAccess();
             anchor.textStart = text.start;
             anchor.textEnd = text.end;
             SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
@@ -1696,7 +1703,7 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
         return new DrawnShapeImpl(root.release(), *shape, std::max(1, anchor.right - anchor.left),
                                   std::max(1, anchor.bottom - anchor.top), nullptr);
     }
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     if (!access)
         return nullptr;
     if (anchor.floating)
