@@ -70,6 +70,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <set>
+#include <tuple>
 #include <system_error>
 #include <thread>
 
@@ -1528,6 +1530,39 @@ std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPar
     return found;
 }
 
+class ZavoArchive::BoxPictureParts : public ORX::ZavOFilter::BoxPictures
+{
+public:
+    BoxPictureParts(ZavoArchive& archive, const zvstring& part, MsoxRelationshipList& relationships,
+                    const zvstring& stem)
+        : m_archive(archive), m_part(part), m_relationships(relationships), m_stem(stem)
+    {
+    }
+    const std::map<uint32_t, ORX::ZavOFilter::PictureOut>* Plan(ORX::SCEngine::Scribent_DOM& box, uint32_t start,
+                                                                uint32_t end) override
+    {
+        std::map<uint32_t, ORX::ZavOFilter::PictureOut>& plan = m_plans[&box];
+        // A box's text written twice (a drawing and its fallback) stores its
+        // pictures once.
+        if (m_planned.insert(std::make_tuple(&box, start, end)).second &&
+            m_archive.AssignPictureIds(box.MainTextStory(), start, end, m_part, m_relationships, m_stem, false,
+                                       plan))
+            added = true;
+        return &plan;
+    }
+
+    // Whether relationships were added to the part's.
+    bool added = false;
+
+private:
+    ZavoArchive& m_archive;
+    const zvstring m_part;
+    MsoxRelationshipList& m_relationships;
+    const zvstring m_stem;
+    std::map<const ORX::SCEngine::Scribent_DOM*, std::map<uint32_t, ORX::ZavOFilter::PictureOut>> m_plans;
+    std::set<std::tuple<const ORX::SCEngine::Scribent_DOM*, uint32_t, uint32_t>> m_planned;
+};
+
 bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const zvstring& part, bool footer,
                                   uint32_t start, uint32_t length, MsoxRelationshipList& own, const zvstring& stem,
                                   bool sourcePackage)
@@ -1553,10 +1588,16 @@ bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const
             context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
             break;
         }
+    BoxPictureParts boxPictures(*this, part, own, stem);
+    context.boxPictures = &boxPictures;
     struct Unset
     {
         ORX::ZavOFilter::ExportContext& c;
-        ~Unset() { c.pictures = nullptr; }
+        ~Unset()
+        {
+            c.pictures = nullptr;
+            c.boxPictures = nullptr;
+        }
     } unset{context};
     if (footer)
     {
@@ -1569,9 +1610,9 @@ bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const
         XmlBaseWriter(full).Write(writer);
     }
     UpdateTempFile(full);
-    if (added)
+    if (added || boxPictures.added)
         WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), own);
-    return added;
+    return added || boxPictures.added;
 }
 
 bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
@@ -1798,6 +1839,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
             break;
         }
+    BoxPictureParts boxPictures(*this, mainPart, m_documentRelationships, zvstring(L"media/image-"));
+    context.boxPictures = &boxPictures;
     {
         // The main part is deflated while it is written, one stream as the
         // update would make of its file: the same member, without waiting
@@ -1813,6 +1856,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         XmlBaseWriter(full).Write(writer, copy);
         UpdateTempFile(full, compressor.Finish());
     }
+    context.boxPictures = nullptr;
+    relationshipsChanged = boxPictures.added || relationshipsChanged;
     divisor.increment(paragraphs);
     if (noteTexts)
         relationshipsChanged = writeNotes(mainPart, *noteTexts, notePlan, notes) || relationshipsChanged;

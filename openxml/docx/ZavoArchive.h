@@ -75,6 +75,9 @@ public:
 private:
     ZavoArchive(const ZavoArchive&) = delete;
     ZavoArchive& operator=(const ZavoArchive&) = delete;
+    // Stores the pictures in the text of the text boxes written into one
+    // part (see ZavOFilter::BoxPictures).
+    class BoxPictureParts;
 
     // Records the extended properties into the node; false when there are none.
     bool readAppDocProps(XmlName& name, XmlNode& node);
