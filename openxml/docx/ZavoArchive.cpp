@@ -1156,6 +1156,18 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
         const uint32_t end = text.GetDocText().GetNumChars();
         if (end <= from)
             continue;
+        // A box of a header or a note names pictures by the relationships
+        // of the part it was read from.
+        const auto parts = m_storyParts.find(f.story);
+        auto part = parts == m_storyParts.end() ? std::map<uint32_t, zvstring>::const_iterator()
+                                                : parts->second.upper_bound(f.at);
+        if (parts != m_storyParts.end() && part != parts->second.begin())
+        {
+            --part;
+            MsoxRelationshipList own;
+            ReadRelsFile(RelationshipsPartOf(part->second), own);
+            NamePicturesByPart(text, from, own, part->second);
+        }
         // A header's box numbers each page as the header does.
         if (f.story == &m_document.HeadersAndFootersStory())
             AddPageNumberFieldCommands(text, from);
@@ -1284,11 +1296,13 @@ void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
         // carried on save as read): the endnotes' failure empties the story
         // the footnotes were read into too.
         story.Reset();
+        m_storyParts.erase(&story);
         ForgetNoteStoryRanges(m_document);
         return;
     }
     // The part's pictures are named by its own relationships.
     NamePicturesByPart(story, from, own, part);
+    m_storyParts[&story][from] = part;
     if (notes.empty())
         return;
     static const unsigned int footnoteRef = ORX::ZavOFilter::LocalNameCode("footnoteRef"),
@@ -1353,6 +1367,7 @@ void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)
         // The parts are carried on save as they are: headers and footers
         // that cannot be read leave the story empty, not the document unread.
         story.Reset();
+        m_storyParts.erase(&story);
         ORX::ZavOFilter::DocxRecordOf(m_document)->headerPieces.clear();
         warn("zelvane: the headers and footers cannot be read; the package keeps them");
         return;
@@ -1360,6 +1375,7 @@ void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)
     if (!read)
     {
         story.Reset();
+        m_storyParts.erase(&story);
         ORX::ZavOFilter::DocxRecordOf(m_document)->headerPieces.clear();
         return;
     }
@@ -1491,6 +1507,7 @@ bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& ta
     AddPageNumberFieldCommands(story, from);
     // Its pictures are named by the part's own relationships.
     NamePicturesByPart(story, from, own, part);
+    m_storyParts[&story][from] = part;
     // A piece ends with a paragraph of its own (after a table, say), then
     // with the empty paragraph a .doc's header or footer ends with and
     // does not show (its guard).

@@ -196,6 +196,10 @@ private:
     // The settings' note properties for the notes parts written (their
     // separators and the .doc's numbering); empty when none was.
     std::string m_noteSettings;
+    // The part each stretch of the headers story and of the notes story
+    // was read from, by the offset the stretch starts at: the pictures of
+    // a text box there name that part's relationships.
+    std::map<const SCEngine::SC_Story*, std::map<uint32_t, zvstring>> m_storyParts;
 };
 
 } // namespace OfficeOpenXML
