@@ -19,3 +19,10 @@ rm wphdrbox.docx
 # A python-docx table and one indented, and LibreOffice's .doc of them.
 /usr/bin/python3 make_table_indent.py
 soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wptableindent.docx >/dev/null
+# A picture in a text box's text (the rich-text layout's fixture), and
+# LibreOffice's .doc of it.
+boxes=$(mktemp -d)
+/usr/bin/python3 ../../../../../engines/richtext/tests/make_picture_packages.py "$boxes"
+cp "$boxes/box-picture.docx" wpboxpicture.docx
+rm -rf "$boxes"
+soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wpboxpicture.docx >/dev/null
