@@ -651,6 +651,7 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
         return;
     ZV_Footnote text;
     text.document = anchor.textDocument;
+    text.pictures = anchor.textPictures;
     text.start = anchor.textStart;
     text.end = anchor.textEnd;
     // A box of a chain goes on from where the boxes before it stopped: each

@@ -102,6 +102,8 @@ FootnoteTextProvider::FootnoteTextProvider(const ZV_Footnote& note)
       m_mark(note.mark >= note.start && note.mark < note.end ? note.mark - note.start : 0xFFFFFFFFu),
       m_number(note.number), m_raised(note.raised)
 {
+    if (note.pictures)
+        SetPictureAccess(note.pictures);
     // A window past the story's end reads as no text.
     if (uint64_t(m_start) + m_length > Document().GetStory(Story()).GetDocText().GetNumChars())
         m_length = 0;

@@ -22,6 +22,7 @@
 namespace ORX {
 namespace SCEngine {
 class Scribent_DOM;
+class SC_PictureAccessorSet;
 }
 namespace RTEngine {
 
@@ -53,6 +54,10 @@ struct ZV_Footnote
     uint32_t start = 0;
     uint32_t end = 0;
     uint32_t mark = 0xFFFFFFFFu;
+    // The picture access its pictures are read through: that of the
+    // document the reference stands in, whose file holds them (null: the
+    // note's document's own).
+    ORX::SCEngine::SC_PictureAccessorSet* pictures = nullptr;
     bool formatted() const { return document && end > start; }
 };
 

@@ -1312,6 +1312,11 @@ SC_PictureAccessorKey* SC_RichTextProvider::getPictureAccessorKey(int pos) const
     return m_document.GetStory(m_story).getPictureAccessorKey(offset);
 }
 
+SC_PictureAccessorSet* SC_RichTextProvider::PictureAccess() const
+{
+    return m_pictures ? m_pictures : m_document.pictureAccessor();
+}
+
 void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& properties) const
 {
     uint32_t offset = 0;
@@ -1332,7 +1337,7 @@ void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& pr
         return;
     }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     if (!key || !access)
         return;
     std::unique_ptr<SC_Picture> picture = access->readPicture(*key);
@@ -1361,7 +1366,7 @@ ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
                                   std::max(1, address.bottom - address.top), nullptr);
     }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     if (!key || !access)
         return nullptr;
     ORX::Smart_ptr<SC_PictureData> data = access->readPictureData(*key);
@@ -1441,6 +1446,7 @@ void SC_RichTextProvider::notesIn(int begin, int end, bool ownPage, std::vector<
             (range.document == &m_document ? range.story != m_story : range.story == 0))
         {
             note.document = range.document;
+            note.pictures = PictureAccess();
             note.story = range.story;
             note.start = range.start;
             note.end = range.end;
@@ -1569,7 +1575,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         return;
     SC_Story& story = m_document.GetStory(m_story);
     SC_PictureList& pictures = story.PictureList();
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     const std::map<uint32_t, ChainedTextBox> chained = ChainedTextBoxes(story, access);
     // Pictures in the text that float on the page where their character
     // stands.
@@ -1680,6 +1686,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         if (text.document && text.end > text.start)
         {
             anchor.textDocument = text.document;
+            anchor.textPictures = PictureAccess();
             anchor.textStart = text.start;
             anchor.textEnd = text.end;
             SC_PictureAccessor::DefaultTextInsets(anchor.textInsets);
@@ -1751,7 +1758,7 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
         return new DrawnShapeImpl(root.release(), *shape, std::max(1, anchor.right - anchor.left),
                                   std::max(1, anchor.bottom - anchor.top), nullptr);
     }
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    SC_PictureAccessorSet* access = PictureAccess();
     if (!access)
         return nullptr;
     if (anchor.floating)

@@ -19,6 +19,7 @@ class SC_Border;
 class SC_CharacterProperties;
 class SC_Paragraph;
 class SC_PictureAccessorKey;
+class SC_PictureAccessorSet;
 struct SC_FloatingPicture;
 class SC_TableCell;
 class SC_TableProperties;
@@ -104,6 +105,11 @@ public:
 
     ORX::SCEngine::Scribent_DOM& Document() const { return m_document; }
     ORX::SCEngine::Story_t Story() const { return m_story; }
+    // The picture access the story's pictures are read through: the
+    // document's own, or (a text box's or a note's paragraphs kept in a
+    // document of their own) that of the document they belong to.
+    ORX::SCEngine::SC_PictureAccessorSet* PictureAccess() const;
+    void SetPictureAccess(ORX::SCEngine::SC_PictureAccessorSet* access) { m_pictures = access; }
 
 protected:
     // The window: its start in the story and its length.
@@ -175,6 +181,7 @@ private:
 
     ORX::SCEngine::Scribent_DOM& m_document;
     ORX::SCEngine::Story_t m_story;
+    ORX::SCEngine::SC_PictureAccessorSet* m_pictures = nullptr;
 
     // The story offsets in the window at which characters turn from shown to
     // hidden or back (the window's first character counts as following a

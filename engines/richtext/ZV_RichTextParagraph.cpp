@@ -740,6 +740,7 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
         {
             ZV_Footnote text;
             text.document = anchor.textDocument;
+            text.pictures = anchor.textPictures;
             text.start = anchor.textStart;
             text.end = anchor.textEnd;
             const std::vector<int> bottoms = FootnoteLineBottoms(text, static_cast<int>(textWidth), *m_context);

@@ -8,6 +8,7 @@ class EshDrawingShapes;
 namespace ORX {
 namespace SCEngine {
 class Scribent_DOM;
+class SC_PictureAccessorSet;
 struct SC_FloatingPicture;
 }
 namespace RTEngine {
@@ -75,8 +76,11 @@ struct ZV_ShapeAnchor
     }
     // The paragraphs its text box shows: positions textStart to textEnd of
     // story 0 of textDocument (none: no text), textInsets (twips: left, top,
-    // right, bottom) inside the shape's edges.
+    // right, bottom) inside the shape's edges. Its pictures are read through
+    // textPictures, the picture access of the document the shape stands in
+    // (the text's keys are that file's): the text's own document has none.
     ORX::SCEngine::Scribent_DOM* textDocument = nullptr;
+    ORX::SCEngine::SC_PictureAccessorSet* textPictures = nullptr;
     uint32_t textStart = 0;
     uint32_t textEnd = 0;
     int32_t textInsets[4] = {0, 0, 0, 0};

@@ -70,6 +70,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <set>
+#include <tuple>
 #include <system_error>
 #include <thread>
 
@@ -1154,6 +1156,18 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
         const uint32_t end = text.GetDocText().GetNumChars();
         if (end <= from)
             continue;
+        // A box of a header or a note names pictures by the relationships
+        // of the part it was read from.
+        const auto parts = m_storyParts.find(f.story);
+        auto part = parts == m_storyParts.end() ? std::map<uint32_t, zvstring>::const_iterator()
+                                                : parts->second.upper_bound(f.at);
+        if (parts != m_storyParts.end() && part != parts->second.begin())
+        {
+            --part;
+            MsoxRelationshipList own;
+            ReadRelsFile(RelationshipsPartOf(part->second), own);
+            NamePicturesByPart(text, from, own, part->second);
+        }
         // A header's box numbers each page as the header does.
         if (f.story == &m_document.HeadersAndFootersStory())
             AddPageNumberFieldCommands(text, from);
@@ -1285,11 +1299,13 @@ void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
         // carried on save as read): the endnotes' failure empties the story
         // the footnotes were read into too.
         story.Reset();
+        m_storyParts.erase(&story);
         ForgetNoteStoryRanges(m_document);
         return;
     }
     // The part's pictures are named by its own relationships.
     NamePicturesByPart(story, from, own, part);
+    m_storyParts[&story][from] = part;
     if (notes.empty())
         return;
     static const unsigned int footnoteRef = ORX::ZavOFilter::LocalNameCode("footnoteRef"),
@@ -1354,6 +1370,7 @@ void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)
         // The parts are carried on save as they are: headers and footers
         // that cannot be read leave the story empty, not the document unread.
         story.Reset();
+        m_storyParts.erase(&story);
         ORX::ZavOFilter::DocxRecordOf(m_document)->headerPieces.clear();
         warn("zelvane: the headers and footers cannot be read; the package keeps them");
         return;
@@ -1361,6 +1378,7 @@ void ZavoArchive::readHeadersAndFooters(uint32_t& hiddenText)
     if (!read)
     {
         story.Reset();
+        m_storyParts.erase(&story);
         ORX::ZavOFilter::DocxRecordOf(m_document)->headerPieces.clear();
         return;
     }
@@ -1492,6 +1510,7 @@ bool ZavoArchive::readHeaderPart(const zvstring& part, bool footer, uint32_t& ta
     AddPageNumberFieldCommands(story, from);
     // Its pictures are named by the part's own relationships.
     NamePicturesByPart(story, from, own, part);
+    m_storyParts[&story][from] = part;
     // A piece ends with a paragraph of its own (after a table, say), then
     // with the empty paragraph a .doc's header or footer ends with and
     // does not show (its guard).
@@ -1531,6 +1550,39 @@ std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPar
     return found;
 }
 
+class ZavoArchive::BoxPictureParts : public ORX::ZavOFilter::BoxPictures
+{
+public:
+    BoxPictureParts(ZavoArchive& archive, const zvstring& part, MsoxRelationshipList& relationships,
+                    const zvstring& stem)
+        : m_archive(archive), m_part(part), m_relationships(relationships), m_stem(stem)
+    {
+    }
+    const std::map<uint32_t, ORX::ZavOFilter::PictureOut>* Plan(ORX::SCEngine::Scribent_DOM& box, uint32_t start,
+                                                                uint32_t end) override
+    {
+        std::map<uint32_t, ORX::ZavOFilter::PictureOut>& plan = m_plans[&box];
+        // A box's text written twice (a drawing and its fallback) stores its
+        // pictures once.
+        if (m_planned.insert(std::make_tuple(&box, start, end)).second &&
+            m_archive.AssignPictureIds(box.MainTextStory(), start, end, m_part, m_relationships, m_stem, false,
+                                       plan))
+            added = true;
+        return &plan;
+    }
+
+    // Whether relationships were added to the part's.
+    bool added = false;
+
+private:
+    ZavoArchive& m_archive;
+    const zvstring m_part;
+    MsoxRelationshipList& m_relationships;
+    const zvstring m_stem;
+    std::map<const ORX::SCEngine::Scribent_DOM*, std::map<uint32_t, ORX::ZavOFilter::PictureOut>> m_plans;
+    std::set<std::tuple<const ORX::SCEngine::Scribent_DOM*, uint32_t, uint32_t>> m_planned;
+};
+
 bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const zvstring& part, bool footer,
                                   uint32_t start, uint32_t length, MsoxRelationshipList& own, const zvstring& stem,
                                   bool sourcePackage)
@@ -1556,10 +1608,16 @@ bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const
             context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
             break;
         }
+    BoxPictureParts boxPictures(*this, part, own, stem);
+    context.boxPictures = &boxPictures;
     struct Unset
     {
         ORX::ZavOFilter::ExportContext& c;
-        ~Unset() { c.pictures = nullptr; }
+        ~Unset()
+        {
+            c.pictures = nullptr;
+            c.boxPictures = nullptr;
+        }
     } unset{context};
     if (footer)
     {
@@ -1572,9 +1630,9 @@ bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const
         XmlBaseWriter(full).Write(writer);
     }
     UpdateTempFile(full);
-    if (added)
+    if (added || boxPictures.added)
         WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), own);
-    return added;
+    return added || boxPictures.added;
 }
 
 bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
@@ -1801,6 +1859,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
             break;
         }
+    BoxPictureParts boxPictures(*this, mainPart, m_documentRelationships, zvstring(L"media/image-"));
+    context.boxPictures = &boxPictures;
     {
         // The main part is deflated while it is written, one stream as the
         // update would make of its file: the same member, without waiting
@@ -1816,6 +1876,8 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         XmlBaseWriter(full).Write(writer, copy);
         UpdateTempFile(full, compressor.Finish());
     }
+    context.boxPictures = nullptr;
+    relationshipsChanged = boxPictures.added || relationshipsChanged;
     divisor.increment(paragraphs);
     if (noteTexts)
         relationshipsChanged = writeNotes(mainPart, *noteTexts, notePlan, notes) || relationshipsChanged;

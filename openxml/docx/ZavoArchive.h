@@ -75,6 +75,9 @@ public:
 private:
     ZavoArchive(const ZavoArchive&) = delete;
     ZavoArchive& operator=(const ZavoArchive&) = delete;
+    // Stores the pictures in the text of the text boxes written into one
+    // part (see ZavOFilter::BoxPictures).
+    class BoxPictureParts;
 
     // Records the extended properties into the node; false when there are none.
     bool readAppDocProps(XmlName& name, XmlNode& node);
@@ -193,6 +196,10 @@ private:
     // The settings' note properties for the notes parts written (their
     // separators and the .doc's numbering); empty when none was.
     std::string m_noteSettings;
+    // The part each stretch of the headers story and of the notes story
+    // was read from, by the offset the stretch starts at: the pictures of
+    // a text box there name that part's relationships.
+    std::map<const SCEngine::SC_Story*, std::map<uint32_t, zvstring>> m_storyParts;
 };
 
 } // namespace OfficeOpenXML

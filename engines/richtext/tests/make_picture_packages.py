@@ -7,7 +7,9 @@ without an outline (a:ln with noFill), over a line of text; then two
 pictures in the text, each in a paragraph of its own, one outlined in
 orange 4 points wide and one without an outline. And OUT_DIR/box-picture.docx:
 a text box 3 by 2 inches placed on the page, outlined black, whose text
-holds a picture of those four colours, 1.6 by 1 inches, after two words.
+holds a picture of those four colours, 1.6 by 1 inches, after two words;
+and OUT_DIR/box-picture-header.docx: the same box in the page's header,
+its picture named by an id only the header's relationships give.
 
 Usage: /usr/bin/python3 make_picture_packages.py OUT_DIR
 """
@@ -95,17 +97,29 @@ def main():
                 'w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" w:footer="720" '
                 'w:gutter="0"/></w:sectPr></w:body></w:document>' % (NS, box))
     write_package(os.path.join(sys.argv[1], "box-picture.docx"), document)
+    header = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:hdr %s '
+              'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><w:p>%s'
+              '<w:r><w:t>Header.</w:t></w:r></w:p></w:hdr>' % (NS, box.replace("rIdImage", "rIdBoxImage")))
+    document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document %s><w:body><w:p>'
+                '<w:r><w:t>Main text.</w:t></w:r></w:p><w:sectPr><w:headerReference w:type="default" '
+                'r:id="rIdHeader"/><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" '
+                'w:bottom="1440" w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr></w:body>'
+                '</w:document>' % NS)
+    write_package(os.path.join(sys.argv[1], "box-picture-header.docx"), document, header)
 
 
-def write_package(path, document):
+def write_package(path, document, header=None):
     """A .docx of the main part's text given, its one picture (rIdImage)
-    the four colours of make_page_fixtures.quadrants."""
+    the four colours of make_page_fixtures.quadrants; with a header part
+    (rIdHeader, naming the same picture as rIdBoxImage) when given."""
     types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types '
              'xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" '
              'ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" '
              'ContentType="application/xml"/><Default Extension="png" ContentType="image/png"/><Override '
              'PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.'
-             'wordprocessingml.document.main+xml"/></Types>')
+             'wordprocessingml.document.main+xml"/>%s</Types>'
+             % ('<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.'
+                'wordprocessingml.header+xml"/>' if header else ''))
     rels = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships '
             'xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" '
             'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" '
@@ -113,13 +127,19 @@ def write_package(path, document):
     parts = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships '
              'xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rIdImage" '
              'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" '
-             'Target="media/image1.png"/></Relationships>')
+             'Target="media/image1.png"/>%s</Relationships>')
+    header_rels = (parts % '').replace("rIdImage", "rIdBoxImage")
+    parts %= ('<Relationship Id="rIdHeader" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+              'relationships/header" Target="header1.xml"/>' if header else '')
     colours = ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30))
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml", types)
         z.writestr("_rels/.rels", rels)
         z.writestr("word/document.xml", document)
         z.writestr("word/_rels/document.xml.rels", parts)
+        if header:
+            z.writestr("word/header1.xml", header)
+            z.writestr("word/_rels/header1.xml.rels", header_rels)
         z.writestr("word/media/image1.png", base64.b64decode(make_page_fixtures.quadrants(colours)))
 
 

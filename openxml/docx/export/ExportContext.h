@@ -47,6 +47,20 @@ struct PictureOut
     ORX::zvstring id;
 };
 
+// Stores the pictures of a text box's paragraphs (positions start to end
+// of story 0 of the document of their own a .doc's box keeps) as pictures
+// of the part the box is written into, named by its relationships, and
+// gives how each is written, by offset in that story; null when none can be.
+class BoxPictures
+{
+public:
+    virtual const std::map<uint32_t, PictureOut>* Plan(SCEngine::Scribent_DOM& box, uint32_t start,
+                                                       uint32_t end) = 0;
+
+protected:
+    ~BoxPictures() {}
+};
+
 // A header or footer part a section names: its kind (the w:type values:
 // 0 even pages, 1 default, 2 first page) and relationship id.
 struct HeaderReference
@@ -88,6 +102,9 @@ struct ExportContext
     // own (the note stories of a .doc read through the .doc's); null: the
     // document's.
     SCEngine::SC_PictureAccessorSet* pictureAccess = nullptr;
+    // Where the pictures in the text of the part's text boxes are stored;
+    // null: they are left out.
+    BoxPictures* boxPictures = nullptr;
     // The last id given to a new drawing: each takes the next, above every
     // id of the drawings kept.
     mutable uint32_t drawingIds = 0;

@@ -225,6 +225,10 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
 {
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "inline", "wp");
+    // No room kept round it: LibreOffice reads an inline frame without these
+    // as kept an eighth of an inch from the text on each side.
+    for (const char* side : {"distT", "distB", "distL", "distR"})
+        SetAttribute(frame, side, ORX::zvstring(L"0"));
     const int64_t cx = int64_t(std::max(0, picture.getFinalWidthInTwips())) * 635;
     const int64_t cy = int64_t(std::max(0, picture.getFinalHeightInTwips())) * 635;
     XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
@@ -444,6 +448,12 @@ bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t star
     ExportContext context{&box, &story, outer.newDocument, nullptr, outer.notes, &placeholders, &content};
     context.textFields = &fields;
     context.styleIds = outer.styleIds;
+    // Its pictures are the outer document's (the box's own document reads
+    // none), stored as pictures of the part the box stands in; their
+    // drawings are numbered on from the part's.
+    context.pictureAccess = outer.pictureAccess ? outer.pictureAccess : outer.document->pictureAccessor();
+    context.pictures = outer.boxPictures ? outer.boxPictures->Plan(box, start, end) : nullptr;
+    context.drawingIds = outer.drawingIds;
     std::string xml;
     {
         OfficeOpenXML::ExtendedSyOutputHandler handler(xml);
@@ -451,6 +461,7 @@ bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t star
         writer.Write(handler);
         handler.Flush();
     }
+    outer.drawingIds = context.drawingIds;
     NamedNode part;
     OfficeOpenXML::ReadXmlPart(new OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), new RecordingRoot(part));
     if (part.second.Children().empty())

@@ -558,8 +558,8 @@ std::string Member(const std::string& package, const std::string& member, const 
 
 // Pictures saved over their package: drawings and VML as read; a VML
 // picture whose size changed, and pictures of another source, as new
-// inline drawings numbered above the kept ones, valid against the drawing
-// schema; python3-docx and LibreOffice see the same pictures in and out.
+// inline drawings numbered above the kept ones, no room kept round them,
+// valid against the drawing schema; python3-docx and LibreOffice see the same pictures in and out.
 TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -584,7 +584,8 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
     const std::string part = Member(resized, "word/document.xml", dir);
     EXPECT_EQ(std::string::npos, part.find("v:imagedata r:id=\"rId9\"")) << part;
     for (const char* piece :
-         {"<w:drawing><wp:inline><wp:extent cx=\"1828800\" cy=\"457200\"/><wp:docPr id=\"1\" name=\"Picture 1\"/>"
+         {"<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"1828800\" "
+          "cy=\"457200\"/><wp:docPr id=\"1\" name=\"Picture 1\"/>"
           "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic>"
           "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr>"
           "<pic:cNvPr id=\"1\" name=\"Picture 1\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"

@@ -1278,52 +1278,98 @@ TEST(DocRenderLo, FloatingPictureOutlinesStandWhereLibreOfficeDrawsThem)
 }
 
 // A picture in a .docx text box's text (make_picture_packages.py's
-// box-picture.docx) saved as .doc: the .doc holds it in its text-box story
-// and LibreOffice draws it as in the .docx (its four colours each covering
-// as much, within 6 pixels of their places: LibreOffice's reading of a .doc
-// box's insets moves its text). The save wrote a space in its place.
-TEST(DocRenderLo, PicturesInATextBoxSurviveADocSave)
+// box-picture.docx) and in LibreOffice's .doc of it (a picture in the .doc's
+// text-box story), each drawn by us, and saved by us as the other format
+// and drawn by LibreOffice, where LibreOffice draws it from the file saved
+// (its four colours each covering as much, within 6 pixels of their
+// places: LibreOffice's reading of a .doc box's insets moves its text, and
+// our fonts are not LibreOffice's). The same box in a header
+// (box-picture-header.docx, which LibreOffice draws out of its box: it is
+// measured against LibreOffice's drawing of our .doc of it), drawn by us
+// from the .docx, and from the .docx our save of that .doc writes. Our
+// drawing read the box's pictures through no picture access, so drew none;
+// the .doc save wrote a space in the picture's place and the .docx save
+// left it out; a new inline drawing without distances from the text stood
+// an eighth of an inch further on; a header box's picture was looked for
+// among the main part's relationships.
+TEST(DocRenderLo, PicturesInATextBoxStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftoppm");
     ZV_REQUIRE_TOOL("python3-PIL");
     ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-box-pictures");
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_picture_packages.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
-    const std::string docx = dir + "/box-picture.docx", doc = dir + "/box-picture.doc";
+    const std::string docx = dir + "/box-picture.docx";
+    const std::string theirDoc = zvtest::convertWithLibreOffice(docx, "doc", dir + "/lo-doc");
+    ASSERT_FALSE(theirDoc.empty()) << "see " << dir << "/lo-doc/soffice.log";
+    const std::string doc = dir + "/saved.doc", saved = dir + "/saved.docx";
     r = runHost({"wp-doc", docx, "--save", doc, "--as", "doc"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-pictures", doc});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("picture textboxes 9 ")) << r.out;
-    std::vector<std::string> pictures;
-    for (const std::string& file : {docx, doc})
-    {
-        const std::string name = file.substr(file.rfind('.') + 1);
-        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
-        ASSERT_FALSE(pdf.empty()) << "see " << dir << "/" << name << "-pdf/soffice.log";
-        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
-                                         dir + "/" + name}));
-        pictures.push_back(dir + "/" + name + ".png");
-    }
-    r = runProgram(ZV_PYTHON,
-                   {"-c",
-                    "import sys\n"
-                    "import numpy as np\n"
-                    "from PIL import Image\n"
-                    "a, b = (np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3])\n"
-                    "ok = True\n"
-                    "for want in ([220, 40, 40], [40, 160, 60], [40, 70, 210], [240, 200, 30]):\n"
-                    "    got = [np.nonzero((abs(x - want) <= 8).all(axis=2)) for x in (a, b)]\n"
-                    "    n = [g[0].size for g in got]\n"
-                    "    ok = ok and n[0] > 500 and abs(n[0] - n[1]) <= n[0] // 10 and all(\n"
-                    "        abs(int(p.min()) - int(q.min())) <= 6 for p, q in ((got[0][1], got[1][1]), (got[0][0], got[1][0])))\n"
-                    "    print(want, n)\n"
-                    "print('same' if ok else 'differ')\n",
-                    pictures[0], pictures[1]});
+    r = runHost({"docx-save", theirDoc, saved});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
+    const std::string header = dir + "/box-picture-header.docx", headerDoc = dir + "/header.doc",
+                      headerSaved = dir + "/header.docx";
+    r = runHost({"wp-doc", header, "--save", headerDoc, "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"docx-save", headerDoc, headerSaved});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
+    int n = 0;
+    const auto theirs = [&](const std::string& file) {
+        const std::string name = dir + "/lo" + std::to_string(n++);
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", name + "-pdf");
+        EXPECT_FALSE(pdf.empty()) << "see " << name << "-pdf/soffice.log";
+        EXPECT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         name}));
+        return name + ".png";
+    };
+    const auto ours = [&](const std::string& file) {
+        const std::string pages = dir + "/ours" + std::to_string(n++);
+        const HostResult drawn = runHost({"doc-render", file, pages});
+        EXPECT_EQ(0, drawn.status) << file << ": " << drawn.err;
+        return pages + "/page-1.png";
+    };
+    const std::string fromDocx = theirs(docx), fromDoc = theirs(theirDoc), fromHeader = theirs(headerDoc);
+    const struct
+    {
+        std::string what, picture, reference;
+    } cases[] = {
+        {"the .docx drawn by us", ours(docx), fromDocx},
+        {"our .doc of it drawn by LibreOffice", theirs(doc), fromDocx},
+        {"LibreOffice's .doc drawn by us", ours(theirDoc), fromDoc},
+        {"our .docx of that drawn by LibreOffice", theirs(saved), fromDoc},
+        {"our .docx of that drawn by us", ours(saved), fromDoc},
+        {"the header's .docx drawn by us", ours(header), fromHeader},
+        {"our .docx of our .doc of it drawn by us", ours(headerSaved), fromHeader},
+    };
+    for (const auto& c : cases)
+    {
+        r = runProgram(ZV_PYTHON,
+                       {"-c",
+                        "import sys\n"
+                        "import numpy as np\n"
+                        "from PIL import Image\n"
+                        "a, b = (np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3])\n"
+                        "ok = True\n"
+                        "for want in ([220, 40, 40], [40, 160, 60], [40, 70, 210], [240, 200, 30]):\n"
+                        "    got = [np.nonzero((abs(x - want) <= 8).all(axis=2)) for x in (a, b)]\n"
+                        "    n = [g[0].size for g in got]\n"
+                        "    ok = ok and n[0] > 0 and n[1] > 500 and abs(n[0] - n[1]) <= n[1] // 10 and all(\n"
+                        "        abs(int(p.min()) - int(q.min())) <= 6 for p, q in ((got[0][1], got[1][1]), "
+                        "(got[0][0], got[1][0])))\n"
+                        "    print(want, n, [(int(g[1].min()), int(g[0].min())) if g[0].size else None for g in got])\n"
+                        "print('same' if ok else 'differ')\n",
+                        c.picture, c.reference});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << c.what << ": " << r.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

@@ -23,10 +23,17 @@ soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Wo
 # .docx reader's check writes them (python-docx), and LibreOffice's .doc of
 # the layout fixtures' turned text box.
 drawn=$(mktemp -d)
-/usr/bin/python3 ../../../../openxml/docx/tests/make_drawn_shapes.py "$drawn" >/dev/null
+/usr/bin/python3 ../../../../../openxml/docx/tests/make_drawn_shapes.py "$drawn" >/dev/null
 cp "$drawn/inline-shapes.docx" wpinlineshapes.docx
 cp "$drawn/vml-floats.docx" wpvmlfloats.docx
-/usr/bin/python3 ../../../../engines/richtext/tests/make_page_fixtures.py "$drawn"
+/usr/bin/python3 ../../../../../engines/richtext/tests/make_page_fixtures.py "$drawn"
 soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir "$drawn" "$drawn/page-turned-text.fodt" >/dev/null
 cp "$drawn/page-turned-text.doc" wpturnedtext.doc
 rm -rf "$drawn"
+# A picture in a text box's text (the rich-text layout's fixture), and
+# LibreOffice's .doc of it.
+boxes=$(mktemp -d)
+/usr/bin/python3 ../../../../../engines/richtext/tests/make_picture_packages.py "$boxes"
+cp "$boxes/box-picture.docx" wpboxpicture.docx
+rm -rf "$boxes"
+soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . wpboxpicture.docx >/dev/null
