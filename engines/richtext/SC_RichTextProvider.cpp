@@ -16,6 +16,7 @@
 #include "formats/officeart/render/EshDrawingShapes.h"
 #include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/wordprocessing/model/BitmapUtil.h"
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ColorMap.h"
@@ -1351,6 +1352,27 @@ void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& pr
                      picture->GetBorderBottom(), picture->GetBorderLeft());
 }
 
+namespace {
+
+// The pictures a package's drawn shape fills with, read through the
+// document's picture access; null when it names none or none reads.
+EshObjectProvider* OwnShapePictures(const std::vector<std::shared_ptr<SC_PictureAccessorKey>>* keys,
+                                    SC_PictureAccessorSet* access)
+{
+    if (!keys || keys->empty() || !access)
+        return nullptr;
+    std::vector<ORX::Smart_ptr<SC_PictureData>> entries;
+    bool any = false;
+    for (const std::shared_ptr<SC_PictureAccessorKey>& key : *keys)
+    {
+        entries.push_back(key ? access->readPictureData(*key) : ORX::Smart_ptr<SC_PictureData>());
+        any = any || entries.back();
+    }
+    return any ? new PictureDataBlips(std::move(entries)) : nullptr;
+}
+
+} // namespace
+
 ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
 {
     uint32_t offset = 0;
@@ -1363,7 +1385,8 @@ ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
         if (!root)
             return nullptr;
         return new DrawnShapeImpl(root.release(), *art, std::max(1, address.right - address.left),
-                                  std::max(1, address.bottom - address.top), nullptr);
+                                  std::max(1, address.bottom - address.top),
+                                  OwnShapePictures(&shape->OwnPictures(), PictureAccess()));
     }
     SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
     SC_PictureAccessorSet* access = PictureAccess();
@@ -1672,6 +1695,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
         }
         // A package's shape drawn from its own properties carries its drawing.
         anchor.drawing = static_cast<const WordShapeAddress*>(run.Data())->OwnDrawing().get();
+        anchor.drawingPictures = &static_cast<const WordShapeAddress*>(run.Data())->OwnPictures();
         // Only a drawn shape may be flat: a picture or a text box needs room.
         if (flat && (text.document || (access == nullptr && anchor.drawing == nullptr)))
             continue;
@@ -1756,7 +1780,8 @@ ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& an
         if (!root)
             return nullptr;
         return new DrawnShapeImpl(root.release(), *shape, std::max(1, anchor.right - anchor.left),
-                                  std::max(1, anchor.bottom - anchor.top), nullptr);
+                                  std::max(1, anchor.bottom - anchor.top),
+                                  OwnShapePictures(anchor.drawingPictures, PictureAccess()));
     }
     SC_PictureAccessorSet* access = PictureAccess();
     if (!access)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace ORX {
 namespace SCEngine {
 class Scribent_DOM;
 class SC_PictureAccessorSet;
+class SC_PictureAccessorKey;
 struct SC_FloatingPicture;
 }
 namespace RTEngine {
@@ -99,6 +101,9 @@ struct ZV_ShapeAnchor
     // A package's shape drawn from its own properties: the drawing holding
     // it by shapeId (none: the document's drawing, where there is one).
     const EshDrawingShapes* drawing = nullptr;
+    // The pictures that drawing's picture fills show, by blip index − 1
+    // (null: none).
+    const std::vector<std::shared_ptr<ORX::SCEngine::SC_PictureAccessorKey>>* drawingPictures = nullptr;
     // Whether the box grows to hold all its text; else it keeps its size
     // and its text is cut at its edges.
     bool growsWithText = true;

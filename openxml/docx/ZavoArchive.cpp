@@ -38,6 +38,7 @@
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "formats/officeart/EshContentBase.h"
 #include "formats/officeart/render/EshDrawingShapes.h"
@@ -1194,6 +1195,31 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
     WordDocFilterReader::RepairRuns(*boxes);
 }
 
+std::vector<std::shared_ptr<SCEngine::SC_PictureAccessorKey>> ZavoArchive::fillPictureKeys(
+    const SCEngine::SC_Story& story, uint32_t at, const std::vector<zvstring>& ids)
+{
+    using namespace ORX::SCEngine;
+    std::vector<std::shared_ptr<SC_PictureAccessorKey>> keys;
+    // A header's or a note's shape names them by the relationships of the
+    // part it was read from.
+    const auto parts = m_storyParts.find(&story);
+    auto part = parts == m_storyParts.end() ? std::map<uint32_t, zvstring>::const_iterator()
+                                            : parts->second.upper_bound(at);
+    const bool own = parts != m_storyParts.end() && part != parts->second.begin();
+    MsoxRelationshipList relationships;
+    if (own)
+        ReadRelsFile(RelationshipsPartOf((--part)->second), relationships);
+    for (const zvstring& id : ids)
+    {
+        auto key = std::make_shared<SC_PictureAccessorKeyW2007>();
+        key->pictureHelper().setID(id);
+        if (own)
+            key->setPartMember(InternalTarget(relationships, part->second, id));
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
 void ZavoArchive::readDrawnShapes()
 {
     using namespace ORX::SCEngine;
@@ -1248,6 +1274,8 @@ void ZavoArchive::readDrawnShapes()
             look.inLine = drawn.inLine;
             shape->SetOwnLook(look);
             shape->SetOwnDrawing(std::move(drawing));
+            if (!drawn.pictures.empty())
+                shape->SetOwnPictures(fillPictureKeys(*story, run.Anchor(), drawn.pictures));
             Smart_ptr<SC_OpaqueRun> anchor(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
             anchor->SetTextOffsets2(run.Anchor(), 1);
             anchor->SetData(shape);

@@ -21,7 +21,7 @@ namespace ORX {
 class ProgressUpdater;
 namespace minizip { class ZipInputStream; }
 namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; struct ExportContext; }
-namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; class SC_PictureData; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; class SC_PictureData; class SC_PictureAccessorKey; }
 namespace OfficeOpenXML {
 
 // What a package holds, by the content type of its main document.
@@ -173,6 +173,11 @@ private:
     // Gives each shape of the main text and the headers drawn from its own
     // properties (a rectangle, a line, a group: no text, no picture) a shape
     // anchor on its placeholder holding the OfficeArt drawing made from it.
+    // Keys of the pictures a drawn shape of story at that offset fills with,
+    // by their relationship ids.
+    std::vector<std::shared_ptr<SCEngine::SC_PictureAccessorKey>> fillPictureKeys(const SCEngine::SC_Story& story,
+                                                                                  uint32_t at,
+                                                                                  const std::vector<zvstring>& ids);
     void readDrawnShapes();
     // The pieces of every section read into the story (their starts, six a
     // section, appended to starts); read tells whether a part was read.

@@ -76,5 +76,21 @@ MfGdiRasterBitmap* createBitmapFromBlip(MfGdiIDeviceDriver& driver, SC_PictureDa
     }
 }
 
+PictureDataBlips::PictureDataBlips(std::vector<ORX::Smart_ptr<SC_PictureData>> entries) : m_entries(std::move(entries))
+{
+}
+
+PictureDataBlips::~PictureDataBlips() {}
+
+MfGdiRasterBitmap* PictureDataBlips::createBitmapFromBlip(MfGdiIDeviceDriver& driver, uint32_t index,
+                                                          MfGdiRasterBitmap::Orientation orientation,
+                                                          EshBlipTypeEnums& type)
+{
+    type = EshBlipType_error;
+    if (index == 0 || index > m_entries.size() || !m_entries[index - 1])
+        return nullptr;
+    return SCEngine::createBitmapFromBlip(driver, *m_entries[index - 1], orientation, type);
+}
+
 } // namespace SCEngine
 } // namespace ORX

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "formats/metafile/MfGdiRasterBitmap.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/officeart/render/CachingEshObjectProvider.h"
+#include "foundation/engine/Smart_ptr.h"
 
 class MfGdiIDeviceDriver;
 
@@ -27,6 +31,21 @@ public:
 // the data's kind.
 MfGdiRasterBitmap* createBitmapFromBlip(MfGdiIDeviceDriver& driver, SC_PictureData& data,
                                         MfGdiRasterBitmap::Orientation orientation, EshBlipTypeEnums& kind);
+
+// The OfficeArt renderer's pictures by blip index (entry index − 1; a null
+// entry draws nothing), made from picture data.
+class PictureDataBlips : public CachingEshObjectProvider
+{
+public:
+    explicit PictureDataBlips(std::vector<ORX::Smart_ptr<SC_PictureData>> entries);
+    ~PictureDataBlips() override;
+    MfGdiRasterBitmap* createBitmapFromBlip(MfGdiIDeviceDriver& driver, uint32_t index,
+                                            MfGdiRasterBitmap::Orientation orientation,
+                                            EshBlipTypeEnums& type) override;
+
+private:
+    std::vector<ORX::Smart_ptr<SC_PictureData>> m_entries;
+};
 
 } // namespace SCEngine
 } // namespace ORX

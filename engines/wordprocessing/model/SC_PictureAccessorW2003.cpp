@@ -568,32 +568,10 @@ EshIterator<EshObject>* SC_PictureAccessorW2003::readDrawnShape(uint32_t shapeId
     return nullptr;
 }
 
-namespace {
-
-// The drawing's pictures by blip index, as the blip store holds them.
-class DrawingBlips : public CachingEshObjectProvider
-{
-public:
-    explicit DrawingBlips(const std::vector<ORX::Smart_ptr<SC_PictureData>>& entries) : m_entries(entries) {}
-    MfGdiRasterBitmap* createBitmapFromBlip(MfGdiIDeviceDriver& driver, uint32_t index,
-                                            MfGdiRasterBitmap::Orientation orientation,
-                                            EshBlipTypeEnums& type) override
-    {
-        if (index == 0 || index > m_entries.size() || !m_entries[index - 1])
-            return nullptr;
-        return ORX::SCEngine::createBitmapFromBlip(driver, *m_entries[index - 1], orientation, type);
-    }
-
-private:
-    std::vector<ORX::Smart_ptr<SC_PictureData>> m_entries;
-};
-
-} // namespace
-
 EshObjectProvider* SC_PictureAccessorW2003::newShapePictures()
 {
     DrawingPictures& drawing = drawingPictures();
-    return drawing.entries.empty() ? nullptr : new DrawingBlips(drawing.entries);
+    return drawing.entries.empty() ? nullptr : new PictureDataBlips(drawing.entries);
 }
 
 SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictures()

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/engine/Smart_ptr.h"
@@ -422,11 +423,16 @@ public:
     // its address's id; null for any other shape.
     const std::shared_ptr<const EshDrawingShapes>& OwnDrawing() const { return m_ownDrawing; }
     void SetOwnDrawing(std::shared_ptr<const EshDrawingShapes> drawing) { m_ownDrawing = std::move(drawing); }
+    // The pictures that drawing's picture fills show, by blip index − 1,
+    // read through the document's picture access when drawn.
+    const std::vector<std::shared_ptr<SC_PictureAccessorKey>>& OwnPictures() const { return m_ownPictures; }
+    void SetOwnPictures(std::vector<std::shared_ptr<SC_PictureAccessorKey>> keys) { m_ownPictures = std::move(keys); }
 
 private:
     WrdFileShapeAddress* m_address;
     std::unique_ptr<OwnLook> m_ownLook;
     std::shared_ptr<const EshDrawingShapes> m_ownDrawing;
+    std::vector<std::shared_ptr<SC_PictureAccessorKey>> m_ownPictures;
     std::shared_ptr<Scribent_DOM> m_textDocument;
     uint32_t m_textStart = 0;
     uint32_t m_textEnd = 0;

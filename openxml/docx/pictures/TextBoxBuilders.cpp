@@ -49,6 +49,8 @@ const char kBoxWps[] = "http://schemas.microsoft.com/office/word/2010/wordproces
 const char kBoxW[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 const char kBoxWStrict[] = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 const char kBoxMc[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+const char kBoxR[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char kBoxRStrict[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
 const NamedNode* BoxChild(const XmlNode& node, const char* local,
                                               std::initializer_list<const char*> uris)
@@ -73,6 +75,15 @@ const zvstring* BoxAttribute(const XmlNode& node, const char* local)
     const unsigned int code = LocalNameCode(local);
     for (const OfficeOpenXML::Attribute& a : node.Attributes())
         if (a.first.GetLocalName() == code && a.first.GetNamespace() == 0)
+            return &a.second;
+    return nullptr;
+}
+
+// A relationship attribute (r:embed, r:id).
+const zvstring* BoxRelationAttribute(const XmlNode& node, const char* local)
+{
+    for (const OfficeOpenXML::Attribute& a : node.Attributes())
+        if (NamedIn(a.first, local, {kBoxR, kBoxRStrict}))
             return &a.second;
     return nullptr;
 }
@@ -566,10 +577,12 @@ struct ArtShape
     // A free-form shape's geometry, set on its shape once the drawing is
     // read (the records written here carry no complex property).
     std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry> freeform;
+    // The relationship id of the picture its fill shows (empty: none).
+    ORX::zvstring picture;
 };
 
 const uint16_t kArtRotation = 0x0004, kArtAdjust = 0x0147, kArtFillType = 0x0180, kArtFillColour = 0x0181,
-               kArtFillBackColour = 0x0183, kArtFillAngle = 0x018B, kArtFillFocus = 0x018C, kArtFillToLeft = 0x018D,
+               kArtFillBackColour = 0x0183, kArtFillBlip = 0x0186, kArtFillAngle = 0x018B, kArtFillFocus = 0x018C, kArtFillToLeft = 0x018D,
                kArtFillShadeColours = 0x0197, kArtFillFlags = 0x01BF, kArtLineColour = 0x01C0,
                kArtLineWidth = 0x01CB, kArtLineDashing = 0x01CE, kArtLineStartArrow = 0x01D0,
                kArtLineJoin = 0x01D6, kArtLineFlags = 0x01FF;
@@ -652,10 +665,10 @@ void WriteOpt(ArtBytes& out, const std::map<uint16_t, uint32_t>& properties,
 // Writes the shape (id for itself, next for its members) as a member of a
 // group where member is set, else at the top of the drawing.
 void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& next, bool member,
-                   DocxDrawnShape::Freeforms& freeforms)
+                   DocxDrawnShape& drawn)
 {
     if (shape.freeform)
-        freeforms.emplace_back(id, shape.freeform);
+        drawn.freeforms.emplace_back(id, shape.freeform);
     const uint32_t flags = kFspHaveAnchor | (member ? kFspChild : 0) | (shape.flipH ? kFspFlipH : 0) |
                            (shape.flipV ? kFspFlipV : 0);
     const size_t group = shape.group ? out.open(0x000F, 0xF003) : 0;
@@ -669,7 +682,16 @@ void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& 
     }
     else
         WriteFsp(out, shape.type, id, flags | kFspHaveSpt);
-    WriteOpt(out, shape.properties, shape.complex);
+    if (shape.picture.empty())
+        WriteOpt(out, shape.properties, shape.complex);
+    else
+    {
+        // Its picture by its index among the drawing's.
+        drawn.pictures.push_back(shape.picture);
+        std::map<uint16_t, uint32_t> properties = shape.properties;
+        properties[kArtFillBlip] = static_cast<uint32_t>(drawn.pictures.size());
+        WriteOpt(out, properties, shape.complex);
+    }
     if (member)
     {
         const size_t at = out.open(0x0000, 0xF00F);
@@ -680,13 +702,14 @@ void WriteArtShape(ArtBytes& out, const ArtShape& shape, uint32_t id, uint32_t& 
     if (!shape.group)
         return;
     for (const ArtShape& m : shape.members)
-        WriteArtShape(out, m, next++, next, true, freeforms);
+        WriteArtShape(out, m, next++, next, true, drawn);
     out.close(group);
 }
 
 // The drawing container holding the shape alone at its top, by that id;
-// the free-form shapes' ids and geometries appended to freeforms.
-std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId, DocxDrawnShape::Freeforms& freeforms)
+// the free-form shapes' ids and geometries and the fills' pictures appended
+// to drawn's.
+std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId, DocxDrawnShape& drawn)
 {
     ArtBytes out;
     const size_t drawing = out.open(0x001F, 0xF002);
@@ -703,7 +726,7 @@ std::vector<unsigned char> ArtDrawing(const ArtShape& shape, uint32_t shapeId, D
     WriteFsp(out, 0, 1, kFspGroup | kFspPatriarch);
     out.close(patriarch);
     uint32_t next = 2;
-    WriteArtShape(out, shape, shapeId, next, false, freeforms);
+    WriteArtShape(out, shape, shapeId, next, false, drawn);
     out.close(top);
     out.close(drawing);
     return out.bytes;
@@ -1201,6 +1224,19 @@ bool ReadArtWsp(const XmlNode& wsp, const DocxDocumentRecord* theme, ArtShape& s
         filled = ChoiceColour(solid->second, theme, rgb);
     else if (const NamedNode* gradient = MainChild(spPr, "gradFill"))
         filled = ReadGradientFill(gradient->second, theme, shape);
+    else if (const NamedNode* picture = MainChild(spPr, "blipFill"))
+    {
+        // A picture stretched over the shape, or laid in tiles; one the
+        // package does not hold is no fill.
+        const NamedNode* blip = MainChild(picture->second, "blip");
+        const zvstring* embed = blip ? BoxRelationAttribute(blip->second, "embed") : nullptr;
+        if (embed && !embed->empty())
+        {
+            shape.picture = *embed;
+            shape.properties[kArtFillType] = MainChild(picture->second, "tile") ? 2 : 3;
+            filled = true;
+        }
+    }
     else if (!MainChild(spPr, "gradFill") && !MainChild(spPr, "pattFill") && !MainChild(spPr, "blipFill") &&
              !MainChild(spPr, "grpFill"))
         filled = StyleColour(style, "fillRef", theme, index, rgb);
@@ -1640,7 +1676,7 @@ bool ReadDrawnShapeElement(const NamedNode& element, uint32_t shapeId, const Doc
     }
     if (!read)
         return false;
-    drawn.drawing = ArtDrawing(shape, shapeId, drawn.freeforms);
+    drawn.drawing = ArtDrawing(shape, shapeId, drawn);
     return true;
 }
 

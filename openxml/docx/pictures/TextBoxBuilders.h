@@ -71,6 +71,9 @@ struct DocxDrawnShape
     // sets on the shapes of the drawing once read.
     typedef std::vector<std::pair<uint32_t, std::shared_ptr<const PZX_Engine_Conv::PptFreeformGeometry>>> Freeforms;
     Freeforms freeforms;
+    // The relationship ids of the pictures its picture fills show, by blip
+    // index − 1 (the part the shape was read from names them).
+    std::vector<ORX::zvstring> pictures;
 };
 
 // Reads the shape a recorded run element draws, giving it that OfficeArt

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Writes OUT_DIR/word-shapes.docx, OUT_DIR/vml-shapes.docx and
-OUT_DIR/inline-shapes.docx: shapes drawn
+"""Writes OUT_DIR/word-shapes.docx, OUT_DIR/vml-shapes.docx,
+OUT_DIR/inline-shapes.docx, vml-floats.docx and picture-fills.docx: shapes drawn
 from their own properties (no text, no picture) as Word writes them, made
 with python3-docx (its package and theme) and python3-lxml (the runs).
 
@@ -25,6 +25,10 @@ vml-floats.docx, each a w:pict placed absolutely on the page: a group of a
 inline-shapes.docx, each a w:drawing's wp:inline in the text of its line
   (single spaced): a red rectangle 2 by 0.8 inches between words and a green
   ellipse 1.2 by 0.6 inches after them.
+picture-fills.docx, shapes filled with a picture (a:blipFill) of one colour:
+  a rectangle on the page stretched over by a brown picture, an ellipse laid
+  in tiles of a steel-blue one, and a rectangle in the text of its line
+  filled with an olive one.
 
 Prints the colours each file shows, one file a line ("word-shapes #dc2828
 ..."), the theme's transformed one worked out here as HSL.
@@ -187,6 +191,26 @@ def vml_floats(document):
     ]
 
 
+def picture_fills(document):
+    """The runs of picture-fills.docx, its pictures added to the document's part."""
+    import io
+    from docx.opc.constants import RELATIONSHIP_TYPE as RT
+    ids = []
+    for rgb in ("B4783C", "3C78B4", "788C28"):
+        image_part = document.part.package.get_or_add_image_part(io.BytesIO(png(rgb)))
+        ids.append(document.part.relate_to(image_part, RT.IMAGE))
+
+    def fill(rid, tile=False):
+        return ('<a:blipFill dpi="0" rotWithShape="1"><a:blip r:embed="%s"/><a:srcRect/>%s</a:blipFill>'
+                '<a:ln><a:noFill/></a:ln>' % (rid, '<a:tile tx="0" ty="0" sx="100000" sy="100000" flip="none" '
+                                              'algn="tl"/>' if tile else '<a:stretch><a:fillRect/></a:stretch>'))
+    return [
+        anchor(1, "page", 1.0, "page", 4.0, 2.0, 1.0, wsp(2.0, 1.0, preset("rect"), fill(ids[0]))),
+        anchor(2, "page", 4.5, "page", 4.0, 2.0, 1.2, wsp(2.0, 1.2, preset("ellipse"), fill(ids[1], True))),
+        inline(3, 1.5, 0.6, wsp(1.5, 0.6, preset("rect"), fill(ids[2]))),
+    ]
+
+
 def write(path, runs, single=False):
     import docx
     from lxml import etree
@@ -212,10 +236,12 @@ def main():
     write(os.path.join(out, "vml-shapes.docx"), vml_runs())
     write(os.path.join(out, "inline-shapes.docx"), inline_runs(), single=True)
     write(os.path.join(out, "vml-floats.docx"), vml_floats)
+    write(os.path.join(out, "picture-fills.docx"), picture_fills, single=True)
     print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8 #28a03c #6e3ca0" % hsl_half("4BACC6"))
     print("vml-shapes #c828c8 #6e3ca0 #28a03c #f0c81e #2846d2")
     print("inline-shapes #dc2828 #28a03c")
     print("vml-floats #dc2828 #28a03c #28c8dc #6e3ca0")
+    print("picture-fills #b4783c #3c78b4 #788c28")
 
 
 if __name__ == "__main__":

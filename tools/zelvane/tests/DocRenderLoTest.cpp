@@ -1140,7 +1140,8 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // centred by mso-position-horizontal, which stood in their line) and
 // shapes in their lines (wp:inline: a rectangle between words, an ellipse
 // after them, each taking its room in its line; they were drawn as
-// nothing). Each colour covers a box within 2 pixels of
+// nothing) and shapes filled with a picture (stretched, tiled, in the line;
+// drawn unfilled). Each colour covers a box within 2 pixels of
 // LibreOffice's PDF of the same file, and again from the .docx our save
 // writes, which keeps every element as read. They were kept for saving but
 // not drawn.
@@ -1173,7 +1174,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         while (words >> colour)
             list.push_back(colour);
     }
-    ASSERT_EQ(5u, colours.size()) << r.out;
+    ASSERT_EQ(6u, colours.size()) << r.out;
     int n = 0;
     for (const auto& file : colours)
     {
