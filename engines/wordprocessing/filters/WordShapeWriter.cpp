@@ -19,9 +19,12 @@
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshContainer.h"
+#include "formats/officeart/EshContentBase.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshDgg.h"
 #include "formats/officeart/EshFill.h"
+#include "formats/officeart/EshGroup.h"
+#include "formats/officeart/EshIterator.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshShapeImageData.h"
@@ -29,6 +32,7 @@
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/EshStroke.h"
 #include "formats/officeart/EshTextBox.h"
+#include "formats/officeart/render/EshDrawingShapes.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdEshClientRecords.h"
 #include "formats/word/WrdEshRoot.h"
@@ -125,6 +129,18 @@ EshContainer* NewContainer(uint16_t type, uint32_t count, int16_t instance = 0)
 }
 
 // The shape of one floating shape, with its Word client records.
+// What a shape's place on the page is measured from, and whether it stands
+// behind the text.
+void PlaceOnPage(EshOpt& table, const WordShapeWriter::Shape& shape)
+{
+    table.setLongProperty(kHorizontalPlace, 0);
+    table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
+    table.setLongProperty(kVerticalPlace, 0);
+    table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
+    if (shape.behindText)
+        table.setBoolProperty(kBehindText, true);
+}
+
 WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
 {
     std::unique_ptr<WrdEshShape> made(new WrdEshShape());
@@ -191,16 +207,89 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
         made->clientTextBox = new WrdEshClientTextBox();
         made->clientTextBox->highWord = static_cast<uint16_t>(shape.story + 1);
     }
-    table.setLongProperty(kHorizontalPlace, 0);
-    table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
-    table.setLongProperty(kVerticalPlace, 0);
-    table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
-    if (shape.behindText)
-        table.setBoolProperty(kBehindText, true);
+    PlaceOnPage(table, shape);
     made->clientAnchor = new WrdEshClientAnchor();
     made->clientData = new WrdEshClientData();
     made->clientData->clientData = 1;
     return made.release();
+}
+
+// The shapes a drawn shape's walk stands on: a shape, or a group's
+// container holding the group's own shape and then its members.
+uint32_t DrawnShapeCount(const EshIterator<EshObject>& at, int depth = 0)
+{
+    const EshObject* object = at.getObject();
+    if (dynamic_cast<const EshContentBase*>(object))
+        return 1;
+    if (!object || object->getType() != kShapeGroupType || depth >= 32)
+        return 0;
+    uint32_t n = 0;
+    std::unique_ptr<EshIterator<EshObject>> members(at.getChildrenIterator());
+    for (; members && !members->isAtEnd(); members->advance())
+        n += DrawnShapeCount(*members, depth + 1);
+    return n;
+}
+
+// Its properties as the drawing holds them, under the next id, a picture
+// fill's picture moved to the blip store's entries from firstBlip.
+void CopyDrawnContent(EshContentData& to, const EshContentData& from, uint32_t& id, uint32_t firstBlip)
+{
+    to = from;
+    to.getSp().setShapeId(id++);
+    EshFill fill(EshFill::Kind, &to);
+    if (fill.isBlipSet() && fill.getBlip() > 0)
+        fill.setBlip(firstBlip + fill.getBlip() - 1);
+}
+
+// Adds the drawn shape at the walk's object to the drawing: a group as a
+// container of its own shape and its members; the top one (its own shape
+// for a group) placed as the shape says.
+void AddDrawnShape(WrdEshRoot& drawing, const EshIterator<EshObject>& at, uint32_t& id,
+                   const WordShapeWriter::Shape& shape, bool top, int depth = 0)
+{
+    const auto placeTop = [&](EshOpt& table, WrdEshClientAnchor*& anchor, WrdEshClientData*& data) {
+        if (!top)
+            return;
+        PlaceOnPage(table, shape);
+        anchor = new WrdEshClientAnchor();
+        data = new WrdEshClientData();
+        data->clientData = 1;
+    };
+    const EshObject* object = at.getObject();
+    if (const EshGroup* group = dynamic_cast<const EshGroup*>(object))
+    {
+        std::unique_ptr<WrdEshGroup> made(new WrdEshGroup());
+        made->init();
+        CopyDrawnContent(made->getContentData(), group->getContentData(), id, shape.firstFillBlip);
+        made->getGroupProperties().setCoordBounds(group->getGroupProperties().getCoordBounds());
+        placeTop(made->getContentData().getPrimary(), made->clientAnchor, made->clientData);
+        drawing.addChild(made.release(), false);
+        return;
+    }
+    if (const EshShape* own = dynamic_cast<const EshShape*>(object))
+    {
+        std::unique_ptr<WrdEshShape> made(new WrdEshShape());
+        CopyDrawnContent(made->getContentData(), own->getContentData(), id, shape.firstFillBlip);
+        placeTop(made->getContentData().getPrimary(), made->clientAnchor, made->clientData);
+        drawing.addChild(made.release(), false);
+        return;
+    }
+    if (!object || object->getType() != kShapeGroupType || depth >= 32)
+        return;
+    uint32_t count = 0;
+    std::unique_ptr<EshIterator<EshObject>> walk(at.getChildrenIterator());
+    for (; walk && !walk->isAtEnd(); walk->advance())
+        if (DrawnShapeCount(*walk, depth + 1) != 0)
+            ++count;
+    drawing.addChild(NewContainer(kShapeGroupType, count), false);
+    bool first = true;
+    for (walk.reset(at.getChildrenIterator()); walk && !walk->isAtEnd(); walk->advance())
+        if (DrawnShapeCount(*walk, depth + 1) != 0)
+        {
+            // The group's own shape comes first and carries its place.
+            AddDrawnShape(drawing, *walk, id, shape, top && first, depth + 1);
+            first = false;
+        }
 }
 
 WrdCharacterProperties* setOf(SC_CharacterProperties* properties)
@@ -290,6 +379,8 @@ void WordShapeWriter::Collect(bool headers)
                     shape.textStart = range.start;
                     shape.textEnd = range.end;
                 }
+                else if (box->OwnDrawing() && !look.inLine)
+                    shape.drawing = box->OwnDrawing().get();
                 byOffset.emplace(shape.cp, shape);
             }
             else if (const SC_FloatingPicture* floating = KeptFloating(run))
@@ -307,12 +398,15 @@ void WordShapeWriter::Collect(bool headers)
         // patriarch's; the headers' drawing after the main text's.
         m_firstId[story] = story == 0 || m_shapes[0].empty()
                                ? (story + 1) * kShapeIdsPerDrawing
-                               : (m_shapes[0].back().shapeId / kShapeIdsPerDrawing + 1) * kShapeIdsPerDrawing;
+                               : (m_shapes[0].back().lastId / kShapeIdsPerDrawing + 1) * kShapeIdsPerDrawing;
         uint32_t id = m_firstId[story];
         for (auto& entry : byOffset)
         {
             Shape& shape = entry.second;
-            if (shape.right <= shape.left || shape.bottom <= shape.top)
+            // A drawn line may lie flat across or down; nothing else may.
+            const bool flat = shape.drawing && (shape.right > shape.left || shape.bottom > shape.top);
+            if ((shape.right <= shape.left || shape.bottom <= shape.top) &&
+                !(flat && shape.right >= shape.left && shape.bottom >= shape.top))
                 continue;
             if (shape.picture)
             {
@@ -337,11 +431,31 @@ void WordShapeWriter::Collect(bool headers)
                 shape.blip = ++blips;
                 shape.colours = access->readPictureColours(*shape.picture->key);
             }
+            else if (shape.drawing)
+            {
+                // Its members take the ids after its own; its picture fills
+                // the store's entries after those counted so far.
+                std::unique_ptr<EshIterator<EshObject>> root(
+                    shape.drawing->rootOf(shape.box->GetSchemaAddress()->shapeId));
+                std::unique_ptr<EshIterator<EshObject>> top(root ? root->getChildrenIterator() : nullptr);
+                const uint32_t count = top && !top->isAtEnd() ? DrawnShapeCount(*top) : 0;
+                if (count == 0)
+                    continue;
+                shape.firstFillBlip = blips + 1;
+                blips += static_cast<uint32_t>(shape.box->OwnPictures().size());
+                shape.shapeId = ++id;
+                id += count - 1;
+                shape.lastId = id;
+                shapes.push_back(shape);
+                m_anchors[story].insert(shape.cp);
+                continue;
+            }
             else if (!shape.textDocument)
                 continue;
             else
                 shape.story = boxes++;
             shape.shapeId = ++id;
+            shape.lastId = id;
             shapes.push_back(shape);
             m_anchors[story].insert(shape.cp);
         }
@@ -476,7 +590,7 @@ void WordShapeWriter::WriteTextBoxText(WrdWriter& writer, Story_t story)
     bool any = false;
     for (const Shape& shape : m_shapes[story])
     {
-        if (!shape.box)
+        if (!shape.box || !shape.textDocument)
             continue;
         any = true;
         for (const BoxUnit& unit : BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd))
@@ -499,7 +613,7 @@ void WordShapeWriter::WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story
     uint32_t at = 0;
     for (const Shape& shape : m_shapes[story])
     {
-        if (!shape.box)
+        if (!shape.box || !shape.textDocument)
             continue;
         Scribent_DOM& document = *shape.textDocument;
         SC_Story& text = document.MainTextStory();
@@ -549,7 +663,7 @@ void WordShapeWriter::WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story
     uint32_t at = 0;
     for (const Shape& shape : m_shapes[story])
     {
-        if (!shape.box)
+        if (!shape.box || !shape.textDocument)
             continue;
         Scribent_DOM& document = *shape.textDocument;
         SC_Story& text = document.MainTextStory();
@@ -601,7 +715,7 @@ void WordShapeWriter::WriteTextBoxPictures(WrdWriter& writer, Story_t story)
     int64_t offset = 0;
     for (const Shape& shape : m_shapes[story])
     {
-        if (!shape.box)
+        if (!shape.box || !shape.textDocument)
             continue;
         SC_Story& text = shape.textDocument->MainTextStory();
         const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
@@ -642,7 +756,7 @@ void WordShapeWriter::WriteTextBoxFields(WrdWriter& writer, Story_t story)
     uint32_t at = 0;
     for (const Shape& shape : m_shapes[story])
     {
-        if (!shape.box)
+        if (!shape.box || !shape.textDocument)
             continue;
         const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
         FieldTypeEnums type = eFieldPage;
@@ -674,7 +788,7 @@ void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
     int32_t at = 0;
     for (const Shape& shape : m_shapes[story])
     {
-        if (!shape.box)
+        if (!shape.box || !shape.textDocument)
             continue;
         const uint32_t length =
             static_cast<uint32_t>(BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd).size());
@@ -700,6 +814,19 @@ void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
     writer.write(table);
 }
 
+namespace {
+
+// The shapes of a drawing, each drawn shape's members too.
+uint32_t CountShapes(const std::vector<WordShapeWriter::Shape>& shapes)
+{
+    uint32_t n = 0;
+    for (const WordShapeWriter::Shape& shape : shapes)
+        n += shape.lastId - shape.shapeId + 1;
+    return n;
+}
+
+} // namespace
+
 void WordShapeWriter::WriteDrawing(WrdWriter& writer)
 {
     if (!HasShapes())
@@ -716,32 +843,45 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
                 delete entry;
         }
     } release{entries};
+    const auto addEntry = [&](const SC_PictureAccessorKey* key) {
+        ORX::Smart_ptr<SC_PictureData> data;
+        try
+        {
+            if (access && key)
+                data = access->readPictureData(*key);
+        }
+        catch (const CsException&)
+        {
+            data = ORX::Smart_ptr<SC_PictureData>();
+        }
+        const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
+        const uint32_t count = data ? data->getNumBytes() : 0;
+        EshBSE* entry = nullptr;
+        const int32_t kind = data ? data->getBlipType() : 0;
+        const bool metafile = kind >= 2 && kind <= 4;
+        if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
+            entry = WrdPictureHelper::NewBlipStoreEntry(
+                data->getData() + skip, static_cast<int32_t>(count - skip), kind,
+                metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
+                metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0);
+        // An entry of no kind the store holds stays in its place empty,
+        // so that the others keep their indexes.
+        if (!entry)
+        {
+            entry = new EshBSE();
+            entry->setWin32Type(EshBlipType_error);
+            entry->setMacOSType(EshBlipType_error);
+        }
+        entries.push_back(entry);
+    };
     for (const std::vector<Shape>& shapes : m_shapes)
         for (const Shape& shape : shapes)
         {
-            if (!shape.picture)
-                continue;
-            ORX::Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*shape.picture->key)
-                                                         : ORX::Smart_ptr<SC_PictureData>();
-            const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
-            const uint32_t count = data ? data->getNumBytes() : 0;
-            EshBSE* entry = nullptr;
-            const int32_t kind = data ? data->getBlipType() : 0;
-            const bool metafile = kind >= 2 && kind <= 4;
-            if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
-                entry = WrdPictureHelper::NewBlipStoreEntry(
-                    data->getData() + skip, static_cast<int32_t>(count - skip), kind,
-                    metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
-                    metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0);
-            // An entry of no kind the store holds stays in its place empty,
-            // so that the others keep their indexes.
-            if (!entry)
-            {
-                entry = new EshBSE();
-                entry->setWin32Type(EshBlipType_error);
-                entry->setMacOSType(EshBlipType_error);
-            }
-            entries.push_back(entry);
+            if (shape.picture)
+                addEntry(shape.picture->key.get());
+            else if (shape.drawing)
+                for (const std::shared_ptr<SC_PictureAccessorKey>& key : shape.box->OwnPictures())
+                    addEntry(key.get());
         }
     {
         WrdEshRoot group;
@@ -753,10 +893,10 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
             if (m_shapes[story].empty())
                 continue;
             ++drawings;
-            saved += static_cast<uint32_t>(m_shapes[story].size()) + 1;
+            saved += CountShapes(m_shapes[story]) + 1;
             // One id cluster for each 1024 ids the drawing uses: the ids of
             // it used.
-            last = m_shapes[story].back().shapeId;
+            last = m_shapes[story].back().lastId;
             for (uint32_t from = m_firstId[story]; from <= last; from += kShapeIdsPerDrawing)
             {
                 dgg->addCluster(story + 1, std::min(last + 1 - from, kShapeIdsPerDrawing));
@@ -793,15 +933,26 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
         drawing.addChild(NewContainer(kDrawingType, 2), true);
         std::unique_ptr<EshDg> dg(new EshDg());
         dg->setInstance(static_cast<int16_t>(drawingId));
-        dg->setShapeCount(static_cast<uint32_t>(shapes.size()) + 1);
-        dg->setLastShapeId(shapes.back().shapeId);
+        dg->setShapeCount(CountShapes(shapes) + 1);
+        dg->setLastShapeId(shapes.back().lastId);
         drawing.addChild(dg.release(), false);
         drawing.addChild(NewContainer(kShapeGroupType, static_cast<uint32_t>(shapes.size()) + 1), false);
         std::unique_ptr<EshPatriarch> patriarch(new EshPatriarch());
         patriarch->setShapeID(m_firstId[story]);
         drawing.addChild(patriarch.release(), false);
         for (const Shape& shape : shapes)
-            drawing.addChild(NewShape(shape), false);
+        {
+            if (!shape.drawing)
+            {
+                drawing.addChild(NewShape(shape), false);
+                continue;
+            }
+            std::unique_ptr<EshIterator<EshObject>> root(shape.drawing->rootOf(shape.box->GetSchemaAddress()->shapeId));
+            std::unique_ptr<EshIterator<EshObject>> top(root ? root->getChildrenIterator() : nullptr);
+            uint32_t id = shape.shapeId;
+            if (top && !top->isAtEnd())
+                AddDrawnShape(drawing, *top, id, shape, true);
+        }
         writer.write(drawing);
     }
 }

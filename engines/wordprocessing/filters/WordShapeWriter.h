@@ -1,6 +1,7 @@
 #pragma once
 // The floating shapes of a document read from another format (a package's
-// text boxes and floating pictures) written into a new .doc as Word keeps
+// text boxes, floating pictures and shapes drawn from their own properties)
+// written into a new .doc as Word keeps
 // them: each shape's anchor character (8) in its story, its file shape
 // address in the story's shape table, its OfficeArt shape in the story's
 // drawing (a picture's blip in the drawing group's blip store), and a text
@@ -16,6 +17,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 class WrdWriter;
+class EshDrawingShapes;
 
 namespace ORX {
 namespace SCEngine {
@@ -79,6 +81,13 @@ public:
         // A picture's colour adjustments.
         EshPictureColours colours;
         WordShapeAddress* box = nullptr;
+        // A box without text that is a drawn shape (or group): its own
+        // drawing, written as it stands there under new ids (its members'
+        // after its own up to lastId), its picture fills' pictures from
+        // blip store entry firstFillBlip on.
+        const EshDrawingShapes* drawing = nullptr;
+        uint32_t lastId = 0;
+        uint32_t firstFillBlip = 0;
         // A box's text-box sub-story (from 0) and its text.
         uint32_t story = 0;
         Scribent_DOM* textDocument = nullptr;

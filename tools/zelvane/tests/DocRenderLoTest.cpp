@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -1143,8 +1144,10 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // nothing) and shapes filled with a picture (stretched, tiled, in the line;
 // drawn unfilled). Each colour covers a box within 2 pixels of
 // LibreOffice's PDF of the same file, and again from the .docx our save
-// writes, which keeps every element as read. They were kept for saving but
-// not drawn.
+// writes, which keeps every element as read, and from the .doc our save
+// writes, drawn by LibreOffice and by us (the .doc save left every shape
+// drawn from its own properties out). They were kept for saving but not
+// drawn.
 TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1175,6 +1178,11 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
             list.push_back(colour);
     }
     ASSERT_EQ(6u, colours.size()) << r.out;
+    const std::map<std::string, std::set<std::string>> inLineColours = {
+        {dir + "/inline-shapes.docx", {"#dc2828", "#28a03c"}}, {dir + "/picture-fills.docx", {"#788c28"}},
+        // A picture centred between the margins: the .doc save writes no
+        // alignment yet.
+        {dir + "/vml-floats.docx", {"#28c8dc"}}};
     int n = 0;
     for (const auto& file : colours)
     {
@@ -1202,6 +1210,32 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
             r = runProgram(ZV_PYTHON, args);
             ASSERT_EQ(0, r.status) << r.err;
             EXPECT_NE(std::string::npos, r.out.find("same")) << source << ": " << r.out;
+        }
+        // Our .doc of it, drawn by LibreOffice and by us alike: the shapes on
+        // the page, groups and picture fills too (a shape in its line is not
+        // carried: no .doc shape stands in a line).
+        const auto inLine = inLineColours.find(file.first);
+        std::vector<std::string> floating;
+        for (const std::string& colour : file.second)
+            if (inLine == inLineColours.end() || !inLine->second.count(colour))
+                floating.push_back(colour);
+        if (floating.empty())
+            continue;
+        r = runHost({"wp-doc", file.first, "--save", at + "-saved.doc", "--as", "doc"});
+        ASSERT_EQ(0, r.status) << file.first << ": " << r.err;
+        const std::string docPdf = zvtest::convertWithLibreOffice(at + "-saved.doc", "pdf", at + "-docpdf");
+        ASSERT_FALSE(docPdf.empty()) << "see " << at << "-docpdf/soffice.log";
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", docPdf,
+                                         at + "-theirs-doc"}));
+        r = runHost({"doc-render", at + "-saved.doc", at + "-ours-doc"});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const std::string& drawn : {at + "-theirs-doc.png", at + "-ours-doc/page-1.png"})
+        {
+            std::vector<std::string> args = {"-c", kFilledBoxes, drawn, at + "-theirs.png"};
+            args.insert(args.end(), floating.begin(), floating.end());
+            r = runProgram(ZV_PYTHON, args);
+            ASSERT_EQ(0, r.status) << r.err;
+            EXPECT_NE(std::string::npos, r.out.find("same")) << file.first << " as .doc, " << drawn << ": " << r.out;
         }
     }
     zvtest::runCommand({"rm", "-rf", dir});
