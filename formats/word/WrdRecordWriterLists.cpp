@@ -39,8 +39,17 @@ void WrdRecordWriter::write(const WrdListFormatTable& table, WrdFileInformationB
         const WrdListFormat& list = *table.getList(i);
         if (list.levelCount == 0)
             throw CsException(2000);
-        for (uint8_t k = 0; k < list.levelCount; ++k)
-            write(*list.getListLevel(k), stream);
+        // A reader takes one level after a simple list's LSTF and nine after
+        // any other: a list made with fewer levels (a .docx abstractNum
+        // may hold one to nine) is filled with empty levels, which show no
+        // number, so the later lists and levels stay where they are read.
+        const uint8_t stored = list.simpleList ? 1 : WrdListFormat::s_bMaxNumberOfLevels;
+        for (uint8_t k = 0; k < stored; ++k) {
+            if (k < list.levelCount)
+                write(*list.getListLevel(k), stream);
+            else
+                write(WrdListLevelFormat(nullptr, nullptr), stream);
+        }
     }
 }
 

@@ -242,6 +242,67 @@ TEST(WordListWriter, DocumentReadsBack)
     std::fclose(file);
 }
 
+// A list holding fewer or more levels than its kind stores (one for a simple
+// list, nine for any other) is written with that many, so the lists after it
+// read back whole.
+TEST(WordListWriter, LevelCountOfTheListKind)
+{
+    struct Case {
+        int32_t id;
+        bool simple;
+        uint8_t levels;
+    };
+    const Case cases[] = {{3, false, 3}, {7, true, 2}, {8, false, 1}, {9, true, 1}};
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        WrdBinaryWriter writer;
+        writer.start(file);
+        std::vector<unsigned short> units = {'a', '\r'};
+        WrdText text(eMainText, 0, 0);
+        text.text.setBuffer(units.data(), 2, CharacterEncoding_utf16);
+        text.text.m_length = 2;
+        writer.write(text);
+        WrdListFormatTable lists;
+        for (const Case& c : cases) {
+            auto list = make<WrdListFormat>(eWrdListFormat);
+            list->listID = c.id;
+            list->simpleList = c.simple;
+            list->levelCount = c.levels;
+            for (uint8_t k = 0; k < c.levels; ++k)
+                list->append(level(c.id * 10 + k, eNumberFormatArabic, std::u16string(u"\0.", 2)));
+            lists.append(list.release());
+        }
+        writer.write(lists);
+        writer.finish();
+    }
+    std::rewind(file);
+    WrdBinaryReader reader;
+    ASSERT_EQ(reader.start(file, static_cast<const unsigned char*>(nullptr)), 0);
+    auto lists = make<WrdListFormatTable>(eWrdListFormatTable);
+    reader.read(*lists);
+    ASSERT_EQ(lists->count(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        const WrdListFormat& list = *lists->getList(i);
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(list.listID, c.id);
+        EXPECT_EQ(list.simpleList, c.simple);
+        ASSERT_EQ(list.levelCount, c.simple ? 1 : 9);
+        for (uint8_t k = 0; k < list.levelCount; ++k) {
+            const WrdListLevelFormat& got = *list.getListLevel(k);
+            if (k < c.levels) {
+                EXPECT_EQ(got.startAt, c.id * 10 + k);
+                EXPECT_EQ(got.getNumberTextLength(), 2);
+            } else {
+                EXPECT_EQ(got.getNumberTextLength(), 0);
+            }
+        }
+    }
+    reader.finish();
+    std::fclose(file);
+}
+
 // With no fonts written, the three defaults are; a raw record given as frame
 // properties comes back whole; an empty block keeps the lists' pairs.
 TEST(WordListWriter, DefaultsAndFrameProperties)
