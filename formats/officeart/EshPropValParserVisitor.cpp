@@ -1,5 +1,7 @@
 #include "formats/officeart/EshPropValParserVisitor.h"
 
+#include <cstdint>
+
 #include <vector>
 
 #include "formats/officeart/EshPropVal.h"
@@ -236,13 +238,13 @@ bool readHeader(EshPropValParserVisitor& p, EshTablePropValHeader& h)
 // that read nothing are bounded by the element size the header gives them.
 template <class T>
 void parseElements(EshPropValParserVisitor& p, ChVector<T>& table, const EshTablePropValHeader& h,
-                   uint32_t unit = 1)
+                   uint32_t unit = 1, uint32_t count = UINT32_MAX)
 {
     p.setElementSizeInStream(h.m_elementSize);
     uint32_t cost = elementBytes<T>(h.m_elementSize);
     if (cost == 0)
         cost = h.m_elementSize;
-    uint32_t n = h.m_count;
+    uint32_t n = count == UINT32_MAX ? h.m_count : count;
     if (cost != 0 && uint64_t(n) * cost == uint64_t(p.getRemainingLength()) + kHeaderSize)
         p.takeSpareHeader();
     if (cost == 0)
@@ -370,8 +372,11 @@ bool EshPropValParserVisitor::visit(EshPathParamTable& value)
     // points of 16-bit values.
     if (h.m_elementSize == 0xFFF0u)
         h.m_elementSize = 4;
+    // Counted in whole: more than 32767 points make more values than 16
+    // bits count (a drawn word of 39,476 points).
+    const uint32_t values = uint32_t(h.m_count) * 2;
     h.mulDivElementSizeInStream(1, 2);
-    parseElements(*this, value.m_table, h, 2);
+    parseElements(*this, value.m_table, h, 2, values);
     return true;
 }
 

@@ -186,12 +186,16 @@ void writeElement(Bytes& out, const EshHandle& h)
     out.patchDword(start, flags);
 }
 
-// Header (n, n, bytes per element) or (0, 0, 0), then the elements. The
-// header is returned for the caller to adjust before it is patched in.
+// Header (n, n, bytes per entry) or (0, 0, 0), then the elements, each
+// entry of the file `group` elements (a point two values), at most 0xFFFF
+// entries. The header is returned for the caller to adjust before it is
+// patched in.
 template <class T>
-EshTablePropValHeader collectTable(Bytes& out, const ChVector<T>& table)
+EshTablePropValHeader collectTable(Bytes& out, const ChVector<T>& table, uint32_t group = 1)
 {
-    const uint32_t n = table.m_count < kMaxElements ? table.m_count : kMaxElements;
+    const uint32_t limit = kMaxElements * group;
+    uint32_t n = table.m_count < limit ? table.m_count : limit;
+    n -= n % group;
     out.word(0);
     out.word(0);
     out.word(0);
@@ -201,9 +205,9 @@ EshTablePropValHeader collectTable(Bytes& out, const ChVector<T>& table)
     EshTablePropValHeader h;
     if (n)
     {
-        h.m_count = static_cast<uint16_t>(n);
-        h.m_allocated = static_cast<uint16_t>(n);
-        h.m_elementSize = static_cast<uint16_t>((out.size() - first) / n);
+        h.m_count = static_cast<uint16_t>(n / group);
+        h.m_allocated = static_cast<uint16_t>(n / group);
+        h.m_elementSize = static_cast<uint16_t>((out.size() - first) / (n / group));
     }
     return h;
 }
@@ -279,9 +283,8 @@ bool EshPropValWriterVisitor::visit(EshTablePropVal<float>& value)
 bool EshPropValWriterVisitor::visit(EshPathParamTable& value)
 {
     Bytes out;
-    EshTablePropValHeader h = collectTable(out, value.m_table);
     // Two values make one point of the file.
-    h.mulDivElementSizeInStream(2, 1);
+    EshTablePropValHeader h = collectTable(out, value.m_table, 2);
     if (h.m_elementSize == 4)
         h.m_elementSize = 0xFFF0;
     patchHeader(out, h);

@@ -307,8 +307,14 @@ void EshShapeRenderer::pictureFrame(const EshShape& s, EshRendererContext& ctx)
     }
     if (!bitmap)
     {
-        dc.TakePen(EshGdiObjectFactory::makeNullPen(m_driver));
-        dc.TakeBrush(EshGdiObjectFactory::makeSolidBrush(m_driver, CsColour(0x808080u)));
+        // A frame that names no picture shows its own fill and outline, if
+        // any (a logo's empty frame under its drawn letters); one whose
+        // picture cannot be drawn shows a grey box in its place.
+        if (image.isBlipSet())
+        {
+            dc.TakePen(EshGdiObjectFactory::makeNullPen(m_driver));
+            dc.TakeBrush(EshGdiObjectFactory::makeSolidBrush(m_driver, CsColour(0x808080u)));
+        }
         rectangle(ctx);
         return;
     }

@@ -87,6 +87,27 @@ TEST(EshPropValFormat, VerticesOfSixteenBitPointsAreWrittenBackAsThirtyTwoBit)
     EXPECT_EQ(write(guides), wide);
 }
 
+// A drawn word of Word's may hold more than 32767 points: their values
+// pass 16 bits but each point is kept, read and written back.
+TEST(EshPropValFormat, PathsOfMoreThan32767PointsKeepEveryPoint)
+{
+    const uint32_t points = 39476;
+    Builder in;
+    in.header(points, points, 0xFFF0);
+    Builder back;
+    back.header(points, points, 8);
+    for (uint32_t i = 0; i < points; ++i)
+    {
+        in.u16(i & 0xFFFF).u16(7);
+        back.u32(i & 0xFFFF).u32(7);
+    }
+    EshPathParamTable table;
+    EXPECT_EQ(parse(table, in.b), in.b.size());
+    ASSERT_EQ(table.size(), 2 * points);
+    EXPECT_EQ(table[2 * points - 2], EshComputedValue(false, points - 1));
+    EXPECT_EQ(write(table), back.b);
+}
+
 TEST(EshPropValFormat, SegmentWordsReadAndWriteBack)
 {
     struct Case

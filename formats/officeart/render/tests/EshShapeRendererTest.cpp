@@ -248,6 +248,11 @@ TEST(EshShapeRenderer, PictureFrames)
     EXPECT_TRUE(missing.device.dc.m_pen->isNull());
     EXPECT_EQ(static_cast<rec::RecBrush*>(missing.device.dc.m_brush)->m_colour.red, 128);
 
+    // A frame that names no picture: the rectangle with the pen and brush
+    // its own outline and fill chose (none here), no grey box.
+    ShapeRun empty(75);
+    EXPECT_EQ(empty.draw(), "Rectangle 100 100 300 200\n");
+
     // A picture cropped by a quarter on the left, over its frame's fill.
     ShapeRun frame(75);
     frame.shape.getImageData().setBlip(1);
