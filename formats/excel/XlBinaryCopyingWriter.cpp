@@ -573,8 +573,15 @@ void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& rea
     if (type == kList || type == kAutoFilter12)
     {
         std::unique_ptr<XlGenericRecord> record = readNext(parser);
-        if (record->contents && !m_moveRecord(type, record->contents, record->contentsLength))
-            return;
+        if (record->contents)
+        {
+            std::vector<unsigned char> body(record->contents, record->contents + record->contentsLength);
+            if (!m_moveRecord(type, body))
+                return;
+            unsigned char* moved = new unsigned char[body.empty() ? 1 : body.size()];
+            std::copy(body.begin(), body.end(), moved);
+            record->takeContents(moved, static_cast<unsigned long>(body.size()));
+        }
         record->accept(*getVisitor());
         return;
     }

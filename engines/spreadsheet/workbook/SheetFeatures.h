@@ -122,11 +122,11 @@ struct SheetFeatures
     // .xlsx's table parts too): a column put in inside one gets a header.
     std::vector<TSheetArea> tableHeaders;
 
-    // The sheet's tables as an .xls holds them (its list records), for a
-    // save as .xlsx: the area with the header row first and the totals row
-    // last where the table has them, the name and the columns' names in
-    // order, one for each column of the area. A package's tables go back
-    // as the parts they were read from.
+    // The sheet's range tables (an .xls's list records, a package's table
+    // parts), for a save as the other kind: the area with the header row
+    // first and the totals row last where the table has them, the name and
+    // the columns' names in order, one for each column of the area. A save
+    // of the kind read writes back its own records or parts instead.
     struct Table
     {
         TSheetArea area;

@@ -1758,44 +1758,375 @@ void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeat
     }
 }
 
-bool XlsSheetFeatures::MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits)
+namespace {
+
+uint32_t u32At(const std::vector<unsigned char>& b, size_t at)
+{
+    return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+void put16(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<unsigned char>(v & 0xFF);
+    b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+}
+
+void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+void append16(std::vector<unsigned char>& b, uint32_t v)
+{
+    b.resize(b.size() + 2);
+    put16(b, b.size() - 2, v);
+}
+
+void append32(std::vector<unsigned char>& b, uint32_t v)
+{
+    b.resize(b.size() + 4);
+    put32(b, b.size() - 4, v);
+}
+
+// A string as the list record stores it: a 16-bit count, an option byte
+// whose bit 0 says the characters are 16-bit, the characters.
+void appendText(std::vector<unsigned char>& b, const CsString& text)
+{
+    bool wide = false;
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        wide = wide || text.m_pBuffer[i] > 0xFF;
+    append16(b, text.m_ulCount);
+    b.push_back(wide ? 1 : 0);
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        if (wide)
+            append16(b, text.m_pBuffer[i]);
+        else
+            b.push_back(static_cast<unsigned char>(text.m_pBuffer[i]));
+}
+
+// The string at `at` within the body: its text and where it ends; false
+// when it runs past the body.
+bool textAt(const std::vector<unsigned char>& b, size_t at, CsString* text, size_t& end)
+{
+    if (at + 3 > b.size())
+        return false;
+    const size_t count = b[at] | (b[at + 1] << 8);
+    const bool wide = b[at + 2] & 1;
+    end = at + 3 + count * (wide ? 2 : 1);
+    if (end > b.size())
+        return false;
+    for (size_t i = 0; text && i < count; ++i)
+        text->append(static_cast<unsigned short>(wide ? b[at + 3 + 2 * i] | (b[at + 4 + 2 * i] << 8) : b[at + 3 + i]));
+    return true;
+}
+
+// A range table's FEAT11 body taken apart where its field list lies: the
+// bytes before the list (the header, the table's data and name, the field
+// count and the list's optional strings), each field's bytes with its name,
+// and what follows the last field. Only a table of cells whose fields hold
+// nothing past their names, formats and filters is taken apart: the others
+// keep their fields as read.
+struct TableRecord
+{
+    static constexpr size_t kDataStart = 27; // after the header and before the list of areas
+    std::vector<unsigned char> head;
+    struct Field
+    {
+        std::vector<unsigned char> bytes;
+        CsString name;
+    };
+    std::vector<Field> fields;
+    std::vector<unsigned char> tail;
+    size_t table = 0; // where the table's data begins, after the areas
+    size_t countAt = 0;
+
+    bool headerRow() const { return u32At(head, table + 8) != 0; }
+
+    bool parse(const std::vector<unsigned char>& b)
+    {
+        if (b.size() < kDataStart)
+            return false;
+        const size_t areas = b[19] | (b[20] << 8);
+        table = kDataStart + 8 * areas;
+        if (table + 64 > b.size() || u32At(b, table) != 0)
+            return false;
+        const bool header = u32At(b, table + 8) != 0;
+        const uint32_t options = u32At(b, table + 28);
+        size_t at = 0;
+        if (!textAt(b, table + 64, nullptr, at) || at + 2 > b.size())
+            return false;
+        countAt = at;
+        const size_t count = b[at] | (b[at + 1] << 8);
+        at += 2;
+        for (const uint32_t bit : {14u, 20u})
+            if ((options & (1u << bit)) && !textAt(b, at, nullptr, at))
+                return false;
+        head.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        fields.clear();
+        for (size_t k = 0; k < count; ++k)
+        {
+            const size_t first = at;
+            if (at + 36 > b.size())
+                return false;
+            const uint32_t totalsFormat = u32At(b, at + 16);
+            const uint32_t flags = u32At(b, at + 24);
+            const uint32_t insertFormat = u32At(b, at + 28);
+            // An XML mapping, a column formula or a totals formula: parts
+            // of their own kinds, passed over by no length.
+            if (flags & ((1u << 2) | (1u << 3) | (1u << 7) | (1u << 8)))
+                return false;
+            Field field;
+            if (!textAt(b, at + 36, &field.name, at) || (header && !textAt(b, at, nullptr, at)))
+                return false;
+            const uint64_t formats = static_cast<uint64_t>(totalsFormat) + insertFormat;
+            if (formats > b.size() - at)
+                return false;
+            at += static_cast<size_t>(formats);
+            if (flags & 1u)
+            {
+                if (at + 6 > b.size() || u32At(b, at) > b.size() - at - 6)
+                    return false;
+                at += 6 + u32At(b, at);
+            }
+            if ((flags & (1u << 10)) && !textAt(b, at, nullptr, at))
+                return false;
+            field.bytes.assign(b.begin() + static_cast<std::ptrdiff_t>(first), b.begin() + static_cast<std::ptrdiff_t>(at));
+            fields.push_back(field);
+        }
+        tail.assign(b.begin() + static_cast<std::ptrdiff_t>(at), b.end());
+        return true;
+    }
+
+    // A new field of the id, named by name, without formats or a filter.
+    static Field newField(uint32_t id, const CsString& name, bool header)
+    {
+        Field f;
+        f.name = name;
+        for (const uint32_t v : {id, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0u, 0u, 0xFFFFFFFFu})
+            append32(f.bytes, v);
+        appendText(f.bytes, name);
+        if (header)
+            appendText(f.bytes, name);
+        return f;
+    }
+
+    std::vector<unsigned char> bytes() const
+    {
+        std::vector<unsigned char> out = head;
+        put16(out, countAt, static_cast<uint32_t>(fields.size()));
+        for (const Field& f : fields)
+            out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+        out.insert(out.end(), tail.begin(), tail.end());
+        // The table's length after the areas, where the record gives one.
+        if (u32At(out, 21) != 0)
+            put32(out, 21, static_cast<uint32_t>(out.size() - table));
+        return out;
+    }
+};
+
+// A field read with a header row that lost it: its caption goes.
+void dropCaption(TableRecord::Field& field)
+{
+    size_t name = 0, caption = 0;
+    if (!textAt(field.bytes, 36, nullptr, name) || !textAt(field.bytes, name, nullptr, caption))
+        return;
+    field.bytes.erase(field.bytes.begin() + static_cast<std::ptrdiff_t>(name),
+                      field.bytes.begin() + static_cast<std::ptrdiff_t>(caption));
+}
+
+} // namespace
+
+bool XlsSheetFeatures::MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits)
 {
     // A cell area of four 16-bit words: first row, last row, first column,
     // last column.
-    const auto moveArea = [&edits](unsigned char* at) {
-        const auto word = [at](int k) { return static_cast<int>(at[2 * k] | (at[2 * k + 1] << 8)); };
+    const auto areaAt = [&body](size_t at) {
+        const auto word = [&body, at](int k) { return static_cast<int>(body[at + 2 * k] | (body[at + 2 * k + 1] << 8)); };
         TB_Engine::TSheetArea area;
         area.firstRow = word(0);
         area.lastRow = word(1);
         area.firstColumn = word(2);
         area.lastColumn = word(3);
+        return area;
+    };
+    const auto putArea = [&body](size_t at, const TB_Engine::TSheetArea& area) {
+        const int words[4] = {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn};
+        for (int k = 0; k < 4; ++k)
+            put16(body, at + 2 * k, static_cast<uint32_t>(words[k]));
+    };
+    const auto moveArea = [&](size_t at) {
+        TB_Engine::TSheetArea area = areaAt(at);
         for (const TB_Engine::SheetLineEdit& e : edits)
             if (!TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
                 return false;
-        const int words[4] = {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn};
-        for (int k = 0; k < 4; ++k)
-        {
-            at[2 * k] = static_cast<unsigned char>(words[k] & 0xFF);
-            at[2 * k + 1] = static_cast<unsigned char>((words[k] >> 8) & 0xFF);
-        }
+        putArea(at, area);
         return true;
     };
     // The future-record header: the id again, a flag word whose bit 0 says
     // an area follows, the area.
-    if (size < 12)
+    if (body.size() < 12)
         return true;
-    const bool hasArea = body[2] & 1;
-    if (hasArea && !moveArea(body + 4))
+    // A range table's fields, one for each of its columns, and its header
+    // and totals rows follow the edits as the engine's tables do; the
+    // record's own area is the table's.
+    TableRecord record;
+    const bool fields = type == 0x0872 && (body[2] & 1) && record.parse(body) &&
+                        record.fields.size() == static_cast<size_t>(areaAt(4).lastColumn - areaAt(4).firstColumn + 1);
+    if (fields)
+    {
+        SheetFeatures::Table table;
+        table.area = areaAt(4);
+        table.headerRow = record.headerRow();
+        table.totalsRow = u32At(body, record.table + 12) != 0;
+        // Each column's field as read, or none for a column put in.
+        std::vector<int> from;
+        for (size_t k = 0; k < record.fields.size(); ++k)
+        {
+            table.columns.push_back(record.fields[k].name);
+            from.push_back(static_cast<int>(k));
+        }
+        for (const TB_Engine::SheetLineEdit& e : edits)
+        {
+            const TB_Engine::TSheetArea before = table.area;
+            if (!TB_Engine::ShiftTable(table, e))
+                return false;
+            if (e.rows)
+                continue;
+            if (e.deletion)
+            {
+                for (int c = before.lastColumn; c >= before.firstColumn; --c)
+                    if (c >= e.first && c - e.first < e.count)
+                        from.erase(from.begin() + (c - before.firstColumn));
+            }
+            else if (e.first > before.firstColumn && e.first <= before.lastColumn)
+                from.insert(from.begin() + (e.first - before.firstColumn), static_cast<size_t>(e.count), -1);
+        }
+        if (from.size() != table.columns.size())
+            return false;
+        uint32_t next = u32At(body, record.table + 16);
+        for (const TableRecord::Field& f : record.fields)
+            next = std::max(next, (u32At(f.bytes, 0) & 0xFFFF) + 1);
+        std::vector<TableRecord::Field> moved;
+        for (size_t k = 0; k < from.size(); ++k)
+        {
+            if (from[k] < 0)
+                moved.push_back(TableRecord::newField(next++, table.columns[k], table.headerRow));
+            else
+            {
+                moved.push_back(record.fields[static_cast<size_t>(from[k])]);
+                if (record.headerRow() && !table.headerRow)
+                    dropCaption(moved.back());
+            }
+        }
+        record.fields = moved;
+        put32(record.head, record.table + 8, table.headerRow ? 1 : 0);
+        put32(record.head, record.table + 12, table.totalsRow ? 1 : 0);
+        put32(record.head, record.table + 16, next);
+        body = record.bytes();
+        putArea(4, table.area);
+    }
+    else if ((body[2] & 1) && !moveArea(4))
         return false;
-    if (type != 0x0872 || size < 27)
+    if (type != 0x0872 || body.size() < TableRecord::kDataStart)
         return true;
     // FEAT11: the kind (2 bytes), 5 reserved bytes, the count of areas, the
     // feature's length, 2 reserved bytes, then the areas.
-    const uint32_t count = static_cast<uint32_t>(body[19] | (body[20] << 8));
-    for (uint32_t k = 0; k < count && 27 + 8 * (k + 1) <= size; ++k)
-        if (!moveArea(body + 27 + 8 * k))
+    const size_t count = body[19] | (body[20] << 8);
+    for (size_t k = 0; k < count && TableRecord::kDataStart + 8 * (k + 1) <= body.size(); ++k)
+        if (!moveArea(TableRecord::kDataStart + 8 * k))
             return false;
     return true;
+}
+
+std::vector<std::pair<uint16_t, std::vector<unsigned char>>>
+XlsSheetFeatures::WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& nextId)
+{
+    std::vector<std::pair<uint16_t, std::vector<unsigned char>>> records;
+    std::vector<const SheetFeatures::Table*> tables;
+    for (const SheetFeatures::Table& t : layout.tables)
+    {
+        const TB_Engine::TSheetArea& a = t.area;
+        if (a.firstRow < 0 || a.firstColumn < 0 || a.firstRow > a.lastRow || a.firstColumn > a.lastColumn ||
+            a.lastRow > 0xFFFF || a.lastColumn > 0xFF || t.name.m_ulCount == 0 || t.name.m_ulCount > 255 ||
+            t.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
+            continue;
+        tables.push_back(&t);
+    }
+    if (tables.empty())
+        return records;
+    const auto area = [](std::vector<unsigned char>& b, const TB_Engine::TSheetArea& a) {
+        for (const int v : {a.firstRow, a.lastRow, a.firstColumn, a.lastColumn})
+            append16(b, static_cast<uint32_t>(v));
+    };
+    // FEATHDR11: the header of the sheet's tables, with the next table id.
+    std::vector<unsigned char> header;
+    append16(header, 0x0871);
+    header.resize(12, 0);
+    append16(header, 5); // tables
+    header.push_back(1);
+    append32(header, 0xFFFFFFFF);
+    append32(header, 0);
+    const size_t nextAt = header.size();
+    append32(header, 0);
+    append16(header, 0);
+    std::vector<std::pair<uint16_t, std::vector<unsigned char>>> lists;
+    for (const SheetFeatures::Table* t : tables)
+    {
+        std::vector<unsigned char> b;
+        append16(b, 0x0872);
+        append16(b, 1); // an area follows
+        area(b, t->area);
+        append16(b, 5);
+        b.push_back(0);
+        append32(b, 0);
+        append16(b, 1); // one area
+        append32(b, 0); // the table's length, set below
+        append16(b, 0);
+        area(b, t->area);
+        const size_t table = b.size();
+        append32(b, 0); // a range of cells
+        append32(b, nextId++);
+        append32(b, t->headerRow ? 1 : 0);
+        append32(b, t->totalsRow ? 1 : 0);
+        append32(b, static_cast<uint32_t>(t->columns.size()) + 1);
+        append32(b, 0x40);
+        append32(b, 0); // build number and a reserved word
+        // A header row holds the filter's buttons; written by version 12.
+        append32(b, (t->headerRow ? 0x0006u : 0u) | (0xCu << 16));
+        b.resize(b.size() + 32, 0);
+        appendText(b, t->name);
+        append16(b, static_cast<uint32_t>(t->columns.size()));
+        for (size_t k = 0; k < t->columns.size(); ++k)
+        {
+            const TableRecord::Field f = TableRecord::newField(static_cast<uint32_t>(k + 1), t->columns[k], t->headerRow);
+            b.insert(b.end(), f.bytes.begin(), f.bytes.end());
+        }
+        put32(b, 21, static_cast<uint32_t>(b.size() - table));
+        // A record of one physical piece: a table past it is left out.
+        if (b.size() > 8224)
+        {
+            --nextId;
+            continue;
+        }
+        records.emplace_back(0x0872, b);
+        // LIST12 of the display name: the table's name and no comment.
+        std::vector<unsigned char> name;
+        append16(name, 0x0877);
+        name.resize(12, 0);
+        append16(name, 2);
+        append32(name, u32At(b, table + 4));
+        appendText(name, t->name);
+        append16(name, 0);
+        name.push_back(0);
+        lists.emplace_back(0x0877, name);
+    }
+    if (records.empty())
+        return records;
+    put32(header, nextAt, nextId);
+    records.insert(records.begin(), {0x0871, header});
+    records.insert(records.end(), lists.begin(), lists.end());
+    return records;
 }
 
 void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits,
