@@ -811,6 +811,33 @@ void readRuleFormat(const XlDXf& dxf, const std::vector<uint32_t>& palette, Shee
         rule.hasBold = f.values[5] == 0;
         rule.bold = rule.hasBold && f.weight >= 600;
     }
+    // The alignment's and the protection's parts that are not flagged as
+    // left as they were.
+    if ((dxf.header[3] & XlDXf::kAlignmentBit) && dxf.alignment)
+    {
+        const XlDXfAlign& a = *dxf.alignment;
+        const unsigned char kept = dxf.header[0];
+        rule.hasHorizontal = !(kept & 0x01) && a.horizontal < 8;
+        rule.horizontal = static_cast<uint8_t>(rule.hasHorizontal ? a.horizontal : 0);
+        rule.hasVertical = !(kept & 0x02) && a.vertical < 5;
+        rule.vertical = static_cast<uint8_t>(rule.hasVertical ? a.vertical : 2);
+        rule.hasWrap = !(kept & 0x04);
+        rule.wrap = rule.hasWrap && a.wrap;
+        const int rotation = a.rotation & 0xFF;
+        rule.hasRotation = !(kept & 0x08) && (rotation <= 180 || rotation == 255);
+        rule.rotation = static_cast<uint8_t>(rule.hasRotation ? rotation : 0);
+        rule.hasIndent = !(kept & 0x20);
+        rule.indent = static_cast<uint8_t>(rule.hasIndent ? a.indent & 0x0F : 0);
+        rule.hasShrink = !(kept & 0x40);
+        rule.shrink = rule.hasShrink && a.shrinkToFit;
+    }
+    if ((dxf.header[3] & XlDXf::kProtectionBit) && dxf.protection)
+    {
+        rule.hasLocked = !(dxf.header[1] & 0x01);
+        rule.locked = !rule.hasLocked || dxf.protection->locked;
+        rule.hasHidden = !(dxf.header[1] & 0x02);
+        rule.hidden = rule.hasHidden && dxf.protection->hidden;
+    }
     // A pattern whose kind is not left as it was and is solid: its
     // background colour, or its foreground where only that is set.
     if ((dxf.header[3] & XlDXf::kPatternBit) && dxf.pattern && !(dxf.header[2] & 0x01) && dxf.pattern->pattern == 1)
@@ -855,6 +882,36 @@ XlDXf* ruleFormat(const SheetFeatures::ConditionalFormat::Rule& rule, const std:
         pattern->foreground = pattern->background = paletteIndex(palette, rule.fillColour);
         dxf->setPatternChanges(pattern.release());
         dxf->header[2] &= static_cast<unsigned char>(~0x07);
+    }
+    if (rule.hasHorizontal || rule.hasVertical || rule.hasWrap || rule.hasRotation || rule.hasIndent || rule.hasShrink)
+    {
+        std::unique_ptr<XlDXfAlign> a(new XlDXfAlign);
+        const std::pair<bool, unsigned char> parts[] = {{rule.hasHorizontal, 0x01}, {rule.hasVertical, 0x02},
+                                                        {rule.hasWrap, 0x04},       {rule.hasRotation, 0x08},
+                                                        {rule.hasIndent, 0x20},     {rule.hasShrink, 0x40}};
+        for (const std::pair<bool, unsigned char>& part : parts)
+            if (part.first)
+                dxf->header[0] &= static_cast<unsigned char>(~part.second);
+        a->horizontal = rule.hasHorizontal ? rule.horizontal & 7u : 0;
+        a->vertical = rule.hasVertical ? rule.vertical & 7u : 2;
+        a->wrap = rule.hasWrap && rule.wrap ? 1 : 0;
+        a->rotation = static_cast<int16_t>(rule.hasRotation ? rule.rotation : 0);
+        a->indent = static_cast<int16_t>(rule.hasIndent ? rule.indent & 0x0F : 0);
+        a->shrinkToFit = rule.hasShrink && rule.shrink ? 1 : 0;
+        dxf->setAlignChanges(a.release());
+        // The reading order, which the form does not hold, is left as it was.
+        dxf->header[3] |= 0x80;
+    }
+    if (rule.hasLocked || rule.hasHidden)
+    {
+        std::unique_ptr<XlDXfProtect> p(new XlDXfProtect);
+        if (rule.hasLocked)
+            dxf->header[1] &= static_cast<unsigned char>(~0x01);
+        if (rule.hasHidden)
+            dxf->header[1] &= static_cast<unsigned char>(~0x02);
+        p->locked = !rule.hasLocked || rule.locked ? 1 : 0;
+        p->hidden = rule.hasHidden && rule.hidden ? 1 : 0;
+        dxf->setProtectChanges(p.release());
     }
     return dxf.release();
 }

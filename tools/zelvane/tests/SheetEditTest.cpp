@@ -1122,6 +1122,61 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
               read.out);
 }
 
+// The alignment and protection of a package's rule formats (openpyxl's
+// dxfs) go into the differential formats of the .xls's CF records: our
+// reader takes them back into a package as they were, and LibreOffice reads
+// them from our .xls (its indent in its own units aside). They were left
+// out of the .xls.
+TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-rules");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.styles import Alignment, Font, Protection\n"
+        "from openpyxl.styles.differential import DifferentialStyle\n"
+        "from openpyxl.formatting.rule import Rule\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for i in range(1, 6): ws.cell(i, 1, i)\n"
+        "full = DifferentialStyle(font=Font(bold=True), alignment=Alignment(horizontal='center', vertical='top',\n"
+        "    wrap_text=True, indent=2, text_rotation=45, shrink_to_fit=True),\n"
+        "    protection=Protection(locked=False, hidden=True))\n"
+        "ws.conditional_formatting.add('A1:A5', Rule(type='cellIs', operator='greaterThan', formula=['2'], dxf=full))\n"
+        "alone = DifferentialStyle(alignment=Alignment(horizontal='right', text_rotation=255))\n"
+        "ws.conditional_formatting.add('B1:B5', Rule(type='expression', formula=['A1>1'], dxf=alone))\n"
+        "wb.save(sys.argv[1])\n", dir + "/rules.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"xls-save", dir + "/rules.xlsx", dir + "/rules.xls"},
+          std::vector<std::string>{"xlsx-save", dir + "/rules.xls", dir + "/back.xlsx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/rules.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    // Each rule's area with its format's alignment and protection as
+    // openpyxl reads them.
+    const char* const listing =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
+        "for cf in ws.conditional_formatting:\n"
+        "    for r in cf.rules:\n"
+        "        a, p = r.dxf.alignment, r.dxf.protection\n"
+        "        print(cf.sqref, a and (a.horizontal, a.vertical, a.wrap_text, a.text_rotation, a.shrink_to_fit),\n"
+        "              a and (a.indent if sys.argv[2] == 'ours' else None), p and (p.locked, p.hidden))\n";
+    const std::string full = "A1:A5 ('center', 'top', True, 45, True) ";
+    for (const auto& read : {std::make_pair(dir + "/back.xlsx", std::string("ours")), std::make_pair(lo, std::string("lo"))})
+    {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, read.first, read.second});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(r.out.find(full + (read.second == "ours" ? "2.0" : "None") + " (False, True)\n"), std::string::npos)
+            << read.second << ":\n" << r.out;
+        EXPECT_NE(r.out.find("B1:B5 ('right', "), std::string::npos) << read.second << ":\n" << r.out;
+        EXPECT_NE(r.out.find(", 255, "), std::string::npos) << read.second << ":\n" << r.out;
+    }
+}
+
 // ROW and COLUMN read the place of their own cell or of a reference: a row
 // and a column inserted before them move both, and the values follow at
 // once (B3's 302 becomes C4's 403; C1's 5 + 40 becomes D2's 6 + 50).
