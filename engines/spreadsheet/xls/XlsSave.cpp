@@ -1626,12 +1626,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
         {
             if (on)
-                writer.setRecordMover([&edits](uint16_t type, std::vector<unsigned char>& body) {
-                    return XlsSheetFeatures::MoveTableRecord(type, body, edits);
+                writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
+                    return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
                 });
         }
         ~TableMover() { writer.setRecordMover(nullptr); }
         XlBinaryCopyingWriter& writer;
+        std::vector<uint32_t> deleted; // the ids of the tables the edits deleted
     } tableMover(writer, edits, from && !edits.empty());
     // Which EXTERNSHEET entries name this sheet (by its place now, as the
     // entries have it), made when a moved formula first asks.

@@ -1992,9 +1992,9 @@ void dropCaption(TableRecord::Field& field)
                       field.bytes.begin() + static_cast<std::ptrdiff_t>(caption));
 }
 
-} // namespace
-
-bool XlsSheetFeatures::MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits)
+// A table's FEAT11 or AUTOFILTER12 record moved by the edits; false when
+// they deleted the table whole.
+bool moveTable(uint16_t type, std::vector<unsigned char>& body, const XlsSheetFeatures::Edits& edits)
 {
     // A cell area of four 16-bit words: first row, last row, first column,
     // last column.
@@ -2094,6 +2094,26 @@ bool XlsSheetFeatures::MoveTableRecord(uint16_t type, std::vector<unsigned char>
         if (!moveArea(TableRecord::kDataStart + 8 * k))
             return false;
     return true;
+}
+
+} // namespace
+
+bool XlsSheetFeatures::MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                       std::vector<uint32_t>& deleted)
+{
+    if (type == 0x0877)
+        return body.size() < 18 || std::find(deleted.begin(), deleted.end(), u32At(body, 14)) == deleted.end();
+    if (type == 0x0872 && !moveTable(type, body, edits))
+    {
+        if (body.size() >= TableRecord::kDataStart)
+        {
+            const size_t table = TableRecord::kDataStart + 8 * (body[19] | (body[20] << 8));
+            if (table + 8 <= body.size())
+                deleted.push_back(u32At(body, table + 4));
+        }
+        return false;
+    }
+    return type == 0x0872 || moveTable(type, body, edits);
 }
 
 std::vector<std::pair<uint16_t, std::vector<unsigned char>>>

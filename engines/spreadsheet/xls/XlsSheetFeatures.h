@@ -101,8 +101,11 @@ public:
     // shrink. False when the edits deleted the table whole.
     // A range table's fields follow its columns (a column put in gets a
     // field of the engine's name for it, a deleted one takes its field) and
-    // its header and totals rows flags its rows.
-    static bool MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits);
+    // its header and totals row counts its rows. The id of a table deleted
+    // whole goes into deleted, and a LIST12 record of such a table (which
+    // comes after its FEAT11) goes too.
+    static bool MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                std::vector<uint32_t>& deleted);
     // The records of the range tables of a sheet without a source sheet (a
     // workbook read from a package): a FEATHDR11, a FEAT11 for each table
     // (ids from nextId, which moves on) and a LIST12 of each one's name, in

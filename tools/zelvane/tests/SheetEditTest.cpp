@@ -1037,6 +1037,8 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
          "Stock A1:C5 Name,Qty,Price item0,1,1.5"},
         {"deleted column", "select B:B\ndelete-cols\n", "0 5 0 1", "1 0 1 4 Name/Name,Price/Price",
          "Stock A1:B6 Name,Price Name,Price"},
+        // Its name's LIST12 goes with it.
+        {"deleted whole", "select 1:7\ndelete-rows\n", nullptr, nullptr, ""},
     };
     for (const Case& c : cases)
     {
@@ -1051,7 +1053,10 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
         }
         const HostResult listed = runProgram(ZV_PYTHON, {tables, "list", xls});
         ASSERT_EQ(0, listed.status) << listed.err;
-        EXPECT_EQ(std::string("table 0 ") + c.area + "\narea " + c.area + "\nfields " + c.fields + "\n", listed.out);
+        EXPECT_EQ(c.area ? std::string("table 0 ") + c.area + "\narea " + c.area + "\nfields " + c.fields +
+                              "\nlist12 1 2 Stock\n"
+                         : std::string(),
+                  listed.out);
         const HostResult part = runProgram(ZV_PYTHON, {"-c",
             "import sys, openpyxl\n"
             "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
@@ -1060,7 +1065,7 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
             "    print(t.name, t.ref, ','.join(c.name for c in t.tableColumns), ','.join(str(c.value) for c in header))\n",
             xlsx});
         ASSERT_EQ(0, part.status) << part.err;
-        EXPECT_EQ(std::string(c.table) + "\n", part.out);
+        EXPECT_EQ(c.area ? std::string(c.table) + "\n" : std::string(), part.out);
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Tables of an .xls workbook stream, as Excel stores them: a FEATHDR11 and a
-FEAT11 record (a range table with a header row, one field per column) at the
-end of a sheet.
+"""Tables of an .xls workbook stream, as Excel stores them: a FEATHDR11, a
+FEAT11 record (a range table with a header row, one field per column) and a
+LIST12 of the table's name at the end of a sheet.
 
   list_table.py add IN OUT SHEET FIRSTROW LASTROW FIRSTCOL LASTCOL NAME COLUMN...
       writes IN (a workbook stream) with the table put before the EOF of the
@@ -48,13 +48,18 @@ def feathdr11():
     return struct.pack('<HH', 0x0871, len(body)) + body
 
 
+def list12(ident, name):
+    body = struct.pack('<HH', 0x0877, 0) + b'\0' * 8 + struct.pack('<HI', 2, ident) + text(name) + text('')
+    return struct.pack('<HH', 0x0877, len(body)) + body
+
+
 def add(args):
     data = open(args[0], 'rb').read()
     sheet = int(args[2])
     area = [int(a) for a in args[3:7]]
     bofs = [i for i, rid, _ in records(data) if rid == 0x0809]
     eof = next(i for i, rid, _ in records(data) if rid == 0x000A and i > bofs[sheet + 1])
-    extra = feathdr11() + feat11(area, args[7], args[8:])
+    extra = feathdr11() + feat11(area, args[7], args[8:]) + list12(1, args[7])
     out = bytearray(data[:eof] + extra + data[eof:])
     for i, rid, body in records(bytes(out)):
         if rid == 0x0085:
