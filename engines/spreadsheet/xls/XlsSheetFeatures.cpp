@@ -2028,16 +2028,16 @@ bool moveTable(uint16_t type, std::vector<unsigned char>& body, const XlsSheetFe
     // and totals rows follow the edits as the engine's tables do; the
     // record's own area is the table's.
     TableRecord record;
-    const bool fields = type == 0x0872 && (body[2] & 1) && record.parse(body) &&
-                        record.fields.size() == static_cast<size_t>(areaAt(4).lastColumn - areaAt(4).firstColumn + 1);
+    bool fields = type == 0x0872 && (body[2] & 1) && record.parse(body) &&
+                  record.fields.size() == static_cast<size_t>(areaAt(4).lastColumn - areaAt(4).firstColumn + 1);
+    SheetFeatures::Table table;
+    // Each column's field as read, or none for a column put in.
+    std::vector<int> from;
     if (fields)
     {
-        SheetFeatures::Table table;
         table.area = areaAt(4);
         table.headerRow = record.headerRow();
         table.totalsRow = u32At(body, record.table + 12) != 0;
-        // Each column's field as read, or none for a column put in.
-        std::vector<int> from;
         for (size_t k = 0; k < record.fields.size(); ++k)
         {
             table.columns.push_back(record.fields[k].name);
@@ -2053,14 +2053,25 @@ bool moveTable(uint16_t type, std::vector<unsigned char>& body, const XlsSheetFe
             if (e.deletion)
             {
                 for (int c = before.lastColumn; c >= before.firstColumn; --c)
-                    if (c >= e.first && c - e.first < e.count)
+                    if (c >= e.first && c - e.first < e.count && static_cast<size_t>(c - before.firstColumn) < from.size())
                         from.erase(from.begin() + (c - before.firstColumn));
             }
             else if (e.first > before.firstColumn && e.first <= before.lastColumn)
-                from.insert(from.begin() + (e.first - before.firstColumn), static_cast<size_t>(e.count), -1);
+                from.insert(from.begin() + std::min<std::ptrdiff_t>(e.first - before.firstColumn,
+                                                                    static_cast<std::ptrdiff_t>(from.size())),
+                            static_cast<size_t>(e.count), -1);
         }
-        if (from.size() != table.columns.size())
-            return false;
+        // Columns pushed past the sheet's last leave it with their fields.
+        const size_t width = static_cast<size_t>(table.area.lastColumn - table.area.firstColumn + 1);
+        if (from.size() > width && table.columns.size() > width)
+        {
+            from.resize(width);
+            table.columns.resize(width);
+        }
+        fields = from.size() == width && table.columns.size() == width;
+    }
+    if (fields)
+    {
         uint32_t next = u32At(body, record.table + 16);
         for (const TableRecord::Field& f : record.fields)
             next = std::max(next, (u32At(f.bytes, 0) & 0xFFFF) + 1);
