@@ -570,11 +570,18 @@ void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& rea
     reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
     XlParserVisitor& parser = *reader.getParser();
     const uint16_t type = m_moveRecord ? typeOf(peek(parser)) : 0;
-    if (type == kList || type == kAutoFilter12)
+    if (type == kList || type == kList12 || type == kAutoFilter12)
     {
         std::unique_ptr<XlGenericRecord> record = readNext(parser);
-        if (record->contents && !m_moveRecord(type, record->contents, record->contentsLength))
-            return;
+        if (record->contents)
+        {
+            std::vector<unsigned char> body(record->contents, record->contents + record->contentsLength);
+            if (!m_moveRecord(type, body))
+                return;
+            unsigned char* moved = new unsigned char[body.empty() ? 1 : body.size()];
+            std::copy(body.begin(), body.end(), moved);
+            record->takeContents(moved, static_cast<unsigned long>(body.size()));
+        }
         record->accept(*getVisitor());
         return;
     }

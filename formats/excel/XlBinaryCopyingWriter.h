@@ -79,10 +79,12 @@ public:
     std::vector<uint16_t> copyUnplaced(XlBinaryCopyingReader& reader);
 
     // The body of a carried record that holds cell areas the sheet's edits
-    // move, for the caller to change in place (the tables' FEAT11 and
-    // AUTOFILTER12 records); false leaves the record out. Null (the
-    // default): every record goes as read.
-    typedef std::function<bool(uint16_t type, unsigned char* body, uint32_t size)> RecordMover;
+    // move, for the caller to change (the tables' FEAT11, LIST12 and
+    // AUTOFILTER12 records; a table's field list may grow or shrink with its
+    // columns);
+    // false leaves the record out. Null (the default): every record goes as
+    // read.
+    typedef std::function<bool(uint16_t type, std::vector<unsigned char>& body)> RecordMover;
     void setRecordMover(RecordMover move) { m_moveRecord = std::move(move); }
 
 private:

@@ -44,6 +44,7 @@ constexpr uint16_t kStartObject = 0x0854;
 constexpr uint16_t kHfPicture = 0x0866;
 constexpr uint16_t kFeatHeader = 0x0867;
 constexpr uint16_t kList = 0x0872;
+constexpr uint16_t kList12 = 0x0877;
 constexpr uint16_t kAutoFilter12 = 0x087E;
 constexpr uint16_t kBrai = 0x1051;
 constexpr uint16_t kGelFrame = 0x1066;

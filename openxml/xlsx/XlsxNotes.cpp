@@ -695,6 +695,7 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
 {
     layout.tableFilters.clear();
     layout.tableHeaders.clear();
+    layout.tables.clear();
     texts.clear();
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
     {
@@ -714,6 +715,30 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
         const zvstring* header = FindAttribute(table, u"headerRowCount");
         if (whole && XlsxSheetFeatures::AreaOfRef(*whole, area) && (!header || *header != zvstring(L"0")))
             layout.tableHeaders.push_back(area);
+        // The table in the engine's form too, for a save as .xls: its area,
+        // the name shown, its header and totals rows and its columns' names.
+        SheetFeatures::Table kept;
+        if (!whole || !XlsxSheetFeatures::AreaOfRef(*whole, kept.area))
+            continue;
+        const zvstring* name = FindAttribute(table, u"displayName");
+        if (!name || name->empty())
+            name = FindAttribute(table, u"name");
+        if (name)
+            AppendUnescapedXstring(kept.name, *name);
+        kept.headerRow = !header || *header != zvstring(L"0");
+        const zvstring* totals = FindAttribute(table, u"totalsRowCount");
+        kept.totalsRow = totals && *totals != zvstring(L"0");
+        if (const XmlNode* columns = noteChild(table, u"tableColumns"))
+            for (const XmlNode::Child& c : columns->Children())
+                if (noteNamed(c, u"tableColumn"))
+                {
+                    kept.columns.emplace_back();
+                    if (const zvstring* column = FindAttribute(c.second, u"name"))
+                        AppendUnescapedXstring(kept.columns.back(), *column);
+                }
+        if (kept.name.m_ulCount > 0 &&
+            kept.columns.size() == static_cast<size_t>(kept.area.lastColumn - kept.area.firstColumn + 1))
+            layout.tables.push_back(kept);
     }
 }
 

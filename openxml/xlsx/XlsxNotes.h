@@ -32,8 +32,9 @@ public:
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
     // The areas of the filters of the sheet's tables, and of the tables
-    // with a header row, into the layout, and
-    // the text of each table part into texts, by the id of its
+    // with a header row, into the layout, each table in the engine's form
+    // (for a save of the other kind: a package's save writes its parts),
+    // and the text of each table part into texts, by the id of its
     // relationship.
     static void ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                                  const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,

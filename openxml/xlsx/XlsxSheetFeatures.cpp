@@ -500,7 +500,56 @@ void readToggle(const XmlNode& font, const char16_t* local, bool& has, bool& on)
     on = has && (!FindAttribute(*toggle, u"val") || layoutFlag(*toggle, u"val"));
 }
 
-// What the rule's dxf sets of the font and the fill.
+const wchar_t* const kDxfHorizontal[] = {L"general", L"left", L"center", L"right", L"fill", L"justify",
+                                      L"centerContinuous", L"distributed"};
+const wchar_t* const kDxfVertical[] = {L"top", L"center", L"bottom", L"justify", L"distributed"};
+
+// The parts of the alignment and the protection a dxf gives, each as it
+// stands: what it leaves out stays as the cell has it.
+void readAlignment(const XmlNode& dxf, SheetFeatures::ConditionalFormat::Rule& rule)
+{
+    const auto keyword = [](const XmlNode& node, const char16_t* name, const wchar_t* const* words, int count,
+                            bool& has, uint8_t& value) {
+        const zvstring* text = FindAttribute(node, name);
+        for (int k = 0; text && k < count; ++k)
+            if (*text == zvstring(words[k]))
+            {
+                has = true;
+                value = static_cast<uint8_t>(k);
+            }
+    };
+    const auto flag = [](const XmlNode& node, const char16_t* name, bool& has, bool& value) {
+        has = FindAttribute(node, name) != nullptr;
+        value = has && layoutFlag(node, name);
+    };
+    const auto number = [](const XmlNode& node, const char16_t* name, int highest, bool& has, uint8_t& value) {
+        int n = 0;
+        if (FindAttribute(node, name) && layoutInteger(node, name, n) && n >= 0 && n <= highest)
+        {
+            has = true;
+            value = static_cast<uint8_t>(n);
+        }
+    };
+    if (const XmlNode* a = childNamed(dxf, u"alignment"))
+    {
+        keyword(*a, u"horizontal", kDxfHorizontal, 8, rule.hasHorizontal, rule.horizontal);
+        keyword(*a, u"vertical", kDxfVertical, 5, rule.hasVertical, rule.vertical);
+        flag(*a, u"wrapText", rule.hasWrap, rule.wrap);
+        flag(*a, u"shrinkToFit", rule.hasShrink, rule.shrink);
+        number(*a, u"textRotation", 255, rule.hasRotation, rule.rotation);
+        if (rule.hasRotation && rule.rotation > 180 && rule.rotation != 255)
+            rule.hasRotation = false;
+        number(*a, u"indent", 15, rule.hasIndent, rule.indent);
+    }
+    if (const XmlNode* p = childNamed(dxf, u"protection"))
+    {
+        flag(*p, u"locked", rule.hasLocked, rule.locked);
+        flag(*p, u"hidden", rule.hasHidden, rule.hidden);
+    }
+}
+
+// What the rule's dxf sets of the font, the fill, the alignment and the
+// protection.
 void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat::Rule& rule)
 {
     if (const XmlNode* font = childNamed(dxf, u"font"))
@@ -509,6 +558,7 @@ void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat
         readToggle(*font, u"i", rule.hasItalic, rule.italic);
         rule.hasFontColour = readColour(childNamed(*font, u"color"), rule.fontColour);
     }
+    readAlignment(dxf, rule);
     const XmlNode* fill = childNamed(dxf, u"fill");
     const XmlNode* pattern = fill ? childNamed(*fill, u"patternFill") : nullptr;
     if (!pattern)
@@ -648,6 +698,35 @@ XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule)
         XmlNode fill;
         fill.Children().emplace_back(mainName(u"patternFill"), std::move(pattern));
         dxf.Children().emplace_back(mainName(u"fill"), std::move(fill));
+    }
+    const auto flag = [](XmlNode& node, const char16_t* name, bool value) {
+        SetAttribute(node, name, zvstring(value ? L"1" : L"0"));
+    };
+    if (rule.hasHorizontal || rule.hasVertical || rule.hasWrap || rule.hasRotation || rule.hasIndent || rule.hasShrink)
+    {
+        XmlNode a;
+        if (rule.hasHorizontal && rule.horizontal < 8)
+            SetAttribute(a, u"horizontal", zvstring(kDxfHorizontal[rule.horizontal]));
+        if (rule.hasVertical && rule.vertical < 5)
+            SetAttribute(a, u"vertical", zvstring(kDxfVertical[rule.vertical]));
+        if (rule.hasRotation)
+            SetAttribute(a, u"textRotation", integerText(rule.rotation));
+        if (rule.hasWrap)
+            flag(a, u"wrapText", rule.wrap);
+        if (rule.hasIndent)
+            SetAttribute(a, u"indent", integerText(rule.indent));
+        if (rule.hasShrink)
+            flag(a, u"shrinkToFit", rule.shrink);
+        dxf.Children().emplace_back(mainName(u"alignment"), std::move(a));
+    }
+    if (rule.hasLocked || rule.hasHidden)
+    {
+        XmlNode p;
+        if (rule.hasLocked)
+            flag(p, u"locked", rule.locked);
+        if (rule.hasHidden)
+            flag(p, u"hidden", rule.hidden);
+        dxf.Children().emplace_back(mainName(u"protection"), std::move(p));
     }
     return dxf;
 }

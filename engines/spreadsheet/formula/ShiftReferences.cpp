@@ -399,13 +399,7 @@ bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std
     return changed;
 }
 
-namespace {
-
-// A table moved by the edit as its cells move: columns put in inside it
-// get names of their own ("Column" and a number no column has), the names
-// of its deleted columns go, and a deleted header or totals row leaves the
-// table without one. False when the edit deleted it whole.
-bool shiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit)
+bool ShiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit)
 {
     TSheetArea& a = table.area;
     if (edit.rows)
@@ -460,6 +454,8 @@ bool shiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit)
     }
     return ShiftArea(a, edit, kMaxRow, kMaxCol);
 }
+
+namespace {
 
 bool shiftFormula(CsString& formula, const SheetLineEdit& edit, const std::u16string& sheetName,
                   bool bareOnSheet = true)
@@ -532,7 +528,7 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     };
     keepMovedFeatures(features.tableFilters, table);
     keepMovedFeatures(features.tableHeaders, table);
-    keepMovedFeatures(features.tables, [&](SheetFeatures::Table& t) { return shiftTable(t, edit); });
+    keepMovedFeatures(features.tables, [&](SheetFeatures::Table& t) { return ShiftTable(t, edit); });
     keepMovedFeatures(features.conditionalFormats, [&](SheetFeatures::ConditionalFormat& f) {
         keepMovedFeatures(f.areas, area);
         for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engines/spreadsheet/formula/MoveFormulaVisitor.h"
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -34,6 +35,11 @@ bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine);
 // pushed partly past the end is cut there. An area that is not within the
 // sheet stays as it is.
 bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxColumn);
+// A range table moved by the edit as its cells move: columns put in inside
+// it get names of their own ("Column" and a number no column has), the
+// names of its deleted columns go, and a deleted header or totals row leaves
+// the table without one. False when the edit deleted it whole.
+bool ShiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit);
 // The references in a formula's text (as a cell formula is written, with or
 // without its "=") moved by an edit of the sheet sheetName, as ShiftArea
 // moves areas: cells, areas, whole columns and whole rows, "$" or not; one

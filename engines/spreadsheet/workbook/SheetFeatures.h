@@ -122,11 +122,11 @@ struct SheetFeatures
     // .xlsx's table parts too): a column put in inside one gets a header.
     std::vector<TSheetArea> tableHeaders;
 
-    // The sheet's tables as an .xls holds them (its list records), for a
-    // save as .xlsx: the area with the header row first and the totals row
-    // last where the table has them, the name and the columns' names in
-    // order, one for each column of the area. A package's tables go back
-    // as the parts they were read from.
+    // The sheet's range tables (an .xls's list records, a package's table
+    // parts), for a save as the other kind: the area with the header row
+    // first and the totals row last where the table has them, the name and
+    // the columns' names in order, one for each column of the area. A save
+    // of the kind read writes back its own records or parts instead.
     struct Table
     {
         TSheetArea area;
@@ -142,7 +142,8 @@ struct SheetFeatures
     // first formula is true. Formulas are written as the validity checks'
     // are, their relative references as seen from the top-left cell of the
     // first area. A rule sets what its differential format has: the font's
-    // colour, bold and italic, and a solid fill.
+    // colour, bold and italic, a solid fill, each part of the alignment and
+    // the protection it gives.
     struct ConditionalFormat
     {
         std::vector<TSheetArea> areas;
@@ -154,6 +155,14 @@ struct SheetFeatures
             bool hasFontColour = false, hasBold = false, hasItalic = false, hasFill = false;
             bool bold = false, italic = false;
             uint32_t fontColour = 0, fillColour = 0; // 0xRRGGBB
+            // Horizontal: general, left, centre, right, fill, justify,
+            // centred across, distributed; vertical: top, centre, bottom,
+            // justify, distributed; rotation in degrees up to 90, 91 to 180
+            // down by 90 less, 255 stacked; indent 0 to 15.
+            bool hasHorizontal = false, hasVertical = false, hasWrap = false, hasRotation = false;
+            bool hasIndent = false, hasShrink = false, hasLocked = false, hasHidden = false;
+            uint8_t horizontal = 0, vertical = 2, rotation = 0, indent = 0;
+            bool wrap = false, shrink = false, locked = true, hidden = false;
         };
         std::vector<Rule> rules;
     };

@@ -45,6 +45,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlRecord.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlObjectFactory.h"
@@ -1625,12 +1626,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
         {
             if (on)
-                writer.setRecordMover([&edits](uint16_t type, unsigned char* body, uint32_t size) {
-                    return XlsSheetFeatures::MoveTableRecord(type, body, size, edits);
+                writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
+                    return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
                 });
         }
         ~TableMover() { writer.setRecordMover(nullptr); }
         XlBinaryCopyingWriter& writer;
+        std::vector<uint32_t> deleted; // the ids of the tables the edits deleted
     } tableMover(writer, edits, from && !edits.empty());
     // Which EXTERNSHEET entries name this sheet (by its place now, as the
     // entries have it), made when a moved formula first asks.
@@ -1826,6 +1828,23 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         XlDataValidityTable validations;
         XlsSheetFeatures::WriteValidations(sheet.Features(), validations);
         writer.write(validations);
+    }
+    if (!from && !sheet.Features().tables.empty())
+    {
+        // The range tables at the sheet's end, as Excel puts them; their
+        // ids are the workbook's, counted through the sheets before.
+        uint32_t nextId = 1;
+        for (int q = 0; q < workbook.SheetCount() && workbook.Sheet(q) != &sheet; ++q)
+            if (workbook.Sheet(q))
+                nextId += static_cast<uint32_t>(workbook.Sheet(q)->Features().tables.size());
+        for (const auto& r : XlsSheetFeatures::WriteTables(sheet.Features(), nextId))
+        {
+            XlGenericRecord record(static_cast<short>(r.first), 0, 9); // BIFF8
+            unsigned char* body = new unsigned char[r.second.size()];
+            std::copy(r.second.begin(), r.second.end(), body);
+            record.takeContents(body, static_cast<unsigned long>(r.second.size()));
+            record.accept(*writer.getVisitor());
+        }
     }
     keepUnplaced(writer, from, unplaced);
 }

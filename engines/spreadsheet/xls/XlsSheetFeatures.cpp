@@ -811,6 +811,33 @@ void readRuleFormat(const XlDXf& dxf, const std::vector<uint32_t>& palette, Shee
         rule.hasBold = f.values[5] == 0;
         rule.bold = rule.hasBold && f.weight >= 600;
     }
+    // The alignment's and the protection's parts that are not flagged as
+    // left as they were.
+    if ((dxf.header[3] & XlDXf::kAlignmentBit) && dxf.alignment)
+    {
+        const XlDXfAlign& a = *dxf.alignment;
+        const unsigned char kept = dxf.header[0];
+        rule.hasHorizontal = !(kept & 0x01) && a.horizontal < 8;
+        rule.horizontal = static_cast<uint8_t>(rule.hasHorizontal ? a.horizontal : 0);
+        rule.hasVertical = !(kept & 0x02) && a.vertical < 5;
+        rule.vertical = static_cast<uint8_t>(rule.hasVertical ? a.vertical : 2);
+        rule.hasWrap = !(kept & 0x04);
+        rule.wrap = rule.hasWrap && a.wrap;
+        const int rotation = a.rotation & 0xFF;
+        rule.hasRotation = !(kept & 0x08) && (rotation <= 180 || rotation == 255);
+        rule.rotation = static_cast<uint8_t>(rule.hasRotation ? rotation : 0);
+        rule.hasIndent = !(kept & 0x20);
+        rule.indent = static_cast<uint8_t>(rule.hasIndent ? a.indent & 0x0F : 0);
+        rule.hasShrink = !(kept & 0x40);
+        rule.shrink = rule.hasShrink && a.shrinkToFit;
+    }
+    if ((dxf.header[3] & XlDXf::kProtectionBit) && dxf.protection)
+    {
+        rule.hasLocked = !(dxf.header[1] & 0x01);
+        rule.locked = !rule.hasLocked || dxf.protection->locked;
+        rule.hasHidden = !(dxf.header[1] & 0x02);
+        rule.hidden = rule.hasHidden && dxf.protection->hidden;
+    }
     // A pattern whose kind is not left as it was and is solid: its
     // background colour, or its foreground where only that is set.
     if ((dxf.header[3] & XlDXf::kPatternBit) && dxf.pattern && !(dxf.header[2] & 0x01) && dxf.pattern->pattern == 1)
@@ -855,6 +882,36 @@ XlDXf* ruleFormat(const SheetFeatures::ConditionalFormat::Rule& rule, const std:
         pattern->foreground = pattern->background = paletteIndex(palette, rule.fillColour);
         dxf->setPatternChanges(pattern.release());
         dxf->header[2] &= static_cast<unsigned char>(~0x07);
+    }
+    if (rule.hasHorizontal || rule.hasVertical || rule.hasWrap || rule.hasRotation || rule.hasIndent || rule.hasShrink)
+    {
+        std::unique_ptr<XlDXfAlign> a(new XlDXfAlign);
+        const std::pair<bool, unsigned char> parts[] = {{rule.hasHorizontal, 0x01}, {rule.hasVertical, 0x02},
+                                                        {rule.hasWrap, 0x04},       {rule.hasRotation, 0x08},
+                                                        {rule.hasIndent, 0x20},     {rule.hasShrink, 0x40}};
+        for (const std::pair<bool, unsigned char>& part : parts)
+            if (part.first)
+                dxf->header[0] &= static_cast<unsigned char>(~part.second);
+        a->horizontal = rule.hasHorizontal ? rule.horizontal & 7u : 0;
+        a->vertical = rule.hasVertical ? rule.vertical & 7u : 2;
+        a->wrap = rule.hasWrap && rule.wrap ? 1 : 0;
+        a->rotation = static_cast<int16_t>(rule.hasRotation ? rule.rotation : 0);
+        a->indent = static_cast<int16_t>(rule.hasIndent ? rule.indent & 0x0F : 0);
+        a->shrinkToFit = rule.hasShrink && rule.shrink ? 1 : 0;
+        dxf->setAlignChanges(a.release());
+        // The reading order, which the form does not hold, is left as it was.
+        dxf->header[3] |= 0x80;
+    }
+    if (rule.hasLocked || rule.hasHidden)
+    {
+        std::unique_ptr<XlDXfProtect> p(new XlDXfProtect);
+        if (rule.hasLocked)
+            dxf->header[1] &= static_cast<unsigned char>(~0x01);
+        if (rule.hasHidden)
+            dxf->header[1] &= static_cast<unsigned char>(~0x02);
+        p->locked = !rule.hasLocked || rule.locked ? 1 : 0;
+        p->hidden = rule.hasHidden && rule.hidden ? 1 : 0;
+        dxf->setProtectChanges(p.release());
     }
     return dxf.release();
 }
@@ -1758,44 +1815,406 @@ void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeat
     }
 }
 
-bool XlsSheetFeatures::MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits)
+namespace {
+
+uint32_t u32At(const std::vector<unsigned char>& b, size_t at)
+{
+    return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+void put16(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<unsigned char>(v & 0xFF);
+    b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+}
+
+void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+void append16(std::vector<unsigned char>& b, uint32_t v)
+{
+    b.resize(b.size() + 2);
+    put16(b, b.size() - 2, v);
+}
+
+void append32(std::vector<unsigned char>& b, uint32_t v)
+{
+    b.resize(b.size() + 4);
+    put32(b, b.size() - 4, v);
+}
+
+// A string as the list record stores it: a 16-bit count, an option byte
+// whose bit 0 says the characters are 16-bit, the characters.
+void appendText(std::vector<unsigned char>& b, const CsString& text)
+{
+    bool wide = false;
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        wide = wide || text.m_pBuffer[i] > 0xFF;
+    append16(b, text.m_ulCount);
+    b.push_back(wide ? 1 : 0);
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        if (wide)
+            append16(b, text.m_pBuffer[i]);
+        else
+            b.push_back(static_cast<unsigned char>(text.m_pBuffer[i]));
+}
+
+// The string at `at` within the body: its text and where it ends; false
+// when it runs past the body.
+bool textAt(const std::vector<unsigned char>& b, size_t at, CsString* text, size_t& end)
+{
+    if (at + 3 > b.size())
+        return false;
+    const size_t count = b[at] | (b[at + 1] << 8);
+    const bool wide = b[at + 2] & 1;
+    end = at + 3 + count * (wide ? 2 : 1);
+    if (end > b.size())
+        return false;
+    for (size_t i = 0; text && i < count; ++i)
+        text->append(static_cast<unsigned short>(wide ? b[at + 3 + 2 * i] | (b[at + 4 + 2 * i] << 8) : b[at + 3 + i]));
+    return true;
+}
+
+// A range table's FEAT11 body taken apart where its field list lies: the
+// bytes before the list (the header, the table's data and name, the field
+// count and the list's optional strings), each field's bytes with its name,
+// and what follows the last field. Only a table of cells whose fields hold
+// nothing past their names, formats and filters is taken apart: the others
+// keep their fields as read.
+struct TableRecord
+{
+    static constexpr size_t kDataStart = 27; // after the header and before the list of areas
+    std::vector<unsigned char> head;
+    struct Field
+    {
+        std::vector<unsigned char> bytes;
+        CsString name;
+    };
+    std::vector<Field> fields;
+    std::vector<unsigned char> tail;
+    size_t table = 0; // where the table's data begins, after the areas
+    size_t countAt = 0;
+
+    bool headerRow() const { return u32At(head, table + 8) != 0; }
+
+    bool parse(const std::vector<unsigned char>& b)
+    {
+        if (b.size() < kDataStart)
+            return false;
+        const size_t areas = b[19] | (b[20] << 8);
+        table = kDataStart + 8 * areas;
+        if (table + 64 > b.size() || u32At(b, table) != 0)
+            return false;
+        const bool header = u32At(b, table + 8) != 0;
+        const uint32_t options = u32At(b, table + 28);
+        size_t at = 0;
+        if (!textAt(b, table + 64, nullptr, at) || at + 2 > b.size())
+            return false;
+        countAt = at;
+        const size_t count = b[at] | (b[at + 1] << 8);
+        at += 2;
+        for (const uint32_t bit : {14u, 20u})
+            if ((options & (1u << bit)) && !textAt(b, at, nullptr, at))
+                return false;
+        head.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        fields.clear();
+        for (size_t k = 0; k < count; ++k)
+        {
+            const size_t first = at;
+            if (at + 36 > b.size())
+                return false;
+            const uint32_t totalsFormat = u32At(b, at + 16);
+            const uint32_t flags = u32At(b, at + 24);
+            const uint32_t insertFormat = u32At(b, at + 28);
+            // An XML mapping, a column formula or a totals formula: parts
+            // of their own kinds, passed over by no length.
+            if (flags & ((1u << 2) | (1u << 3) | (1u << 7) | (1u << 8)))
+                return false;
+            Field field;
+            if (!textAt(b, at + 36, &field.name, at) || (header && !textAt(b, at, nullptr, at)))
+                return false;
+            const uint64_t formats = static_cast<uint64_t>(totalsFormat) + insertFormat;
+            if (formats > b.size() - at)
+                return false;
+            at += static_cast<size_t>(formats);
+            if (flags & 1u)
+            {
+                if (at + 6 > b.size() || u32At(b, at) > b.size() - at - 6)
+                    return false;
+                at += 6 + u32At(b, at);
+            }
+            if ((flags & (1u << 10)) && !textAt(b, at, nullptr, at))
+                return false;
+            field.bytes.assign(b.begin() + static_cast<std::ptrdiff_t>(first), b.begin() + static_cast<std::ptrdiff_t>(at));
+            fields.push_back(field);
+        }
+        tail.assign(b.begin() + static_cast<std::ptrdiff_t>(at), b.end());
+        return true;
+    }
+
+    // A new field of the id, named by name, without formats or a filter.
+    static Field newField(uint32_t id, const CsString& name, bool header)
+    {
+        Field f;
+        f.name = name;
+        for (const uint32_t v : {id, 0u, 0u, 0u, 0u, 0xFFFFFFFFu, 0u, 0u, 0xFFFFFFFFu})
+            append32(f.bytes, v);
+        appendText(f.bytes, name);
+        if (header)
+            appendText(f.bytes, name);
+        return f;
+    }
+
+    std::vector<unsigned char> bytes() const
+    {
+        std::vector<unsigned char> out = head;
+        put16(out, countAt, static_cast<uint32_t>(fields.size()));
+        for (const Field& f : fields)
+            out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+        out.insert(out.end(), tail.begin(), tail.end());
+        // The table's length after the areas, where the record gives one.
+        if (u32At(out, 21) != 0)
+            put32(out, 21, static_cast<uint32_t>(out.size() - table));
+        return out;
+    }
+};
+
+// A field read with a header row that lost it: its caption goes.
+void dropCaption(TableRecord::Field& field)
+{
+    size_t name = 0, caption = 0;
+    if (!textAt(field.bytes, 36, nullptr, name) || !textAt(field.bytes, name, nullptr, caption))
+        return;
+    field.bytes.erase(field.bytes.begin() + static_cast<std::ptrdiff_t>(name),
+                      field.bytes.begin() + static_cast<std::ptrdiff_t>(caption));
+}
+
+// A table's FEAT11 or AUTOFILTER12 record moved by the edits; false when
+// they deleted the table whole.
+bool moveTable(uint16_t type, std::vector<unsigned char>& body, const XlsSheetFeatures::Edits& edits)
 {
     // A cell area of four 16-bit words: first row, last row, first column,
     // last column.
-    const auto moveArea = [&edits](unsigned char* at) {
-        const auto word = [at](int k) { return static_cast<int>(at[2 * k] | (at[2 * k + 1] << 8)); };
+    const auto areaAt = [&body](size_t at) {
+        const auto word = [&body, at](int k) { return static_cast<int>(body[at + 2 * k] | (body[at + 2 * k + 1] << 8)); };
         TB_Engine::TSheetArea area;
         area.firstRow = word(0);
         area.lastRow = word(1);
         area.firstColumn = word(2);
         area.lastColumn = word(3);
+        return area;
+    };
+    const auto putArea = [&body](size_t at, const TB_Engine::TSheetArea& area) {
+        const int words[4] = {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn};
+        for (int k = 0; k < 4; ++k)
+            put16(body, at + 2 * k, static_cast<uint32_t>(words[k]));
+    };
+    const auto moveArea = [&](size_t at) {
+        TB_Engine::TSheetArea area = areaAt(at);
         for (const TB_Engine::SheetLineEdit& e : edits)
             if (!TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol))
                 return false;
-        const int words[4] = {area.firstRow, area.lastRow, area.firstColumn, area.lastColumn};
-        for (int k = 0; k < 4; ++k)
-        {
-            at[2 * k] = static_cast<unsigned char>(words[k] & 0xFF);
-            at[2 * k + 1] = static_cast<unsigned char>((words[k] >> 8) & 0xFF);
-        }
+        putArea(at, area);
         return true;
     };
     // The future-record header: the id again, a flag word whose bit 0 says
     // an area follows, the area.
-    if (size < 12)
+    if (body.size() < 12)
         return true;
-    const bool hasArea = body[2] & 1;
-    if (hasArea && !moveArea(body + 4))
+    // A range table's fields, one for each of its columns, and its header
+    // and totals rows follow the edits as the engine's tables do; the
+    // record's own area is the table's.
+    TableRecord record;
+    bool fields = type == 0x0872 && (body[2] & 1) && record.parse(body) &&
+                  record.fields.size() == static_cast<size_t>(areaAt(4).lastColumn - areaAt(4).firstColumn + 1);
+    SheetFeatures::Table table;
+    // Each column's field as read, or none for a column put in.
+    std::vector<int> from;
+    if (fields)
+    {
+        table.area = areaAt(4);
+        table.headerRow = record.headerRow();
+        table.totalsRow = u32At(body, record.table + 12) != 0;
+        for (size_t k = 0; k < record.fields.size(); ++k)
+        {
+            table.columns.push_back(record.fields[k].name);
+            from.push_back(static_cast<int>(k));
+        }
+        for (const TB_Engine::SheetLineEdit& e : edits)
+        {
+            const TB_Engine::TSheetArea before = table.area;
+            if (!TB_Engine::ShiftTable(table, e))
+                return false;
+            if (e.rows)
+                continue;
+            if (e.deletion)
+            {
+                for (int c = before.lastColumn; c >= before.firstColumn; --c)
+                    if (c >= e.first && c - e.first < e.count && static_cast<size_t>(c - before.firstColumn) < from.size())
+                        from.erase(from.begin() + (c - before.firstColumn));
+            }
+            else if (e.first > before.firstColumn && e.first <= before.lastColumn)
+                from.insert(from.begin() + std::min<std::ptrdiff_t>(e.first - before.firstColumn,
+                                                                    static_cast<std::ptrdiff_t>(from.size())),
+                            static_cast<size_t>(e.count), -1);
+        }
+        // Columns pushed past the sheet's last leave it with their fields.
+        const size_t width = static_cast<size_t>(table.area.lastColumn - table.area.firstColumn + 1);
+        if (from.size() > width && table.columns.size() > width)
+        {
+            from.resize(width);
+            table.columns.resize(width);
+        }
+        fields = from.size() == width && table.columns.size() == width;
+    }
+    if (fields)
+    {
+        uint32_t next = u32At(body, record.table + 16);
+        for (const TableRecord::Field& f : record.fields)
+            next = std::max(next, (u32At(f.bytes, 0) & 0xFFFF) + 1);
+        std::vector<TableRecord::Field> moved;
+        for (size_t k = 0; k < from.size(); ++k)
+        {
+            if (from[k] < 0)
+                moved.push_back(TableRecord::newField(next++, table.columns[k], table.headerRow));
+            else
+            {
+                moved.push_back(record.fields[static_cast<size_t>(from[k])]);
+                if (record.headerRow() && !table.headerRow)
+                    dropCaption(moved.back());
+            }
+        }
+        record.fields = moved;
+        put32(record.head, record.table + 8, table.headerRow ? 1 : 0);
+        put32(record.head, record.table + 12, table.totalsRow ? 1 : 0);
+        put32(record.head, record.table + 16, next);
+        body = record.bytes();
+        putArea(4, table.area);
+    }
+    else if ((body[2] & 1) && !moveArea(4))
         return false;
-    if (type != 0x0872 || size < 27)
+    if (type != 0x0872 || body.size() < TableRecord::kDataStart)
         return true;
     // FEAT11: the kind (2 bytes), 5 reserved bytes, the count of areas, the
     // feature's length, 2 reserved bytes, then the areas.
-    const uint32_t count = static_cast<uint32_t>(body[19] | (body[20] << 8));
-    for (uint32_t k = 0; k < count && 27 + 8 * (k + 1) <= size; ++k)
-        if (!moveArea(body + 27 + 8 * k))
+    const size_t count = body[19] | (body[20] << 8);
+    for (size_t k = 0; k < count && TableRecord::kDataStart + 8 * (k + 1) <= body.size(); ++k)
+        if (!moveArea(TableRecord::kDataStart + 8 * k))
             return false;
     return true;
+}
+
+} // namespace
+
+bool XlsSheetFeatures::MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                       std::vector<uint32_t>& deleted)
+{
+    if (type == 0x0877)
+        return body.size() < 18 || std::find(deleted.begin(), deleted.end(), u32At(body, 14)) == deleted.end();
+    if (type == 0x0872 && !moveTable(type, body, edits))
+    {
+        if (body.size() >= TableRecord::kDataStart)
+        {
+            const size_t table = TableRecord::kDataStart + 8 * (body[19] | (body[20] << 8));
+            if (table + 8 <= body.size())
+                deleted.push_back(u32At(body, table + 4));
+        }
+        return false;
+    }
+    return type == 0x0872 || moveTable(type, body, edits);
+}
+
+std::vector<std::pair<uint16_t, std::vector<unsigned char>>>
+XlsSheetFeatures::WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& nextId)
+{
+    std::vector<std::pair<uint16_t, std::vector<unsigned char>>> records;
+    std::vector<const SheetFeatures::Table*> tables;
+    for (const SheetFeatures::Table& t : layout.tables)
+    {
+        const TB_Engine::TSheetArea& a = t.area;
+        if (a.firstRow < 0 || a.firstColumn < 0 || a.firstRow > a.lastRow || a.firstColumn > a.lastColumn ||
+            a.lastRow > 0xFFFF || a.lastColumn > 0xFF || t.name.m_ulCount == 0 || t.name.m_ulCount > 255 ||
+            t.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
+            continue;
+        tables.push_back(&t);
+    }
+    if (tables.empty())
+        return records;
+    const auto area = [](std::vector<unsigned char>& b, const TB_Engine::TSheetArea& a) {
+        for (const int v : {a.firstRow, a.lastRow, a.firstColumn, a.lastColumn})
+            append16(b, static_cast<uint32_t>(v));
+    };
+    // FEATHDR11: the header of the sheet's tables, with the next table id.
+    std::vector<unsigned char> header;
+    append16(header, 0x0871);
+    header.resize(12, 0);
+    append16(header, 5); // tables
+    header.push_back(1);
+    append32(header, 0xFFFFFFFF);
+    append32(header, 0);
+    const size_t nextAt = header.size();
+    append32(header, 0);
+    append16(header, 0);
+    std::vector<std::pair<uint16_t, std::vector<unsigned char>>> lists;
+    for (const SheetFeatures::Table* t : tables)
+    {
+        std::vector<unsigned char> b;
+        append16(b, 0x0872);
+        append16(b, 1); // an area follows
+        area(b, t->area);
+        append16(b, 5);
+        b.push_back(0);
+        append32(b, 0);
+        append16(b, 1); // one area
+        append32(b, 0); // the table's length, set below
+        append16(b, 0);
+        area(b, t->area);
+        const size_t table = b.size();
+        append32(b, 0); // a range of cells
+        append32(b, nextId++);
+        append32(b, t->headerRow ? 1 : 0);
+        append32(b, t->totalsRow ? 1 : 0);
+        append32(b, static_cast<uint32_t>(t->columns.size()) + 1);
+        append32(b, 0x40);
+        append32(b, 0); // build number and a reserved word
+        // A header row holds the filter's buttons; written by version 12.
+        append32(b, (t->headerRow ? 0x0006u : 0u) | (0xCu << 16));
+        b.resize(b.size() + 32, 0);
+        appendText(b, t->name);
+        append16(b, static_cast<uint32_t>(t->columns.size()));
+        for (size_t k = 0; k < t->columns.size(); ++k)
+        {
+            const TableRecord::Field f = TableRecord::newField(static_cast<uint32_t>(k + 1), t->columns[k], t->headerRow);
+            b.insert(b.end(), f.bytes.begin(), f.bytes.end());
+        }
+        put32(b, 21, static_cast<uint32_t>(b.size() - table));
+        // A record of one physical piece: a table past it is left out.
+        if (b.size() > 8224)
+        {
+            --nextId;
+            continue;
+        }
+        records.emplace_back(0x0872, b);
+        // LIST12 of the display name: the table's name and no comment.
+        std::vector<unsigned char> name;
+        append16(name, 0x0877);
+        name.resize(12, 0);
+        append16(name, 2);
+        append32(name, u32At(b, table + 4));
+        appendText(name, t->name);
+        append16(name, 0);
+        name.push_back(0);
+        lists.emplace_back(0x0877, name);
+    }
+    if (records.empty())
+        return records;
+    put32(header, nextAt, nextId);
+    records.insert(records.begin(), {0x0871, header});
+    records.insert(records.end(), lists.begin(), lists.end());
+    return records;
 }
 
 void XlsSheetFeatures::MoveLinks(XlHyperlinkTable& links, const Edits& edits,

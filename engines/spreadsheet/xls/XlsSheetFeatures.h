@@ -7,6 +7,7 @@
 // rows and columns inserted and deleted since the load.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class XlAutoFilterTable;
@@ -98,7 +99,21 @@ public:
     // its list of areas, an AUTOFILTER12's with its area) moved in place:
     // an insertion inside the table makes it grow, a deletion through it
     // shrink. False when the edits deleted the table whole.
-    static bool MoveTableRecord(uint16_t type, unsigned char* body, uint32_t size, const Edits& edits);
+    // A range table's fields follow its columns (a column put in gets a
+    // field of the engine's name for it, a deleted one takes its field) and
+    // its header and totals row counts its rows. The id of a table deleted
+    // whole goes into deleted, and a LIST12 record of such a table (which
+    // comes after its FEAT11) goes too.
+    static bool MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                std::vector<uint32_t>& deleted);
+    // The records of the range tables of a sheet without a source sheet (a
+    // workbook read from a package): a FEATHDR11, a FEAT11 for each table
+    // (ids from nextId, which moves on) and a LIST12 of each one's name, in
+    // the order they are written; none without tables. A table the records
+    // cannot hold (not within an .xls sheet, a name past 255 characters, a
+    // record past 8224 bytes) is left out.
+    static std::vector<std::pair<uint16_t, std::vector<unsigned char>>>
+    WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& nextId);
     // A link's place in the workbook (its text mark) goes through movePlace,
     // which gives whether it changed the text; a link of a place alone is
     // then written anew from its fields.

@@ -87,6 +87,14 @@ std::string describe(const SheetFeatures& f)
                 out << (r.italic ? " italic" : " not-italic");
             if (r.hasFill)
                 out << " fill " << std::hex << r.fillColour << std::dec;
+            const std::pair<bool, int> parts[] = {{r.hasHorizontal, r.horizontal}, {r.hasVertical, r.vertical},
+                                                  {r.hasWrap, r.wrap},             {r.hasRotation, r.rotation},
+                                                  {r.hasIndent, r.indent},         {r.hasShrink, r.shrink},
+                                                  {r.hasLocked, r.locked},         {r.hasHidden, r.hidden}};
+            const char* const names[] = {"horizontal", "vertical", "wrap", "rotation", "indent", "shrink", "locked", "hidden"};
+            for (size_t k = 0; k < 8; ++k)
+                if (parts[k].first)
+                    out << " " << names[k] << " " << parts[k].second;
             out << "\n";
         }
     }
@@ -253,8 +261,26 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     formulas.rules.push_back(rule(true, 0, "$A2=\"east\"", ""));
     formulas.rules.back().hasFontColour = formulas.rules.back().hasItalic = formulas.rules.back().italic = true;
     formulas.rules.back().fontColour = 0x0000FF;
+    // Each part of the alignment and the protection set, and parts alone
+    // (a stacked rotation, a distributed vertical, unlocked alone).
     formulas.rules.push_back(rule(true, 0, "B2<>-2", ""));
+    {
+        SheetFeatures::ConditionalFormat::Rule& r = formulas.rules.back();
+        r.hasHorizontal = r.hasVertical = r.hasWrap = r.hasRotation = r.hasIndent = r.hasShrink = true;
+        r.hasLocked = r.hasHidden = true;
+        r.horizontal = 2;
+        r.vertical = 0;
+        r.wrap = r.shrink = r.hidden = true;
+        r.rotation = 135;
+        r.indent = 3;
+        r.locked = false;
+    }
     formulas.rules.push_back(rule(true, 0, "$E$1", ""));
+    formulas.rules.back().hasRotation = formulas.rules.back().hasVertical = true;
+    formulas.rules.back().rotation = 255;
+    formulas.rules.back().vertical = 4;
+    formulas.rules.back().hasLocked = true;
+    formulas.rules.back().locked = false;
     features.conditionalFormats.push_back(formulas);
     // A filter of values picked and of two conditions joined each way.
     features.hasAutoFilter = true;

@@ -975,12 +975,16 @@ TEST(SheetEdit, LinksFollowRenamedSheets)
 }
 
 // A table of an .xls (Excel's FEAT11 record over A1:C6, with its list of
-// areas) moves with rows and columns inserted into the sheet, as Excel
-// moves it: an insertion inside it makes it grow (a column put in gets a
-// header and a name), one above or before it moves it, one below it leaves
-// it. Saved as .xls, the records move; saved as .xlsx, it becomes a table
-// part, as openpyxl reads it. Tables were written as read wherever the
-// cells went, and left out of an .xlsx.
+// areas) moves with rows and columns inserted into and deleted from the
+// sheet, as Excel moves it: an insertion inside it makes it grow (a column
+// put in gets a header and a name), one above or before it moves it, one
+// below it leaves it; a deletion through it shrinks it, one of its header
+// row leaves it without one. Saved as .xls, the records move, one field for
+// each column (a column put in gets a field of its name, a deleted one's
+// field goes, a lost header row takes the captions); saved as .xlsx, it
+// becomes a table part, as openpyxl reads it. Tables were written as read
+// wherever the cells went, and left out of an .xlsx; the field list stayed
+// as read while the area grew or shrank.
 TEST(SheetEdit, XlsTablesFollowInsertedLines)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -1012,16 +1016,29 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
     {
         const char* name;
         const char* script;
-        const char* area;  // rows and columns from 0
-        const char* table; // as the package's: name, area, columns and the header row's cells
+        const char* area;   // rows and columns from 0
+        const char* fields; // header and totals rows, table id, next field id, names with their captions
+        const char* table;  // as the package's: name, area, columns and the header row's cells
     };
+    const char* const kept = "1 0 1 4 Name/Name,Qty/Qty,Price/Price";
     const Case cases[] = {
-        {"none", "cells A1\n", "0 5 0 2", "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
-        {"inside", "select A3\ninsert-rows before\n", "0 6 0 2", "Stock A1:C7 Name,Qty,Price Name,Qty,Price"},
-        {"above", "select A1\ninsert-rows before\n", "1 6 0 2", "Stock A2:C7 Name,Qty,Price Name,Qty,Price"},
-        {"below", "select A8\ninsert-rows before\n", "0 5 0 2", "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
+        {"none", "cells A1\n", "0 5 0 2", kept, "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
+        {"inside", "select A3\ninsert-rows before\n", "0 6 0 2", kept, "Stock A1:C7 Name,Qty,Price Name,Qty,Price"},
+        {"above", "select A1\ninsert-rows before\n", "1 6 0 2", kept, "Stock A2:C7 Name,Qty,Price Name,Qty,Price"},
+        {"below", "select A8\ninsert-rows before\n", "0 5 0 2", kept, "Stock A1:C6 Name,Qty,Price Name,Qty,Price"},
         {"columns", "select B1\ninsert-cols before\nselect A1\ninsert-cols before\n", "0 5 1 4",
+         "1 0 1 5 Name/Name,Column1/Column1,Qty/Qty,Price/Price",
          "Stock B1:E6 Name,Column1,Qty,Price Name,Column1,Qty,Price"},
+        {"two columns", "select C1:D1\ninsert-cols before\n", "0 5 0 4",
+         "1 0 1 6 Name/Name,Qty/Qty,Column1/Column1,Column2/Column2,Price/Price",
+         "Stock A1:E6 Name,Qty,Column1,Column2,Price Name,Qty,Column1,Column2,Price"},
+        {"rows through", "select 3:4\ndelete-rows\n", "0 3 0 2", kept, "Stock A1:C4 Name,Qty,Price Name,Qty,Price"},
+        {"header row", "select 1:1\ndelete-rows\n", "0 4 0 2", "0 0 1 4 Name,Qty,Price",
+         "Stock A1:C5 Name,Qty,Price item0,1,1.5"},
+        {"deleted column", "select B:B\ndelete-cols\n", "0 5 0 1", "1 0 1 4 Name/Name,Price/Price",
+         "Stock A1:B6 Name,Price Name,Price"},
+        // Its name's LIST12 goes with it.
+        {"deleted whole", "select 1:7\ndelete-rows\n", nullptr, nullptr, ""},
     };
     for (const Case& c : cases)
     {
@@ -1036,7 +1053,10 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
         }
         const HostResult listed = runProgram(ZV_PYTHON, {tables, "list", xls});
         ASSERT_EQ(0, listed.status) << listed.err;
-        EXPECT_EQ(std::string("table 0 ") + c.area + "\narea " + c.area + "\n", listed.out);
+        EXPECT_EQ(c.area ? std::string("table 0 ") + c.area + "\narea " + c.area + "\nfields " + c.fields +
+                              "\nlist12 1 2 Stock\n"
+                         : std::string(),
+                  listed.out);
         const HostResult part = runProgram(ZV_PYTHON, {"-c",
             "import sys, openpyxl\n"
             "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
@@ -1045,7 +1065,120 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
             "    print(t.name, t.ref, ','.join(c.name for c in t.tableColumns), ','.join(str(c.value) for c in header))\n",
             xlsx});
         ASSERT_EQ(0, part.status) << part.err;
-        EXPECT_EQ(std::string(c.table) + "\n", part.out);
+        EXPECT_EQ(c.area ? std::string(c.table) + "\n" : std::string(), part.out);
+    }
+}
+
+// The tables of a package (openpyxl's table parts: one with a totals row,
+// one named with letters past Latin-1, one without a header row) go into an
+// .xls saved from it as Excel stores them: a FEATHDR11, a FEAT11 each (its
+// area, name, header and totals rows, a field of each column's name) and a
+// LIST12 of its name. Our reader takes them back into a package as openpyxl
+// reads them, and LibreOffice reads the .xls's cells as the package's. They
+// were left out of the .xls.
+TEST(SheetEdit, PackageTablesGoIntoAnXls)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-tables");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.worksheet.table import Table\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "ws.append(['Name', 'Qty', 'Price', None, 'Größe', '\u0416'])\n"
+        "for i in range(4): ws.append(['item%d' % i, i + 1, (i + 1) * 1.5, None, i, -i])\n"
+        "ws.append(['Total', 10, None])\n"
+        "t = Table(displayName='Stock', ref='A1:C6'); t.totalsRowCount = 1; ws.add_table(t)\n"
+        "ws.add_table(Table(displayName='\u0422\u0430\u0431', ref='E1:F3'))\n"
+        "for r in (8, 9): ws.cell(r, 1, r); ws.cell(r, 2, -r)\n"
+        "t = Table(displayName='Bare', ref='A8:B9', headerRowCount=0)\n"
+        "from openpyxl.worksheet.table import TableColumn\n"
+        "t.tableColumns = [TableColumn(id=1, name='One'), TableColumn(id=2, name='Two')]\n"
+        "ws.add_table(t)\n"
+        "wb.save(sys.argv[1])\n", dir + "/tables.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"xls-save", dir + "/tables.xlsx", dir + "/tables.xls"},
+          std::vector<std::string>{"xlsx-save", dir + "/tables.xls", dir + "/back.xlsx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const HostResult listed =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/zelvane/tests/list_table.py", "list", dir + "/tables.xls"});
+    ASSERT_EQ(0, listed.status) << listed.err;
+    EXPECT_EQ("table 0 0 5 0 2\narea 0 5 0 2\nfields 1 1 1 4 Name/Name,Qty/Qty,Price/Price\n"
+              "table 0 0 2 4 5\narea 0 2 4 5\nfields 1 0 2 3 Größe/Größe,Ж/Ж\n"
+              "table 0 7 8 0 1\narea 7 8 0 1\nfields 0 0 3 3 One,Two\n"
+              "list12 1 2 Stock\nlist12 2 2 Таб\nlist12 3 2 Bare\n",
+              listed.out);
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/tables.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
+        "for t in sorted(ws.tables.values(), key=lambda t: t.ref):\n"
+        "    print(t.name, t.ref, t.headerRowCount, t.totalsRowCount, ','.join(c.name for c in t.tableColumns))\n"
+        "cells = lambda path: [[c.value for c in r] for r in openpyxl.load_workbook(path)['Data'].iter_rows()]\n"
+        "print(cells(sys.argv[2]) == cells(sys.argv[3]))\n",
+        dir + "/back.xlsx", dir + "/tables.xlsx", lo});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price\nBare A8:B9 0 None One,Two\nТаб E1:F3 1 None Größe,Ж\nTrue\n",
+              read.out);
+}
+
+// The alignment and protection of a package's rule formats (openpyxl's
+// dxfs) go into the differential formats of the .xls's CF records: our
+// reader takes them back into a package as they were, and LibreOffice reads
+// them from our .xls (its indent in its own units aside). They were left
+// out of the .xls.
+TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-rules");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.styles import Alignment, Font, Protection\n"
+        "from openpyxl.styles.differential import DifferentialStyle\n"
+        "from openpyxl.formatting.rule import Rule\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for i in range(1, 6): ws.cell(i, 1, i)\n"
+        "full = DifferentialStyle(font=Font(bold=True), alignment=Alignment(horizontal='center', vertical='top',\n"
+        "    wrap_text=True, indent=2, text_rotation=45, shrink_to_fit=True),\n"
+        "    protection=Protection(locked=False, hidden=True))\n"
+        "ws.conditional_formatting.add('A1:A5', Rule(type='cellIs', operator='greaterThan', formula=['2'], dxf=full))\n"
+        "alone = DifferentialStyle(alignment=Alignment(horizontal='right', text_rotation=255))\n"
+        "ws.conditional_formatting.add('B1:B5', Rule(type='expression', formula=['A1>1'], dxf=alone))\n"
+        "wb.save(sys.argv[1])\n", dir + "/rules.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"xls-save", dir + "/rules.xlsx", dir + "/rules.xls"},
+          std::vector<std::string>{"xlsx-save", dir + "/rules.xls", dir + "/back.xlsx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/rules.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    // Each rule's area with its format's alignment and protection as
+    // openpyxl reads them.
+    const char* const listing =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
+        "for cf in ws.conditional_formatting:\n"
+        "    for r in cf.rules:\n"
+        "        a, p = r.dxf.alignment, r.dxf.protection\n"
+        "        print(cf.sqref, a and (a.horizontal, a.vertical, a.wrap_text, a.text_rotation, a.shrink_to_fit),\n"
+        "              a and (a.indent if sys.argv[2] == 'ours' else None), p and (p.locked, p.hidden))\n";
+    const std::string full = "A1:A5 ('center', 'top', True, 45, True) ";
+    for (const auto& read : {std::make_pair(dir + "/back.xlsx", std::string("ours")), std::make_pair(lo, std::string("lo"))})
+    {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, read.first, read.second});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(r.out.find(full + (read.second == "ours" ? "2.0" : "None") + " (False, True)\n"), std::string::npos)
+            << read.second << ":\n" << r.out;
+        EXPECT_NE(r.out.find("B1:B5 ('right', "), std::string::npos) << read.second << ":\n" << r.out;
+        EXPECT_NE(r.out.find(", 255, "), std::string::npos) << read.second << ":\n" << r.out;
     }
 }
 
