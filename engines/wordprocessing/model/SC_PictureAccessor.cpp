@@ -199,6 +199,12 @@ EshObjectProvider* SC_PictureAccessorSet::newShapePictures()
     return m_embedded ? m_embedded->newShapePictures() : nullptr;
 }
 
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorSet::readShapeFillPictureData(uint32_t shapeId, bool& tiled)
+{
+    tiled = false;
+    return m_embedded ? m_embedded->readShapeFillPictureData(shapeId, tiled) : ORX::Smart_ptr<SC_PictureData>();
+}
+
 std::unique_ptr<WrdPicture> SC_PictureAccessorSet::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     SC_PictureAccessor* accessor = select(key);

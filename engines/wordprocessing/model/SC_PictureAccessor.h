@@ -128,6 +128,15 @@ public:
     // pictures by blip index, for the pictures of a drawn group; null when
     // the accessor has none.
     virtual EshObjectProvider* newShapePictures() { return nullptr; }
+    // The picture a drawn shape of the drawing fills with (a picture
+    // stretched over it, or laid in tiles: tiled set), as stored; null for a
+    // shape filled otherwise, or whose picture cannot be read.
+    virtual ORX::Smart_ptr<SC_PictureData> readShapeFillPictureData(uint32_t shapeId, bool& tiled)
+    {
+        (void)shapeId;
+        tiled = false;
+        return ORX::Smart_ptr<SC_PictureData>();
+    }
 
     // A Word picture record holding the data's bytes (a DIB without its
     // bitmap file header) when flag is set, sized at 15 twips a pixel; null
@@ -181,6 +190,7 @@ public:
     ShapeLook readShapeLook(uint32_t shapeId) override;
     EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape) override;
     EshObjectProvider* newShapePictures() override;
+    ORX::Smart_ptr<SC_PictureData> readShapeFillPictureData(uint32_t shapeId, bool& tiled) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

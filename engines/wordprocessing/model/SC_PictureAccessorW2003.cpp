@@ -12,6 +12,7 @@
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColorScheme.h"
+#include "formats/officeart/EshFill.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshSp.h"
@@ -566,6 +567,24 @@ EshIterator<EshObject>* SC_PictureAccessorW2003::readDrawnShape(uint32_t shapeId
             return drawn.rootOf(shapeId);
         }
     return nullptr;
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readShapeFillPictureData(uint32_t shapeId, bool& tiled)
+{
+    tiled = false;
+    EshContentBase* found = nullptr;
+    std::unique_ptr<EshIterator<EshObject>> root(readDrawnShape(shapeId, found));
+    const EshShape* shape = dynamic_cast<const EshShape*>(found);
+    if (!root || !shape || shape->getContentData().getSp().isGroup() || !shape->hasFillOn())
+        return ORX::Smart_ptr<SC_PictureData>();
+    const EshFill& fill = shape->getFill();
+    const int32_t type = fill.isFillTypeSet() ? fill.getFillType() : 0;
+    const DrawingPictures& drawing = drawingPictures();
+    const uint32_t blip = fill.isBlipSet() ? fill.getBlip() : 0;
+    if ((type != 2 && type != 3) || blip == 0 || blip > drawing.entries.size())
+        return ORX::Smart_ptr<SC_PictureData>();
+    tiled = type == 2;
+    return drawing.entries[blip - 1];
 }
 
 EshObjectProvider* SC_PictureAccessorW2003::newShapePictures()

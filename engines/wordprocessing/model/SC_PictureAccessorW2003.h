@@ -91,6 +91,7 @@ public:
     ShapeLook readShapeLook(uint32_t shapeId) override;
     EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape) override;
     EshObjectProvider* newShapePictures() override;
+    ORX::Smart_ptr<SC_PictureData> readShapeFillPictureData(uint32_t shapeId, bool& tiled) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

@@ -45,6 +45,10 @@ struct PictureOut
 {
     bool kept = false;
     ORX::zvstring id;
+    // The picture a drawn shape fills with (stretched, or tiled), not a
+    // picture shape's own.
+    bool fill = false;
+    bool tiled = false;
 };
 
 // Stores the pictures of a text box's paragraphs (positions start to end

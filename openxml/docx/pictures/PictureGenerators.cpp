@@ -558,7 +558,10 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     const SC_NoteTextRange text = data->TextBoxRange();
     const bool box = text.document && text.end > text.start && !flat;
     const auto picture = context.pictures ? context.pictures->find(offset) : std::map<uint32_t, PictureOut>::const_iterator();
-    const bool pictured = !flat && context.pictures && picture != context.pictures->end();
+    const bool planned = context.pictures && picture != context.pictures->end();
+    // A drawn shape's fill picture is no picture shape.
+    const PictureOut* fillPicture = planned && picture->second.fill ? &picture->second : nullptr;
+    const bool pictured = !flat && planned && !fillPicture;
     SC_PictureAccessor::ShapeLook drawnLook;
     const wchar_t* preset = box || pictured || text.document ? nullptr
                                                              : DrawnShapeLook(context, address->shapeId, drawnLook);
@@ -722,6 +725,16 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     // A line has no fill.
     if (drawn && look.shapeType == 20)
         ;
+    else if (drawn && fillPicture)
+    {
+        XmlNode& fill = AddElement(*shapeProperties, kOutA, "blipFill", "a");
+        AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"),
+                                                                       fillPicture->id);
+        if (fillPicture->tiled)
+            SetAttribute(AddElement(fill, kOutA, "tile", "a"), "algn", ORX::zvstring(L"tl"));
+        else
+            AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+    }
     else if (look.fill >= 0)
         AddSolidFill(*shapeProperties, look.fill);
     else
@@ -992,9 +1005,17 @@ bool ZavoArchive::AssignPictureIds(SC_Story& story, uint32_t from, uint32_t to, 
         double crop[4] = {0, 0, 0, 0};
         Smart_ptr<SC_PictureData> data = access->readShapePictureData(
             address->shapeId, address->right - address->left, address->bottom - address->top, crop);
+        // A shape drawn from its properties may fill with a picture.
+        bool tiled = false;
+        const bool fill = !data && (data = access->readShapeFillPictureData(address->shapeId, tiled));
         int32_t n = 0;
-        if (storePicture(data, mainPart, relationships, stem, plan[run.Anchor()], n))
+        ZavOFilter::PictureOut& out = plan[run.Anchor()];
+        if (storePicture(data, mainPart, relationships, stem, out, n))
+        {
+            out.fill = fill;
+            out.tiled = tiled;
             added = true;
+        }
         else
             plan.erase(run.Anchor());
     }

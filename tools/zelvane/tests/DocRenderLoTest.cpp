@@ -1146,8 +1146,8 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // LibreOffice's PDF of the same file, and again from the .docx our save
 // writes, which keeps every element as read, and from the .doc our save
 // writes, drawn by LibreOffice and by us (the .doc save left every shape
-// drawn from its own properties out). They were kept for saving but not
-// drawn.
+// drawn from its own properties out), and the picture fills from the .docx
+// our save writes of that .doc. They were kept for saving but not drawn.
 TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1237,6 +1237,21 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
             ASSERT_EQ(0, r.status) << r.err;
             EXPECT_NE(std::string::npos, r.out.find("same")) << file.first << " as .doc, " << drawn << ": " << r.out;
         }
+        // The picture fills come back from that .doc into a .docx, as
+        // LibreOffice draws it (they went in as nothing).
+        if (file.first != dir + "/picture-fills.docx")
+            continue;
+        r = runHost({"docx-save", at + "-saved.doc", at + "-back.docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string backPdf = zvtest::convertWithLibreOffice(at + "-back.docx", "pdf", at + "-backpdf");
+        ASSERT_FALSE(backPdf.empty()) << "see " << at << "-backpdf/soffice.log";
+        ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", backPdf,
+                                         at + "-theirs-back"}));
+        std::vector<std::string> args = {"-c", kFilledBoxes, at + "-theirs-back.png", at + "-theirs.png"};
+        args.insert(args.end(), floating.begin(), floating.end());
+        r = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << "back into .docx: " << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
