@@ -5,6 +5,7 @@
 #include "foundation/engine/zvstring.h"
 #include "foundation/xml/BindingTableState.h"
 #include "openxml/drawingml/DmlTypes.h"
+#include "openxml/presentationml/PmlTypes.h"
 #include "foundation/zip/ZipReader.h"
 #include "tools/zelvane/Verb.h"
 
@@ -23,18 +24,23 @@ int32_t FileByteSource::ReadBytes(unsigned char* buffer, unsigned int count)
 
 namespace {
 
-// The name of a DrawingML enumeration by its table.
+// The name of a DrawingML or PresentationML enumeration by its table.
 std::string EnumerationName(const ORX::OfficeOpenXML::EnumTable* table)
 {
     for (unsigned int i = 0; i < ::DML::DrawMain::EnumTableCount; ++i)
         if (::DML::DrawMain::EnumTables[i].table == table)
             return ::DML::DrawMain::EnumTables[i].name;
+    for (unsigned int i = 0; i < ::PptX::PML::EnumTableCount; ++i)
+        if (::PptX::PML::EnumTables[i].table == table)
+            return ::PptX::PML::EnumTables[i].name;
     return "enumeration";
 }
 
+} // namespace
+
 // Code 1 is both malformed XML and a value the binding refused in a
 // well-formed part: the refused value, when there was one, says which.
-std::string Describe(const CsException& e, int32_t line)
+std::string describeDmlFailure(const CsException& e, int32_t line)
 {
     if (e.m_code != 1)
         return "cannot be read (" + std::to_string(e.m_code) + ")";
@@ -52,7 +58,10 @@ std::string Describe(const CsException& e, int32_t line)
     return "malformed XML" + at;
 }
 
-} // namespace
+void clearRefusedDmlValue()
+{
+    ORX::OfficeOpenXML::LastRefusedBindingValue().set = false;
+}
 
 int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPartReader read)
 {
@@ -69,7 +78,7 @@ int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPa
     std::string error;
     const std::string shown = std::string(verb) + ": " + (args.size() == 2 ? args[1] : path);
     int32_t line = 0;
-    ORX::OfficeOpenXML::LastRefusedBindingValue().set = false;
+    clearRefusedDmlValue();
     try
     {
         if (args.size() == 1)
@@ -106,7 +115,7 @@ int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPa
     }
     catch (const CsException& e)
     {
-        error = shown + ": " + Describe(e, line);
+        error = shown + ": " + describeDmlFailure(e, line);
     }
     catch (const std::bad_alloc&)
     {

@@ -97,8 +97,8 @@ TEST(DmlTheme, BadThemesAndPackages)
     } cases[] = {
         {"outside.pptx", "relationship target outside the package: ../../theme1.xml"},
         {"none.pptx", "no theme part"},
-        {"map.xml", "malformed XML"},
-        {"ref.xml", "malformed XML"},
+        {"map.xml", "bad value 'dk5' for ST_ColorSchemeIndex"},
+        {"ref.xml", "bad value 'major ' for ST_FontCollectionIndex"},
     };
     for (const Case& c : cases)
     {
