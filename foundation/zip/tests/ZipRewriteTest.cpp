@@ -70,8 +70,11 @@ struct FixedSaveTime
     ~FixedSaveTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
 };
 
+// Rewrites made by the tests stand for one time, so that two of them give
+// the same bytes whenever they run; a test of the save's own time unsets it.
 struct Rewrite : ::testing::Test
 {
+    FixedSaveTime fixed{"1700000000"};
     void SetUp() override
     {
         ASSERT_FALSE(scratch.path.empty());
@@ -91,6 +94,7 @@ struct Rewrite : ::testing::Test
 // time of the save on the new ones (never the zero DOS date).
 TEST_F(Rewrite, ReplaceAddDeleteCheckedByUnzipAndPython)
 {
+    ::unsetenv("SOURCE_DATE_EPOCH");
     ASSERT_EQ(::chmod(archive.c_str(), 0640), 0);
     writeFile(folder + "word/document.xml", "<w:document>replaced</w:document>");
     writeFile(folder + "new/added1.xml", std::string(5000, 'x') + "<end/>");
@@ -256,7 +260,6 @@ TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
     }
     const std::string fileless = scratch.path + "/fileless.zip";
     writeFile(fileless, readFile(archive));
-    const FixedSaveTime fixed("1700000000");
     UpdateZipFiles(zv(plain), zv(folder), names, false);
     UpdateZipFiles(zv(archive), zv(folder), names, false, &prepared);
     EXPECT_TRUE(readFile(archive) == readFile(plain));
@@ -304,8 +307,7 @@ TEST_F(Rewrite, AddedMembersAreWhatMinizipWrites)
     ASSERT_EQ(zipWriteInFileInZip(first, "old", 3), ZIP_OK);
     ASSERT_EQ(zipCloseFileInZip(first), ZIP_OK);
     ASSERT_EQ(zipClose(first, nullptr), ZIP_OK);
-    // 2023-11-14 22:13:20 UTC, as the save takes SOURCE_DATE_EPOCH.
-    const FixedSaveTime fixed("1700000000");
+    // 2023-11-14 22:13:20 UTC, the fixture's SOURCE_DATE_EPOCH.
     zip_fileinfo dated = {};
     dated.tmz_date = {20, 13, 22, 14, 10, 2023};
     zipFile z = zipOpen(expected.c_str(), APPEND_STATUS_CREATE);
