@@ -6,6 +6,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -339,17 +340,46 @@ void readValue(_Stream* s, _PropVariant* v, bool unicode)
     *v = r;
 }
 
+// Room for at least n slots of a table of the set, the new ones zero; grows
+// by half again at least, so that slots added one by one move rarely.
+template <typename T>
+int reserveSlots(T*& table, uint32_t& room, uint32_t n)
+{
+    if (n <= room)
+        return SSTG_OK;
+    const uint32_t grown = std::max<uint32_t>({n, room + room / 2, 8});
+    T* bigger = static_cast<T*>(std::realloc(table, static_cast<size_t>(grown) * sizeof(T)));
+    if (!bigger)
+        return SSTG_ERROR_MEMORY;
+    std::memset(bigger + room, 0, static_cast<size_t>(grown - room) * sizeof(T));
+    table = bigger;
+    room = grown;
+    return SSTG_OK;
+}
+
+int reserveRecords(_PropertySet* set, uint32_t n)
+{
+    return reserveSlots(set->records, set->recordRoom, n);
+}
+
+int reserveNames(_PropertySet* set, uint32_t n)
+{
+    return reserveSlots(set->names, set->nameRoom, n);
+}
+
 // The dictionary at the stream's position: a count, then per entry an id, a
-// byte length and the bytes. More entries than the table holds give 12; a
-// dictionary cut short keeps the names read before the cut.
+// byte length and the bytes, as many as the file holds (each entry takes 8
+// bytes at least, so the count cannot make the table bigger than the stream);
+// a dictionary cut short keeps the names read before the cut.
 int loadNameList(_PropertySet* set, _Stream* s, bool unicode)
 {
     uint32_t count = 0;
     int rc = readLEdword(s, &count);
     if (rc != SSTG_OK)
         return rc;
-    if (count > SSRW_MAX_DICTIONARY - set->nameCount)
-        return SSTG_ERROR_UNSUPPORTED;
+    rc = reserveNames(set, set->nameCount + static_cast<uint32_t>(std::min<uint64_t>(count, bytesLeft(s) / 8)));
+    if (rc != SSTG_OK)
+        return rc;
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t id = 0, length = 0;
@@ -377,6 +407,12 @@ int loadNameList(_PropertySet* set, _Stream* s, bool unicode)
                 if (bytesLeft(s) >= 4 - bytes % 4)
                     rc = readBytes(s, pad, 4 - bytes % 4);
             }
+            if (rc != SSTG_OK)
+                std::free(name);
+        }
+        if (rc == SSTG_OK)
+        {
+            rc = reserveNames(set, set->nameCount + 1);
             if (rc != SSTG_OK)
                 std::free(name);
         }
@@ -410,6 +446,8 @@ void propertySetDestroy(_PropertySet* set)
         propVariantCleanup(&set->records[i].value);
     for (uint32_t i = 0; i < set->nameCount; ++i)
         std::free(set->names[i].name);
+    std::free(set->records);
+    std::free(set->names);
     std::free(set);
 }
 
@@ -509,7 +547,7 @@ void propertySetCompact(_PropertySet* set)
                 break;
             }
     }
-    else if (!haveDictionary && names && set->count < SSRW_MAX_PROPERTIES)
+    else if (!haveDictionary && names && reserveRecords(set, set->count + 1) == SSTG_OK)
     {
         std::memmove(&set->records[1], &set->records[0], set->count * sizeof(_PropertyRecord));
         std::memset(&set->records[0], 0, sizeof(_PropertyRecord));
@@ -843,8 +881,13 @@ int propertySetRead(_PropertySet* set, _Stream* s)
         rc = readLEdword(s, &count);
     if (rc != SSTG_OK)
         return rc;
-    if (count > SSRW_MAX_PROPERTIES - set->count)
-        return SSTG_ERROR_UNSUPPORTED;
+    // As many properties as the set holds. Each takes 8 bytes of the table,
+    // so room is made for no more than the stream has bytes for: a count
+    // beyond them is a cut set, read up to the cut.
+    const uint64_t tableRoom = (streamSize(s) - setOffset - 8) / 8;
+    rc = reserveRecords(set, set->count + static_cast<uint32_t>(std::min<uint64_t>(count, tableRoom)));
+    if (rc != SSTG_OK)
+        return rc;
     // The code page says how the strings and names are stored: it is read
     // before them, wherever it lies.
     const bool unicode = storedCodePage(s, setOffset, count) == kUnicodeCodePage;
@@ -860,6 +903,9 @@ int propertySetRead(_PropertySet* set, _Stream* s)
         if (rc != SSTG_OK)
             return rc;
         const uint64_t back = s->ullSeekPointer;
+        rc = reserveRecords(set, set->count + 1);
+        if (rc != SSTG_OK)
+            return rc;
         _PropertyRecord& r = set->records[set->count++];
         r.id = id;
         r.offset = offset;
@@ -924,6 +970,9 @@ int propertySetPut(_PropertySet* set, uint32_t id, const _PropVariant* value)
             if (rc != SSTG_OK)
                 return rc;
         }
+        int room = reserveRecords(set, set->count + 2);
+        if (room != SSTG_OK)
+            return room;
         if (needDictionary)
         {
             std::memset(&set->records[0], 0, sizeof(_PropertyRecord));
@@ -962,8 +1011,11 @@ int propertySetAddNamePair(_PropertySet* set, uint32_t id, const char* name)
     uint32_t slot = 0;
     while (slot < set->nameCount && set->names[slot].name)
         ++slot;
-    if (slot >= SSRW_MAX_DICTIONARY)
+    if (slot >= SSRW_MAX_DICTIONARY && slot >= set->nameCount)
         return SSTG_ERROR_UNSUPPORTED;
+    int rc = reserveNames(set, slot + 1);
+    if (rc != SSTG_OK)
+        return rc;
     char* copy = copyText(name);
     if (!copy)
         return SSTG_ERROR_MEMORY;

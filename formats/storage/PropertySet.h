@@ -89,6 +89,8 @@ extern const _SsrwOO_GUID SSRW_FMTID_SummaryInformation;
 extern const _SsrwOO_GUID SSRW_FMTID_DocumentSummaryInformation;
 extern const _SsrwOO_GUID SSRW_FMTID_UserDefinedProperties;
 
+// The most records and dictionary pairs a caller can put into a set. A set
+// read from a file holds as many as its stream has room for.
 constexpr uint32_t SSRW_MAX_PROPERTIES = 40;
 constexpr uint32_t SSRW_MAX_DICTIONARY = 40;
 
@@ -107,14 +109,16 @@ struct _NamePair
 
 struct _PropertySet
 {
-    _PropertyRecord records[SSRW_MAX_PROPERTIES];
+    _PropertyRecord* records; // owned, recordRoom slots (malloc'd)
     uint32_t count;
+    uint32_t recordRoom;
     _SsrwOO_GUID formatId;
     _Stream* stream;    // while reading
     uint32_t setOffset; // of the set in that stream
     uint32_t mode;
-    _NamePair names[SSRW_MAX_DICTIONARY];
+    _NamePair* names;   // owned, nameRoom slots (malloc'd)
     uint32_t nameCount; // slots used, free ones included
+    uint32_t nameRoom;
     bool changed;       // a value or name was set since it was read
 };
 

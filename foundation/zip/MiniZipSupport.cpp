@@ -239,12 +239,12 @@ bool AddBytes(zipFile archive, const std::string& name, const std::vector<uint8_
 {
     if (!archive)
         return false;
-    const tm_zip date = {};
-    return AddMember(archive, name, date, data.data(), data.size());
+    return AddMember(archive, name, SaveDate(), data.data(), data.size());
 }
 
 } // namespace MiniZipSupport
 
+#include <cstdlib>
 #include <ctime>
 #include <new>
 
@@ -298,6 +298,50 @@ std::optional<std::vector<uint8_t>> GetBytes(unzFile archive, const std::string&
     if (status != ReadStatus::Ok)
         ThrowApplicationException("Unable to unzip current file.");
     return data;
+}
+
+namespace {
+
+tm_zip DateOf(const struct tm& t)
+{
+    tm_zip date = {};
+    date.tm_sec = static_cast<uInt>(t.tm_sec);
+    date.tm_min = static_cast<uInt>(t.tm_min);
+    date.tm_hour = static_cast<uInt>(t.tm_hour);
+    date.tm_mday = static_cast<uInt>(t.tm_mday);
+    date.tm_mon = static_cast<uInt>(t.tm_mon);
+    date.tm_year = static_cast<uInt>(t.tm_year + 1900);
+    return date;
+}
+
+// A DOS date holds the years 1980 to 2107.
+tm_zip ClampedToDos(tm_zip date)
+{
+    if (date.tm_year < 1980)
+        return tm_zip{0, 0, 0, 1, 0, 1980};
+    if (date.tm_year > 2107)
+        return tm_zip{58, 59, 23, 31, 11, 2107};
+    return date;
+}
+
+} // namespace
+
+tm_zip SaveDate()
+{
+    struct tm t;
+    if (const char* fixed = getenv("SOURCE_DATE_EPOCH"))
+    {
+        char* end = nullptr;
+        errno = 0;
+        const long long seconds = strtoll(fixed, &end, 10);
+        const time_t at = static_cast<time_t>(seconds);
+        if (*fixed && end && !*end && errno == 0 && seconds >= 0 && gmtime_r(&at, &t))
+            return ClampedToDos(DateOf(t));
+    }
+    const time_t now = time(nullptr);
+    if (localtime_r(&now, &t))
+        return ClampedToDos(DateOf(t));
+    return tm_zip{0, 0, 0, 1, 0, 1980};
 }
 
 tm_zip FileDate(const std::string& path)

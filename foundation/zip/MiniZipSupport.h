@@ -80,4 +80,10 @@ std::optional<std::vector<uint8_t>> GetBytes(unzFile archive, const std::string&
 // the file has none.
 tm_zip FileDate(const std::string& path);
 
+// The date record of a member written now: the local time of the save, as
+// other programs date what they write. SOURCE_DATE_EPOCH (seconds since
+// 1970, taken as UTC), when set, stands for the time so that a build or test
+// can make the same bytes twice. Never the zero DOS date, which names no day.
+tm_zip SaveDate();
+
 } // namespace MiniZipSupport

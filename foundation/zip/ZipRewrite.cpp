@@ -4,6 +4,7 @@
 #include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/zip/MiniZipSupport.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/ZipStreamAdapter.h"
 
@@ -289,18 +290,11 @@ bool UsesPrepared(const std::string& filePath, const zvstring& listed, const Pre
 // would have written it.
 void AddPreparedIntoZip(const PreparedMember& member, const char* name, void* target)
 {
-    // What minizip gives a member compressed from a file: DOS date and time
-    // 0 (it makes the date from these fields when dosDate is 0; the month
-    // before January wraps to 0, as when a member of date 0 is copied), no
+    // What a member compressed from a file gets: the time of the save, no
     // external attributes, and the text flag when deflate took the bytes for
     // text, which a raw member does not get by itself.
     zip_fileinfo zi;
-    zi.tmz_date.tm_sec = 0;
-    zi.tmz_date.tm_min = 0;
-    zi.tmz_date.tm_hour = 0;
-    zi.tmz_date.tm_mday = 0;
-    zi.tmz_date.tm_mon = static_cast<uInt>(-1);
-    zi.tmz_date.tm_year = 1980;
+    zi.tmz_date = MiniZipSupport::SaveDate();
     zi.dosDate = 0;
     zi.internal_fa = member.text ? Z_TEXT : 0;
     zi.external_fa = 0;
@@ -389,7 +383,10 @@ void AddFileIntoZip(const std::string& filePath, const char* name, void* target)
     size_t size = 0;
     FdCloser closer{OpenMemberFile(filePath, size)};
     const int fd = closer.fd;
-    if (zipOpenNewFileInZip2(target, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+    // Dated at the save; no attributes.
+    zip_fileinfo zi = {};
+    zi.tmz_date = MiniZipSupport::SaveDate();
+    if (zipOpenNewFileInZip2(target, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                              Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
         throw CsException(27651);
     // The file is compressed as it is read, a run at a time: the compressed

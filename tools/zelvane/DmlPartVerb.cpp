@@ -1,7 +1,11 @@
 #include "tools/zelvane/DmlPartVerb.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
+#include "foundation/xml/BindingTableState.h"
+#include "openxml/drawingml/DmlTypes.h"
+#include "openxml/presentationml/PmlTypes.h"
 #include "foundation/zip/ZipReader.h"
 #include "tools/zelvane/Verb.h"
 
@@ -20,16 +24,44 @@ int32_t FileByteSource::ReadBytes(unsigned char* buffer, unsigned int count)
 
 namespace {
 
-std::string Describe(const CsException& e, int32_t line)
+// The name of a DrawingML or PresentationML enumeration by its table.
+std::string EnumerationName(const ORX::OfficeOpenXML::EnumTable* table)
 {
-    if (e.m_code != 1)
-        return "cannot be read (" + std::to_string(e.m_code) + ")";
-    if (line > 0)
-        return "malformed XML at line " + std::to_string(line);
-    return "malformed XML";
+    for (unsigned int i = 0; i < ::DML::DrawMain::EnumTableCount; ++i)
+        if (::DML::DrawMain::EnumTables[i].table == table)
+            return ::DML::DrawMain::EnumTables[i].name;
+    for (unsigned int i = 0; i < ::PptX::PML::EnumTableCount; ++i)
+        if (::PptX::PML::EnumTables[i].table == table)
+            return ::PptX::PML::EnumTables[i].name;
+    return "enumeration";
 }
 
 } // namespace
+
+// Code 1 is both malformed XML and a value the binding refused in a
+// well-formed part: the refused value, when there was one, says which.
+std::string describeDmlFailure(const CsException& e, int32_t line)
+{
+    if (e.m_code != 1)
+        return "cannot be read (" + std::to_string(e.m_code) + ")";
+    const std::string at = line > 0 ? " at line " + std::to_string(line) : std::string();
+    const ORX::OfficeOpenXML::RefusedBindingValue& refused = ORX::OfficeOpenXML::LastRefusedBindingValue();
+    if (refused.set)
+    {
+        const std::string value = "bad value '" + ORX::ToUtf8(refused.text) + "' for ";
+        if (refused.kind == ORX::OfficeOpenXML::kValueBool)
+            return value + "boolean" + at;
+        if (refused.kind == ORX::OfficeOpenXML::kValueEnum)
+            return value + EnumerationName(refused.values) + at;
+        return value + "its attribute" + at;
+    }
+    return "malformed XML" + at;
+}
+
+void clearRefusedDmlValue()
+{
+    ORX::OfficeOpenXML::LastRefusedBindingValue().set = false;
+}
 
 int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPartReader read)
 {
@@ -46,6 +78,7 @@ int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPa
     std::string error;
     const std::string shown = std::string(verb) + ": " + (args.size() == 2 ? args[1] : path);
     int32_t line = 0;
+    clearRefusedDmlValue();
     try
     {
         if (args.size() == 1)
@@ -82,7 +115,7 @@ int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPa
     }
     catch (const CsException& e)
     {
-        error = shown + ": " + Describe(e, line);
+        error = shown + ": " + describeDmlFailure(e, line);
     }
     catch (const std::bad_alloc&)
     {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CsException;
+
 namespace zelvane {
 
 // The bytes of an open file, read as the parser asks for them; a read error
@@ -26,6 +28,14 @@ private:
 // Reads a whole part (taking the source) into `out`; throws CsException 1 on
 // malformed XML, with the line where reading stopped in *errorLine.
 using DmlPartReader = void (*)(ORX::OfficeOpenXML::XmlByteSource* source, std::string& out, int32_t* errorLine);
+
+// Why a DrawingML part could not be read, for an error line: "bad value 'x'
+// for ST_Y" (or "for boolean") when the binding refused a value, else
+// "malformed XML" for code 1, "cannot be read (N)" for another code; " at
+// line N" follows when the line is known. Call clearRefusedDmlValue before
+// the read.
+std::string describeDmlFailure(const CsException& e, int32_t line);
+void clearRefusedDmlValue();
 
 // The verb `verb FILE [MEMBER]`: reads FILE itself, or the member MEMBER of
 // the package FILE, with `read` and prints what it made; bad input gives one

@@ -275,6 +275,7 @@ int runDmlTheme(const std::vector<std::string>& args)
     if (!f)
         return zelvane::kExitFailure;
     std::string summary, error;
+    zelvane::clearRefusedDmlValue();
     try
     {
         std::unique_ptr<ORX::minizip::ZipReader> zip;
@@ -314,7 +315,7 @@ int runDmlTheme(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = e.m_code == 1 ? "malformed XML" : "cannot be read (" + std::to_string(e.m_code) + ")";
+        error = zelvane::describeDmlFailure(e, 0);
     }
     catch (const std::bad_alloc&)
     {

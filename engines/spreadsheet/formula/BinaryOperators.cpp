@@ -105,11 +105,7 @@ public:
             own(new StringProxy(token, m_strategy));
     }
     void visit(const tErr&) override {}
-    void visit(const tBool& token) override
-    {
-        number(token.value() ? 1.0 : 0.0);
-        m_boolean = true;
-    }
+    void visit(const tBool& token) override { number(token.value() ? 1.0 : 0.0); }
     void visit(const tInt& token) override { number(token.value()); }
     void visit(const tNum& token) override { number(token.value()); }
     void visit(const tArray& token) override { own(new ArrayProxy(token, m_strategy)); }
@@ -124,14 +120,6 @@ public:
     }
     // The operand was an empty cell or a missing value (the number 0).
     bool empty() const { return m_empty; }
-    // The operand was a boolean (the number 1 or 0 for arithmetic).
-    bool boolean() const { return m_boolean; }
-    // Its rank in the order of comparisons across kinds: numbers below
-    // texts below booleans.
-    int rank() const
-    {
-        return m_boolean ? 2 : dynamic_cast<const StringProxy*>(m_proxy) ? 1 : dynamic_cast<const ArrayProxy*>(m_proxy) ? 3 : 0;
-    }
 
 private:
     // A number, the common operand, is held here rather than made anew.
@@ -146,7 +134,6 @@ private:
     std::unique_ptr<ArgProxy> m_owned;
     const ArgProxy* m_proxy = nullptr;
     bool m_empty = false;
-    bool m_boolean = false;
 };
 
 // Hands the value an operand stands for to f(const OperandToken&): a
@@ -255,8 +242,8 @@ public:
     }
 };
 
-// Comparisons never convert text: a number is below any text, texts compare
-// folded; booleans stand above both (calc below).
+// Comparisons never convert text: a number (a boolean among them) is below
+// any text, texts compare folded.
 class ComparisonStrategy : public BinaryOpUsingProxies::Strategy
 {
 public:
@@ -513,26 +500,11 @@ OperandToken* BinaryOpUsingProxies::calc(Strategy& strategy, const FormulaInfoPr
     if (!leftProxy.proxy() || !rightProxy.proxy())
         return new tErr(kErrValue);
     // Compared with a text, an empty cell is the empty text (A1="" holds
-    // for an empty A1), with a boolean FALSE; with anything else it is 0.
-    // A boolean is no number in a comparison: any number is below any text,
-    // any text below FALSE, FALSE below TRUE, whether typed or read from a
-    // cell (FALSE=0 does not hold).
+    // for an empty A1); with anything else it is 0. A boolean is the number
+    // 1 or 0 here too, as LibreOffice compares it: TRUE=1 holds, TRUE>1 does
+    // not, and a boolean is below any text.
     if (!strategy.shouldConvertStringsToNumbersWherePossible())
     {
-        if ((leftProxy.boolean() || rightProxy.boolean()) && leftProxy.rank() != 3 && rightProxy.rank() != 3)
-        {
-            const bool leftFalse = leftProxy.empty() && rightProxy.boolean();
-            const bool rightFalse = rightProxy.empty() && leftProxy.boolean();
-            const int l = leftFalse ? 2 : leftProxy.rank(), r = rightFalse ? 2 : rightProxy.rank();
-            int order = l < r ? -1 : l > r ? 1 : 0;
-            if (order == 0)
-            {
-                const double x = static_cast<const NumberProxy*>(leftProxy.proxy())->value;
-                const double y = static_cast<const NumberProxy*>(rightProxy.proxy())->value;
-                order = x < y ? -1 : x > y ? 1 : 0;
-            }
-            return static_cast<ComparisonStrategy&>(strategy).result(order);
-        }
         const bool leftText = dynamic_cast<const StringProxy*>(leftProxy.proxy()) != nullptr;
         const bool rightText = dynamic_cast<const StringProxy*>(rightProxy.proxy()) != nullptr;
         if (leftProxy.empty() && rightText)

@@ -16,7 +16,10 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlSupBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -381,21 +384,93 @@ ZV_PUSH_CLONE(tArea)
 ZV_PUSH_CLONE(tRefList)
 #undef ZV_PUSH_CLONE
 
-// A 3-D reference into another workbook cannot be read here: the cell keeps
-// its value as for any token that cannot be evaluated.
+namespace {
+
+// The most cells of another workbook read into one array: a block beyond
+// it (whole columns of several sheets' width) is not evaluated.
+const unsigned long kMostExternalCells = 1ul << 20;
+
+// A constant of the value the file cached for a cell of another workbook;
+// a cell not cached reads as an empty cell, as the applications read it.
+ConstantOperandToken* externalValue(const BookLinkTable& links, int xti, unsigned row, unsigned column,
+                                    bool arrayElement)
+{
+    const XlOper* cached = links.ExternalCachedValue(xti, row, column);
+    ConstantOperandToken* value = nullptr;
+    switch (cached ? cached->type : XlOper::kNil)
+    {
+    case XlOper::kNumber: value = new tNum(cached->number); break;
+    case XlOper::kBoolean: value = new tBool(cached->boolean != 0); break;
+    case XlOper::kError: value = new tErr(static_cast<uint8_t>(cached->error)); break;
+    case XlOper::kString:
+    {
+        CsString text;
+        if (cached->string)
+            NameLinkTable::createCsStringFromOcText(cached->string->text, text);
+        value = new tStr(text);
+        break;
+    }
+    default:
+    {
+        tMissArg* empty = new tMissArg();
+        empty->marks.fromCell = !arrayElement;
+        value = empty;
+        break;
+    }
+    }
+    return value;
+}
+
+} // namespace
+
+// A 3-D reference into one sheet of another workbook reads the values the
+// file cached for that sheet, as Excel and LibreOffice read them until the
+// link is updated. Any other link (an add-in, DDE, several sheets of another
+// workbook, a sheet the file caches nothing of) cannot be read here: the
+// cell keeps its value as for any token that cannot be evaluated.
 void FormulaEvaluatorVisitor::visit(const tRef3d& token)
 {
     const BookLinkTable& links = m_provider.sheet.Workbook().LinkTable();
-    if (links.IsValid(token.getExternalLinkRef()) && !links.IsInternalToBook(token.getExternalLinkRef()))
-        return refuse();
+    const int xti = token.getExternalLinkRef();
+    if (links.IsValid(xti) && !links.IsInternalToBook(xti))
+    {
+        if (!links.ExternalSheetCached(xti))
+            return refuse();
+        return push(externalValue(links, xti, token.ref().getRow(), token.ref().getCol(), false));
+    }
     pushClone(token);
 }
 
 void FormulaEvaluatorVisitor::visit(const tArea3d& token)
 {
     const BookLinkTable& links = m_provider.sheet.Workbook().LinkTable();
-    if (links.IsValid(token.getExternalLinkRef()) && !links.IsInternalToBook(token.getExternalLinkRef()))
-        return refuse();
+    const int xti = token.getExternalLinkRef();
+    if (links.IsValid(xti) && !links.IsInternalToBook(xti))
+    {
+        const tArea& area = token.area();
+        const unsigned top = static_cast<unsigned>(std::min(area.topRow(), area.bottomRow()));
+        const unsigned bottom = static_cast<unsigned>(std::max(area.topRow(), area.bottomRow()));
+        const unsigned left = static_cast<unsigned>(std::min(area.leftCol(), area.rightCol()));
+        const unsigned right = static_cast<unsigned>(std::max(area.leftCol(), area.rightCol()));
+        const unsigned long cells = static_cast<unsigned long>(bottom - top + 1) * (right - left + 1);
+        if (!links.ExternalSheetCached(xti) || cells > kMostExternalCells)
+            return refuse();
+        std::vector<ConstantOperandToken*> elements;
+        elements.reserve(cells);
+        struct Owned
+        {
+            std::vector<ConstantOperandToken*>& v;
+            ~Owned()
+            {
+                for (ConstantOperandToken* t : v)
+                    delete t;
+            }
+        } owned{elements};
+        for (unsigned r = top; r <= bottom; ++r)
+            for (unsigned c = left; c <= right; ++c)
+                elements.push_back(externalValue(links, xti, r, c, true));
+        return push(new tArray(elements, right - left + 1));
+    }
     pushClone(token);
 }
 

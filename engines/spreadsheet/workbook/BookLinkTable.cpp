@@ -139,6 +139,50 @@ bool BookLinkTable::LinksOtherWorkbook(int xti) const
     return book < m_table->links.m_count && m_table->getLink(book)->kind == 1;
 }
 
+bool BookLinkTable::ExternalSheetCached(int xti) const
+{
+    if (!LinksOtherWorkbook(xti))
+        return false;
+    const XlXti* entry = m_table->lookup.getExternRef(xti);
+    if (entry->firstSheet != entry->lastSheet)
+        return false;
+    const XlLink* link = m_table->getLink(static_cast<uint16_t>(entry->book));
+    for (uint32_t i = 0; i < link->operands.records.count(); ++i)
+        if (const XlXct* xct = dynamic_cast<const XlXct*>(link->operands.records[i]))
+            if (static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet))
+                return true;
+    return false;
+}
+
+const XlOper* BookLinkTable::ExternalCachedValue(int xti, unsigned row, unsigned column) const
+{
+    if (!LinksOtherWorkbook(xti))
+        return nullptr;
+    const XlXti* entry = m_table->lookup.getExternRef(xti);
+    if (entry->firstSheet != entry->lastSheet)
+        return nullptr;
+    const XlLink* link = m_table->getLink(static_cast<uint16_t>(entry->book));
+    const XlCollection& records = link->operands;
+    // The CRN rows after an XCT belong to its sheet, up to the next XCT.
+    bool inSheet = false;
+    for (uint32_t i = 0; i < records.records.count(); ++i)
+    {
+        const XlRecord* record = records.records[i];
+        if (const XlXct* xct = dynamic_cast<const XlXct*>(record))
+        {
+            inSheet = static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet);
+            continue;
+        }
+        const XlCrn* crn = dynamic_cast<const XlCrn*>(record);
+        if (!inSheet || !crn || crn->row != row || column < crn->firstColumn || column > crn->lastColumn)
+            continue;
+        const unsigned at = column - crn->firstColumn;
+        if (at < crn->getOperandCount())
+            return crn->getOperand(at);
+    }
+    return nullptr;
+}
+
 bool BookLinkTable::ExternalSheetText(int xti, CsString& text) const
 {
     if (!IsValid(xti))

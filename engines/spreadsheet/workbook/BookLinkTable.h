@@ -49,6 +49,14 @@ public:
     // text names them: "[book]Sheet" or "[book]First:Last" (the book by its
     // file name). False (text left alone) for any other entry.
     bool ExternalSheetText(int xti, CsString& text) const;
+    // The value another workbook's cell had when the file was saved, as the
+    // file caches it (an XCT record per cached sheet of the link, followed by
+    // its CRN rows): null when the entry is not one sheet of another
+    // workbook or that cell is not cached. The record stays the table's.
+    const XlOper* ExternalCachedValue(int xti, unsigned row, unsigned column) const;
+    // The entry names one sheet of another workbook and the file caches
+    // that sheet (a cell not in the cache was empty).
+    bool ExternalSheetCached(int xti) const;
     // The first internal entry spanning the two sheets; 22541 without one.
     int FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b) const;
     // That entry, made when missing (with the internal link when missing).

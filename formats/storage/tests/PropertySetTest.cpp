@@ -178,9 +178,16 @@ public:
 
 TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
 {
+    // More properties than a caller may put are read all the same.
     std::vector<Prop> many;
+    std::vector<std::pair<uint32_t, uint16_t>> manyListed;
     for (uint32_t i = 0; i < 41; ++i)
+    {
         many.push_back({100 + i, i4(1)});
+        manyListed.emplace_back(100 + i, VT_I4);
+    }
+    many.push_back({2, lpstr("Forty-second")});
+    manyListed.emplace_back(2, VT_LPSTR);
     Bytes huge = Bytes().u32(VT_LPSTR).u32(0x7FFFFFFF).text("abc", 3);
     Bytes unterminated = Bytes().u32(VT_LPSTR).u32(4).text("abcd", 4);
     Bytes wide = Bytes().u32(VT_LPWSTR).u32(3).u16('a').u16('b').u16(0).pad();
@@ -200,12 +207,13 @@ TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
         const char* title;
     };
     const Case cases[] = {
-        {"41 properties", kSummaryName, propertyStream(SSRW_FMTID_SummaryInformation, many), 12, {}, nullptr},
+        {"41 properties", kSummaryName, propertyStream(SSRW_FMTID_SummaryInformation, many), 0, manyListed, nullptr},
         {"huge string", kSummaryName,
          propertyStream(SSRW_FMTID_SummaryInformation, {{2, huge}, {4, lpstr("Ada")}}), 0,
          {{2, VT_EMPTY}, {4, VT_LPSTR}}, nullptr},
-        {"dictionary of 1000", kDocSummaryName,
-         propertyStream(SSRW_FMTID_UserDefinedProperties, {{0, dictionary}, {2, lpstr("v")}}), 12, {}, nullptr},
+        {"dictionary cut after 1 of 1000", kDocSummaryName,
+         propertyStream(SSRW_FMTID_UserDefinedProperties, {{0, dictionary}, {2, lpstr("v")}}), 0,
+         {{2, VT_LPSTR}}, nullptr},
         {"set past the end", kSummaryName,
          propertyStream(SSRW_FMTID_SummaryInformation, {{2, lpstr("T")}}, 5000), 0, {}, nullptr},
         {"cut in a value", kSummaryName, cut, 0, {{2, VT_LPSTR}, {4, VT_EMPTY}}, "Title"},
@@ -236,14 +244,18 @@ TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
         }
     }
 
-    // Through the root storage: 12 is thrown; an unreadable value is absent.
+    // Through the root storage: the 42nd property of a set is there; an
+    // unreadable value is absent.
     std::vector<uint8_t> file = fileWith({{kSummaryName, cases[0].stream}});
     const void* p = file.data();
     SsrwOORootStorage root;
     root.openInBuf(&p, static_cast<uint32_t>(file.size()));
     SsrwOOTypeTag tag;
     void* value = nullptr;
-    EXPECT_EQ(codeOf([&] { root.getDocumentProperty(SUMMARY_INFO, 2, &tag, &value); }), 12);
+    root.getDocumentProperty(SUMMARY_INFO, 2, &tag, &value);
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(static_cast<char*>(value), "Forty-second");
+    root.freeDocumentProperty(&value);
     root.close(false);
     file = fileWith({{kSummaryName, cases[1].stream}});
     p = file.data();

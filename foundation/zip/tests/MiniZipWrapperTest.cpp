@@ -131,15 +131,19 @@ TEST_F(MiniZipTest, WrapperWritesANewArchiveOverTheOldOneOnlyWhenClosed)
     EXPECT_FALSE(wrapper.closeZipFile2());
     EXPECT_EQ(ListFolder(dir), (std::vector<std::string>{"input.txt", "out.zip"}));
 
-    // The file's modification time, split in local time.
-    EXPECT_EQ(Python("import time\n"
+    // The file's modification time, split in local time; bytes added with
+    // no file are dated at the save (within a day of now, never the zero
+    // DOS date).
+    EXPECT_EQ(Python("import datetime, time\n"
                      "z = zipfile.ZipFile(DIR + '/out.zip')\n"
                      "assert [i.filename for i in z.infolist()] == ['in/input.txt', 'data.bin'], z.namelist()\n"
                      "assert z.read('in/input.txt') == b'from a file'\n"
                      "assert z.read('data.bin') == b'data'\n"
                      "t = time.localtime(1300000000)\n"
                      "expected = (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec & ~1)\n"
-                     "assert z.getinfo('in/input.txt').date_time == expected, z.getinfo('in/input.txt').date_time\n"),
+                     "assert z.getinfo('in/input.txt').date_time == expected, z.getinfo('in/input.txt').date_time\n"
+                     "saved = datetime.datetime(*z.getinfo('data.bin').date_time)\n"
+                     "assert abs(saved - datetime.datetime.now()) < datetime.timedelta(days=1), saved\n"),
               0)
         << pythonOutput;
 

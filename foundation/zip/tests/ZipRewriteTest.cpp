@@ -62,8 +62,19 @@ std::vector<std::string> strayFiles(const std::string& folder, const std::string
     return stray;
 }
 
+// Sets the time a save stands for while it lives, so that two rewrites make
+// the same bytes.
+struct FixedSaveTime
+{
+    explicit FixedSaveTime(const char* seconds) { ::setenv("SOURCE_DATE_EPOCH", seconds, 1); }
+    ~FixedSaveTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+// Rewrites made by the tests stand for one time, so that two of them give
+// the same bytes whenever they run; a test of the save's own time unsets it.
 struct Rewrite : ::testing::Test
 {
+    FixedSaveTime fixed{"1700000000"};
     void SetUp() override
     {
         ASSERT_FALSE(scratch.path.empty());
@@ -80,9 +91,10 @@ struct Rewrite : ::testing::Test
 
 // One member replaced and two added, then one deleted: unzip -t passes and
 // Python sees the expected order, untouched members byte for byte, and the
-// zero date on the new ones.
+// time of the save on the new ones (never the zero DOS date).
 TEST_F(Rewrite, ReplaceAddDeleteCheckedByUnzipAndPython)
 {
+    ::unsetenv("SOURCE_DATE_EPOCH");
     ASSERT_EQ(::chmod(archive.c_str(), 0640), 0);
     writeFile(folder + "word/document.xml", "<w:document>replaced</w:document>");
     writeFile(folder + "new/added1.xml", std::string(5000, 'x') + "<end/>");
@@ -267,7 +279,7 @@ TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
 
 // Files to add are deflated ahead, on worker threads when there are several;
 // the archive is byte for byte the one minizip writes when it deflates each
-// member itself (the same stream, no date, the text flag of text members):
+// member itself (the same stream, the date of the save, the text flag of text members):
 // text, binary, empty and a file larger than one read piece. A missing file
 // among others fails as it does alone, leaving the archive as it was.
 TEST_F(Rewrite, AddedMembersAreWhatMinizipWrites)
@@ -295,13 +307,16 @@ TEST_F(Rewrite, AddedMembersAreWhatMinizipWrites)
     ASSERT_EQ(zipWriteInFileInZip(first, "old", 3), ZIP_OK);
     ASSERT_EQ(zipCloseFileInZip(first), ZIP_OK);
     ASSERT_EQ(zipClose(first, nullptr), ZIP_OK);
+    // 2023-11-14 22:13:20 UTC, the fixture's SOURCE_DATE_EPOCH.
+    zip_fileinfo dated = {};
+    dated.tmz_date = {20, 13, 22, 14, 10, 2023};
     zipFile z = zipOpen(expected.c_str(), APPEND_STATUS_CREATE);
     std::vector<ORX::zvstring> names;
     for (const auto& file : files)
     {
         writeFile(folder + file.first, file.second);
         names.push_back(listed(file.first));
-        ASSERT_EQ(zipOpenNewFileInZip2(z, file.first.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+        ASSERT_EQ(zipOpenNewFileInZip2(z, file.first.c_str(), &dated, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                        Z_DEFAULT_COMPRESSION, 0),
                   ZIP_OK);
         ASSERT_EQ(zipWriteInFileInZip(z, file.second.data(), static_cast<unsigned>(file.second.size())), ZIP_OK);

@@ -2,14 +2,17 @@
 """Checks an archive rewritten by the zip rewrite against the archive it came from.
 
 usage: check_rewrite.py ORIGINAL REWRITTEN FOLDER [--replaced NAME]... [--added NAME]... [--deleted NAME]...
+                        [--date YYYY-MM-DDTHH:MM:SS]
 
 Expected: the original's members in their order without the deleted ones,
 then the added ones in order. Members neither replaced, added nor deleted keep
 their method, sizes, CRC, date, attributes and the very bytes of their data.
 Replaced and added members hold the bytes of FOLDER/NAME, are deflated and
-have the zero DOS date. Prints the first difference and exits 1, or exits 0.
+are dated at the rewrite: the --date given, else a real day within one day
+of now in local time (never the zero DOS date). Prints the first difference and exits 1, or exits 0.
 """
 import argparse
+import datetime
 import os
 import struct
 import sys
@@ -35,7 +38,17 @@ def main():
     ap.add_argument("--replaced", action="append", default=[])
     ap.add_argument("--added", action="append", default=[])
     ap.add_argument("--deleted", action="append", default=[])
+    ap.add_argument("--date")
     a = ap.parse_args()
+
+    def dated_now(info):
+        try:
+            when = datetime.datetime(*info.date_time)
+        except ValueError:
+            return False
+        if a.date:
+            return when == datetime.datetime.fromisoformat(a.date)
+        return abs(when - datetime.datetime.now()) < datetime.timedelta(days=1)
 
     old = zipfile.ZipFile(a.original).infolist()
     z = zipfile.ZipFile(a.rewritten)
@@ -56,7 +69,7 @@ def main():
                 want = f.read()
             if z.read(n) != want:
                 raise SystemExit(f"{n.filename}: content differs from the folder's file")
-            if n.date_time != (1980, 0, 0, 0, 0, 0) or n.compress_type != zipfile.ZIP_DEFLATED:
+            if not dated_now(n) or n.compress_type != zipfile.ZIP_DEFLATED:
                 raise SystemExit(f"{n.filename}: date {n.date_time} method {n.compress_type}")
             continue
         o = kept[i]

@@ -67,19 +67,44 @@ TEST(CfbProps, NoPropertyStreamsPrintsNothing)
     std::remove(path.c_str());
 }
 
-TEST(CfbProps, BadInputIsOneLineAndStatus2)
+// A summary set of more properties than a caller may put (41) is read
+// whole, as olefile and LibreOffice read it.
+TEST(CfbProps, SetOfFortyOnePropertiesIsListedWhole)
 {
-    // 41 properties in the summary set.
     std::string stream("\xFE\xFF\0\0\x05\0\x02\0", 8);
     stream += std::string(20, '\0');
     stream[24] = 1;
     stream += std::string("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9\x30\0\0\0", 20);
-    stream += std::string("\0\0\0\0\x29\0\0\0", 8);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            stream.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    const uint32_t count = 41;
+    u32(8 + 16 * count);
+    u32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        u32(100 + i);
+        u32(8 + 8 * count + 8 * i);
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        u32(3); // VT_I4
+        u32(i);
+    }
     const std::string many = writeFile("many", "\x05SummaryInformation", stream);
+    HostResult r = runHost({"cfb-props", many});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 41) << r.out;
+    EXPECT_NE(r.out.find("summary\t140\t-\t3\t40\n"), std::string::npos) << r.out;
+    std::remove(many.c_str());
+}
+
+TEST(CfbProps, BadInputIsOneLineAndStatus2)
+{
     const std::string missing = tempPath("missing");
     struct Case { std::string path, message; };
     const Case cases[] = {
-        {many, many + ": unsupported"},
         {ZV_SOURCE_DIR "/README.md", ""},
         {missing, missing + ": cannot open"},
     };
@@ -95,7 +120,6 @@ TEST(CfbProps, BadInputIsOneLineAndStatus2)
             EXPECT_EQ(r.err, "zelvane: " + c.message + "\n");
         }
     }
-    std::remove(many.c_str());
 }
 
 } // namespace

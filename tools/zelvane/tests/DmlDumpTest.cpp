@@ -74,10 +74,10 @@ TEST(DmlDump, BadInputGivesOneLine)
         const char* error;
     } cases[] = {
         {"truncated.xml", head + "<a:prstGeom prst='rect'>\n<a:avLst>", "truncated.xml: malformed XML at line 3"},
-        {"scheme.xml", head + "\n<a:schemeClr val='accent9'/></p:sld>", "scheme.xml: malformed XML at line 3"},
-        {"flip.xml", head + "<p:xfrm flipH='yes'/></p:sld>", "flip.xml: malformed XML at line 2"},
+        {"scheme.xml", head + "\n<a:schemeClr val='accent9'/></p:sld>", "scheme.xml: bad value 'accent9' for ST_SchemeColorVal at line 3"},
+        {"flip.xml", head + "<p:xfrm flipH='yes'/></p:sld>", "flip.xml: bad value 'yes' for boolean at line 2"},
         {"long.xml", head + "<a:prstGeom prst='" + std::string(4 << 20, 'r') + "'/></p:sld>",
-         "long.xml: malformed XML at line 2"},
+         "long.xml: bad value 'rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr' for ST_ShapeType at line 2"},
         {"nested.xml", head + nested, "nested.xml: malformed XML at line 2"},
     };
     for (const Case& c : cases)
@@ -128,8 +128,8 @@ TEST(DmlDump, DeepAndLongFillsAndEffects)
         const char* error;  // null: the dump completes
     } cases[] = {
         {"cont.xml", nested, "cont.xml: malformed XML at line 2"},
-        {"rotate.xml", head + "<a:blipFill rotWithShape='2'/></p:sld>", "rotate.xml: malformed XML at line 2"},
-        {"align.xml", head + "<a:ln algn='middle'/></p:sld>", "align.xml: malformed XML at line 2"},
+        {"rotate.xml", head + "<a:blipFill rotWithShape='2'/></p:sld>", "rotate.xml: bad value '2' for boolean at line 2"},
+        {"align.xml", head + "<a:ln algn='middle'/></p:sld>", "align.xml: bad value 'middle' for ST_PenAlignment at line 2"},
         {"stops.xml", stops, nullptr},
     };
     for (const Case& c : cases)
@@ -207,25 +207,25 @@ TEST(DmlDump, BadThreeDAndText)
         std::string xml;
         const char* error;  // null: the dump completes
     } cases[] = {
-        {"material.xml", head + "<a:sp3d prstMaterial='shiny'/></p:sld>", "material.xml: malformed XML at line 2"},
+        {"material.xml", head + "<a:sp3d prstMaterial='shiny'/></p:sld>", "material.xml: bad value 'shiny' for ST_PresetMaterialType at line 2"},
         {"direction.xml", head + "<a:lightRig rig='flat' dir='north'/></p:sld>",
-         "direction.xml: malformed XML at line 2"},
+         "direction.xml: bad value 'north' for ST_LightRigDirection at line 2"},
         {"scheme.xml", head + "<p:txBody><a:p><a:pPr><a:buAutoNum type='Arabic'/></a:pPr></a:p></p:txBody></p:sld>",
-         "scheme.xml: malformed XML at line 2"},
+         "scheme.xml: bad value 'Arabic' for ST_TextAutonumberScheme at line 2"},
         {"underline.xml", head + "<p:txBody><a:p><a:r><a:rPr u='Sng'/></a:r></a:p></p:txBody></p:sld>",
-         "underline.xml: malformed XML at line 2"},
+         "underline.xml: bad value 'Sng' for ST_TextUnderlineType at line 2"},
         {"vertical.xml", head + "<p:txBody><a:bodyPr vert='vertical'/></p:txBody></p:sld>",
-         "vertical.xml: malformed XML at line 2"},
+         "vertical.xml: bad value 'vertical' for ST_TextVerticalType at line 2"},
         {"bold.xml", head + "<p:txBody><a:p><a:endParaRPr b='yes'/></a:p></p:txBody></p:sld>",
-         "bold.xml: malformed XML at line 2"},
-        {"anchor.xml", head + "<p:txBody><a:bodyPr anchor=''/></p:txBody></p:sld>", "anchor.xml: malformed XML at line 2"},
+         "bold.xml: bad value 'yes' for boolean at line 2"},
+        {"anchor.xml", head + "<p:txBody><a:bodyPr anchor=''/></p:txBody></p:sld>", "anchor.xml: bad value '' for ST_TextAnchoringType at line 2"},
         {"align.xml", head + "<p:txBody><a:p><a:pPr algn='center'/></a:p></p:txBody></p:sld>",
-         "align.xml: malformed XML at line 2"},
+         "align.xml: bad value 'center' for ST_TextAlignType at line 2"},
         {"fontalign.xml", head + "<p:txBody><a:p><a:pPr fontAlgn='middle'/></a:p></p:txBody></p:sld>",
-         "fontalign.xml: malformed XML at line 2"},
+         "fontalign.xml: bad value 'middle' for ST_TextFontAlignType at line 2"},
         {"tab.xml", head + "<p:txBody><a:p><a:pPr><a:tabLst><a:tab algn='left'/></a:tabLst></a:pPr></a:p></p:txBody></p:sld>",
-         "tab.xml: malformed XML at line 2"},
-        {"rtl.xml", head + "<p:txBody><a:p><a:pPr rtl='2'/></a:p></p:txBody></p:sld>", "rtl.xml: malformed XML at line 2"},
+         "tab.xml: bad value 'left' for ST_TextTabAlignType at line 2"},
+        {"rtl.xml", head + "<p:txBody><a:p><a:pPr rtl='2'/></a:p></p:txBody></p:sld>", "rtl.xml: bad value '2' for boolean at line 2"},
         {"long.xml", longText, nullptr},
     };
     for (const Case& c : cases)

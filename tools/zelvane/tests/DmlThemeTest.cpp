@@ -97,8 +97,8 @@ TEST(DmlTheme, BadThemesAndPackages)
     } cases[] = {
         {"outside.pptx", "relationship target outside the package: ../../theme1.xml"},
         {"none.pptx", "no theme part"},
-        {"map.xml", "malformed XML"},
-        {"ref.xml", "malformed XML"},
+        {"map.xml", "bad value 'dk5' for ST_ColorSchemeIndex"},
+        {"ref.xml", "bad value 'major ' for ST_FontCollectionIndex"},
     };
     for (const Case& c : cases)
     {
@@ -129,7 +129,7 @@ TEST(DmlEcho, ShapePropertiesWrittenBackValidateAndKeepWhatTheyCan)
     const HostResult bad = runHost({"dml-echo", dir + "/bad.xml"});
     EXPECT_EQ(2, bad.status);
     EXPECT_EQ("", bad.out);
-    EXPECT_EQ("zelvane: dml-echo: " + dir + "/bad.xml: malformed XML at line 2\n", bad.err);
+    EXPECT_EQ("zelvane: dml-echo: " + dir + "/bad.xml: bad value 'grey' for ST_BlackWhiteMode at line 2\n", bad.err);
 }
 
 // The same table written back: valid by the schema and equal to what the

@@ -54,7 +54,7 @@ TEST(PmlDump, BadInputGivesOneLine)
         const char* error;
     } cases[] = {
         {"empty.xml", "", "malformed XML at line 1"},
-        {"show.xml", "<p:sld xmlns:p='urn:p'>\n<p:cSld/><p:transition spd='none'/></p:sld>", "malformed XML at line 2"},
+        {"show.xml", "<p:sld xmlns:p='urn:p'>\n<p:cSld/><p:transition spd='none'/></p:sld>", "bad value 'none' for ST_TransitionSpeed at line 2"},
         {"truncated.xml", "<p:sld xmlns:p='urn:p'><p:timing><p:tnLst>\n<p:par>", "malformed XML at line 2"},
     };
     for (const auto& c : cases)

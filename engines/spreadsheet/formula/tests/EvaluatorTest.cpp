@@ -138,14 +138,16 @@ TEST(FormulaEvaluator, OperatorsOnValues)
         {"17 01 00 33 1E 03 00 0B", "", "FALSE"},
         {"1E 03 00 17 01 00 32 09", "", "TRUE"},
         {"17 01 00 62 17 01 00 41 0D", "", "TRUE"},
-        // A boolean is no number in a comparison: TRUE=1 does not hold, and
-        // any text is below FALSE.
-        {"1D 01 1E 01 00 0B", "", "FALSE"},
-        {"1D 00 1E 00 00 0B", "", "FALSE"},
-        {"1D 00 17 04 00 54 52 55 45 0D", "", "TRUE"},
-        {"1D 01 17 05 00 54 52 55 45 52 0D", "", "TRUE"},
+        // A boolean compares as the number 1 or 0, below any text, as
+        // LibreOffice computes it: TRUE=1, FALSE=0, not TRUE>1, not
+        // FALSE>"TRUE", "a"<TRUE false, FALSE<TRUE, not 9<FALSE.
+        {"1D 01 1E 01 00 0B", "", "TRUE"},
+        {"1D 00 1E 00 00 0B", "", "TRUE"},
+        {"1D 01 1E 01 00 0D", "", "FALSE"},
+        {"1D 00 17 04 00 54 52 55 45 0D", "", "FALSE"},
+        {"17 01 00 61 1D 01 09", "", "FALSE"},
         {"1D 00 1D 01 09", "", "TRUE"},
-        {"1E 09 00 1D 00 09", "", "TRUE"},
+        {"1E 09 00 1D 00 09", "", "FALSE"},
         {"17 01 00 78 1E 01 00 08", "", "\"x1\""},
         {"1C 2A 17 01 00 78 08", "", "#N/A"},
         {"1F 00 00 00 00 00 00 F0 7F 1E 01 00 05", "", "#NUM!"},
@@ -321,7 +323,7 @@ TEST(FormulaEvaluator, WhatCannotBeEvaluatedKeepsTheCellsValue)
         EXPECT_EQ(c.other, book.eval(c.tokens, "", 7, 7)) << c.tokens;
     }
 
-    // A 3-D reference into another workbook.
+    // A 3-D reference into a sheet of another workbook the file caches nothing of.
     std::unique_ptr<XlLinkTable> table(new XlLinkTable());
     XlLink* self = new XlLink();
     self->kind = 2;

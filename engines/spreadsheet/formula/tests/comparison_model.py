@@ -3,9 +3,9 @@
 
 Each input line is: kind TAB value TAB kind TAB value TAB results, where kind is n (a number,
 value / 2), t (a text), b (a boolean, odd is TRUE) or e (an empty cell), and results are the
-engine's six answers (1/0) for <, <=, =, >=, >, <>. Numbers are below texts, texts below
-booleans (FALSE below TRUE); an empty cell is 0, but compared with a text it is the empty text and
-with a boolean FALSE; texts compare after NFKD, dropping non-spacing marks and case folding.
+engine's six answers (1/0) for <, <=, =, >=, >, <>. Numbers are below texts; a boolean is the
+number 1 or 0 (as LibreOffice compares it); an empty cell is 0, but compared with a text it is the
+empty text; texts compare after NFKD, dropping non-spacing marks and case folding.
 Prints "N agree" or the first line that differs.
 """
 import sys
@@ -16,7 +16,7 @@ def operand(kind, value):
     if kind == 'n':
         return (0, int(value) / 2.0)
     if kind == 'b':
-        return (2, 1.0 if int(value) % 2 == 1 else 0.0)
+        return (0, 1.0 if int(value) % 2 == 1 else 0.0)
     if kind == 'e':
         return (0, 0.0)
     folded = ''.join(c for c in unicodedata.normalize('NFKD', value) if unicodedata.category(c) != 'Mn')
@@ -39,10 +39,6 @@ def main():
                 a = (1, '')
             if fields[2] == 'e' and a[0] == 1:
                 b = (1, '')
-            if fields[0] == 'e' and b[0] == 2:
-                a = (2, 0.0)
-            if fields[2] == 'e' and a[0] == 2:
-                b = (2, 0.0)
             o = order(a, b)
             expected = ''.join('1' if r else '0' for r in (o < 0, o <= 0, o == 0, o >= 0, o > 0, o != 0))
             if expected != fields[4]:

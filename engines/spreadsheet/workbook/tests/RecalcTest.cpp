@@ -1292,6 +1292,91 @@ TEST(Recalculation, AgreesWithLibreOffice)
     compare(after, "typed");
 }
 
+// Check: a reference into another workbook reads the values the file cached
+// for it (an XCT and its CRN rows, as an .xls keeps them), as Excel and
+// LibreOffice do until the link is updated; a formula mixing it with a cell
+// of this workbook follows an edit of that cell. Cells the cache lacks read
+// as empty cells.
+TEST(Recalculation, ReferencesIntoOtherWorkbooksReadTheirCachedValues)
+{
+    Calc c;
+    CWorkbook& book = c.book();
+    std::unique_ptr<XlLinkTable> links(new XlLinkTable());
+    XlLink* self = new XlLink();
+    self->kind = 2;
+    links->appendLink(self);
+    XlLink* other = new XlLink();
+    other->kind = 1;
+    other->appendTabName(new XlString());
+    other->appendTabName(new XlString());
+    links->appendLink(other);
+    auto oper = [](int32_t type, double number) {
+        XlOper* v = new XlOper();
+        v->type = type;
+        v->number = number;
+        v->boolean = static_cast<uint8_t>(number);
+        v->error = static_cast<int16_t>(number);
+        return v;
+    };
+    // Sheet 1 of the other book: A1 7, B1 "word", C1 #N/A; A2 2, B2 TRUE, C2 7.
+    XlHeader xctHeader(0x0059, 4, 0);
+    XlXct* xct = new XlXct(xctHeader);
+    xct->crnCount = 2;
+    xct->sheet = 1;
+    other->takeOperandRecord(xct);
+    XlHeader crnHeader(0x005A, 0, 0);
+    XlCrn* first = new XlCrn(crnHeader);
+    first->row = 0;
+    first->firstColumn = 0;
+    first->lastColumn = 2;
+    first->appendOperand(oper(XlOper::kNumber, 7));
+    XlOper* word = oper(XlOper::kString, 0);
+    XlString* text = new XlString();
+    text->setString("word");
+    word->setString(text);
+    first->appendOperand(word);
+    first->appendOperand(oper(XlOper::kError, 0x2A));
+    other->takeOperandRecord(first);
+    XlCrn* second = new XlCrn(crnHeader);
+    second->row = 1;
+    second->firstColumn = 0;
+    second->lastColumn = 2;
+    second->appendOperand(oper(XlOper::kNumber, 2));
+    second->appendOperand(oper(XlOper::kBoolean, 1));
+    second->appendOperand(oper(XlOper::kNumber, 7));
+    other->takeOperandRecord(second);
+    links->lookup.appendExternRef(new XlXti(1, 1, 1)); // xti 0: [other]Sheet2
+    book.LinkTable().Populate(*links, book);
+
+    c.type("B1", "1");
+    struct Case
+    {
+        const char* cell;
+        std::vector<unsigned char> tokens;
+        std::string loaded;
+        std::string typed; // after B1 is typed 10
+    } cases[] = {
+        // =[other]Sheet2!$A$1+B1
+        {"A1", {0x5A, 0, 0, 0, 0, 0, 0, 0x44, 0, 0, 1, 0xC0, 0x03}, "8", "17"},
+        // =[other]Sheet2!$B$1 and its error $C$1
+        {"A2", {0x5A, 0, 0, 0, 0, 1, 0}, "word", "word"},
+        {"A3", {0x5A, 0, 0, 0, 0, 2, 0}, "#6", "#6"},
+        // =SUM([other]Sheet2!$A$2:$C$2)*B1: the boolean is left out as in a range
+        {"A4", {0x3B, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0x19, 0x10, 0, 0, 0x44, 0, 0, 1, 0xC0, 0x05}, "9", "90"},
+        // =[other]Sheet2!$D$9+B1: not cached, an empty cell
+        {"A5", {0x5A, 0, 0, 8, 0, 3, 0, 0x44, 0, 0, 1, 0xC0, 0x03}, "1", "10"},
+    };
+    for (const Case& k : cases)
+        c.paste(k.cell, k.tokens);
+    c.engine.Init(book);
+    c.engine.GlobalRecalculate(book);
+    for (const Case& k : cases)
+        EXPECT_EQ(k.loaded, c.show(k.cell)) << k.cell;
+    c.type("B1", "10");
+    for (const Case& k : cases)
+        EXPECT_EQ(k.typed, c.show(k.cell)) << k.cell;
+}
+
 // Check: long chains and wide ladders build and recalculate without deep
 // recursion (their speed is measured by tools/bench recalc; a hang is caught by
 // the test's time limit).

@@ -34,17 +34,18 @@ DATA = os.path.join(HERE, 'data')
 # (what, OpenFormula, expected, expected under Mac Roman or None, engine text or None,
 #  input of column F or None). Expected values: float, str (an error as "#..."), bool.
 CASES = [
-    # Comparison across kinds: numbers < texts < FALSE < TRUE; a boolean is no number.
-    ('FALSE is not 0', 'FALSE()=0', False, None, None, None),
-    ('FALSE above any text', 'FALSE()>"TRUE"', True, None, None, None),
-    ('TRUE above any text', 'TRUE()>"TRUER"', True, None, None, None),
+    # Comparison across kinds: numbers < texts; a boolean is the number 1 or 0, as
+    # LibreOffice compares it (these rows are LibreOffice's results).
+    ('FALSE is 0', 'FALSE()=0', True, None, None, None),
+    ('FALSE below any text', 'FALSE()>"TRUE"', False, None, None, None),
+    ('TRUE below any text', 'TRUE()>"TRUER"', False, None, None, None),
     ('a number below a text', '1<"a"', True, None, None, None),
-    ('a text below FALSE', '"zzz"<FALSE()', True, None, None, None),
+    ('a text above FALSE', '"zzz"<FALSE()', False, None, None, None),
     ('FALSE below TRUE', 'FALSE()<TRUE()', True, None, None, None),
     ('texts without case', '"abc"="ABC"', True, None, None, None),
     ('an empty cell against a boolean is FALSE', '[.F9]=FALSE()', True, None, None, None),
-    ('a cell\'s TRUE above a number', '[.F10]>5', True, None, None, True),
-    ('a cell\'s TRUE is not 1', '[.F11]=1', False, None, None, True),
+    ('a cell\'s TRUE is 1, not above 5', '[.F10]>5', False, None, None, True),
+    ('a cell\'s TRUE is 1', '[.F11]=1', True, None, None, True),
     # Percent and unary minus read a text that spells a number.
     ('percent of a number text', '"250"%', 2.5, None, None, None),
     ('minus of a number text', '-"3"', -3.0, None, None, None),
