@@ -1256,8 +1256,8 @@ std::string ListNumbers(Scribent_DOM& document)
 
 // Instances of one list restarted by w:startOverride or given a level of
 // their own number as LibreOffice shows them (I) II) V) VI) 7.), and keep
-// doing so through a .docx, a .doc and a .doc saved as a package; a level
-// override of a level past 8 stays as read.
+// doing so through a .docx, a .doc (LibreOffice's reading of it too) and a
+// .doc saved as a package; a level override of a level past 8 stays as read.
 TEST(DocxNumbering, LevelOverridesNumberedAndKept)
 {
     const std::string dir = zvtest::makeTempDir("zv-docxlvlov");
@@ -1307,6 +1307,16 @@ TEST(DocxNumbering, LevelOverridesNumberedAndKept)
     std::unique_ptr<Scribent_DOM> package = Load(docx);
     ASSERT_TRUE(package);
     EXPECT_EQ(shown, ListNumbers(*package));
+
+    // LibreOffice numbers the .doc as the package (a whole level's start
+    // stated as a restart too).
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> texts =
+        zvtest::convertAllWithLibreOffice({dir + "/overrides.doc"}, "txt:Text", dir + "/lo");
+    ASSERT_EQ(1u, texts.size());
+    const std::string text = zvtest::readFile(texts[0]);
+    for (const char* label : {"    I) alpha\n", "    V) gamma\n", "    VI) delta\n", "    7. eps\n"})
+        EXPECT_NE(std::string::npos, text.find(label)) << label << " in\n" << text;
 }
 
 // Malformed numbering and styles load without a loop or a crash and save.
