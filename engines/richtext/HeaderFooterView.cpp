@@ -168,13 +168,18 @@ void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, 
     std::shared_ptr<const ZV_CharFormat> format = leaf.GetFormat();
     if (!format || copied == 0 || format->hidden || std::all_of(text, text + copied, isMark))
         return;
+    // A paragraph's mark after the number of a field without a result
+    // that ends it is not drawn.
+    int shown = copied;
+    while (shown > 0 && isMark(text[shown - 1]))
+        --shown;
     const Rectangle<kViewSpace> r = segmentViewRect(leaf, false);
     const ZV_RichTextLayoutSegment* line = leaf.parent();
     const Rectangle<kViewSpace> lineRect = line ? segmentViewRect(*line, false) : r;
     const Point<kLayoutSpace> base = leaf.AbsBaseLinePoint();
     const int baseline = convertToView(base).y;
     const bool rtl = leaf.isRightToLeft();
-    device.DrawText(text, static_cast<unsigned>(copied), rtl, *format, rtl ? r.right : r.left, r.right, baseline,
+    device.DrawText(text, static_cast<unsigned>(shown), rtl, *format, rtl ? r.right : r.left, r.right, baseline,
                     lineRect.bottom, lineRect.Height(), true, false, false);
 }
 

@@ -501,6 +501,11 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // in headers and footers field marks and codes too.
         bool hidden = false;
         run = std::min(run, hiddenSpan(offset, start, windowLength, hidden));
+        // The number of a field without a result shows before the run that
+        // begins where it stands.
+        const uint32_t numberAt = story.CommandList().GetNextEmptyResultCommandPos(offset);
+        if (numberAt != 0xFFFFFFFFu && numberAt - offset < run)
+            run = numberAt - offset;
         // A placeholder of content the model keeps (a field without a
         // result, a .docx note reference or object) and the auto-number
         // character of a .doc note reference are runs of their own: a check
@@ -2275,6 +2280,15 @@ void SC_RichTextProvider::GetCommandData(int pos, ZV_FieldsCommand& command) con
     ORX::Smart_ptr<SC_FieldsCommand> found = m_document.GetStory(m_story).CommandList().GetCommandData(offset);
     if (found && found->GetCommandID() >= 0 && found->GetCommandID() <= 3)
         command.kind = found->GetCommandID();
+}
+
+int SC_RichTextProvider::GetEmptyResultCommand(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    const int32_t kind = m_document.GetStory(m_story).CommandList().GetEmptyResultCommand(offset);
+    return kind == 1 || kind == 2 ? kind : 0;
 }
 
 } // namespace RTEngine

@@ -86,6 +86,7 @@ public:
     int GetCommandsCount(int pos, int length) const override;
     int GetFirstCommandPosAfterTextOffset(int pos) const override;
     void GetCommandData(int pos, ZV_FieldsCommand& command) const override;
+    int GetEmptyResultCommand(int pos) const override;
 
     // The key under which the document's picture access finds the picture at
     // pos; null when there is none.

@@ -249,17 +249,43 @@ void ZV_RichTextLineRectangle::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
     visitor.visitLineRectangle(*this);
 }
 
+// The number a page-number field shows on the page (kind 1) or the page
+// count (kind 2), in the page's number format; empty without the page.
+static void fieldNumber(const ZV_RichTextLayoutContext& context, int kind, unsigned pageIndex, CsString& number)
+{
+    ZV_RichTextPaginator::PagePtr page = context.paginator().getPage(static_cast<int>(pageIndex));
+    if (!page)
+        return;
+    if (kind == 1)
+        page->GetPageNumberString(number);
+    else if (kind == 2)
+        page->ConvertNumberToString(static_cast<uint32_t>(context.paginator().page_count()), number);
+}
+
 unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const
 {
     if (!m_context || !destination || m_length <= 0 || maximum == 0)
         return 0;
     ZV_iRichTextProvider& provider = m_context->provider();
     const int begin = GetAbsBegCharPos();
+    // A field without a result that stands here shows its number first.
+    unsigned prefix = 0;
+    if (const int kind = provider.GetEmptyResultCommand(begin))
+    {
+        CsString number;
+        fieldNumber(*m_context, kind, pageIndex, number);
+        prefix = std::min<unsigned>(static_cast<unsigned>(number.m_ulCount), maximum);
+        std::copy(number.m_pBuffer, number.m_pBuffer + prefix, destination);
+        destination += prefix;
+        maximum -= prefix;
+        if (maximum == 0)
+            return prefix;
+    }
     const int wanted = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(m_length), maximum));
     const int copied = std::max(0, std::min(provider.CopyText(begin, destination, wanted), wanted));
     const int commands = provider.GetCommandsCount(begin, copied);
     if (commands <= 0)
-        return static_cast<unsigned>(copied);
+        return prefix + static_cast<unsigned>(copied);
     ZV_RichTextPaginator::PagePtr page = m_context->paginator().getPage(static_cast<int>(pageIndex));
     unsigned written = static_cast<unsigned>(copied);
     int position = begin;
@@ -286,7 +312,7 @@ unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigne
         std::copy(number.m_pBuffer, number.m_pBuffer + written, destination);
         position = at + 1;
     }
-    return written;
+    return prefix + written;
 }
 
 unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
@@ -347,6 +373,28 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
     // size, with a little room on either side.
     if (GetFormat()->checkBox != 0)
         m_width = GetFormat()->fontSpec.size * 13 / 10;
+    // The number of a field without a result standing here takes its room
+    // before the leaf's text: that of the first page's number (a page
+    // count's as the pages stand), as the leaf is laid out once for all
+    // the pages it shows on.
+    if (!GetFormat()->hidden)
+        if (const int kind = m_context->provider().GetEmptyResultCommand(position))
+        {
+            CsString number;
+            fieldNumber(*m_context, kind, 0, number);
+            if (number.m_ulCount == 0)
+                number.append(static_cast<unsigned short>('1'));
+            const int units = static_cast<int>(std::min<uint32_t>(number.m_ulCount, 16));
+            if (ORX::Smart_ptr<ZV_Font> font = fontFor(number.m_pBuffer, units))
+            {
+                const unsigned own = m_width;
+                const int ascent = m_ascent, descent = m_descent;
+                setTextMetrics(*font, number.m_pBuffer, units);
+                m_width += own;
+                m_ascent = std::max(m_ascent, ascent);
+                m_descent = std::max(m_descent, descent);
+            }
+        }
     // Characters kept in the text but not shown (field codes of headers):
     // the leaf covers them with no width and takes no part in the line.
     if (GetFormat()->hidden)

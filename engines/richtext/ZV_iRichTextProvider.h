@@ -105,6 +105,10 @@ public:
     virtual int GetCommandsCount(int pos, int length) const = 0;
     virtual int GetFirstCommandPosAfterTextOffset(int pos) const = 0;
     virtual void GetCommandData(int pos, ZV_FieldsCommand& command) const = 0;
+    // The kind of a field without a result whose number shows before the
+    // text at pos (1 the page number, 2 the page count); 0 when none. The
+    // character runs begin at such a position.
+    virtual int GetEmptyResultCommand(int) const { return 0; }
 
 protected:
     ~ZV_iRichTextProvider() {}

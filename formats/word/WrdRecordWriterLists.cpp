@@ -134,8 +134,13 @@ void WrdRecordWriter::write(const WrdListFormatOverride& entry, SsrwOOStream& st
 
 void WrdRecordWriter::write(const WrdListLevelFormatOverride& entry, SsrwOOStream& stream)
 {
-    stream.writeLElong(entry.startAt);
-    const uint32_t w = (entry.level & 0x0Fu) | (entry.startAtFlag ? 0x10u : 0u) |
+    // A whole level without a restart of its own begins at the level's
+    // start: Word takes it from the level, LibreOffice only from a restart,
+    // so the restart states it too (Word ignores it beside a level).
+    const bool whole = entry.getFormatting() && entry.getListLevelFormat();
+    const bool restart = entry.startAtFlag || whole;
+    stream.writeLElong(entry.startAtFlag || !whole ? entry.startAt : entry.getListLevelFormat()->startAt);
+    const uint32_t w = (entry.level & 0x0Fu) | (restart ? 0x10u : 0u) |
                        (entry.getFormatting() ? 0x20u : 0u) | (uint32_t(entry.htmlFlags) << 6);
     stream.writeLEdword(w);
     if (entry.getFormatting()) {

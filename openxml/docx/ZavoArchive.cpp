@@ -1013,7 +1013,7 @@ void AddPageNumberFieldCommands(ORX::SCEngine::SC_Story& story, uint32_t from)
     for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-        if (run.Anchor() < from || run.NumChars() == 0)
+        if (run.Anchor() < from)
             continue;
         const zvstring* code = nullptr;
         if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
@@ -1022,6 +1022,8 @@ void AddPageNumberFieldCommands(ORX::SCEngine::SC_Story& story, uint32_t from)
             code = &simple->instruction;
         const int32_t command =
             code ? PageNumberCommand(code->data(), static_cast<uint32_t>(code->size())) : 0;
+        // A field without a result shows its number before the text
+        // after it.
         if (command)
             story.CommandList().AddCommand(
                 Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(run.Anchor(), run.NumChars(), command)));

@@ -11,6 +11,7 @@
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
@@ -26,6 +27,7 @@
 #include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 #include <string>
@@ -124,6 +126,22 @@ bool isPackagePath(const std::string& path, ORX::OfficeOpenXML::DocxKind& kind)
     return ORX::ZavOFilter::SCRXFilter::KindOfPath(path.c_str(), kind);
 }
 
+// Whether the file at path is read as a package: what it holds decides, as
+// real suites open a .docx renamed .doc and a .doc named .docx; a name of a
+// package kind over anything but a compound file goes to the package
+// reader too (which tells it is none).
+bool readAsPackage(const std::string& path)
+{
+    if (::BASE::IsPackageFile(path.c_str()))
+        return true;
+    ORX::OfficeOpenXML::DocxKind kind;
+    if (!isPackagePath(path, kind))
+        return false;
+    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    unsigned char head[8] = {};
+    return ::BASE::IsShortFile(path.c_str(), head, 8) || std::memcmp(head, kCompound, 8) != 0;
+}
+
 std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadPackage(const std::string& path, const VerbPassword& password)
 {
     FILE* f = openInput(path);
@@ -165,8 +183,7 @@ int savePackageOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& 
 {
     // Only a package is saved over: the document of another source goes over
     // the blank package.
-    ORX::OfficeOpenXML::DocxKind inKind;
-    const std::string source = in != "new" && isPackagePath(in, inKind) ? in : std::string();
+    const std::string source = in != "new" && !ORX::WrdFilter::IsTextPath(in) && readAsPackage(in) ? in : std::string();
     std::vector<std::string> warnings;
     int code = 0;
     ORX::SaveFailure failure;
@@ -208,8 +225,7 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& pat
 {
     if (ORX::WrdFilter::IsTextPath(path))
         return loadTextFile(path);
-    ORX::OfficeOpenXML::DocxKind kind;
-    if (isPackagePath(path, kind))
+    if (readAsPackage(path))
         return loadPackage(path, password);
     FILE* f = openInput(path);
     if (!f)
@@ -328,9 +344,8 @@ static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::strin
                          const VerbPassword& password)
 {
     // A text file or a package holds nothing a .doc is saved over: no source.
-    ORX::OfficeOpenXML::DocxKind inKind;
     const std::string source =
-        in == "new" || ORX::WrdFilter::IsTextPath(in) || isPackagePath(in, inKind) ? std::string() : in;
+        in == "new" || ORX::WrdFilter::IsTextPath(in) || readAsPackage(in) ? std::string() : in;
     if (!source.empty())
     {
         // The save reads the source again: one that went away fails here.

@@ -36,6 +36,7 @@
 #include "openxml/docx/import/HyperlinkBuilders.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "formats/storage/ProtectionUtil.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/docx/export/ExportContext.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
@@ -66,7 +67,10 @@ int runDocxOpen(const std::vector<std::string>& args)
     const std::string& path = files[0];
     const std::string notOurs = path + ": not a .docx, .dotx, .docm or .dotm file";
     bool macroEnabled = false;
-    if (!ORX::ZavOFilter::SCRXFilter::isFileSupported(path.c_str(), macroEnabled))
+    // A package under another name (a .docx renamed .doc) opens as the
+    // package it is.
+    if (!ORX::ZavOFilter::SCRXFilter::isFileSupported(path.c_str(), macroEnabled) &&
+        !::BASE::IsPackageFile(path.c_str()))
     {
         FILE* f = zelvane::openInput(path);
         if (!f)

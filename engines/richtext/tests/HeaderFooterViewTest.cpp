@@ -96,6 +96,12 @@ struct ThreeSections
             doc->SectionList().GetSectionForSectionNum(1)->SetOriginalPropertiesIndex(
                 doc->SectionPropertyTable().Attach(numbered));
         }
+        layOut();
+    }
+    // A new view of the document as it stands.
+    void layOut()
+    {
+        view.reset();
         adapter.reset(new SC_DomAdapter(*doc));
         view.reset(new DocumentView(*adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
                                     Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()), Area(0, 0, 1000, 1000)));
@@ -200,6 +206,50 @@ TEST(HeaderFooterView, PageNumbersLongerThanTheStoredResultAreDrawnWhole)
     ASSERT_GE(pages, 2);
     for (int i : {0, 1, pages - 1})
         EXPECT_EQ(std::to_string(9 + i), t.drawn(i, false)) << "page " << i;
+}
+
+// A page field whose stored result is empty (a command of no characters
+// where the field stood) shows the page's number before the text after it,
+// in room of its own, or alone where it ends its paragraph.
+TEST(HeaderFooterView, PageFieldsWithoutAResultShowTheNumber)
+{
+    using namespace ORX::SCEngine;
+    struct Case
+    {
+        uint32_t at;
+        const char* page1;
+        const char* page2;
+    } const cases[] = {{7, "a|1b", "a|2b"}, {8, "ab|1", "ab|2"}, {6, "1ab", "2ab"}};
+    for (const Case& c : cases)
+    {
+        // "ab" (the odd footer) at 6 of the story.
+        ThreeSections t("ab|");
+        t.doc->HeadersAndFootersStory().CommandList().AddCommand(
+            Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(c.at, 0, 1)));
+        t.layOut();
+        EXPECT_EQ(c.page1, t.drawn(0, false)) << c.at;
+        EXPECT_EQ(c.page2, t.drawn(1, false)) << c.at;
+        // Each leaf begins where the one before it ends, at least as wide as
+        // its characters (the test face's are all as wide): the number has
+        // room.
+        RecordingDevice device;
+        t.view->DrawFooter(device, *t.view->paginator().getPage(0));
+        int previousRight = -1, unit = 0;
+        for (const RecordingDevice::Call& call : device.named("text"))
+        {
+            if (call.text == "\xE2\x80\xA9")
+                continue;
+            const int width = call.values[1] - call.values[0];
+            if (!unit)
+                unit = width / static_cast<int>(call.text.size());
+            // (A paragraph's mark keeps its own room after the number.)
+            EXPECT_LE(unit * static_cast<int>(call.text.size()), width) << c.at << " " << call.text;
+            if (previousRight >= 0)
+                EXPECT_EQ(previousRight, call.values[0]) << c.at << " " << call.text;
+            previousRight = call.values[1];
+        }
+        EXPECT_GT(unit, 0);
+    }
 }
 
 // An empty headers story: no views, heights 0, margins as given; a view

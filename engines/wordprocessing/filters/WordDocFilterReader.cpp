@@ -420,19 +420,22 @@ void WordDocFilterReader::AddPageNumberCommands(SC_Story& story)
         {
             const Open field = open.back();
             open.pop_back();
-            if (field.separator < 0 || static_cast<uint32_t>(field.separator) + 1 >= i)
-                continue;
-            // By the code's first word.
+            // By the code's first word (the code runs to the end mark when
+            // the field has no separator).
+            const uint32_t codeEnd = field.separator < 0 ? i : static_cast<uint32_t>(field.separator);
             unsigned short code[32];
             uint32_t length = 0;
-            for (uint32_t k = field.begin + 1; k < static_cast<uint32_t>(field.separator) && length < 32; ++k)
+            for (uint32_t k = field.begin + 1; k < codeEnd && length < 32; ++k)
                 code[length++] = text.GetChar(k);
             const int32_t command = PageNumberCommand(code, length);
             if (command == 0)
                 continue;
-            const uint32_t from = static_cast<uint32_t>(field.separator) + 1;
+            // A field without a result (as some writers leave page numbers
+            // in footers) shows its number after its end mark.
+            const uint32_t from = field.separator < 0 ? i + 1 : static_cast<uint32_t>(field.separator) + 1;
+            const uint32_t count = from <= i ? i - from : 0;
             story.CommandList().AddCommand(
-                ORX::Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(from, i - from, command)));
+                ORX::Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(count ? from : i + 1, count, command)));
         }
     }
 }

@@ -25,6 +25,8 @@ void SC_FieldsCommandList::GetCommandIter(uint32_t offset, iterator& out)
     out = end();
     for (iterator it = begin(); it != end(); ++it)
     {
+        if ((*it)->NumChars() == 0)
+            continue;
         if ((*it)->Contains(offset) || (*it)->Anchor() > offset)
         {
             out = it;
@@ -57,8 +59,25 @@ uint32_t SC_FieldsCommandList::GetCommandsCountInRangle(uint32_t start, uint32_t
     const uint64_t limit = static_cast<uint64_t>(start) + length;
     uint32_t count = 0;
     for (; it != end() && (*it)->Anchor() <= limit; ++it)
-        ++count;
+        if ((*it)->NumChars() != 0)
+            ++count;
     return count;
+}
+
+int32_t SC_FieldsCommandList::GetEmptyResultCommand(uint32_t offset)
+{
+    for (iterator it = begin(); it != end() && (*it)->Anchor() <= offset; ++it)
+        if ((*it)->Anchor() == offset && (*it)->NumChars() == 0)
+            return static_cast<const SC_FieldsCommand&>(**it).GetCommandID();
+    return 0;
+}
+
+uint32_t SC_FieldsCommandList::GetNextEmptyResultCommandPos(uint32_t offset)
+{
+    for (iterator it = begin(); it != end(); ++it)
+        if ((*it)->Anchor() > offset && (*it)->NumChars() == 0)
+            return (*it)->Anchor();
+    return 0xFFFFFFFFu;
 }
 
 } // namespace SCEngine

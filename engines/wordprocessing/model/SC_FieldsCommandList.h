@@ -44,6 +44,13 @@ public:
     // 0 when no command contains start; else the commands from that one up to,
     // not including, the first whose anchor is after start + length.
     uint32_t GetCommandsCountInRangle(uint32_t start, uint32_t length);
+    // A field whose stored result is empty has a command of no characters
+    // at the offset just after the field: its number is shown before the
+    // text there. The queries above pass such commands over.
+    // The command identifier of one at offset; 0 when none.
+    int32_t GetEmptyResultCommand(uint32_t offset);
+    // The first offset after offset where one stands; 0xFFFFFFFF when none.
+    uint32_t GetNextEmptyResultCommandPos(uint32_t offset);
 };
 
 } // namespace SCEngine

@@ -65,6 +65,19 @@ ListPlace listPlaceOf(Scribent_DOM& document, const SC_ParagraphProperties& own)
     return place;
 }
 
+// The first number of a level: a level override that restarts the level
+// (a .doc's LFOLVL with fStartAt, a .docx's w:startOverride) begins there
+// whether or not it replaces the level's format, as Word and LibreOffice
+// number it; else the start the lookups gave.
+int32_t restartedAt(const WrdListFormatOverrideTable& overrides, uint32_t override, uint8_t level, int32_t start)
+{
+    const uint8_t k = overrides.getListLevelFormatOverrideIndex(override, level);
+    if (k == 255)
+        return start;
+    const WrdListLevelFormatOverride& found = overrides.getFormatOverride(override).getListLevelFormatOverride(k);
+    return found.startAtFlag ? found.startAt : start;
+}
+
 } // namespace
 
 void SC_Numbering::CreateListItemData(Scribent_DOM& document, Story_t story)
@@ -184,6 +197,7 @@ void SC_Numbering::CalculateNumbering(Scribent_DOM& document, Story_t story, uin
             int32_t start = 0;
             NumberFormatEnums kind = eNumberFormatArabic;
             overrides.getNumberingInfo(index - 1, static_cast<uint8_t>(c), formats, start, kind);
+            start = restartedAt(overrides, index - 1, static_cast<uint8_t>(c), start);
             uint32_t count = 1;
             if (c == item->level)
                 count = item->number;

@@ -222,6 +222,10 @@ TEST(WordListWriter, DocumentReadsBack)
     EXPECT_EQ(start, 9);
     EXPECT_EQ(format, eNumberFormatUpperLetter);
     EXPECT_EQ(overrides->getFormatOverride(0).getListLevelFormatOverride(0).htmlFlags, 0x80);
+    // The whole level's start is stated as a restart too, where LibreOffice
+    // looks for it.
+    EXPECT_TRUE(overrides->getFormatOverride(0).getListLevelFormatOverride(0).startAtFlag);
+    EXPECT_EQ(overrides->getFormatOverride(0).getListLevelFormatOverride(0).startAt, 9);
     auto fonts = make<WrdFontFamilyNameTable>(eWrdFontFamilyNameTable);
     reader.read(*fonts);
     ASSERT_EQ(fonts->count(), 3u);

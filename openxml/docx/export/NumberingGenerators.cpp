@@ -300,6 +300,91 @@ NamedNode LevelElement(Scribent_DOM& document, const WrdListLevelFormat& level, 
     return out;
 }
 
+const char* const kLevelOverrideRows[] = {"startOverride", "lvl", nullptr};
+
+// The level of a w:lvlOverride that reading took into the model: 0 to 8, the
+// first element for its level; else -1 (the element is kept as read).
+int ModelledOverrideLevel(const XmlNode& list, const XmlNode& element)
+{
+    const auto levelOf = [](const XmlNode& e) {
+        int64_t v = -1;
+        const ORX::zvstring* text = WmlAttribute(e, LocalNameCode("ilvl"));
+        return text && DecimalValue(*text, v) && v >= 0 && v < WrdListFormat::s_bMaxNumberOfLevels
+                   ? static_cast<int>(v)
+                   : -1;
+    };
+    const int level = levelOf(element);
+    if (level < 0)
+        return -1;
+    for (const XmlNode::Child& c : list.Children())
+    {
+        if (!IsWml(c.first) || c.first.GetLocalName() != LocalNameCode("lvlOverride"))
+            continue;
+        if (&c.second == &element)
+            return level;
+        if (levelOf(c.second) == level)
+            return -1;
+    }
+    return -1;
+}
+
+// The w:lvlOverride elements of an override's level overrides, each over the
+// one read for its level: a restart as w:startOverride, a whole level as
+// w:lvl. Those reading did not take in stay as they were.
+void LevelOverrideElements(Scribent_DOM& document, const WrdListFormatOverride& o, const XmlNode* read,
+                           std::vector<NamedNode>& made)
+{
+    std::vector<const NamedNode*> kept;
+    if (read)
+        for (const NamedNode& c : read->Children())
+            if (IsWml(c.first) && c.first.GetLocalName() == LocalNameCode("lvlOverride"))
+                kept.push_back(&c);
+    std::vector<bool> used(kept.size(), false);
+    for (uint32_t k = 0; k < o.getLevelOverrideCount(); ++k)
+    {
+        const WrdListLevelFormatOverride& level = o.getListLevelFormatOverride(static_cast<uint8_t>(k));
+        const NamedNode* was = nullptr;
+        for (size_t i = 0; i < kept.size() && !was; ++i)
+            if (!used[i] && ModelledOverrideLevel(*read, kept[i]->second) == level.level)
+            {
+                used[i] = true;
+                was = kept[i];
+            }
+        NamedNode out(was ? was->first : NumberingName("lvlOverride"), XmlNode());
+        if (was)
+            out.second.Attributes() = was->second.Attributes();
+        NumberingSet(out.second, "ilvl", NumberingText(std::to_string(level.level)));
+        const XmlNode* wasNode = was ? &was->second : nullptr;
+        MergeChildren(out.second, wasNode, kLevelOverrideRows, [&](const std::string& row, std::vector<NamedNode>& m) {
+            if (row == "startOverride")
+            {
+                if (level.startAtFlag)
+                {
+                    const XmlNode* given = NumberingChildOf(wasNode, "startOverride");
+                    NamedNode leaf(NumberingName("startOverride"), given ? *given : XmlNode());
+                    NumberingSet(leaf.second, "val", NumberingText(std::to_string(level.startAt)));
+                    m.push_back(std::move(leaf));
+                }
+                return true;
+            }
+            if (level.getFormatting() && level.getListLevelFormat())
+            {
+                const NamedNode* lvl = nullptr;
+                if (wasNode)
+                    for (const NamedNode& c : wasNode->Children())
+                        if (!lvl && IsWml(c.first) && c.first.GetLocalName() == LocalNameCode("lvl"))
+                            lvl = &c;
+                m.push_back(LevelElement(document, *level.getListLevelFormat(), level.level, lvl));
+            }
+            return true;
+        });
+        made.push_back(std::move(out));
+    }
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (!used[i] && ModelledOverrideLevel(*read, kept[i]->second) < 0)
+            made.push_back(*kept[i]);
+}
+
 } // namespace
 
 std::vector<int32_t> NumberingIds(Scribent_DOM& document)
@@ -426,6 +511,11 @@ bool NumberingElement(Scribent_DOM& document, NamedNode& out)
                 definition = definitionIds[j];
         MergeChildren(list.second, read ? &read->second : nullptr, kListRows,
               [&](const std::string& row, std::vector<NamedNode>& made) {
+                  if (row == "lvlOverride")
+                  {
+                      LevelOverrideElements(document, o, read ? &read->second : nullptr, made);
+                      return true;
+                  }
                   if (row != "abstractNumId")
                       return false;
                   if (definition >= 0)

@@ -13,7 +13,10 @@
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/RunBuilders.h"
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace ORX { namespace ZavOFilter {
@@ -151,6 +154,50 @@ WrdListLevelFormat* ReadLevel(Scribent_DOM& document, const XmlNode& lvl)
     return level.release();
 }
 
+// The level overrides of a w:num: per w:lvlOverride of a level 0 to 8 (the
+// first for each level), a restart (w:startOverride) and a whole level
+// (w:lvl) standing for the definition's.
+void ReadLevelOverrides(Scribent_DOM& document, const XmlNode& num, WrdListFormatOverride& entry)
+{
+    static const unsigned int lvlOverride = LocalNameCode("lvlOverride"), ilvl = LocalNameCode("ilvl"),
+                              startOverride = LocalNameCode("startOverride"), lvl = LocalNameCode("lvl");
+    std::vector<std::pair<uint8_t, const XmlNode*>> found;
+    for (const XmlNode::Child& c : num.Children())
+    {
+        if (c.first.GetLocalName() != lvlOverride || !IsWml(c.first))
+            continue;
+        int64_t level = -1;
+        if (!NumberingNumber(WmlAttribute(c.second, ilvl), level) || level < 0 ||
+            level >= WrdListFormat::s_bMaxNumberOfLevels)
+            continue;
+        bool seen = false;
+        for (const auto& f : found)
+            seen = seen || f.first == level;
+        if (!seen)
+            found.emplace_back(static_cast<uint8_t>(level), &c.second);
+    }
+    entry.setNumberOfLevelsOverridden(static_cast<uint8_t>(found.size()));
+    for (size_t k = 0; k < found.size(); ++k)
+    {
+        WrdListLevelFormatOverride& o = entry.getListLevelFormatOverrideReference(static_cast<uint8_t>(k));
+        o.level = found[k].first;
+        int64_t start = 0;
+        if (NumberingNumber(NumberingChildValue(*found[k].second, startOverride), start) && start >= INT32_MIN &&
+            start <= INT32_MAX)
+        {
+            o.startAtFlag = true;
+            o.startAt = static_cast<int32_t>(start);
+        }
+        const XmlNode* whole = NumberingChild(*found[k].second, lvl);
+        if (whole && o.getListLevelFormatReference())
+        {
+            o.setFormatting(1);
+            std::unique_ptr<WrdListLevelFormat> read(ReadLevel(document, *whole));
+            *o.getListLevelFormatReference() = *read;
+        }
+    }
+}
+
 } // namespace
 
 int NumberFormatOf(const ORX::zvstring& name) { return NumberingValueOf(name, kNumberFormats); }
@@ -246,9 +293,11 @@ void ReadNumbering(Scribent_DOM& document, DocxDocumentRecord& record, const Off
                 kept->unusable.emplace_back(c.first, e);
                 continue;
             }
-            WrdListFormatOverride* entry = MadeWordObject<WrdListFormatOverride>(eWrdListFormatOverride);
+            std::unique_ptr<WrdListFormatOverride> entry(
+                MadeWordObject<WrdListFormatOverride>(eWrdListFormatOverride));
             entry->listID = static_cast<int32_t>(listId);
-            lists.Overrides().Append(new SC_ListFormatOverride(entry));
+            ReadLevelOverrides(document, e, *entry);
+            lists.Overrides().Append(new SC_ListFormatOverride(entry.release()));
             kept->lists.emplace_back(static_cast<int32_t>(id), NamedNode(c.first, e));
             continue;
         }

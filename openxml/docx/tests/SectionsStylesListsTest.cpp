@@ -20,6 +20,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/model/SC_Font.h"
@@ -1233,6 +1234,89 @@ TEST(DocxNumbering, ReadByIdAndWrittenBack)
     const std::vector<std::string> lines = Lines(facts);
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "missing word/numbering.xml"));
     EXPECT_EQ(std::string::npos, Member(dir + "/plain-out.docx", "word/_rels/document.xml.rels").find("numbering"));
+}
+
+// Each paragraph's list number of the main text, "-" for none, joined by "|".
+std::string ListNumbers(Scribent_DOM& document)
+{
+    SC_Numbering::CreateListItemData(document, 0);
+    std::string out;
+    SC_ParagraphList& list = document.MainTextStory().ParagraphList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        CsString text;
+        SC_Numbering::GetNumbering(document, 0, (*it)->Anchor(), text);
+        std::string number;
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            number += text.m_pBuffer[i] < 0x80 ? static_cast<char>(text.m_pBuffer[i]) : '?';
+        out += (out.empty() ? "" : "|") + (number.empty() ? std::string("-") : number);
+    }
+    return out;
+}
+
+// Instances of one list restarted by w:startOverride or given a level of
+// their own number as LibreOffice shows them (I) II) V) VI) 7.), and keep
+// doing so through a .docx, a .doc (LibreOffice's reading of it too) and a
+// .doc saved as a package; a level override of a level past 8 stays as read.
+TEST(DocxNumbering, LevelOverridesNumberedAndKept)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxlvlov");
+    const std::string numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"hybridMultilevel\"/>"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"%1)\"/>"
+        "<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+        "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride "
+        "w:val=\"5\"/></w:lvlOverride><w:lvlOverride w:ilvl=\"12\"><w:startOverride w:val=\"3\"/></w:lvlOverride>"
+        "</w:num>"
+        "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:lvl w:ilvl=\"0\">"
+        "<w:start w:val=\"7\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:lvlJc w:val=\"left\"/>"
+        "<w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl></w:lvlOverride></w:num>";
+    std::string body;
+    for (const auto& p : std::vector<std::pair<const char*, int>>{
+             {"alpha", 1}, {"beta", 1}, {"gamma", 2}, {"delta", 2}, {"eps", 3}})
+        body += std::string("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"") +
+                std::to_string(p.second) + "\"/></w:numPr></w:pPr><w:r><w:t>" + p.first + "</w:t></w:r></w:p>";
+    const std::string in = Package(dir, "overrides.docx", body + "<w:sectPr/>", std::string(), numbering);
+    const std::string shown = "I)|II)|V)|VI)|7.";
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(shown, ListNumbers(*document));
+
+    const std::string out = dir + "/out.docx";
+    Save(*document, out, in);
+    const std::string written = Member(out, "word/numbering.xml");
+    for (const char* piece :
+         {"<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride "
+          "w:val=\"5\"/></w:lvlOverride><w:lvlOverride w:ilvl=\"12\"><w:startOverride w:val=\"3\"/>"
+          "</w:lvlOverride></w:num>",
+          "<w:lvlOverride w:ilvl=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"7\"/><w:numFmt w:val=\"decimal\"/>"
+          "<w:lvlText w:val=\"%1.\"/><w:lvlJc w:val=\"left\"/>"})
+        EXPECT_NE(std::string::npos, written.find(piece)) << piece << "\nin\n" << written;
+    std::unique_ptr<Scribent_DOM> again = Load(out);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shown, ListNumbers(*again));
+
+    std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/overrides.doc");
+    ASSERT_TRUE(fromDoc);
+    EXPECT_EQ(shown, ListNumbers(*fromDoc));
+    const std::string docx = dir + "/from-doc.docx";
+    Save(*fromDoc, docx, std::string());
+    const std::string fromDocXml = Member(docx, "word/numbering.xml");
+    EXPECT_NE(std::string::npos, fromDocXml.find("<w:startOverride w:val=\"5\"/>")) << fromDocXml;
+    std::unique_ptr<Scribent_DOM> package = Load(docx);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(shown, ListNumbers(*package));
+
+    // LibreOffice numbers the .doc as the package (a whole level's start
+    // stated as a restart too).
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> texts =
+        zvtest::convertAllWithLibreOffice({dir + "/overrides.doc"}, "txt:Text", dir + "/lo");
+    ASSERT_EQ(1u, texts.size());
+    const std::string text = zvtest::readFile(texts[0]);
+    for (const char* label : {"    I) alpha\n", "    V) gamma\n", "    VI) delta\n", "    7. eps\n"})
+        EXPECT_NE(std::string::npos, text.find(label)) << label << " in\n" << text;
 }
 
 // Malformed numbering and styles load without a loop or a crash and save.

@@ -978,3 +978,32 @@ TEST(AppRunNavigation, AURLOverADocumentBeingReopened)
 }
 
 } // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// A .docx renamed .doc and a .doc named .docx open in the word processor by
+// what they hold, with their text, as real suites open them.
+TEST(AppRunNavigation, WordFilesOpenByWhatTheyHold)
+{
+    const struct
+    {
+        const char* fixture;
+        const char* name;
+    } cases[] = {{"wpdoc.docx", "renamed.doc"}, {"wpdoc.doc", "named.docx"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NavigationRun app;
+        std::filesystem::create_directories(app.home + "/Documents");
+        std::filesystem::copy_file(std::string(ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/") + c.fixture,
+                                   app.home + "/Documents/" + c.name);
+        const HostResult r = app.run(std::string("launch \"file://HOME/Documents/") + c.name +
+                                         "\"\ntick 2\nwp text\n",
+                                     {});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("wp: text \"Zelvane word-processor fixture\""), std::string::npos) << app.out;
+        EXPECT_NE(r.out.find("wp: text \"The last paragraph.\""), std::string::npos) << app.out;
+    }
+}
+
+} // namespace app_run_navigation_test

@@ -845,6 +845,89 @@ TEST(DocRenderLo, PageNumberFieldsOfEachPage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A footer's PAGE field whose stored result is empty (a complex field with
+// or without its separator, a simple field, one alone in a centred
+// paragraph), in a .docx and in the .doc saved from it: each page shows its
+// number where LibreOffice draws it, the text after it moved on by the
+// number's width.
+TEST(DocRenderLo, PageFieldsWithoutAResultShowTheNumber)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-emptypage");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_empty_page_fields.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> inputs;
+    for (const char* name : {"separated", "unseparated", "simple", "alone"})
+    {
+        const std::string docx = dir + "/" + name + ".docx", doc = dir + "/" + name + "-doc.doc";
+        r = runHost({"doc-save", docx, doc});
+        ASSERT_EQ(0, r.status) << r.err;
+        inputs.push_back(docx);
+        inputs.push_back(doc);
+    }
+    const std::vector<std::string> pdfs = zvtest::convertAllWithLibreOffice(inputs, "pdf", dir + "/lo");
+    ASSERT_EQ(inputs.size(), pdfs.size());
+    // Per page the lowest line's pieces: left edge (points) and text.
+    typedef std::vector<std::pair<double, std::string>> Pieces;
+    const auto lowest = [](std::map<int, std::pair<double, Pieces>>& pages, int page, double y, double x,
+                           const std::string& text) {
+        std::pair<double, Pieces>& line = pages[page];
+        if (y > line.first + 2)
+            line = {y, Pieces()};
+        if (y > line.first - 2)
+            line.second.emplace_back(x, text);
+    };
+    const auto words = [](const Pieces& pieces) {
+        std::string joined;
+        for (const auto& p : pieces)
+            joined += p.second + " ";
+        joined = std::regex_replace(joined, std::regex("\\s+"), " ");
+        return std::regex_replace(joined, std::regex("^ +| +$"), "");
+    };
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        ASSERT_FALSE(pdfs[i].empty()) << inputs[i];
+        const HostResult lo = runProgram("/usr/bin/pdftotext", {"-bbox", pdfs[i], "-"});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        std::map<int, std::pair<double, Pieces>> theirs, ours;
+        int page = 0;
+        const std::regex item("<page |<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" "
+                              "yMax=\"([0-9.]+)\">([^<]*)</word>");
+        for (std::sregex_iterator it(lo.out.begin(), lo.out.end(), item), end; it != end; ++it)
+            if ((*it)[0].str() == "<page ")
+                ++page;
+            else
+                lowest(theirs, page, std::stod((*it)[2]), std::stod((*it)[1]), (*it)[3]);
+        r = runHost({"doc-render", inputs[i], dir + "/ours-" + std::to_string(i), "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::regex drawn("text ([0-9]+) ([0-9]+) ([0-9]+) \"([^\"]*)\"");
+        for (std::sregex_iterator it(r.out.begin(), r.out.end(), drawn), end; it != end; ++it)
+            lowest(ours, std::stoi((*it)[1]), std::stod((*it)[3]), std::stod((*it)[2]), (*it)[4]);
+        ASSERT_EQ(2u, theirs.size()) << inputs[i] << "\n" << lo.out;
+        ASSERT_EQ(2u, ours.size()) << inputs[i] << "\n" << r.out;
+        for (int p = 1; p <= 2; ++p)
+        {
+            const std::string number = std::to_string(p);
+            const std::string shown = words(theirs[p].second);
+            EXPECT_NE(std::string::npos, (" " + shown + " ").find(" " + number + " ")) << inputs[i] << ": " << shown;
+            EXPECT_EQ(shown, words(ours[p].second)) << inputs[i] << " page " << p;
+            // Where the number begins: LibreOffice's word, our piece that
+            // begins with it.
+            double theirX = -1, ourX = -1;
+            for (const auto& w : theirs[p].second)
+                if (w.second == number)
+                    theirX = w.first;
+            for (const auto& w : ours[p].second)
+                if (w.second.compare(0, number.size(), number) == 0)
+                    ourX = w.first;
+            EXPECT_NEAR(theirX, ourX, 2.0) << inputs[i] << " page " << p;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // An empty paragraph after a paragraph whose mark is set larger than the
 // style's size: the character run that ends at the empty paragraph (the
 // one holding the mark before it) gives it its size unless its own mark

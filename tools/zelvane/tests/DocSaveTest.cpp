@@ -597,6 +597,46 @@ TEST(DocSaveVerb, NewDocumentIsReadByOtherTools)
     }
 }
 
+// A .docx renamed .doc and a .doc named .docx open by what they hold, as
+// the file under its own name does; a save writes what OUT's name says
+// (a .doc over the package's text, a package over the .doc's).
+TEST(DocSaveVerb, FilesOpenByWhatTheyHold)
+{
+    const std::string dir = zvtest::makeTempDir();
+    struct Case
+    {
+        std::string source;
+        const char* renamed;
+        const char* verb;
+    } const cases[] = {
+        {ZV_SOURCE_DIR "/openxml/docx/tests/data/lo.docx", "package.doc", "doc-open"},
+        {ZV_SOURCE_DIR "/openxml/docx/tests/data/lo.docx", "package.doc", "docx-open"},
+        {kWordData + "lists.doc", "compound.docx", "doc-open"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.verb) + " " + c.renamed);
+        const std::string renamed = dir + "/" + c.renamed;
+        writeFile(renamed, zvtest::readFile(c.source));
+        const HostResult own = runHost({c.verb, c.source});
+        ASSERT_EQ(0, own.status) << own.err;
+        const HostResult other = runHost({c.verb, renamed});
+        ASSERT_EQ(0, other.status) << other.err;
+        EXPECT_EQ(own.out, other.out);
+        for (const char* kind : {"doc", "docx"})
+        {
+            const std::string out = dir + "/out." + kind;
+            const HostResult saved = runHost({"doc-save", renamed, out});
+            ASSERT_EQ(0, saved.status) << saved.err;
+            EXPECT_EQ(0, zvtest::readFile(out).compare(0, 4, std::string(kind) == "doc" ? "\xD0\xCF\x11\xE0" : "PK\x03\x04"))
+                << kind;
+            const HostResult back = runHost({"doc-open", out, "--text"});
+            const HostResult first = runHost({"doc-open", c.source, "--text"});
+            EXPECT_EQ(first.out, back.out) << kind;
+        }
+    }
+}
+
 // Failures end with one line and exit 2, OUT left as it was: a damaged or
 // missing IN, a protected IN without its password. A protected IN opened
 // with its password is saved in the clear, with a note.

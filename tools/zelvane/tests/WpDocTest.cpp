@@ -119,7 +119,8 @@ TEST(WpDoc, OneLineForWhatCannotBeOpened)
     const std::vector<std::vector<std::string>> runs = {
         {"wp-doc", write("truncated.doc", doc.substr(0, 3000))},
         {"wp-doc", write("truncated.docx", docx.substr(0, docx.size() / 2))},
-        {"wp-doc", write("zip.doc", docx)},
+        // (A .docx renamed .doc opens as the package it is.)
+        {"wp-doc", write("zip.doc", "PK\x03\x04 not a package")},
         {"wp-doc", write("zip.pages", "PK\x03\x04 not a package")},
         {"wp-doc", kWordData + "lo-rc4.doc"},
         {"wp-doc", kWordData + "lo-rc4.doc", "--password", "wrong"},

@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
 #include "formats/word/WrdCPTable.h"
 #include "foundation/engine/SaveBeside.h"
@@ -225,6 +226,11 @@ std::string ScribentDocument::GetDocumentType(const std::string& path, bool byCo
         return macroEnabled ? kZVMSWord2007MacroEnabledDocType : kZVMSWord2007DocType;
     if (ext == "pages")
         return kPagesDocType;
+    // What the file holds decides, as real suites open a .docx renamed .doc
+    // (a .doc named .docx is a compound file and reads as one below). The
+    // name still decides what a save writes.
+    if (::BASE::IsPackageFile(path.c_str()))
+        return kZVMSWord2007DocType;
     return kZVMSWordDocType;
 }
 
@@ -235,7 +241,7 @@ std::string ScribentDocument::GetDocumentTypeByFileContent(const std::string& pa
     if (WrdFilter::ZTXTFilter::isFileSupported(path.c_str()))
         return kZVPlainTextType;
     bool macroEnabled = false;
-    if (ZavOFilter::SCRXFilter::isFileSupported(path.c_str(), macroEnabled))
+    if (ZavOFilter::SCRXFilter::isFileSupported(path.c_str(), macroEnabled) || ::BASE::IsPackageFile(path.c_str()))
         return kZVMSWord2007DocType;
     return kZVMSWordDocType;
 }
@@ -303,9 +309,18 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     const std::string ext = ZVLowerPathExtension(target);
     // Without a type asked for, the kind of the source as it was opened
     // (another program may have put another kind at its path since).
-    const std::string type = !requestedType.empty()              ? requestedType
-                             : openedFile().isPath(sourcePath) ? m_documentType
-                                                               : GetDocumentTypeByFileContent(sourcePath);
+    std::string type = !requestedType.empty()              ? requestedType
+                       : openedFile().isPath(sourcePath) ? m_documentType
+                                                         : GetDocumentTypeByFileContent(sourcePath);
+    // A file opened by what it holds against its name (a .docx renamed
+    // .doc, a .doc named .docx) is saved as its name says, as every other
+    // program takes the file by its name: no package under a .doc name.
+    const auto isPackageKind = [](const std::string& t) {
+        return t == kZVMSWord2007DocType || t == kZVMSWord2007MacroEnabledDocType;
+    };
+    const std::string named = requestedType.empty() ? GetDocumentType(target, false) : std::string();
+    if ((named == kZVMSWordDocType && isPackageKind(type)) || (isPackageKind(named) && type == kZVMSWordDocType))
+        type = named;
     std::unique_ptr<Scribent_Symbian::iSCRFilter> filter(type.empty() ? nullptr : CreateFilter(type));
     if (!filter)
     {

@@ -169,9 +169,13 @@ TEST_F(WpDocument, TypesByContent)
         {"word.txt", doc, kZVMSWordDocType, kZVMSWordDocType},
         {"package.DOCX", docx, kZVMSWord2007DocType, kZVMSWord2007DocType},
         {"package.docm", docx, kZVMSWord2007MacroEnabledDocType, kZVMSWord2007DocType},
-        {"package.doc", docx, kZVMSWordDocType, kZVMSWordDocType},
-        {"zip.pages", zip, kPages, kZVMSWordDocType},
-        {"zip.doc", zip, kZVMSWordDocType, kZVMSWordDocType},
+        // What the file holds decides: a .docx renamed .doc, a .doc named
+        // .docx (a zip of no package goes to the package reader, which
+        // tells so).
+        {"package.doc", docx, kZVMSWord2007DocType, kZVMSWord2007DocType},
+        {"word.docx", doc, kZVMSWordDocType, kZVMSWordDocType},
+        {"zip.pages", zip, kPages, kZVMSWord2007DocType},
+        {"zip.doc", zip, kZVMSWord2007DocType, kZVMSWord2007DocType},
     };
     ScribentDocument d;
     for (const Case& c : cases)
@@ -268,7 +272,8 @@ TEST_F(WpDocument, DamagedFilesGiveTheirCode)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"truncated.doc", doc.substr(0, 3000)},
         {"truncated.docx", docx.substr(0, docx.size() / 2)},
-        {"zip.doc", docx},
+        // A zip named .doc reads as the package it claims to be.
+        {"zip.doc", "PK\x03\x04 not a package"},
     };
     for (const auto& c : cases)
     {
@@ -384,6 +389,41 @@ TEST_F(WpDocument, SaveChoosesTheWriteAndRollsBack)
         // What was written opens again with the same text.
         std::unique_ptr<ScribentDocument> back = load(target);
         EXPECT_EQ(mainText(*back->GetDom()).compare(0, 30, u"Zelvane word-processor fixture"), 0);
+    }
+}
+
+// A file whose name says another kind than it holds (a .docx renamed .doc,
+// a .doc named .docx) opens by what it holds, and a save without a kind
+// asked for writes what its name says, over the file: no package under a
+// .doc name. Both read back with their text.
+TEST_F(WpDocument, OpenedByContentSavedByName)
+{
+    struct Case
+    {
+        const char* source;
+        const char* name;
+        std::string opened;
+        const char* head;
+    } const cases[] = {
+        {"wpdoc.docx", "renamed.doc", kZVMSWord2007DocType, "\xD0\xCF\x11\xE0"},
+        {"wpdoc.doc", "named.docx", kZVMSWordDocType, "PK\x03\x04"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = copyTo(kData + c.source, c.name);
+        RecordingDocument d(path);
+        Quiet quiet;
+        d.LoadFile(quiet);
+        EXPECT_EQ(c.opened, d.documentType());
+        const std::u16string before = mainText(*d.GetDom());
+        EXPECT_EQ(before.compare(0, 30, u"Zelvane word-processor fixture"), 0);
+        std::u16string message;
+        ASSERT_TRUE(d.SaveFile(path, path, quiet, message, std::string()));
+        EXPECT_EQ(d.log, std::vector<std::string>{"from the model"});
+        EXPECT_EQ(slurp(path).compare(0, 4, c.head), 0);
+        std::unique_ptr<ScribentDocument> back = load(path);
+        EXPECT_EQ(mainText(*back->GetDom()), before);
     }
 }
 
@@ -514,8 +554,8 @@ TEST_F(WpDocument, BlankDocumentSaves)
         std::u16string message;
         const std::string out = m_dir + "/blank." + (type == kZVPlainTextType ? "txt" : "out");
         ASSERT_TRUE(blank.SaveFile(out, "", quiet, message, type));
-        EXPECT_EQ(ScribentDocument::GetDocumentTypeByFileContent(out),
-                  type == kZVMSWord2007DocType ? kZVMSWordDocType : type); // a package named .out is not a .docx
+        // By what it holds: a package named .out is one too.
+        EXPECT_EQ(ScribentDocument::GetDocumentTypeByFileContent(out), type);
         ScribentDocument empty;
         empty.CreateEmptyDOM();
         try

@@ -299,6 +299,52 @@ TEST(SC_Numbering, NumberTexts)
     EXPECT_EQ("-|-|1.", numbers(*doc));
 }
 
+// A second instance of a list whose level overrides restart it: a restart
+// alone begins the level at its value (the definition's format kept); one
+// with a whole level of its own takes that level's format, from the
+// restart's value when there is one, else from the level's start.
+TEST(SC_Numbering, LevelOverridesRestartAndReformat)
+{
+    struct Case
+    {
+        bool restart;
+        bool formatted;
+        const char* numbers;
+    } const cases[] = {
+        {true, false, "1.|2.|5.|6."},
+        {false, true, "1.|2.|iii)|iv)"},
+        {true, true, "1.|2.|v)|vi)"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = paragraphs({"a", "b", "c", "d"});
+        const uint32_t list = addNumberedList(*doc);
+        SC_ListData& lists = doc->ListData();
+        WrdListFormatOverride* again = new WrdListFormatOverride(nullptr);
+        again->listID = lists.Overrides().getVeltrixObject()->getListID(list - 1);
+        again->setNumberOfLevelsOverridden(1);
+        WrdListLevelFormatOverride& level = again->getListLevelFormatOverrideReference(0);
+        level.startAtFlag = c.restart;
+        level.startAt = 5;
+        if (c.formatted)
+        {
+            level.setFormatting(1);
+            WrdListLevelFormat& own = *level.getListLevelFormatReference();
+            own.startAt = 3;
+            own.numberFormat = eNumberFormatLowerRoman;
+            setNumberText(own, {0, ')'});
+            own.levelNumberPositions[0] = 1;
+        }
+        lists.Overrides().Append(new SC_ListFormatOverride(again));
+        setList(*doc, 0, list, 0);
+        setList(*doc, 1, list, 0);
+        setList(*doc, 2, list + 1, 0);
+        setList(*doc, 3, list + 1, 0);
+        SC_Numbering::CreateListItemData(*doc, 0);
+        EXPECT_EQ(c.numbers, numbers(*doc)) << c.restart << c.formatted;
+    }
+}
+
 // The bulleted list is found by its signature only; the first toggle makes
 // it (with the Symbol font), and undoing the toggle keeps both.
 TEST(SC_ToggleList, FirstToggleMakesTheBulletedList)
