@@ -80,8 +80,8 @@ public:
 
     // The body of a carried record that holds cell areas the sheet's edits
     // move, for the caller to change in place (the tables' FEAT11 and
-    // AUTOFILTER12 records); false leaves the record out. Null (the
-    // default): every record goes as read.
+    // AUTOFILTER12 records, the pivot tables' SXVIEW); false leaves the
+    // record out. Null (the default): every record goes as read.
     typedef std::function<bool(uint16_t type, unsigned char* body, uint32_t size)> RecordMover;
     void setRecordMover(RecordMover move) { m_moveRecord = std::move(move); }
 

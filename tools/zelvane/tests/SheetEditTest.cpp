@@ -1843,6 +1843,71 @@ TEST(SheetEdit, ScenariosFollowInsertedAndDeletedLines)
     }
 }
 
+// A LibreOffice workbook's two pivot tables (sheet Pivots) over A1:C5 of
+// sheet Data follow inserted and deleted lines and a renamed sheet: each
+// table's place (area, first header row, first data row and column) moves
+// with its cells while an edit moves it whole, and stays where an edit cuts
+// through it; the cache's source area grows, shrinks and moves with the
+// data and names the sheet by its new name. Every other pivot record goes
+// as read. (LibreOffice wrote the tables without their cells: a text far
+// below them stands for those.)
+TEST(SheetEdit, PivotTablesFollowTheirCellsAndSources)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = ZV_SOURCE_DIR "/formats/excel/tests/data/pivot.xls";
+    // The source (rows and columns from 0, the sheet), each view's place,
+    // and the bytes of the other pivot records.
+    const auto read = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import olefile, struct, sys, zlib\n"
+            "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read(); p = 0; other = b''\n"
+            "while p + 4 <= len(d):\n"
+            "    i, n = struct.unpack_from('<HH', d, p); b = d[p + 4:p + 4 + n]; p += 4 + n\n"
+            "    if i == 0x51:\n"
+            "        print('source', *struct.unpack_from('<HHBB', b), b[9:9 + struct.unpack_from('<H', b, 6)[0]].decode('latin-1').lstrip('\\x02'))\n"
+            "    elif i == 0xB0:\n"
+            "        print('view', *struct.unpack_from('<7H', b))\n"
+            "    elif i in (0xB1, 0xB2, 0xB4, 0xB5, 0xC5, 0xF1, 0x100, 0x3C):\n"
+            "        other += struct.pack('<H', i) + b\n"
+            "print('other', zlib.crc32(other))\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const std::string asRead = read(in);
+    const std::string other = asRead.substr(asRead.find("other "));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"kept", "", "source 0 4 0 2 Data\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"data-rows", "sheet activate 0\nselect 1:1\ninsert-rows before\n",
+         "source 1 5 0 2 Data\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"data-inside", "sheet activate 0\nselect B:B\ninsert-cols before\nselect 3:3\ndelete-rows\n",
+         "source 0 3 0 3 Data\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"renamed", "sheet rename 0 Facts\n", "source 0 4 0 2 Facts\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"views-rows", "sheet activate 1\nactive H30\ntype x\nselect 1:2\ninsert-rows before\n",
+         "source 0 4 0 2 Data\nview 4 7 0 3 5 6 1\nview 13 17 0 2 14 14 2\n"},
+        {"views-columns", "sheet activate 1\nactive H30\ntype x\nselect A:A\ninsert-cols before\n",
+         "source 0 4 0 2 Data\nview 2 5 1 4 3 4 2\nview 11 15 1 3 12 12 3\n"},
+        // A row deleted between the tables; one inserted inside the first.
+        {"between", "sheet activate 1\nactive H30\ntype x\nselect 8:8\ndelete-rows\n",
+         "source 0 4 0 2 Data\nview 2 5 0 3 3 4 1\nview 10 14 0 2 11 11 2\n"},
+        {"through", "sheet activate 1\nactive H30\ntype x\nselect 4:4\ninsert-rows before\n",
+         "source 0 4 0 2 Data\nview 2 5 0 3 3 4 1\nview 12 16 0 2 13 13 2\n"},
+    };
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(std::string(k.read) + other, read(out)) << k.name;
+    }
+}
+
 // A check's and a conditional format's references to their own sheet by
 // its name move with that sheet's inserted row after the sheet was renamed,
 // as the cells' formulas do, read back by openpyxl: they were moved only
