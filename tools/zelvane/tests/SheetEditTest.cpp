@@ -1849,8 +1849,9 @@ TEST(SheetEdit, ScenariosFollowInsertedAndDeletedLines)
 // with its cells while an edit moves it whole, and stays where an edit cuts
 // through it; the cache's source area grows, shrinks and moves with the
 // data and names the sheet by its new name. Every other pivot record goes
-// as read. (LibreOffice wrote the tables without their cells: a text far
-// below them stands for those.)
+// as read; the same in LibreOffice's .xlsx of the workbook. (LibreOffice
+// wrote the tables without their cells: a text far below them stands for
+// those.)
 TEST(SheetEdit, PivotTablesFollowTheirCellsAndSources)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -1905,6 +1906,51 @@ TEST(SheetEdit, PivotTablesFollowTheirCellsAndSources)
         const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
         ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
         EXPECT_EQ(std::string(k.read) + other, read(out)) << k.name;
+    }
+
+    // LibreOffice's .xlsx of it: each pivot table part's place (its
+    // location) moves the same way, with the cache's source.
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> converted = zvtest::convertAllWithLibreOffice({in}, "xlsx", dir + "/lo");
+    ASSERT_FALSE(converted[0].empty());
+    const auto readX = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import re, sys, zipfile\n"
+            "z = zipfile.ZipFile(sys.argv[1])\n"
+            "for n in sorted(z.namelist()):\n"
+            "    t = z.read(n).decode()\n"
+            "    for m in re.findall(r'<(?:worksheetSource|location) [^>]*>', t): print(n.split('/')[-1], m)\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const auto listing = [](const char* source, const char* first, const char* second) {
+        return std::string("pivotCacheDefinition1.xml <worksheetSource ref=\"") + source +
+               "\" sheet=\"Data\"/>\npivotTable1.xml <location ref=\"" + first +
+               "\" firstHeaderRow=\"1\" firstDataRow=\"2\" firstDataCol=\"1\"/>\npivotTable2.xml <location ref=\"" +
+               second + "\" firstHeaderRow=\"1\" firstDataRow=\"1\" firstDataCol=\"2\"/>\n";
+    };
+    ASSERT_EQ(listing("A1:C5", "A3:D7", "A12:C17"), readX(converted[0]));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::string read;
+    } casesX[] = {
+        {"rows", "sheet activate 1\nactive H30\ntype x\nselect 1:2\ninsert-rows before\n",
+         listing("A1:C5", "A5:D9", "A14:C19")},
+        {"columns", "sheet activate 1\nactive H30\ntype x\nselect A:A\ninsert-cols before\n",
+         listing("A1:C5", "B3:E7", "B12:D17")},
+        {"through", "sheet activate 1\nactive H30\ntype x\nselect 4:4\ninsert-rows before\n",
+         listing("A1:C5", "A3:D7", "A13:C18")},
+        {"data", "sheet activate 0\nselect 1:1\ndelete-rows\n", listing("A1:C4", "A3:D7", "A12:C17")},
+    };
+    for (const auto& k : casesX)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", converted[0], out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, readX(out)) << k.name;
     }
 }
 
