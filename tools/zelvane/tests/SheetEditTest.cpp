@@ -1954,6 +1954,62 @@ TEST(SheetEdit, PivotTablesFollowTheirCellsAndSources)
     }
 }
 
+// Colours the editor adds to the palette go past the indices 64 to 81 that
+// the formats give to system colours: a font and a line read in the
+// automatic colour (indexed 64, as Excel writes them) stay automatic on the
+// screen and in both saves, and an .xlsx holds the added colours as values
+// with a palette of 64 entries.
+TEST(SheetEdit, AddedColoursLeaveSystemColoursAutomatic)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/system.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.styles import Border, Color, Font, Side\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 'a'; ws['A1'].font = Font(color=Color(indexed=64))\n"
+        "ws['A1'].border = Border(bottom=Side(style='thin', color=Color(indexed=64)))\n"
+        "ws['B1'] = 'b'; ws['C1'] = 'c'\n"
+        "wb.save(sys.argv[1])\n",
+        in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string script =
+        writeScript(dir, "colours.txt", "select B1\nfill 123456\nselect C1\nfont-color 654321\ncells A1:C1\n");
+    const auto shown = [](const std::string& listing) {
+        std::string out;
+        for (const std::string& line : lines(listing))
+            if (line.size() > 3 && line[2] == '\t')
+            {
+                const size_t fill = line.find("fill "), bottom = line.find("bottom "), color = line.find(" color ");
+                out += line.substr(0, 2) + " " + line.substr(fill, 11) + " " + line.substr(bottom, 17) + " " +
+                       line.substr(color + 1, 12) + "\n";
+            }
+        return out;
+    };
+    const std::string expected = "A1 fill FFFFFF bottom 1/1/000000 color 000000\n"
+                                 "B1 fill 123456 bottom 0/0/000000 color 000000\n"
+                                 "C1 fill FFFFFF bottom 0/0/000000 color 654321\n";
+    for (const char* kind : {"xlsx", "xls"})
+    {
+        const std::string out = dir + "/coloured." + kind;
+        const HostResult r = runHost({"sheet-edit", in, out, script, "--as", kind});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(expected, shown(r.out)) << kind;
+        const HostResult back = runHost({"sheet-cells", out, "--range", "A1:C1"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(expected, shown(back.out)) << kind;
+    }
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active\n"
+        "print(ws['A1'].font.color.indexed, ws['A1'].border.bottom.color.indexed, ws['B1'].fill.fgColor.rgb,\n"
+        "      ws['C1'].font.color.rgb, len(wb._colors) <= 64)\n",
+        dir + "/coloured.xlsx"});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("64 64 FF123456 FF654321 True\n", read.out);
+}
+
 // A check's and a conditional format's references to their own sheet by
 // its name move with that sheet's inserted row after the sheet was renamed,
 // as the cells' formulas do, read back by openpyxl: they were moved only
