@@ -2,7 +2,8 @@
 // row or column edit made on every sheet's features, and the workbook saved
 // into memory with itself as the source, so that every record the save
 // carries moved (merges, links, notes, checks and their formulas, breaks,
-// the autofilter and its name, conditional formats, the drawing's anchors)
+// the autofilter and its name, conditional formats, the drawing's anchors,
+// the pivot tables' places and their caches' sources)
 // is read from the input. The first three bytes give the edit (bit 0 of the
 // first: columns, bit 1: a deletion; the first line; the count, 1 to 8), the
 // rest is the file. Seeds: the fixtures of xls_resave behind an edit.

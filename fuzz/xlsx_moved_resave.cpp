@@ -3,12 +3,13 @@
 // memory over the package (XlsxSaveLoaded), so that every element and part
 // the save moves (merges, links, checks and their formulas, breaks, the
 // autofilter and its defined name, conditional formats and their formulas,
-// the notes' parts) is read from the input. The first three bytes give the
-// edit (bit 0 of the first: columns, bit 1: a deletion; the first line; the
-// count, 1 to 8; bit 2: every sheet renamed too, to a name that needs
-// quotes, so that the save renames the sheets in the formula texts it kept),
-// the rest is the package. Seeds: the packages of
-// xlsx_resave behind an edit.
+// the notes' and the pivot tables' parts) is read from the input. The first
+// three bytes give the edit (bit 0 of the first: columns, bit 1: a
+// deletion; the first line; the count, 1 to 8; bit 2: every sheet renamed
+// too, to a name that needs quotes, so that the save renames the sheets in
+// the formula texts it kept), the rest is the package. Seeds: the packages
+// of xlsx_resave behind an edit, and LibreOffice's package of the .xls
+// pivot fixture.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"

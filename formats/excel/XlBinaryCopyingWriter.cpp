@@ -570,7 +570,7 @@ void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& rea
     reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
     XlParserVisitor& parser = *reader.getParser();
     const uint16_t type = m_moveRecord ? typeOf(peek(parser)) : 0;
-    if (type == kList || type == kList12 || type == kAutoFilter12)
+    if (type == kList || type == kList12 || type == kAutoFilter12 || type == kSxView)
     {
         std::unique_ptr<XlGenericRecord> record = readNext(parser);
         if (record->contents)

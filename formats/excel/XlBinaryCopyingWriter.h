@@ -80,8 +80,8 @@ public:
 
     // The body of a carried record that holds cell areas the sheet's edits
     // move, for the caller to change (the tables' FEAT11, LIST12 and
-    // AUTOFILTER12 records; a table's field list may grow or shrink with its
-    // columns);
+    // AUTOFILTER12 records, the pivot tables' SXVIEW; a table's field list
+    // may grow or shrink with its columns);
     // false leaves the record out. Null (the default): every record goes as
     // read.
     typedef std::function<bool(uint16_t type, std::vector<unsigned char>& body)> RecordMover;

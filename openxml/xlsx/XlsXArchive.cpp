@@ -68,6 +68,7 @@ const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/rela
 const wchar_t kCommentsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 const wchar_t kTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
+const wchar_t kPivotTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotTable";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
@@ -878,7 +879,8 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
     for (const MsoxRelationshipPtr& r : relationships)
     {
         const bool comments = IsInternalOfType(r.get(), kCommentsRel);
-        if (!comments && !IsInternalOfType(r.get(), kNotesDrawingRel))
+        const bool pivot = IsInternalOfType(r.get(), kPivotTableRel);
+        if (!comments && !pivot && !IsInternalOfType(r.get(), kNotesDrawingRel))
             continue;
         zvstring part;
         try
@@ -893,6 +895,12 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
         std::string text;
         if (!readMember(part, text))
             continue;
+        if (pivot)
+        {
+            if (XlsxSheetFeatures::MovePivotLocation(text, edits))
+                WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
+            continue;
+        }
         const std::string moved =
             comments ? XlsxNotes::MoveComments(text, edits) : XlsxNotes::MoveNotesDrawing(text, edits);
         if (moved != text && !moved.empty())

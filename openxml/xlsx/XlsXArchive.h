@@ -90,8 +90,9 @@ private:
                         const std::vector<XlsxNotes::TableLoss>& losses);
     // The table parts of a sheet part that goes.
     void deleteTableParts(const ORX::zvstring& sheetPart);
-    // The notes' parts (comments and VML drawing) that the sheet part's
-    // relationships name, rewritten with the notes moved by the edits.
+    // The notes' parts (comments and VML drawing) and the pivot tables that
+    // the sheet part's relationships name, rewritten with the notes and the
+    // tables' places moved by the edits.
     void moveNotesParts(const ORX::zvstring& sheetPart, const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                         const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
     // The package's chart parts rewritten with their formulas naming the

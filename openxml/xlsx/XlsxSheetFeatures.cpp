@@ -2359,6 +2359,45 @@ bool XlsxSheetFeatures::MovePivotSources(std::string& part, const EditedSheets& 
     return changed;
 }
 
+bool XlsxSheetFeatures::MovePivotLocation(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
+{
+    for (size_t at = part.find("location"); at != std::string::npos; at = part.find("location", at + 1))
+    {
+        // The start tag <location ...> of any prefix.
+        size_t open = at;
+        while (open > 0 && part[open - 1] != '<' && part[open - 1] != '>' && part[open - 1] != ' ' &&
+               part[open - 1] != ':')
+            --open;
+        if (open > 0 && part[open - 1] == ':')
+            while (open > 0 && part[open - 1] != '<' && part[open - 1] != '>' && part[open - 1] != ' ')
+                --open;
+        const size_t nameEnd = at + 8;
+        if (open == 0 || part[open - 1] != '<' || nameEnd >= part.size() ||
+            (part[nameEnd] != ' ' && part[nameEnd] != '\t' && part[nameEnd] != '\r' && part[nameEnd] != '\n'))
+            continue;
+        const size_t end = part.find('>', at);
+        size_t refAt = 0, refLength = 0;
+        if (end == std::string::npos || !attributeValue(part, at, end, "ref", refAt, refLength))
+            return false;
+        TB_Engine::TSheetArea area;
+        if (!areaOfRef(FromUtf8(part.substr(refAt, refLength)), area))
+            return false;
+        // The table's rows, columns and items are laid out from this place:
+        // it moves only whole, as its cells did.
+        TB_Engine::TSheetArea moved = area;
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            if (!TB_Engine::ShiftArea(moved, e, kPartMaxRow, kPartMaxColumn))
+                return false;
+        if (moved.lastRow - moved.firstRow != area.lastRow - area.firstRow ||
+            moved.lastColumn - moved.firstColumn != area.lastColumn - area.firstColumn ||
+            (moved.firstRow == area.firstRow && moved.firstColumn == area.firstColumn))
+            return false;
+        part.replace(refAt, refLength, ToUtf8(refOfArea(moved)));
+        return true;
+    }
+    return false;
+}
+
 bool XlsxSheetFeatures::MoveChartFormulas(std::string& part, const EditedSheets& sheets, const Renames& renames)
 {
     bool changed = false;

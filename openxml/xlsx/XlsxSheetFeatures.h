@@ -139,6 +139,11 @@ public:
     // keeps the data), and their areas moved by that sheet's edits (an area
     // the edits deleted left as read); whether any changed.
     static bool MovePivotSources(std::string& part, const EditedSheets& sheets, const Renames& renames);
+    // A pivot table definition's text with its place (location's ref)
+    // moved with its cells while the edits move it whole (its other values
+    // count from that place); one that an edit cuts through or deletes
+    // stays. Whether it changed.
+    static bool MovePivotLocation(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
     static void WriteNotesRelationships(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& commentsTarget,
                                         const ORX::zvstring& drawingTarget,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);

@@ -50,8 +50,19 @@ class ColorWriter : public iCT_Color_Generator
 public:
     // Null for the automatic colour (and kinds no file holds): the element
     // is left out, which means automatic.
-    static iCT_Color_Generator* CreateIfApplicable(const TB_Color& color)
+    static iCT_Color_Generator* CreateIfApplicable(const TB_Color& read, const CWorkbook& workbook)
     {
+        // A colour the editor added past the 64 entries that a file's
+        // palette holds has no index there (64 and on name system colours):
+        // it goes as its value.
+        TB_Color color = read;
+        unsigned int added = 0;
+        if (color.kind == TB_Color::kIndexed && static_cast<int32_t>(color.value) >= 64 &&
+            workbook.ColorTable().IsValid(static_cast<int>(color.value)))
+        {
+            workbook.ColorTable().GetL(static_cast<int>(color.value), added);
+            color = TB_Color::Rgb(added);
+        }
         if ((color.kind == TB_Color::kIndexed && static_cast<int32_t>(color.value) >= 0) ||
             color.kind == TB_Color::kRgb || color.kind == TB_Color::kThemed)
             return new ColorWriter(color);
@@ -103,8 +114,10 @@ public:
     explicit IndexedColorsWriter(const CWorkbook& workbook) : m_workbook(workbook) {}
     iCT_RgbColor_Generator* Get_rgbColor_Generator() override
     {
+        // A file's palette holds 64 entries; colours added past them go as
+        // their values.
         const ORX::TB_Engine::TColorTable& palette = m_workbook.ColorTable();
-        if (m_next >= palette.Count())
+        if (m_next >= palette.Count() || m_next >= 64)
             return nullptr;
         unsigned int rgb = 0;
         if (palette.IsValid(m_next))
@@ -220,7 +233,7 @@ class FontWriter : public iCT_Font_Generator
 {
 public:
     FontWriter(const CWorkbook& workbook, const TCellFont& font, const FontExtras& extras, StylesWriteReport& report)
-        : m_font(font), m_extras(extras)
+        : m_workbook(workbook), m_font(font), m_extras(extras)
     {
         const ORX::TB_Engine::TFontNameTable& names = workbook.FontNameTable();
         if (font.nameIndex >= 0 && font.nameIndex < names.Count())
@@ -252,7 +265,7 @@ public:
     {
         return m_extras.extend >= 0 ? Some(m_extras.extend != 0) : ObjectOrNothing<bool>();
     }
-    iCT_Color_Generator* Get_color_Generator() override { return ColorWriter::CreateIfApplicable(m_font.color); }
+    iCT_Color_Generator* Get_color_Generator() override { return ColorWriter::CreateIfApplicable(m_font.color, m_workbook); }
     ObjectOrNothing<double> Get_sz_Leaf() override
     {
         return m_font.height != 0 ? Some(m_font.height / 20.0) : ObjectOrNothing<double>();
@@ -273,6 +286,7 @@ public:
     }
 
 private:
+    const CWorkbook& m_workbook;
     TCellFont m_font;
     FontExtras m_extras;
     zvstring m_name;
@@ -354,7 +368,7 @@ FileIndices::Fill FillOf(const TCellFormat& format, const FormatExtras& extras)
 class PatternFillWriter : public iCT_PatternFill_Generator
 {
 public:
-    explicit PatternFillWriter(const FileIndices::Fill& fill) : m_fill(fill) {}
+    PatternFillWriter(const FileIndices::Fill& fill, const CWorkbook& workbook) : m_fill(fill), m_workbook(workbook) {}
     ObjectOrNothing<ST_PatternType::Values> Get_patternType_Attribute() override
     {
         // The engine's pattern codes are the schema's positions.
@@ -362,17 +376,21 @@ public:
             throw CsException(-1);
         return Some(static_cast<ST_PatternType::Values>(m_fill.pattern));
     }
-    iCT_Color_Generator* Get_fgColor_Generator() override { return ColorWriter::CreateIfApplicable(m_fill.foreground); }
-    iCT_Color_Generator* Get_bgColor_Generator() override { return ColorWriter::CreateIfApplicable(m_fill.background); }
+    iCT_Color_Generator* Get_fgColor_Generator() override { return ColorWriter::CreateIfApplicable(m_fill.foreground, m_workbook); }
+    iCT_Color_Generator* Get_bgColor_Generator() override { return ColorWriter::CreateIfApplicable(m_fill.background, m_workbook); }
 
 private:
     FileIndices::Fill m_fill;
+    const CWorkbook& m_workbook;
 };
 
 class FillWriter : public iCT_Fill_Generator
 {
 public:
-    FillWriter(const FileIndices::Fill& fill, const BookOpaqueFilterData* record) : m_fill(fill), m_record(record) {}
+    FillWriter(const FileIndices::Fill& fill, const BookOpaqueFilterData* record, const CWorkbook& workbook)
+        : m_fill(fill), m_record(record), m_workbook(workbook)
+    {
+    }
     CT_Fill_Choice* Get_CT_Fill_Choice_Generator() override
     {
         if (m_done)
@@ -381,19 +399,23 @@ public:
         if (m_fill.gradient && m_record && m_fill.gradient <= m_record->gradients.size())
             return new CT_Fill_Choice_gradientFill(
                 new OpaqueGenerator<iCT_GradientFill_Generator>(m_record->gradients[m_fill.gradient - 1]));
-        return new CT_Fill_Choice_patternFill(new PatternFillWriter(m_fill));
+        return new CT_Fill_Choice_patternFill(new PatternFillWriter(m_fill, m_workbook));
     }
 
 private:
     FileIndices::Fill m_fill;
     const BookOpaqueFilterData* m_record;
+    const CWorkbook& m_workbook;
     bool m_done = false;
 };
 
 class FillsWriter : public iCT_Fills_Generator
 {
 public:
-    FillsWriter(const StyleMaps& maps, const BookOpaqueFilterData* record) : m_maps(maps), m_record(record) {}
+    FillsWriter(const StyleMaps& maps, const BookOpaqueFilterData* record, const CWorkbook& workbook)
+        : m_maps(maps), m_record(record), m_workbook(workbook)
+    {
+    }
     ObjectOrNothing<unsigned int> Get_count_Attribute() override
     {
         return Some(static_cast<unsigned int>(m_maps.fillList.size()));
@@ -402,19 +424,21 @@ public:
     {
         if (m_next >= m_maps.fillList.size())
             return nullptr;
-        return new FillWriter(m_maps.fillList[m_next++], m_record);
+        return new FillWriter(m_maps.fillList[m_next++], m_record, m_workbook);
     }
 
 private:
     const StyleMaps& m_maps;
     const BookOpaqueFilterData* m_record;
+    const CWorkbook& m_workbook;
     size_t m_next = 0;
 };
 
 class EdgeWriter : public iCT_BorderPr_Generator
 {
 public:
-    EdgeWriter(const FileIndices::Borders::Border& edge, StylesWriteReport& report) : m_edge(edge)
+    EdgeWriter(const FileIndices::Borders::Border& edge, StylesWriteReport& report, const CWorkbook& workbook)
+        : m_edge(edge), m_workbook(workbook)
     {
         if (m_edge.style < 0 || m_edge.style > 13)
         {
@@ -426,16 +450,20 @@ public:
     {
         return Some(static_cast<ST_BorderStyle::Values>(BorderStyleValue(m_edge.style)));
     }
-    iCT_Color_Generator* Get_color_Generator() override { return ColorWriter::CreateIfApplicable(m_edge.color); }
+    iCT_Color_Generator* Get_color_Generator() override { return ColorWriter::CreateIfApplicable(m_edge.color, m_workbook); }
 
 private:
     FileIndices::Borders::Border m_edge;
+    const CWorkbook& m_workbook;
 };
 
 class BorderWriter : public iCT_Border_Generator
 {
 public:
-    BorderWriter(const FileIndices::Borders& borders, StylesWriteReport& report) : m_borders(borders), m_report(report) {}
+    BorderWriter(const FileIndices::Borders& borders, StylesWriteReport& report, const CWorkbook& workbook)
+        : m_borders(borders), m_report(report), m_workbook(workbook)
+    {
+    }
     ObjectOrNothing<bool> Get_diagonalUp_Attribute() override { return Some((m_borders.diagonal & 2) != 0); }
     ObjectOrNothing<bool> Get_diagonalDown_Attribute() override { return Some((m_borders.diagonal & 1) != 0); }
     iCT_BorderPr_Generator* Get_left_Generator() override { return edge(0); }
@@ -445,15 +473,19 @@ public:
     iCT_BorderPr_Generator* Get_diagonal_Generator() override { return edge(4); }
 
 private:
-    iCT_BorderPr_Generator* edge(int i) { return new EdgeWriter(m_borders.edges[i], m_report); }
+    iCT_BorderPr_Generator* edge(int i) { return new EdgeWriter(m_borders.edges[i], m_report, m_workbook); }
     FileIndices::Borders m_borders;
     StylesWriteReport& m_report;
+    const CWorkbook& m_workbook;
 };
 
 class BordersWriter : public iCT_Borders_Generator
 {
 public:
-    BordersWriter(const StyleMaps& maps, StylesWriteReport& report) : m_maps(maps), m_report(report) {}
+    BordersWriter(const StyleMaps& maps, StylesWriteReport& report, const CWorkbook& workbook)
+        : m_maps(maps), m_report(report), m_workbook(workbook)
+    {
+    }
     ObjectOrNothing<unsigned int> Get_count_Attribute() override
     {
         return Some(static_cast<unsigned int>(m_maps.borderList.size()));
@@ -462,12 +494,13 @@ public:
     {
         if (m_next >= m_maps.borderList.size())
             return nullptr;
-        return new BorderWriter(m_maps.borderList[m_next++], m_report);
+        return new BorderWriter(m_maps.borderList[m_next++], m_report, m_workbook);
     }
 
 private:
     const StyleMaps& m_maps;
     StylesWriteReport& m_report;
+    const CWorkbook& m_workbook;
     size_t m_next = 0;
 };
 
@@ -682,8 +715,8 @@ public:
     {
         return m_workbook.FontTable().Count() > 0 ? new FontsWriter(m_workbook, m_record, m_report) : nullptr;
     }
-    iCT_Fills_Generator* Get_fills_Generator() override { return new FillsWriter(m_maps, m_record); }
-    iCT_Borders_Generator* Get_borders_Generator() override { return new BordersWriter(m_maps, m_report); }
+    iCT_Fills_Generator* Get_fills_Generator() override { return new FillsWriter(m_maps, m_record, m_workbook); }
+    iCT_Borders_Generator* Get_borders_Generator() override { return new BordersWriter(m_maps, m_report, m_workbook); }
     iCT_CellStyleXfs_Generator* Get_cellStyleXfs_Generator() override
     {
         if ((!m_record || !m_record->hasStyleFormats) && m_workbook.CellFormatTable().Count() == 0)

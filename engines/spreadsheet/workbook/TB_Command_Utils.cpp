@@ -54,7 +54,19 @@ bool TB_Command_AddCellFormat::Undo(CWorkbook&)
 
 bool TB_Command_AddColor::Apply(CWorkbook& workbook)
 {
-    m_index = workbook.ColorTable().AddL(m_rgb);
+    // The file formats give the indices 64 to 81 to system colours (window
+    // text and background, the chart's and the tooltip's): a font, fill or
+    // line read with one of them shows the automatic colour while the
+    // palette has no entry there, so an added colour goes past them.
+    const int firstSystem = 64, pastSystem = 82;
+    TColorTable& palette = workbook.ColorTable();
+    if (palette.FindByValue(m_rgb) < 0 && palette.Count() >= firstSystem && palette.Count() < pastSystem)
+    {
+        palette.ReserveAndSetL(pastSystem, m_rgb);
+        m_index = pastSystem;
+        return true;
+    }
+    m_index = palette.AddL(m_rgb);
     return true;
 }
 

@@ -49,8 +49,9 @@ private:
     int32_t m_index;
 };
 
-// An equal colour gains a reference, else the colour is appended; undo and
-// redo leave the table alone.
+// An equal colour gains a reference, else the colour is appended (past the
+// indices the file formats give to system colours); undo and redo leave the
+// table alone.
 class TB_Command_AddColor : public TB_Command
 {
 public:

@@ -56,6 +56,7 @@
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRecordSurvey.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlRow.h"
@@ -252,32 +253,76 @@ void WriteDocPresentation(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* 
     placeAfter(writer, source, W::kWindows);
 }
 
-// The sheets of the file read that were renamed since: each name read and
-// the name now.
-SheetRenames renamedSince(const CWorkbook& workbook, XlBinaryCopyingReader* source)
+// Each sheet of the file read that the workbook still has: its name as read
+// and the sheet now.
+std::vector<std::pair<std::u16string, const ISpreadSheet*>> sheetsAsRead(const CWorkbook& workbook,
+                                                                         XlBinaryCopyingReader* source)
 {
-    SheetRenames renames;
+    std::vector<std::pair<std::u16string, const ISpreadSheet*>> sheets;
     if (!source || source->getSheetCount() <= 0)
-        return renames;
+        return sheets;
     ChVector<OcText> names;
     source->getSheetNames(names);
     for (int i = 0; i < workbook.SheetCount(); ++i)
     {
         const ISpreadSheet* sheet = workbook.Sheet(i);
         const int p = workbook.GetInitialOrder(sheet);
-        if (p < 0 || static_cast<uint32_t>(p) >= names.m_count)
+        if (!sheet || p < 0 || static_cast<uint32_t>(p) >= names.m_count)
             continue;
         CsString read;
         CreateCsStringFromOcText(names[static_cast<uint32_t>(p)], read);
-        const CsString& name = sheet->Name();
-        const std::u16string was(read.m_pBuffer ? reinterpret_cast<const char16_t*>(read.m_pBuffer) : u"",
-                                 read.m_pBuffer ? read.m_ulCount : 0);
-        const std::u16string now(name.m_pBuffer ? reinterpret_cast<const char16_t*>(name.m_pBuffer) : u"",
-                                 name.m_pBuffer ? name.m_ulCount : 0);
-        if (was != now)
-            renames.push_back({was, now});
+        sheets.push_back({std::u16string(read.m_pBuffer ? reinterpret_cast<const char16_t*>(read.m_pBuffer) : u"",
+                                         read.m_pBuffer ? read.m_ulCount : 0),
+                          sheet});
     }
+    return sheets;
+}
+
+std::u16string nameOf(const ISpreadSheet& sheet)
+{
+    const CsString& name = sheet.Name();
+    return std::u16string(name.m_pBuffer ? reinterpret_cast<const char16_t*>(name.m_pBuffer) : u"",
+                          name.m_pBuffer ? name.m_ulCount : 0);
+}
+
+// The sheets of the file read that were renamed since: each name read and
+// the name now.
+SheetRenames renamedSince(const CWorkbook& workbook, XlBinaryCopyingReader* source)
+{
+    SheetRenames renames;
+    for (const auto& s : sheetsAsRead(workbook, source))
+        if (s.first != nameOf(*s.second))
+            renames.push_back({s.first, nameOf(*s.second)});
     return renames;
+}
+
+// The pivot caches of the globals, their sources following the sheets they
+// name: renamed, and moved by the rows and columns inserted and deleted.
+void writePivotCaches(XlBinaryCopyingWriter& writer, const CWorkbook& workbook, XlBinaryCopyingReader* source)
+{
+    const auto sheets = sheetsAsRead(workbook, source);
+    bool moves = false;
+    for (const auto& s : sheets)
+        moves = moves || !s.second->Features().edits.empty() || s.first != nameOf(*s.second);
+    carryMovedWhen<XlPivotInfoTable, kXlPivotInfoTable>(writer, source, moves, [&](XlPivotInfoTable& caches) {
+        XlsSheetFeatures::MovePivotSources(caches, [&](std::u16string& name) -> const XlsSheetFeatures::Edits* {
+            // Sheet names match with letter case aside, as the formats do.
+            const auto folded = [](const std::u16string& t) {
+                std::u16string f = t;
+                for (char16_t& c : f)
+                    if (c >= u'a' && c <= u'z')
+                        c = static_cast<char16_t>(c - u'a' + u'A');
+                return f;
+            };
+            for (const auto& s : sheets)
+                if (folded(s.first) == folded(name))
+                {
+                    name = nameOf(*s.second);
+                    return &s.second->Features().edits;
+                }
+            return nullptr;
+        });
+    });
 }
 
 const XlsSheetData* sheetDataOf(const ISpreadSheet& sheet)
@@ -1620,13 +1665,20 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
-    // The tables carried from the source move with the sheet's edits.
+    // The tables and pivot tables carried from the source move with the
+    // sheet's edits.
     struct TableMover
     {
         TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
         {
             if (on)
                 writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
+                    if (type == XlRecordType::kSxView)
+                    {
+                        if (!body.empty())
+                            XlsSheetFeatures::MovePivotView(body.data(), static_cast<uint32_t>(body.size()), edits);
+                        return true;
+                    }
                     return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
                 });
         }
@@ -1757,7 +1809,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, writer);
     carryMoved<XlNoteTable, kXlNoteTable>(writer, from, edits,
                                          [&](XlNoteTable& notes) { XlsSheetFeatures::MoveNotes(notes, edits); });
-    // Every pivot table of the sheet goes out with its records.
+    // Every pivot table of the sheet goes out with its records (their
+    // places moved by the record mover).
     carryOver<XlPivotTable, kXlPivotTable>(writer, from);
     carryOver<XlDataConsolidationInfo, kXlDataConsolidationInfo>(writer, from);
 
@@ -1927,7 +1980,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     writer.write(*colors);
     placeAfter(writer, source, W::kPalette);
     progress.Update(25);
-    carryOver<XlPivotInfoTable, kXlPivotInfoTable>(writer, source);
+    writePivotCaches(writer, workbook, source);
     carryOver<XlCustomViewInfoTable, kXlCustomViewInfoTable>(writer, source);
 
     {

@@ -10,6 +10,7 @@
 #include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlConditionalFormatTable.h"
+#include "formats/excel/XlDataConsolidationInfo.h"
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
@@ -20,6 +21,7 @@
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlScenarioTable.h"
@@ -2584,6 +2586,84 @@ void XlsSheetFeatures::MoveBreaks(XlWorksheetProperties& properties, const Edits
 {
     moveBreakList(properties.horizontalBreaks, true, edits);
     moveBreakList(properties.verticalBreaks, false, edits);
+}
+
+void XlsSheetFeatures::MovePivotView(unsigned char* body, uint32_t size, const Edits& edits)
+{
+    // First and last row, first and last column, first header row, first
+    // data row, first data column: seven 16-bit words.
+    if (!body || size < 14)
+        return;
+    const auto word = [&](int i) { return static_cast<uint16_t>(body[2 * i] | (body[2 * i + 1] << 8)); };
+    const auto put = [&](int i, int v) {
+        body[2 * i] = static_cast<unsigned char>(v & 0xFF);
+        body[2 * i + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+    };
+    XlRef area;
+    area.firstRow = static_cast<int16_t>(word(0));
+    area.lastRow = static_cast<int16_t>(word(1));
+    area.firstColumn = static_cast<int16_t>(word(2));
+    area.lastColumn = static_cast<int16_t>(word(3));
+    if (area.firstRow < 0 || area.firstColumn < 0 || area.lastRow < area.firstRow || area.lastColumn < area.firstColumn)
+        return;
+    // The line items describe the table cell by cell: it moves only whole,
+    // as its cells did.
+    XlRef moved = area;
+    if (!movedRef(moved, edits) || moved.lastRow - moved.firstRow != area.lastRow - area.firstRow ||
+        moved.lastColumn - moved.firstColumn != area.lastColumn - area.firstColumn)
+        return;
+    const int rows = moved.firstRow - area.firstRow, columns = moved.firstColumn - area.firstColumn;
+    put(0, moved.firstRow);
+    put(1, moved.lastRow);
+    put(2, moved.firstColumn);
+    put(3, moved.lastColumn);
+    put(4, word(4) + rows);
+    put(5, word(5) + rows);
+    put(6, word(6) + columns);
+}
+
+void XlsSheetFeatures::MovePivotSources(XlPivotInfoTable& caches,
+                                        const std::function<const Edits*(std::u16string& name)>& sheet)
+{
+    for (uint32_t c = 0; c < caches.infos.m_count; ++c)
+    {
+        XlPivotInfo* cache = caches.infos[c];
+        for (uint32_t i = 0; cache && i < cache->records.count(); ++i)
+        {
+            XlDConRef* source = dynamic_cast<XlDConRef*>(cache->records[i]);
+            if (!source || !source->area || !source->book)
+                continue;
+            // A sheet of this workbook: the self-reference mark 2, then the
+            // sheet's name.
+            CsString book;
+            CreateCsStringFromXlString(*source->book, book);
+            if (!book.m_pBuffer || book.m_ulCount < 2 || book.m_pBuffer[0] != 2)
+                continue;
+            const std::u16string read(reinterpret_cast<const char16_t*>(book.m_pBuffer) + 1, book.m_ulCount - 1);
+            std::u16string now = read;
+            const Edits* edits = sheet(now);
+            if (!edits)
+                continue;
+            XlRef moved = *source->area;
+            if (movedRef(moved, *edits))
+                *source->area = moved;
+            if (now == read || now.empty())
+                continue;
+            CsString named;
+            const unsigned short mark = 2;
+            named.append(&mark, 1);
+            named.append(reinterpret_cast<const unsigned short*>(now.data()), static_cast<uint32_t>(now.size()));
+            std::unique_ptr<XlString> text(CreateNonReferenceXlStringFromCsString(named));
+            // The body's length follows the name; a trailing byte as read
+            // stays (the writer writes it when the length leaves room).
+            XlHeader* header = source->getHeader();
+            const unsigned long area = source->area->getStoredSize(), before = area + source->book->getSizeInStream();
+            const unsigned long trailing = header->length > before ? header->length - before : 0;
+            header->length = static_cast<uint32_t>(area + text->getSizeInStream() + trailing);
+            source->bookLength = static_cast<uint16_t>(text->getCharCount());
+            source->setBookString(text.release());
+        }
+    }
 }
 
 } // namespace XlsFilter

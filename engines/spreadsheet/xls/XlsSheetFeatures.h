@@ -7,6 +7,7 @@
 // rows and columns inserted and deleted since the load.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ class XlMergeTable;
 class XlNameTable;
 class XlNoteTable;
 class XlPageProperties;
+class XlPivotInfoTable;
 class XlScenarioTable;
 class XlWorksheetProperties;
 class XlWorksheetProtection;
@@ -152,6 +154,19 @@ public:
     // leaves the table (the manager's count and chosen scenarios follow),
     // a result area deleted whole goes.
     static void MoveScenarios(XlScenarioTable& scenarios, const Edits& edits);
+    // A pivot table's place as stored (an SXVIEW's body: its area, first
+    // header row, first data row and column) moved in place with its cells
+    // while the edits move it whole; one that an edit cuts through or
+    // deletes stays where it was.
+    static void MovePivotView(unsigned char* body, uint32_t size, const Edits& edits);
+    // The source areas of the pivot caches (their DCONREF records) that
+    // name a sheet of this workbook, through sheet: given the name as read,
+    // it sets the name now and gives the sheet's edits (null for a sheet
+    // that is no longer there, which leaves the source as read). A source
+    // follows its sheet's new name and grows, shrinks and moves with its
+    // cells; one the edits deleted whole stays.
+    static void MovePivotSources(XlPivotInfoTable& caches,
+                                 const std::function<const Edits*(std::u16string& name)>& sheet);
     // The cell anchor (18 bytes as stored) of a note's box or of an
     // autofilter's drop-down, by the OBJ record's type, moved with its
     // cells; an end in a deleted block goes to the line after it. Other

@@ -338,12 +338,16 @@ TEST(XlsxStylesWrite, NewWorkbookAndEdgeCases)
     EXPECT_TRUE(Has(second, "<color rgb=\"FFFF0000\"></color>\n<sz val=\"11")) << second;
     EXPECT_TRUE(Has(second, "<u val=\"single\"></u>\n<vertAlign val=\"subscript\">")) << second;
 
-    // A custom palette is written whole, its entries with the alpha byte
-    // 00 that Excel writes there (LibreOffice takes FF for transparent).
-    wb.ColorTable().ReserveAndSetL(70, 0x00FF00);
+    // A custom palette is written as far as a file's 64 entries go (an
+    // entry past them, an added colour, goes as its value where used), its
+    // entries with the alpha byte 00 that Excel writes there (LibreOffice
+    // takes FF for transparent).
+    wb.ColorTable().SetL(63, 0x00FF00);
+    wb.ColorTable().ReserveAndSetL(70, 0x123456);
     const std::string withPalette = WriteStyles(wb, report);
     EXPECT_TRUE(Has(withPalette, "<colors>\n<indexedColors>\n<rgbColor rgb=\"00000000\">")) << withPalette;
     EXPECT_TRUE(Has(withPalette, "<rgbColor rgb=\"0000FF00\"></rgbColor></indexedColors></colors>"));
+    EXPECT_FALSE(Has(withPalette, "00563412")) << withPalette;
 
     // An empty cell-format and font table write neither list.
     Book bare;

@@ -1976,6 +1976,173 @@ TEST(SheetEdit, ScenariosFollowInsertedAndDeletedLines)
     }
 }
 
+// A LibreOffice workbook's two pivot tables (sheet Pivots) over A1:C5 of
+// sheet Data follow inserted and deleted lines and a renamed sheet: each
+// table's place (area, first header row, first data row and column) moves
+// with its cells while an edit moves it whole, and stays where an edit cuts
+// through it; the cache's source area grows, shrinks and moves with the
+// data and names the sheet by its new name. Every other pivot record goes
+// as read; the same in LibreOffice's .xlsx of the workbook. (LibreOffice
+// wrote the tables without their cells: a text far below them stands for
+// those.)
+TEST(SheetEdit, PivotTablesFollowTheirCellsAndSources)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = ZV_SOURCE_DIR "/formats/excel/tests/data/pivot.xls";
+    // The source (rows and columns from 0, the sheet), each view's place,
+    // and the bytes of the other pivot records.
+    const auto read = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import olefile, struct, sys, zlib\n"
+            "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read(); p = 0; other = b''\n"
+            "while p + 4 <= len(d):\n"
+            "    i, n = struct.unpack_from('<HH', d, p); b = d[p + 4:p + 4 + n]; p += 4 + n\n"
+            "    if i == 0x51:\n"
+            "        print('source', *struct.unpack_from('<HHBB', b), b[9:9 + struct.unpack_from('<H', b, 6)[0]].decode('latin-1').lstrip('\\x02'))\n"
+            "    elif i == 0xB0:\n"
+            "        print('view', *struct.unpack_from('<7H', b))\n"
+            "    elif i in (0xB1, 0xB2, 0xB4, 0xB5, 0xC5, 0xF1, 0x100, 0x3C):\n"
+            "        other += struct.pack('<H', i) + b\n"
+            "print('other', zlib.crc32(other))\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const std::string asRead = read(in);
+    const std::string other = asRead.substr(asRead.find("other "));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read;
+    } cases[] = {
+        {"kept", "", "source 0 4 0 2 Data\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"data-rows", "sheet activate 0\nselect 1:1\ninsert-rows before\n",
+         "source 1 5 0 2 Data\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"data-inside", "sheet activate 0\nselect B:B\ninsert-cols before\nselect 3:3\ndelete-rows\n",
+         "source 0 3 0 3 Data\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"renamed", "sheet rename 0 Facts\n", "source 0 4 0 2 Facts\nview 2 5 0 3 3 4 1\nview 11 15 0 2 12 12 2\n"},
+        {"views-rows", "sheet activate 1\nactive H30\ntype x\nselect 1:2\ninsert-rows before\n",
+         "source 0 4 0 2 Data\nview 4 7 0 3 5 6 1\nview 13 17 0 2 14 14 2\n"},
+        {"views-columns", "sheet activate 1\nactive H30\ntype x\nselect A:A\ninsert-cols before\n",
+         "source 0 4 0 2 Data\nview 2 5 1 4 3 4 2\nview 11 15 1 3 12 12 3\n"},
+        // A row deleted between the tables; one inserted inside the first.
+        {"between", "sheet activate 1\nactive H30\ntype x\nselect 8:8\ndelete-rows\n",
+         "source 0 4 0 2 Data\nview 2 5 0 3 3 4 1\nview 10 14 0 2 11 11 2\n"},
+        {"through", "sheet activate 1\nactive H30\ntype x\nselect 4:4\ninsert-rows before\n",
+         "source 0 4 0 2 Data\nview 2 5 0 3 3 4 1\nview 12 16 0 2 13 13 2\n"},
+    };
+    for (const auto& k : cases)
+    {
+        const std::string out = dir + "/" + k.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", in, out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(std::string(k.read) + other, read(out)) << k.name;
+    }
+
+    // LibreOffice's .xlsx of it: each pivot table part's place (its
+    // location) moves the same way, with the cache's source.
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> converted = zvtest::convertAllWithLibreOffice({in}, "xlsx", dir + "/lo");
+    ASSERT_FALSE(converted[0].empty());
+    const auto readX = [](const std::string& path) {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c",
+            "import re, sys, zipfile\n"
+            "z = zipfile.ZipFile(sys.argv[1])\n"
+            "for n in sorted(z.namelist()):\n"
+            "    t = z.read(n).decode()\n"
+            "    for m in re.findall(r'<(?:worksheetSource|location) [^>]*>', t): print(n.split('/')[-1], m)\n",
+            path});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const auto listing = [](const char* source, const char* first, const char* second) {
+        return std::string("pivotCacheDefinition1.xml <worksheetSource ref=\"") + source +
+               "\" sheet=\"Data\"/>\npivotTable1.xml <location ref=\"" + first +
+               "\" firstHeaderRow=\"1\" firstDataRow=\"2\" firstDataCol=\"1\"/>\npivotTable2.xml <location ref=\"" +
+               second + "\" firstHeaderRow=\"1\" firstDataRow=\"1\" firstDataCol=\"2\"/>\n";
+    };
+    ASSERT_EQ(listing("A1:C5", "A3:D7", "A12:C17"), readX(converted[0]));
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::string read;
+    } casesX[] = {
+        {"rows", "sheet activate 1\nactive H30\ntype x\nselect 1:2\ninsert-rows before\n",
+         listing("A1:C5", "A5:D9", "A14:C19")},
+        {"columns", "sheet activate 1\nactive H30\ntype x\nselect A:A\ninsert-cols before\n",
+         listing("A1:C5", "B3:E7", "B12:D17")},
+        {"through", "sheet activate 1\nactive H30\ntype x\nselect 4:4\ninsert-rows before\n",
+         listing("A1:C5", "A3:D7", "A13:C18")},
+        {"data", "sheet activate 0\nselect 1:1\ndelete-rows\n", listing("A1:C4", "A3:D7", "A12:C17")},
+    };
+    for (const auto& k : casesX)
+    {
+        const std::string out = dir + "/" + k.name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", converted[0], out, writeScript(dir, "edit.txt", k.script)});
+        ASSERT_EQ(r.status, 0) << k.name << "\n" << r.err;
+        EXPECT_EQ(k.read, readX(out)) << k.name;
+    }
+}
+
+// Colours the editor adds to the palette go past the indices 64 to 81 that
+// the formats give to system colours: a font and a line read in the
+// automatic colour (indexed 64, as Excel writes them) stay automatic on the
+// screen and in both saves, and an .xlsx holds the added colours as values
+// with a palette of 64 entries.
+TEST(SheetEdit, AddedColoursLeaveSystemColoursAutomatic)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string in = dir + "/system.xlsx";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.styles import Border, Color, Font, Side\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 'a'; ws['A1'].font = Font(color=Color(indexed=64))\n"
+        "ws['A1'].border = Border(bottom=Side(style='thin', color=Color(indexed=64)))\n"
+        "ws['B1'] = 'b'; ws['C1'] = 'c'\n"
+        "wb.save(sys.argv[1])\n",
+        in});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string script =
+        writeScript(dir, "colours.txt", "select B1\nfill 123456\nselect C1\nfont-color 654321\ncells A1:C1\n");
+    const auto shown = [](const std::string& listing) {
+        std::string out;
+        for (const std::string& line : lines(listing))
+            if (line.size() > 3 && line[2] == '\t')
+            {
+                const size_t fill = line.find("fill "), bottom = line.find("bottom "), color = line.find(" color ");
+                out += line.substr(0, 2) + " " + line.substr(fill, 11) + " " + line.substr(bottom, 17) + " " +
+                       line.substr(color + 1, 12) + "\n";
+            }
+        return out;
+    };
+    const std::string expected = "A1 fill FFFFFF bottom 1/1/000000 color 000000\n"
+                                 "B1 fill 123456 bottom 0/0/000000 color 000000\n"
+                                 "C1 fill FFFFFF bottom 0/0/000000 color 654321\n";
+    for (const char* kind : {"xlsx", "xls"})
+    {
+        const std::string out = dir + "/coloured." + kind;
+        const HostResult r = runHost({"sheet-edit", in, out, script, "--as", kind});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(expected, shown(r.out)) << kind;
+        const HostResult back = runHost({"sheet-cells", out, "--range", "A1:C1"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(expected, shown(back.out)) << kind;
+    }
+    const HostResult read = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active\n"
+        "print(ws['A1'].font.color.indexed, ws['A1'].border.bottom.color.indexed, ws['B1'].fill.fgColor.rgb,\n"
+        "      ws['C1'].font.color.rgb, len(wb._colors) <= 64)\n",
+        dir + "/coloured.xlsx"});
+    ASSERT_EQ(0, read.status) << read.err;
+    EXPECT_EQ("64 64 FF123456 FF654321 True\n", read.out);
+}
+
 // A check's and a conditional format's references to their own sheet by
 // its name move with that sheet's inserted row after the sheet was renamed,
 // as the cells' formulas do, read back by openpyxl: they were moved only

@@ -167,8 +167,12 @@ TEST(Commands, StringsAreKeptOnceColoursCountAndFormulasAppend)
     EXPECT_EQ(at, TB_Command_Utils::AddColor(wb, commands, red));
     EXPECT_EQ(3, commands.Count());
     EXPECT_EQ(count + 1, wb.ColorTable().Slot(at).refCount);
-    const int colors = wb.ColorTable().Count();
-    EXPECT_EQ(colors, TB_Command_Utils::AddColor(wb, commands, 0x123456));
+    // A new colour goes past the palette's 64 entries and the system
+    // colours' indices 64 to 81 after them; the next one after it.
+    ASSERT_EQ(64, wb.ColorTable().Count());
+    EXPECT_EQ(82, TB_Command_Utils::AddColor(wb, commands, 0x123456));
+    EXPECT_FALSE(wb.ColorTable().IsValid(64));
+    EXPECT_EQ(83, TB_Command_Utils::AddColor(wb, commands, 0x654321));
 
     std::vector<unsigned char> bytes = {0x1E, 0x05, 0x00};
     const int formulas = wb.FormulaTable().Count();
