@@ -428,4 +428,22 @@ ImageRef Image::fromArgb32(const unsigned char* pixels, int width, int height, i
     return ImageRef(new Image(s));
 }
 
+namespace {
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+} // namespace
+
+std::vector<uint8_t> Image::toPng() const
+{
+    std::vector<uint8_t> out;
+    cairo_surface_flush(m_surface);
+    if (cairo_surface_write_to_png_stream(m_surface, appendBytes, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    return out;
+}
+
 } // namespace pg

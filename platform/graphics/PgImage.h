@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics/PgTypes.h"
 
@@ -56,6 +57,8 @@ public:
     static ImageRef blank(int width, int height);
     // Copies of w x h premultiplied ARGB32 pixels with the given stride.
     static ImageRef fromArgb32(const unsigned char* pixels, int width, int height, int stride);
+    // The picture as PNG bytes (with its alpha); empty when encoding fails.
+    std::vector<uint8_t> toPng() const;
 
     cairo_surface_t* surface() const { return m_surface; }
 

@@ -170,6 +170,11 @@ void PptPresentationInitializer::SetFontInfo(PptFontEntityAtom& atom, const PptF
     atom.m_charSet = DefaultCharset;
 }
 
+PZEngine::PZ_ImageList* PptPresentationInitializer::GetPictures()
+{
+    return &m_presentation.GetImageList();
+}
+
 void PptPresentationInitializer::InitializeImageList()
 {
     // Picture i of the model is blip i + 1.

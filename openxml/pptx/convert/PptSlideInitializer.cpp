@@ -1,5 +1,7 @@
 #include "openxml/pptx/convert/PptSlideInitializer.h"
 
+#include "openxml/pptx/convert/DuotonePicture.h"
+
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Presentation.h"
@@ -175,7 +177,15 @@ void PptCommonSlideInitializer::AppendPptDrawingObj()
         if (PZ_Utils::OptionalConst<const PptFillInfoProvider> fill = source->GetFillInfoProvider())
         {
             EshFillSetter setter(background->record().getFill());
-            fill->Fill(setter);
+            const PptFillInfoProviderImpl* own = dynamic_cast<const PptFillInfoProviderImpl*>(fill.get());
+            if (own && own->m_duotoneDark && Pictures())
+            {
+                PptFillInfoProviderImpl copy(*own);
+                UseDuotoneCopy(copy, *Pictures());
+                copy.Fill(setter);
+            }
+            else
+                fill->Fill(setter);
         }
     drawingContainer->addChild(background->record());
     page.SetBackground(background.get());
@@ -282,7 +292,13 @@ void PptSlideInitializer::InitSlide()
     PptSlideShapeProcessor processor;
     processor.slide = &m_slide;
     processor.presentation = &m_presentation;
+    processor.pictures = Pictures();
     AppendShapes(processor);
+}
+
+PZ_ImageList* PptSlideInitializer::Pictures()
+{
+    return &m_presentation.GetImageList();
 }
 
 bool PptSlideInitializer::SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const
@@ -370,6 +386,7 @@ void PptMasterSlideInitializer::InitMaster()
     adopt(list, entry);
     containerOf(list).addChild(*m_master.GetPersistAtom());
     PptSlideShapeProcessor processor;
+    processor.pictures = Pictures();
     AppendShapes(processor);
 }
 

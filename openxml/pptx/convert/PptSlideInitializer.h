@@ -21,6 +21,7 @@ class PptTxMasterStyleAtom;
 
 namespace ORX {
 namespace PZEngine {
+class PZ_ImageList;
 class PZ_MasterSlide;
 class PZ_Notes;
 class PZ_Slide;
@@ -77,6 +78,9 @@ class PptPresentationInitializerBase : public PZX_Base
 public:
     // The object of the slide list that takes one persist atom per master.
     virtual PZEngine::PZ_Object& GetMasterSlideListWText() = 0;
+    // The presentation's pictures, where duotone pictures get their
+    // recoloured copies; null when there are none to add to.
+    virtual PZEngine::PZ_ImageList* GetPictures() { return nullptr; }
 };
 
 // Rewrites the blank presentation's document records that the conversion
@@ -93,6 +97,7 @@ public:
     // environment, font collection or first slide list).
     void InitPresentation();
     PZEngine::PZ_Object& GetMasterSlideListWText() override;
+    PZEngine::PZ_ImageList* GetPictures() override;
 
     void InitFirstSlideNum();
     void InitEnvironment();
@@ -132,6 +137,9 @@ protected:
     // Takes the shape's object into the page and counts it in the drawing.
     virtual void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object);
     void IncDgShapesNumber();
+    // Where the page's duotone pictures get their recoloured copies (none
+    // by default: notes pages).
+    virtual PZEngine::PZ_ImageList* Pictures() { return nullptr; }
 
 private:
     PptPageWarnings m_warnings;
@@ -145,6 +153,9 @@ public:
     void InitSlide();
     PZEngine::PZ_SlideBase& Slide() override;
     const PptSlideCommonInfoProvider& InfoProv() const override;
+
+protected:
+    PZEngine::PZ_ImageList* Pictures() override;
 
 private:
     void AppendHeadersFooters();
@@ -165,6 +176,9 @@ public:
     void InitMaster();
     PZEngine::PZ_SlideBase& Slide() override;
     const PptSlideCommonInfoProvider& InfoProv() const override;
+
+protected:
+    PZEngine::PZ_ImageList* Pictures() override { return m_presentation.GetPictures(); }
 
 private:
     PptPresentationInitializerBase& m_presentation;

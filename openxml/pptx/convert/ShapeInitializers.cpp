@@ -29,6 +29,7 @@
 #include "formats/officeart/EshShapeProperties.h"
 #include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
+#include "openxml/pptx/convert/DuotonePicture.h"
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/MasterTextStyles.h"
@@ -168,7 +169,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
     if (const PptShapeInfoProviderImpl* s = dynamic_cast<const PptShapeInfoProviderImpl*>(&shape))
         return PptShapeInitializer::Initialize(processor, *s, inGroup);
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
-        return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings, processor.presentation);
+        return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings, processor.presentation,
+                                               processor.pictures);
     if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
     {
         // A slide's table waits for the pass after loading, which the page
@@ -227,12 +229,15 @@ void applyTextFit(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
 
 } // namespace
 
-void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
+void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape,
+                                    PZEngine::PZ_ImageList* pictures)
 {
     const boost::shared_ptr<PptFillInfoProviderImpl> fill = PptFillInfoConverter::Convert(*shape.GetFill());
     const ShapeColours colours(shape);
     if (colours.pair)
         PptFillInfoConverter::Postprocess(*fill, *colours.pair);
+    if (pictures)
+        UseDuotoneCopy(*fill, *pictures);
     PptShapeFillSetter setter(record.getFill(), record.getImageData());
     fill->Fill(setter);
 }
@@ -335,7 +340,7 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     if (shape.GetFill())
     {
         record.getFill().setOn(true);
-        ApplyFill(record, shape);
+        ApplyFill(record, shape, processor.pictures);
         // A pattern has no counterpart here: the shape is drawn without fill,
         // and the load says so.
         if (processor.warnings.list && PptFillInfoConverter::IsPattern(*shape.GetFill()))
@@ -419,7 +424,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
 
 std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
                                                            const PptPageWarnings& warnings,
-                                                           PZEngine::PZ_Presentation* presentation)
+                                                           PZEngine::PZ_Presentation* presentation,
+                                                           PZEngine::PZ_ImageList* pictures)
 {
     PptObjectFactory factory;
     factory.init();
@@ -456,6 +462,7 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
     PptDefShapeProcessor processor;
     processor.warnings = warnings;
     processor.presentation = presentation;
+    processor.pictures = pictures;
     processor.childAnchorsOnly = true;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
         if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))

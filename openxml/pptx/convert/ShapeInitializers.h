@@ -14,6 +14,7 @@ class PptEshShape;
 namespace ORX {
 namespace PZEngine {
 class PZ_Object;
+class PZ_ImageList;
 class PZ_Presentation;
 class PZ_Slide;
 }
@@ -50,6 +51,10 @@ public:
     // The presentation whose hyperlink table the texts' links are entered
     // in; null elsewhere (the links then name no entry).
     PZEngine::PZ_Presentation* presentation = nullptr;
+    // The pictures of the presentation, where a picture drawn in a duotone
+    // gets its recoloured copy; null in the tests that build a page alone
+    // (the duotone then stays on the fill, drawn but not saved).
+    PZEngine::PZ_ImageList* pictures = nullptr;
     // The shapes are members of a group, placed by their child anchors alone
     // in the group's own coordinates (EMU): a client anchor, 16-bit master
     // units, would hold those coordinates cut short, and readers take it
@@ -98,7 +103,8 @@ public:
     // on; the model's fill and line are the provider's (GetFill, GetLine:
     // style references resolved, the master's not merged in), their colours
     // resolve with GetColorMap and GetColorScheme.
-    static void ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
+    static void ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape,
+                          PZEngine::PZ_ImageList* pictures = nullptr);
     static void ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
     // The shape's outer shadow as an offset shadow: offset from distance
     // and direction, colour and opacity from its colour; the blur is not
@@ -116,10 +122,12 @@ class PptGroupInitializer
 {
 public:
     // The members note to the warnings given; their texts' links are
-    // entered in the presentation's hyperlink table when one is given.
+    // entered in the presentation's hyperlink table when one is given; their
+    // duotone pictures get their copies in the pictures given.
     static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
                                                            const PptPageWarnings& warnings = PptPageWarnings(),
-                                                           PZEngine::PZ_Presentation* presentation = nullptr);
+                                                           PZEngine::PZ_Presentation* presentation = nullptr,
+                                                           PZEngine::PZ_ImageList* pictures = nullptr);
 };
 
 } // namespace PZX_Engine_Conv

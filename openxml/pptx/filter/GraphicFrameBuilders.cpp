@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/GraphicFrameBuilders.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/engine/Utf8.h"
@@ -17,6 +18,38 @@ namespace PZX_Filter {
 using namespace PZX_Engine;
 namespace DM = DML::DrawMain;
 namespace PML = PptX::PML;
+
+namespace {
+
+// The box around the transforms of the shapes (each unrotated, as a group's
+// child extent holds them); false when none has a transform.
+class ChildBox : public PZX_ShapeConstVisitor
+{
+public:
+    void visit(const PZX_GroupShape& g) override { Add(g.grpSpPr.xfrm.get()); }
+    void visit(const PZX_Shape& s) override { Add(s.GetXfrm()); }
+    void visit(const PZX_GraphicalObjectFrame& f) override { Add(f.GetXfrm()); }
+    void visit(const PZX_Connector& c) override { Add(c.GetXfrm()); }
+    void visit(const PZX_Picture& p) override { Add(p.GetXfrm()); }
+
+    bool any = false;
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+
+private:
+    void Add(const PZX_Transform2D* xfrm)
+    {
+        if (!xfrm)
+            return;
+        const int64_t r = xfrm->off.x + int64_t(xfrm->ext.cx), b = xfrm->off.y + int64_t(xfrm->ext.cy);
+        left = any ? std::min(left, xfrm->off.x) : xfrm->off.x;
+        top = any ? std::min(top, xfrm->off.y) : xfrm->off.y;
+        right = any ? std::max(right, r) : r;
+        bottom = any ? std::max(bottom, b) : b;
+        any = true;
+    }
+};
+
+} // namespace
 
 PML::iCT_GraphicalObjectFrameNonVisual_Builder* CT_GraphicalObjectFrame_Builder::GetnvGraphicFramePrBuilder()
 {
@@ -54,6 +87,39 @@ void CT_GraphicalObjectFrame_Builder::FinishChildren(const OfficeOpenXML::XmlNam
         picture->blipFill->blip = m_frame->graphicData.objectPicture;
         picture->blipFill->fillMode.reset(new PZX_StretchFillModeProperty);
         m_group.children.Append(picture);
+    }
+    else if (m_frame->graphicData.diagram && m_xfrm)
+    {
+        // A diagram is shown by the shapes it was drawn as, placed from the
+        // frame's corner in EMU: a group of the frame's name over the box of
+        // its members at that scale. The group's extent is that box, as a
+        // drawing program makes a group's, since readers of a .ppt save
+        // (LibreOffice) place the members by their box, not by the group's
+        // own coordinates.
+        const boost::shared_ptr<PZX_GroupShape> group = m_frame->graphicData.diagram;
+        group->nvGrpSpPr.cNvPr = m_frame->nvProps.cNvPr;
+        ChildBox box;
+        for (unsigned int i = 0; i < group->children.GetCount(); ++i)
+            group->children.Get(i).accept(box);
+        if (!box.any)
+        {
+            box.right = int64_t(m_xfrm->ext.cx);
+            box.bottom = int64_t(m_xfrm->ext.cy);
+        }
+        boost::shared_ptr<PZX_GroupTransform2D> xfrm(new PZX_GroupTransform2D);
+        xfrm->off.x = m_xfrm->off.x + box.left;
+        xfrm->off.y = m_xfrm->off.y + box.top;
+        xfrm->ext.cx = uint64_t(std::max<int64_t>(0, box.right - box.left));
+        xfrm->ext.cy = uint64_t(std::max<int64_t>(0, box.bottom - box.top));
+        xfrm->rot = m_xfrm->rot;
+        xfrm->flipH = m_xfrm->flipH;
+        xfrm->flipV = m_xfrm->flipV;
+        xfrm->chOff.x = box.left;
+        xfrm->chOff.y = box.top;
+        xfrm->chExt = xfrm->ext;
+        group->grpSpPr.xfrm = xfrm;
+        m_frame->graphicData.diagram.reset();
+        m_group.children.Append(group);
     }
     else
         m_group.children.Append(m_frame);
@@ -123,6 +189,11 @@ const zvstring* TargetOf(const OfficeOpenXML::MsoxRelationshipList& list, const 
 
 OfficeOpenXML::XmlNode* CT_GraphicalObjectData_Builder::GetUnknownChildNode(const OfficeOpenXML::XmlName& name)
 {
+    if (!m_diagram && name.GetLocalName() == PptxNameCode("relIds"))
+    {
+        m_diagram.reset(new OfficeOpenXML::XmlNode);
+        return m_diagram.get();
+    }
     if (m_object || name.GetLocalName() != PptxNameCode("oleObj"))
         return nullptr;
     m_object.reset(new OfficeOpenXML::XmlNode);
@@ -131,6 +202,12 @@ OfficeOpenXML::XmlNode* CT_GraphicalObjectData_Builder::GetUnknownChildNode(cons
 
 void CT_GraphicalObjectData_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {
+    if (m_diagram && m_parameter.archive)
+    {
+        if (const zvstring* data = AttributeOf(*m_diagram, "dm"))
+            m_data.diagram = m_parameter.archive->DiagramDrawing(m_parameter, *data);
+        m_diagram.reset();
+    }
     if (!m_object || !m_parameter.archive || !m_parameter.relationships)
         return;
     // The object's own picture, else the one the slide's legacy drawing

@@ -86,7 +86,8 @@ public:
     void set_uri_Attribute(const zvstring& value) override { m_data.uri = value; }
     DML::Picture::iCT_Picture_Builder* GetpicBuilder() override { return nullptr; }
     DML::DrawMain::iCT_Table_Builder* GettblBuilder() override;
-    // A p:oleObj is recorded, to find the picture it shows.
+    // A p:oleObj is recorded, to find the picture it shows; a diagram's
+    // dgm:relIds, to find the shapes it was drawn as.
     OfficeOpenXML::XmlNode* GetUnknownChildNode(const OfficeOpenXML::XmlName& name) override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
@@ -94,6 +95,7 @@ private:
     PZX_Engine::PZX_GraphicalObjectData& m_data;
     const TopLevelParameter& m_parameter;
     std::unique_ptr<OfficeOpenXML::XmlNode> m_object;
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_diagram;
 };
 
 } // namespace PZX_Filter

@@ -373,7 +373,236 @@ std::string StartTag(const std::string& text, std::size_t at)
     return end == std::string::npos ? std::string() : text.substr(at, end - at + 1);
 }
 
+const char kDiagramDrawingNamespace[] = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+const char kPresentationNamespace[] = "http://schemas.openxmlformats.org/presentationml/2006/main";
+
+// The prefix the start tag declares for the namespace ("" for the default
+// namespace); false when it declares none.
+bool PrefixOf(const std::string& tag, const char* uri, std::string& prefix)
+{
+    for (const char quote : {'"', '\''})
+    {
+        const std::string value = std::string("=") + quote + uri + quote;
+        const std::size_t at = tag.find(value);
+        if (at == std::string::npos)
+            continue;
+        const std::size_t start = tag.rfind("xmlns", at);
+        if (start == std::string::npos || start == 0 || !std::isspace(static_cast<unsigned char>(tag[start - 1])))
+            continue;
+        if (start + 5 == at)
+            prefix.clear();
+        else if (tag[start + 5] == ':')
+            prefix = tag.substr(start + 6, at - start - 6);
+        else
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// A diagram's drawing part (dsp:drawing holding a dsp:spTree of dsp:sp and
+// dsp:grpSp, whose children are the presentation's own kinds: spPr, style,
+// txBody) as a slide part the slide reader reads: the drawing's prefix bound
+// to the presentation namespace, the tree inside p:sld/p:cSld, the
+// non-visual properties given the nvPr a slide's shapes carry, and the
+// separate text rectangles (txXfrm), which a slide's shape cannot hold, left
+// out. Empty when the part is not such a drawing.
+std::string DiagramDrawingAsSlide(const std::string& drawing)
+{
+    std::size_t root = drawing.find('<');
+    while (root != std::string::npos && root + 1 < drawing.size() &&
+           (drawing[root + 1] == '?' || drawing[root + 1] == '!'))
+        root = drawing.find('<', root + 1);
+    if (root == std::string::npos)
+        return std::string();
+    const std::string rootTag = StartTag(drawing, root);
+    std::string prefix;
+    if (rootTag.empty() || !PrefixOf(rootTag, kDiagramDrawingNamespace, prefix))
+        return std::string();
+    const std::string q = prefix.empty() ? std::string() : prefix + ":";
+    const std::string rootName = "<" + q + "drawing";
+    if (rootTag.compare(0, rootName.size(), rootName) != 0)
+        return std::string();
+    const std::string treeOpen = "<" + q + "spTree", treeClose = "</" + q + "spTree>";
+    const std::size_t tree = drawing.find(treeOpen, root);
+    if (tree == std::string::npos)
+        return std::string();
+    const std::size_t treeEnd = drawing.find('>', tree);
+    const std::size_t close = drawing.rfind(treeClose);
+    if (treeEnd == std::string::npos || close == std::string::npos || close < treeEnd ||
+        drawing[treeEnd - 1] == '/')
+        return std::string();
+    // The root's declarations, the drawing's namespace now the presentation's.
+    std::string declarations = rootTag.substr(rootName.size(), rootTag.size() - rootName.size() - 1);
+    if (!declarations.empty() && declarations.back() == '/')
+        return std::string();
+    const std::size_t uri = declarations.find(kDiagramDrawingNamespace);
+    declarations.replace(uri, std::strlen(kDiagramDrawingNamespace), kPresentationNamespace);
+
+    const std::string body = drawing.substr(treeEnd + 1, close - treeEnd - 1);
+    const std::string text = "<" + q + "txXfrm", textEnd = "</" + q + "txXfrm>";
+    const std::string nvPr = "<" + q + "nvPr/>";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + q + "sld" + declarations + "><" + q + "cSld>" +
+                      drawing.substr(tree, treeEnd - tree + 1);
+    out.reserve(out.size() + body.size() * 11 / 10 + 64);
+    for (std::size_t at = 0; at < body.size();)
+    {
+        const std::size_t open = body.find('<', at);
+        if (open == std::string::npos)
+        {
+            out.append(body, at, std::string::npos);
+            break;
+        }
+        out.append(body, at, open - at);
+        const std::size_t end = body.find('>', open);
+        if (end == std::string::npos)
+            return std::string();
+        const std::string tag = body.substr(open, end - open + 1);
+        if (tag.compare(0, text.size(), text) == 0 &&
+            (tag.size() == text.size() + 1 || std::isspace(static_cast<unsigned char>(tag[text.size()])) ||
+             tag[text.size()] == '/' || tag[text.size()] == '>'))
+        {
+            if (tag[tag.size() - 2] == '/')
+                at = end + 1;
+            else
+            {
+                const std::size_t skip = body.find(textEnd, end);
+                if (skip == std::string::npos)
+                    return std::string();
+                at = skip + textEnd.size();
+            }
+            continue;
+        }
+        for (const char* kind : {"nvSpPr>", "nvGrpSpPr>", "nvPicPr>", "nvCxnSpPr>", "nvGraphicFramePr>"})
+            if (tag == "</" + q + kind)
+                out += nvPr;
+        out += tag;
+        at = end + 1;
+    }
+    out += treeClose + "</" + q + "cSld></" + q + "sld>";
+    return out;
+}
+
 } // namespace
+
+std::string PptXArchive::ReadMember(const zvstring& part)
+{
+    std::unique_ptr<minizip::ZipInputStream> stream(getReaderStream(part, true));
+    if (!stream)
+        throw CsException(kMemberMissing);
+    const uint64_t limit = ZipLimits::maxInMemoryMemberSize();
+    std::string read;
+    unsigned char chunk[65536];
+    for (;;)
+    {
+        const int32_t n = stream->ReadBytes(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        if (read.size() + uint64_t(n) > limit)
+            throw CsException(kMemberDamaged);
+        read.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(n));
+    }
+    return read;
+}
+
+boost::shared_ptr<PZX_GroupShape> PptXArchive::DiagramDrawing(const TopLevelParameter& page, const zvstring& dataId)
+{
+    if (m_inDiagram || !page.relationships || !page.part)
+        return {};
+    const MsoxRelationshipList& rels = *page.relationships;
+    const auto internal = [](const MsoxRelationship& r) {
+        return r.getTargetMode() == MsoxRelationship::Internal && r.getTarget() && r.getId();
+    };
+    // The data part names its drawing (dsp:dataModelExt relId) among the
+    // page's relationships; without that, the page's only diagram drawing.
+    zvstring drawingId;
+    for (const MsoxRelationshipPtr& r : rels)
+        if (internal(*r) && *r->getId() == dataId)
+        {
+            try
+            {
+                const std::string data = ReadMember(*r->getTarget());
+                const std::size_t ext = data.find("dataModelExt");
+                if (ext != std::string::npos)
+                    drawingId = FromUtf8(TagAttribute(" " + StartTag(data, ext), "relId"));
+            }
+            catch (const CsException&)
+            {
+            }
+            break;
+        }
+    zvstring drawingPart;
+    int drawings = 0;
+    for (const MsoxRelationshipPtr& r : rels)
+    {
+        if (!internal(*r))
+            continue;
+        if (!drawingId.empty() && *r->getId() == drawingId)
+        {
+            drawingPart = *r->getTarget();
+            drawings = 1;
+            break;
+        }
+        const std::string type = r->getType() ? ToUtf8(*r->getType()) : std::string();
+        static const std::string tail = "/diagramDrawing";
+        if (type.size() >= tail.size() && type.compare(type.size() - tail.size(), tail.size(), tail) == 0)
+        {
+            drawingPart = *r->getTarget();
+            ++drawings;
+        }
+    }
+    if (drawings != 1)
+        return {};
+    // The page's layout gives the shapes their theme: a slide's layout, or
+    // the layout being read.
+    PZX_SlideLayout* layout = GetSlideLayoutPtrByFileName(*page.part);
+    if (!layout)
+    {
+        const zvstring layoutPart = FindTarget(rels, "slideLayout");
+        if (!layoutPart.empty())
+            layout = GetSlideLayoutPtrByFileName(layoutPart);
+    }
+    if (!layout)
+        return {};
+    const std::string where = "diagram drawing /" + ToUtf8(drawingPart);
+    PZX_Slide holder(layout);
+    m_inDiagram = true;
+    try
+    {
+        const std::string slide = DiagramDrawingAsSlide(ReadMember(drawingPart));
+        if (slide.empty())
+        {
+            m_inDiagram = false;
+            m_warnings.push_back(where + " is not a drawing: the diagram not shown");
+            return {};
+        }
+        // Read on handles of their own, as every part below: the page being
+        // parsed keeps the shared one.
+        MsoxRelationshipList own;
+        if (minizip::ZipInputStream* stream = getReaderStream(RelationshipsPartOf(drawingPart), true))
+            ReadRelationshipsPart(new XmlZipMemberSource(stream), own);
+        for (const MsoxRelationshipPtr& r : own)
+            if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+                *r->getTarget() = ResolvePptxTarget(drawingPart, *r->getTarget());
+        const TopLevelParameter parameter = {this, &own, nullptr, &drawingPart};
+        ParseSource<PptX::PML::sld_State, PptX::PML::isld_Builder>(new XmlMemorySource(slide.data(), slide.size()),
+                                                                   new slide_Builder(holder, parameter));
+    }
+    catch (const CsException& e)
+    {
+        // The drawn form is a copy the diagram keeps of itself: a broken one
+        // leaves the diagram's frame empty, as before it was read.
+        m_inDiagram = false;
+        m_warnings.push_back(where + " cannot be read (" + std::to_string(e.m_code) + "): the diagram not shown");
+        return {};
+    }
+    m_inDiagram = false;
+    if (!holder.spTree)
+        return {};
+    boost::shared_ptr<PZX_GroupShape> group(new PZX_GroupShape);
+    group->children = holder.spTree->children;
+    return group;
+}
 
 zvstring PptXArchive::LegacyShapePicture(const zvstring& drawingPart, const zvstring& shapeId)
 {

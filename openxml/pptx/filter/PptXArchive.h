@@ -27,6 +27,7 @@ class PZX_Slide;
 class PZX_SlideNotes;
 class PZX_NotesMaster;
 class PZX_PictureData;
+class PZX_GroupShape;
 } // namespace PZX_Engine
 namespace PZX_Filter {
 
@@ -37,6 +38,8 @@ class PptXTableStyleHelper;
 class PptXTableStyleListBuilder;
 struct PptxPackageParts;
 struct SlideInfo;
+
+struct TopLevelParameter;
 
 // What the builders of a part may ask of the package being read.
 class iPptXArchive
@@ -52,6 +55,17 @@ public:
     virtual zvstring LegacyShapePicture(const zvstring& /*drawingPart*/, const zvstring& /*shapeId*/)
     {
         return zvstring();
+    }
+    // The shapes a diagram (SmartArt) was last drawn as, from its drawing
+    // part, as the children of a group in the frame's own coordinates (EMU
+    // from its top left corner). The part of the owner's page: the one the
+    // data part (named by the id among the page's relationships) names,
+    // else the page's only diagram drawing. Null when there is none, it
+    // cannot be read (with a warning), or inside another diagram's drawing.
+    virtual boost::shared_ptr<PZX_Engine::PZX_GroupShape> DiagramDrawing(const TopLevelParameter& /*page*/,
+                                                                        const zvstring& /*dataId*/)
+    {
+        return {};
     }
 };
 
@@ -141,6 +155,8 @@ public:
     boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() override;
     boost::shared_ptr<PptXTableStyleHelper> GetTableStyleHelper() override;
     zvstring LegacyShapePicture(const zvstring& drawingPart, const zvstring& shapeId) override;
+    boost::shared_ptr<PZX_Engine::PZX_GroupShape> DiagramDrawing(const TopLevelParameter& page,
+                                                                const zvstring& dataId) override;
 
     // The layout read from the part, or null.
     PZX_Engine::PZX_SlideLayout* GetSlideLayoutPtrByFileName(const zvstring& part) const;
@@ -173,6 +189,9 @@ private:
     template <class State, class RootBuilder>
     void Parse(const zvstring& part, RootBuilder* builder, const char* kind, const char* local);
     void Name(const PZX_Engine::PZX_CommonSlide* slide, const zvstring& part);
+    // The whole member as bytes, at most the zip reader's in-memory limit;
+    // a missing or unreadable member throws (27649, 27648).
+    std::string ReadMember(const zvstring& part);
 
     PZX_Engine::PZX_Presentation& m_presentation;
     ProgressDivisor m_progress;
@@ -188,6 +207,9 @@ private:
     std::map<zvstring, std::string> m_legacyDrawings;
     std::map<zvstring, std::map<std::string, zvstring>> m_legacyTargets;
     std::map<zvstring, boost::shared_ptr<PZX_Engine::PZX_NotesMaster>> m_notesMasters;
+    // A diagram drawing is being read: shapes in it show no diagram of their
+    // own (a drawing naming itself would never end).
+    bool m_inDiagram = false;
 };
 
 } // namespace PZX_Filter

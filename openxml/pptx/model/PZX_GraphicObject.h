@@ -14,6 +14,7 @@ namespace ORX {
 namespace PZX_Engine {
 
 class PZX_Table;
+class PZX_GroupShape;
 
 class PZX_GraphicObjectVisitor
 {
@@ -54,6 +55,9 @@ public:
     // The picture an embedded object shows in its place (its own p:pic, or
     // the legacy drawing's picture of its shape); empty when none.
     boost::shared_ptr<PZX_Blip> objectPicture;
+    // The shapes a diagram was last drawn as (its drawing part), in the
+    // frame's coordinates from its top left corner; empty when none.
+    boost::shared_ptr<PZX_GroupShape> diagram;
 };
 
 } // namespace PZX_Engine

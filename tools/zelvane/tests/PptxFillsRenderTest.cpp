@@ -147,6 +147,43 @@ TEST(PptxFillsRender, DuotonePicturesAsLibreOfficeDrawsThem)
     expectSlide9AsLibreOffice("duotone");
 }
 
+// The same deck saved as a .ppt (as the screen saves a .pptx), which has no
+// duotone: its pictures are kept recoloured, a copy beside the picture the
+// second shape still shows in its own colours. LibreOffice's picture of
+// that .ppt and ours against LibreOffice's of the .pptx. Saved in the
+// pictures' own colours: 58.6 / 28.4 / 86.5 mean, 10.6 % within 32 in both.
+TEST(PptxFillsRender, DuotonePicturesSavedIntoPptRecoloured)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-duotone-ppt");
+    const std::string deck = out + "/duotone.pptx", saved = out + "/duotone.ppt";
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
+                                                   "duotone", kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult edited = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    // The deck's two pictures and two recoloured copies (the background's
+    // and the first shape's); the second shape keeps picture 1.
+    const HostResult copy = runHost({"ppt-open", saved});
+    ASSERT_EQ(0, copy.status) << copy.err;
+    EXPECT_NE(std::string::npos, copy.out.find("\npicture 2 6 109\npicture 3 6 ")) << copy.out;
+    EXPECT_NE(std::string::npos, copy.out.find("\npicture 4 6 ")) << copy.out;
+    EXPECT_EQ(std::string::npos, copy.out.find("\npicture 5 ")) << copy.out;
+    const HostResult ours = runHost({"ppt-render", saved, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out + "/pptx", "960", "--no-text", "--slides", "9", "+",
+                                                 "png", saved, out + "/ppt", "960", "--no-text", "--slides", "9"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    int status = 0;
+    std::string figures = compare(out + "/pptx/9.png", out + "/ppt/9.png", &status);
+    EXPECT_EQ(0, status) << "LibreOffice's picture of the .ppt: " << figures;
+    figures = compare(out + "/pptx/9.png", out + "/ours/slide-009.png", &status);
+    EXPECT_EQ(0, status) << "our picture of the .ppt: " << figures;
+}
+
 // Slide 9 with its pictures' colour effects (make_fill_decks.py grey and
 // lum) against LibreOffice's. Drawn in their own colours: greys and black
 // and white 14.0 / 10.7 / 21.3 mean, 80.1 % within 32, brightness and

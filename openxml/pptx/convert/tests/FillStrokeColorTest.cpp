@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_PptImageInternal.h"
+#include "engines/presentation/model/PZ_UtilsBuf.h"
 #include "formats/officeart/EshBackground.h"
+#include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshShape.h"
@@ -19,6 +23,7 @@
 #include "openxml/pptx/convert/BackgroundConverter.h"
 #include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
+#include "openxml/pptx/convert/DuotonePicture.h"
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/StrokeConverter.h"
@@ -31,6 +36,7 @@
 #include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_Theme.h"
 #include "openxml/pptx/model/PZ_UtilsVisitorCast.h"
+#include "platform/graphics/PgImage.h"
 
 namespace fill_stroke_color_test {
 
@@ -1125,6 +1131,50 @@ TEST(BackgroundConversion, PagesInheritTheirParents)
         EXPECT_EQ(row.slideWrites, Background(*background)) << row.name;
         EXPECT_EQ(bool(row.slide), BackgroundConverterUtils::HasOwnBackground(pages.slide)) << row.name;
     }
+}
+
+// A duotone picture's copy for a .ppt: black becomes the dark colour, white
+// the light one, a half-transparent pixel keeps its alpha; one copy per
+// picture and pair of colours; a picture that is not decoded (a metafile)
+// gets none.
+TEST(DuotonePictureCopies, RecolouredOncePerPictureAndColours)
+{
+    // Black, white, half-transparent white (premultiplied).
+    const uint32_t pixels[3] = {0xFF000000u, 0xFFFFFFFFu, 0x80808080u};
+    const pg::ImageRef source = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(pixels), 3, 1, 12);
+    ASSERT_TRUE(source);
+    const std::vector<uint8_t> png = source->toPng();
+    ASSERT_FALSE(png.empty());
+    PZEngine::PZ_ImageList list;
+    const auto add = [&list](const std::vector<uint8_t>& bytes, EshBlipTypeEnums type) {
+        PZ_Utils::Buf buffer;
+        buffer.Copy(bytes.data(), uint32_t(bytes.size()));
+        const uint32_t id = list.GetNextID();
+        list.SetImage(Smart_ptr<PZEngine::PZ_ImageBase>(new PZEngine::PZ_PptImageInternal(buffer, type)), id);
+        return id;
+    };
+    const uint32_t picture = add(png, EshBlipType_png);
+    const uint32_t metafile = add(std::vector<uint8_t>(64, 1), EshBlipType_emf);
+
+    const uint32_t toned = AddDuotonePicture(list, picture, 0x102030, 0xF0E0D0);
+    ASSERT_NE(0u, toned);
+    EXPECT_NE(picture, toned);
+    const Smart_ptr<PZEngine::PZ_Image> copy = list.GetImage(toned)->getImage();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(EshBlipType_png, copy->getType());
+    const pg::ImageRef drawn = pg::Image::fromData(copy->getBuffer(), copy->getSize());
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(0xFF102030u, drawn->pixel(0, 0));
+    EXPECT_EQ(0xFFF0E0D0u, drawn->pixel(1, 0));
+    EXPECT_EQ(0x80u, drawn->pixel(2, 0) >> 24);
+    EXPECT_EQ((0xF0u * 0x80u / 255u), (drawn->pixel(2, 0) >> 16) & 0xFFu);
+
+    EXPECT_EQ(toned, AddDuotonePicture(list, picture, 0x102030, 0xF0E0D0));
+    const uint32_t other = AddDuotonePicture(list, picture, 0x000000, 0xFF0000);
+    EXPECT_NE(0u, other);
+    EXPECT_NE(toned, other);
+    EXPECT_EQ(0u, AddDuotonePicture(list, metafile, 0x102030, 0xF0E0D0));
+    EXPECT_EQ(0u, AddDuotonePicture(list, 99, 0x102030, 0xF0E0D0));
 }
 
 } // namespace fill_stroke_color_test

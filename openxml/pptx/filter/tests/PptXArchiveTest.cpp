@@ -1,6 +1,8 @@
 // The package reader's lookups: pictures read once per part name with the
 // type their name or bytes give, relationship targets as part names, layouts
-// by part name; members that declare 4 GiB.
+// by part name; members that declare 4 GiB; diagrams shown by their
+// drawing parts.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
+#include "openxml/pptx/model/PZX_TextProps.h"
 
 namespace pptx_archive_test {
 
@@ -162,6 +168,86 @@ TEST(PptXArchive, MembersDeclaringFourGiB)
         EXPECT_EQ(27648, e.m_code);
     }
     std::fclose(file);
+}
+
+// A diagram's frame (make_diagram_decks.py) becomes a group over the box of
+// the shapes its drawing part holds, placed from the frame's corner: three
+// boxes with their text and a nested group. The drawing found through its
+// data part or, without that, as the slide's only one; a drawing that names
+// itself shows no second diagram (the read ends). A missing or broken
+// drawing leaves the frame as it was, with a warning.
+TEST(PptXArchive, DiagramsShownByTheirDrawings)
+{
+    const std::string dir = zvtest::makeTempDir("pptxdiagrams");
+    const struct
+    {
+        const char* kind;
+        bool shown;
+        const char* warning;
+    } cases[] = {
+        {"plain", true, nullptr},
+        {"nodata", true, nullptr},
+        {"self", true, nullptr},
+        {"missing", false, "diagram drawing /ppt/diagrams/drawing1.xml cannot be read (27649): the diagram not shown"},
+        {"broken", false, "diagram drawing /ppt/diagrams/drawing1.xml cannot be read (1): the diagram not shown"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const std::string path = dir + "/" + c.kind + ".pptx";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_diagram_decks.py", kTests + "data/masters-4x3.pptx",
+                                         path, c.kind}));
+        ReadDeck deck(path);
+        ASSERT_LE(1u, deck.presentation.slides.GetCount());
+        const PZX_Engine::PZX_ShapeTree& tree = *deck.presentation.slides.Get(0).spTree;
+        ASSERT_LE(2u, tree.children.GetCount());
+        const PZX_Engine::PZX_ShapeBase& last = tree.children.Get(tree.children.GetCount() - 1);
+        const auto* group = dynamic_cast<const PZX_Engine::PZX_GroupShape*>(&last);
+        if (c.warning)
+            EXPECT_NE(deck.warnings.end(), std::find(deck.warnings.begin(), deck.warnings.end(), c.warning));
+        else
+            EXPECT_TRUE(deck.warnings.empty()) << deck.warnings.front();
+        if (!c.shown)
+        {
+            EXPECT_NE(nullptr, dynamic_cast<const PZX_Engine::PZX_GraphicalObjectFrame*>(&last));
+            continue;
+        }
+        ASSERT_NE(nullptr, group);
+        EXPECT_EQ("Diagram", ToUtf8(group->nvGrpSpPr.cNvPr.name));
+        ASSERT_TRUE(group->grpSpPr.xfrm);
+        // The frame at (914400, 2286000); its members' box from (182880,
+        // 182880) to (7132320, 2560320) in its own EMU.
+        const PZX_Engine::PZX_GroupTransform2D& x = *group->grpSpPr.xfrm;
+        EXPECT_EQ(914400 + 182880, x.off.x);
+        EXPECT_EQ(2286000 + 182880, x.off.y);
+        EXPECT_EQ(6949440u, x.ext.cx);
+        EXPECT_EQ(2377440u, x.ext.cy);
+        EXPECT_EQ(182880, x.chOff.x);
+        EXPECT_EQ(182880, x.chOff.y);
+        EXPECT_EQ(x.ext.cx, x.chExt.cx);
+        EXPECT_EQ(x.ext.cy, x.chExt.cy);
+        ASSERT_EQ(4u, group->children.GetCount());
+        std::string texts;
+        for (unsigned int i = 0; i < 3; ++i)
+        {
+            const auto* box = dynamic_cast<const PZX_Engine::PZX_Shape*>(&group->children.Get(i));
+            ASSERT_NE(nullptr, box);
+            ASSERT_TRUE(box->txBody && box->spPr.xfrm && box->style);
+            EXPECT_EQ(182880 + int64_t(i) * 2377440, box->spPr.xfrm->off.x);
+            ASSERT_EQ(1u, box->txBody->paragraphs.GetCount());
+            const auto& para = box->txBody->paragraphs.Get(0);
+            ASSERT_EQ(1u, para.elements.GetCount());
+            texts += ToUtf8(dynamic_cast<const PZX_Engine::PZX_TextRun&>(para.elements.Get(0)).text) + " ";
+        }
+        EXPECT_EQ("One Two Three ", texts);
+        const auto* inner = dynamic_cast<const PZX_Engine::PZX_GroupShape*>(&group->children.Get(3));
+        ASSERT_NE(nullptr, inner);
+        // The frame inside the drawing that names the drawing is kept as a
+        // frame: no diagram inside a diagram.
+        EXPECT_EQ(std::string(c.kind) == "self" ? 2u : 1u, inner->children.GetCount());
+        if (inner->children.GetCount() == 2)
+            EXPECT_NE(nullptr, dynamic_cast<const PZX_Engine::PZX_GraphicalObjectFrame*>(&inner->children.Get(1)));
+    }
 }
 
 } // namespace pptx_archive_test

@@ -11,8 +11,10 @@
 // their theme's, also compared within the area of the shapes alone, where
 // a missing shadow shows), linear gradients at angles between the eighths
 // of a turn, a metafile picture shown smaller than its own size (its thin
-// lines on the target's pixels, also compared within the picture); the
-// links' targets in the presentation.
+// lines on the target's pixels, also compared within the picture), a
+// diagram shown by the shapes of its drawing part (also compared within its
+// frame, which was drawn empty: 55.3 / 59.3 / 64.3 mean, 52.2 % within 48);
+// the links' targets in the presentation; the diagram saved into a .ppt.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                                                 {1, 2},
                                                 {"30,80,420,200", "30,220,420,330"}},
                                            Deck{"make_gradient_decks.py", "gradients", {1}, {}},
-                                           Deck{"make_metafile_decks.py", "metafiles", {1}, {"30,35,450,350"}}),
+                                           Deck{"make_metafile_decks.py", "metafiles", {1}, {"30,35,450,350"}},
+                                           Deck{"make_diagram_decks.py", "diagrams", {1}, {"40,120,440,270"}}),
                          [](const ::testing::TestParamInfo<Deck>& info) {
                              const std::string name = info.param.name;
                              return name == "objects"   ? std::string("Objects")
@@ -107,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                                     : name == "shadows" ? std::string("Shadows")
                                     : name == "gradients" ? std::string("Gradients")
                                     : name == "metafiles" ? std::string("Metafiles")
+                                    : name == "diagrams" ? std::string("Diagrams")
                                                         : std::string("ListsAndLines");
                          });
 
@@ -182,6 +186,41 @@ TEST(PptxLinks, LinksHaveEntriesThatAPptSaveWrites)
     for (int k = 0; k < 4; ++k)
         expected.push_back(std::to_string(k + 1) + " " + targets[k]);
     EXPECT_EQ(expected, found);
+}
+
+// The diagram's deck saved as a .ppt as the screen saves a .pptx: the
+// diagram is a group of its shapes there (ppt-open), which LibreOffice draws
+// as it draws the .pptx, also within the frame. A group whose extent was the
+// frame's, not its members' box, LibreOffice stretched over the frame:
+// 12.6 / 13.1 / 15.1 mean, 88.6 % within 48 there.
+TEST(PptxDiagrams, SavedIntoPptAsAGroup)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-diagram-ppt");
+    const std::string deck = dir + "/diagrams.pptx", saved = dir + "/diagrams.ppt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_diagram_decks.py", kTests + "data/masters-4x3.pptx",
+                                     deck}));
+    const std::string zelvane = ZV_BINARY_DIR "/tools/zelvane/zelvane";
+    ASSERT_EQ(0, zvtest::runCommand({zelvane, "prez-doc", deck, "--save", saved, "--type",
+                                     "com.microsoft.powerpoint.ppt"}));
+    ASSERT_EQ(0, zvtest::runCommand({zelvane, "ppt-open", saved, "--shapes"}, dir + "/open.txt"));
+    const std::string open = zvtest::readFile(dir + "/open.txt");
+    const std::size_t group = open.find("\n  Group ");
+    ASSERT_NE(std::string::npos, group) << open;
+    for (const char* member : {"\n    ClosedAutoShape ", "\"One\"\n", "\"Two\"\n", "\"Three\"\n", "\n    Group "})
+        EXPECT_NE(std::string::npos, open.find(member, group)) << member << "\n" << open;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py",
+                                                  "png " + deck + " " + dir + "/pptx 480 --slides 1 + png " + saved +
+                                                      " " + dir + "/ppt 480 --slides 1");
+    ASSERT_EQ(0, exported.status) << exported.out;
+    for (const char* crop : {"", " --crop 40,120,440,270"})
+    {
+        const PythonOutput diff = zvtest::imageDiffOutput(dir + "/pptx/1.png " + dir + "/ppt/1.png" +
+                                                          " --mad 12 --within 48 --share 0.90" + crop);
+        EXPECT_EQ(0, diff.status) << crop << ": " << diff.out;
+    }
 }
 
 } // namespace pptx_look_test

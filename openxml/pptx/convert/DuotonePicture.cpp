@@ -1,0 +1,122 @@
+#include "openxml/pptx/convert/DuotonePicture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_PptImageInternal.h"
+#include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/ColorConverterUtils.h"
+#include "openxml/pptx/convert/FillConverter.h"
+#include "formats/officeart/EshBlip.h"
+#include "platform/graphics/PgImage.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+namespace {
+
+// The same arithmetic as the drawing of a duotone fill, so that the saved
+// copy shows what the screen showed: the colour taken out of its
+// premultiplied form, its brightness by the eye's weights, each channel
+// mixed between the two colours, premultiplied again.
+std::vector<uint32_t> toned(const pg::Image& image, uint32_t dark, uint32_t light)
+{
+    const int w = image.width(), h = image.height();
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    const auto mix = [](uint32_t a, uint32_t b, uint32_t shift, uint32_t lum) {
+        return ((((a >> shift) & 0xFFu) * (255u - lum) + ((b >> shift) & 0xFFu) * lum + 127u) / 255u);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t v = image.pixel(x, y);
+            const uint32_t alpha = v >> 24;
+            uint32_t& out = px[size_t(y) * w + x];
+            if (alpha == 0)
+            {
+                out = 0;
+                continue;
+            }
+            const uint32_t r = std::min(255u, ((v >> 16) & 0xFFu) * 255u / alpha);
+            const uint32_t g = std::min(255u, ((v >> 8) & 0xFFu) * 255u / alpha);
+            const uint32_t b = std::min(255u, (v & 0xFFu) * 255u / alpha);
+            const uint32_t lum = (r * 76u + g * 151u + b * 29u) >> 8;
+            out = (alpha << 24) | ((mix(dark, light, 16, lum) * alpha / 255u) << 16) |
+                  ((mix(dark, light, 8, lum) * alpha / 255u) << 8) | (mix(dark, light, 0, lum) * alpha / 255u);
+        }
+    return px;
+}
+
+} // namespace
+
+uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t dark, uint32_t light)
+{
+    const Smart_ptr<PZEngine::PZ_ImageBase> source = list.GetImage(id);
+    if (!source)
+        return 0;
+    const Smart_ptr<PZEngine::PZ_Image> bytes = source->getImage();
+    if (!bytes || !bytes->getBuffer() || bytes->getSize() == 0)
+        return 0;
+    const EshBlipTypeEnums type = bytes->getType();
+    if (type != EshBlipType_png && type != EshBlipType_jpeg && type != EshBlipType_dib &&
+        type != EshBlipType_cmykJpeg)
+        return 0;
+    const pg::ImageRef image = pg::Image::fromData(bytes->getBuffer(), bytes->getSize());
+    if (!image)
+        return 0;
+    const std::vector<uint32_t> px = toned(*image, dark & 0xFFFFFFu, light & 0xFFFFFFu);
+    const pg::ImageRef copy =
+        pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), image->width(), image->height(),
+                              image->width() * 4);
+    if (!copy)
+        return 0;
+    const std::vector<uint8_t> png = copy->toPng();
+    if (png.empty() || png.size() > UINT32_MAX)
+        return 0;
+    // Shapes that tone the same picture alike share one copy.
+    for (const auto& entry : list.getImages())
+    {
+        if (!entry.second || entry.second->isFromFile())
+            continue;
+        const Smart_ptr<PZEngine::PZ_Image> other = entry.second->getImage();
+        if (other && other->getType() == EshBlipType_png && other->getSize() == png.size() &&
+            std::memcmp(other->getBuffer(), png.data(), png.size()) == 0)
+            return entry.first;
+    }
+    PZ_Utils::Buf buffer;
+    buffer.Copy(png.data(), static_cast<uint32_t>(png.size()));
+    uint32_t newId = 0;
+    try
+    {
+        newId = list.GetNextID();
+    }
+    catch (const CsException&)
+    {
+        return 0; // no id left: the picture keeps its duotone on the screen only
+    }
+    list.SetImage(Smart_ptr<PZEngine::PZ_ImageBase>(new PZEngine::PZ_PptImageInternal(buffer, EshBlipType_png)), newId);
+    return newId;
+}
+
+void UseDuotoneCopy(PptFillInfoProviderImpl& fill, PZEngine::PZ_ImageList& list)
+{
+    if (!fill.m_blip.IsSet() || !fill.m_duotoneDark || !fill.m_duotoneLight || fill.m_grey || fill.m_biLevel ||
+        fill.m_contrast.IsSet() || fill.m_brightness.IsSet())
+        return;
+    const auto rgb = [](const CsColour& c) {
+        return (uint32_t(c.red & 0xFF) << 16) | (uint32_t(c.green & 0xFF) << 8) | uint32_t(c.blue & 0xFF);
+    };
+    const uint32_t toned = AddDuotonePicture(list, fill.m_blip.Get(), rgb(fill.m_duotoneDark->GetColor()),
+                                             rgb(fill.m_duotoneLight->GetColor()));
+    if (!toned)
+        return;
+    fill.m_blip.Set(toned);
+    fill.m_duotoneDark.reset();
+    fill.m_duotoneLight.reset();
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+namespace ORX {
+namespace PZEngine { class PZ_ImageList; }
+namespace PZX_Engine_Conv {
+
+// A .ppt has no duotone: a picture drawn in two colours is kept as a
+// recoloured copy. Each pixel's brightness places it between the dark
+// colour (black) and the light one (white), both 0xRRGGBB; the alpha stays.
+// The copy is a PNG entered in the list (one copy per picture and pair of
+// colours); its id, or 0 when the picture cannot be decoded (a metafile).
+uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t dark, uint32_t light);
+
+class PptFillInfoProviderImpl;
+// A picture fill with a duotone (its colours resolved) takes the picture's
+// recoloured copy instead and loses the duotone. With colour adjustments as
+// well the drawing adjusts before it tones, an order a copy would lose: such
+// a fill, and one whose picture cannot be decoded, keeps its duotone (drawn,
+// not saved).
+void UseDuotoneCopy(PptFillInfoProviderImpl& fill, PZEngine::PZ_ImageList& list);
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX
