@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
@@ -114,6 +116,31 @@ int32_t Relation(int32_t relation)
     return relation >= 0 && relation <= 3 ? relation : 0;
 }
 
+// A shape's place property: 0 at its offset, 1 to 5 left (top), centred,
+// right (bottom), inside, outside, as SC_ShapeAlign numbers them.
+int32_t Alignment(int32_t align)
+{
+    return align >= kShapeByOffset && align <= kShapeAlignOutside ? align : kShapeByOffset;
+}
+
+// Puts an aligned side [from, to) (held from 0) where its alignment places
+// it in an area of the extent given: the place a reader of the address
+// alone shows it at.
+void PlaceAligned(int32_t& from, int32_t& to, int64_t extent, int32_t align)
+{
+    const int64_t size = int64_t(to) - from;
+    int64_t at = 0;
+    if (align == kShapeAlignCenter)
+        at = (extent - size) / 2;
+    else if (align == kShapeAlignEnd)
+        at = extent - size;
+    if (align <= kShapeByOffset || align > kShapeAlignOutside || extent <= 0)
+        return;
+    at = std::max<int64_t>(std::min<int64_t>(at, 0x3FFFFFFF), -0x3FFFFFFF);
+    from = static_cast<int32_t>(at);
+    to = static_cast<int32_t>(std::min<int64_t>(at + size, 0x7FFFFFFF));
+}
+
 // A container record of the type expecting count objects written after it.
 EshContainer* NewContainer(uint16_t type, uint32_t count, int16_t instance = 0)
 {
@@ -191,9 +218,9 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
         made->clientTextBox = new WrdEshClientTextBox();
         made->clientTextBox->highWord = static_cast<uint16_t>(shape.story + 1);
     }
-    table.setLongProperty(kHorizontalPlace, 0);
+    table.setLongProperty(kHorizontalPlace, Alignment(shape.alignAcross));
     table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
-    table.setLongProperty(kVerticalPlace, 0);
+    table.setLongProperty(kVerticalPlace, Alignment(shape.alignDown));
     table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
     if (shape.behindText)
         table.setBoolProperty(kBehindText, true);
@@ -216,6 +243,40 @@ WrdParagraphProperties* setOf(SC_ParagraphProperties* properties)
 } // namespace
 
 WordShapeWriter::WordShapeWriter(Scribent_DOM& document) : m_document(document) {}
+
+void WordShapeWriter::PlaceAlignedSides(uint32_t cp, Shape& shape) const
+{
+    if (!shape.alignAcross && !shape.alignDown)
+        return;
+    // The page of the section the anchor stands in (the main text's; a
+    // header's shape takes the first section's).
+    const SC_SectionProperties* page = nullptr;
+    for (const SC_BaseRunList::RunPtr& base : m_document.SectionList())
+    {
+        const SC_Section& section = static_cast<const SC_Section&>(*base);
+        if (section.NumChars() == 0)
+            continue;
+        if (!page || section.Anchor() <= cp)
+            page = SC_SectionPropsRetriever::GetProperties(m_document, section);
+        if (section.Anchor() + section.NumChars() > cp)
+            break;
+    }
+    if (!page)
+        return;
+    // Across: the page, or the text's width between the margins (the
+    // margin, the column, the character's line); down only the page and the
+    // margin place an aligned shape by themselves.
+    const int64_t across = shape.horizontal == 1 ? int64_t(page->getPageWidth())
+                                                 : int64_t(page->getPageWidth()) - page->getLeftMargin() -
+                                                       page->getRightMargin() - page->getGutterWidth();
+    if (shape.alignAcross)
+        PlaceAligned(shape.left, shape.right, across, shape.alignAcross);
+    const int64_t down = shape.vertical == 1 ? int64_t(page->getPageHeight())
+                                             : int64_t(page->getPageHeight()) - std::abs(page->getTopMargin()) -
+                                                   std::abs(page->getBottomMargin());
+    if (shape.alignDown && shape.vertical <= 1)
+        PlaceAligned(shape.top, shape.bottom, down, shape.alignDown);
+}
 
 WordShapeWriter::~WordShapeWriter() {}
 
@@ -255,6 +316,9 @@ void WordShapeWriter::Collect(bool headers)
             }
             shape.horizontal = floating.horizontal;
             shape.vertical = floating.vertical;
+            shape.alignAcross = Alignment(floating.alignAcross);
+            shape.alignDown = Alignment(floating.alignDown);
+            PlaceAlignedSides(cp, shape);
             shape.wrapMode = floating.wrapMode;
             shape.wrapKind = floating.wrapKind;
             shape.behindText = floating.behindText;
@@ -279,6 +343,9 @@ void WordShapeWriter::Collect(bool headers)
                 const WordShapeAddress::OwnLook& look = *box->GetOwnLook();
                 shape.horizontal = look.horizontal >= 0 ? look.horizontal : static_cast<int32_t>(address.horizontalRelation);
                 shape.vertical = look.vertical >= 0 ? look.vertical : static_cast<int32_t>(address.verticalRelation);
+                shape.alignAcross = Alignment(look.alignAcross);
+                shape.alignDown = Alignment(look.alignDown);
+                PlaceAlignedSides(shape.cp, shape);
                 shape.wrapMode = static_cast<int32_t>(address.wrapMode);
                 shape.wrapKind = static_cast<int32_t>(address.wrapKind);
                 shape.behindText = address.belowText;

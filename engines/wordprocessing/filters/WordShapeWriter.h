@@ -71,6 +71,10 @@ public:
         // As a floating picture's: 0 margin, 1 page, 2 column or paragraph,
         // 3 character or line.
         int32_t horizontal = 0, vertical = 0;
+        // Placed against its area in place of an offset (SC_ShapeAlign; 0
+        // by offset): the rectangle then holds the place the alignment
+        // gives, for a reader that only reads the address.
+        int32_t alignAcross = 0, alignDown = 0;
         int32_t wrapMode = 2, wrapKind = 0;
         bool behindText = false;
         // A picture (its blip store entry, from 1; 0 none read) or a box.
@@ -86,6 +90,9 @@ public:
     };
 
 private:
+    // An aligned shape's rectangle at the place its alignment gives it on
+    // the page of the section its anchor cp stands in.
+    void PlaceAlignedSides(uint32_t cp, Shape& shape) const;
     static TextTypeEnums BoxTextType(Story_t story) { return story ? eHeaderTextBoxText : eTextBoxText; }
 
     Scribent_DOM& m_document;
