@@ -19,6 +19,7 @@
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdSaveOver.h"
 #include "formats/word/WrdText.h"
@@ -131,8 +132,17 @@ class DocumentParts : public WrdSaveOverParts
 {
 public:
     DocumentParts(Scribent_DOM& document, Scribent_Symbian::iSCRFilter::iSCRFilterProgress& progress)
-        : m_document(document), m_progress(progress), m_headers(hasHeaderStory(document))
+        : m_document(document), m_progress(progress), m_headers(hasHeaderStory(document)), m_shapes(document)
     {
+    }
+
+    void addedShapes(std::vector<WrdAddedShape>& shapes) override
+    {
+        // The main text's shapes that no drawing of the source holds: its
+        // pictures floating since they were pasted or put back, taken at
+        // their offsets in the text about to be written.
+        m_shapes.Collect(false);
+        shapes = m_shapes.AddedShapes(0);
     }
 
     void format(WrdBinaryReader&, WrdBinaryWriter& writer) override
@@ -150,7 +160,7 @@ public:
             return WrdSaveOverParts::text(story, source, writer);
         if (own == 1 && !m_headers)
             return 0;
-        WordDocFilterWriter::WriteText(m_document, writer, own);
+        WordDocFilterWriter::WriteText(m_document, writer, own, own == 0 ? &m_shapes.Anchors(0) : nullptr);
         return m_document.GetStory(own).GetDocText().GetNumChars();
     }
     void styles(WrdBinaryReader&, WrdBinaryWriter& writer) override
@@ -165,7 +175,7 @@ public:
         if (mainTextUnchanged(m_document, source) && mainPicturesFromSource(m_document))
             WrdSaveOverParts::pictures(source, writer);
         else
-            WordDocFilterWriter::WritePictures(m_document, writer, 0, &source);
+            WordDocFilterWriter::WritePictures(m_document, writer, 0, &source, false, &m_shapes.Anchors(0));
         // The headers' pictures of the source come over with their data
         // blocks; those inserted since are written here.
         if (m_headers)
@@ -286,6 +296,7 @@ private:
     Scribent_DOM& m_document;
     Scribent_Symbian::iSCRFilter::iSCRFilterProgress& m_progress;
     bool m_headers;
+    SCEngine::WordShapeWriter m_shapes;
     SCEngine::WordNoteStories m_notes;
 };
 

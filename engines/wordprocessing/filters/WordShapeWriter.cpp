@@ -38,6 +38,7 @@
 #include "formats/word/WrdFieldDescriptor.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
@@ -228,6 +229,54 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
     made->clientData = new WrdEshClientData();
     made->clientData->clientData = 1;
     return made.release();
+}
+
+// The blip store entry of a picture shape (an empty entry for one whose
+// bytes cannot be read or are of no kind the store holds, so that the
+// others keep their indexes).
+std::unique_ptr<EshBSE> NewEntry(SC_PictureAccessorSet* access, const WordShapeWriter::Shape& shape)
+{
+    ORX::Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*shape.picture->key)
+                         : ORX::Smart_ptr<SC_PictureData>();
+    const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
+    const uint32_t count = data ? data->getNumBytes() : 0;
+    std::unique_ptr<EshBSE> entry;
+    const int32_t kind = data ? data->getBlipType() : 0;
+    const bool metafile = kind >= 2 && kind <= 4;
+    if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
+        entry.reset(WrdPictureHelper::NewBlipStoreEntry(
+            data->getData() + skip, static_cast<int32_t>(count - skip), kind,
+            metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
+            metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0));
+    // An entry of no kind the store holds stays in its place empty,
+    // so that the others keep their indexes.
+    if (!entry)
+    {
+        entry.reset(new EshBSE());
+        entry->setWin32Type(EshBlipType_error);
+        entry->setMacOSType(EshBlipType_error);
+    }
+    return entry;
+}
+
+// The file shape address of a shape.
+std::unique_ptr<WrdFileShapeAddress> NewAddress(const WordShapeWriter::Shape& shape)
+{
+    std::unique_ptr<WrdFileShapeAddress> address(new WrdFileShapeAddress());
+    address->cp = shape.cp;
+    address->shapeId = static_cast<int32_t>(shape.shapeId);
+    address->left = shape.left;
+    address->top = shape.top;
+    address->right = shape.right;
+    address->bottom = shape.bottom;
+    // The address says the margin, the page or the column (paragraph);
+    // a character (line) is said by the shape's own properties.
+    address->horizontalRelation = static_cast<uint32_t>(std::min(Relation(shape.horizontal), 2));
+    address->verticalRelation = static_cast<uint32_t>(std::min(Relation(shape.vertical), 2));
+    address->wrapMode = static_cast<uint32_t>(shape.wrapMode >= 0 && shape.wrapMode <= 5 ? shape.wrapMode : 2);
+    address->wrapKind = static_cast<uint32_t>(shape.wrapKind >= 0 && shape.wrapKind <= 3 ? shape.wrapKind : 0);
+    address->belowText = shape.behindText;
+    return address;
 }
 
 WrdCharacterProperties* setOf(SC_CharacterProperties* properties)
@@ -788,26 +837,7 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
         {
             if (!shape.picture)
                 continue;
-            ORX::Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*shape.picture->key)
-                                                         : ORX::Smart_ptr<SC_PictureData>();
-            const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
-            const uint32_t count = data ? data->getNumBytes() : 0;
-            EshBSE* entry = nullptr;
-            const int32_t kind = data ? data->getBlipType() : 0;
-            const bool metafile = kind >= 2 && kind <= 4;
-            if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
-                entry = WrdPictureHelper::NewBlipStoreEntry(
-                    data->getData() + skip, static_cast<int32_t>(count - skip), kind,
-                    metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
-                    metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0);
-            // An entry of no kind the store holds stays in its place empty,
-            // so that the others keep their indexes.
-            if (!entry)
-            {
-                entry = new EshBSE();
-                entry->setWin32Type(EshBlipType_error);
-                entry->setMacOSType(EshBlipType_error);
-            }
+            EshBSE* entry = NewEntry(access, shape).release();
             entries.push_back(entry);
         }
     {
@@ -879,23 +909,27 @@ void WordShapeWriter::WriteShapeAddresses(WrdWriter& writer, Story_t story)
     table.textType = story ? eHeaderText : eMainText;
     for (const Shape& shape : m_shapes[story])
     {
-        std::unique_ptr<WrdFileShapeAddress> address(new WrdFileShapeAddress());
-        address->cp = shape.cp;
-        address->shapeId = static_cast<int32_t>(shape.shapeId);
-        address->left = shape.left;
-        address->top = shape.top;
-        address->right = shape.right;
-        address->bottom = shape.bottom;
-        // The address says the margin, the page or the column (paragraph);
-        // a character (line) is said by the shape's own properties.
-        address->horizontalRelation = static_cast<uint32_t>(std::min(Relation(shape.horizontal), 2));
-        address->verticalRelation = static_cast<uint32_t>(std::min(Relation(shape.vertical), 2));
-        address->wrapMode = static_cast<uint32_t>(shape.wrapMode >= 0 && shape.wrapMode <= 5 ? shape.wrapMode : 2);
-        address->wrapKind = static_cast<uint32_t>(shape.wrapKind >= 0 && shape.wrapKind <= 3 ? shape.wrapKind : 0);
-        address->belowText = shape.behindText;
+        std::unique_ptr<WrdFileShapeAddress> address = NewAddress(shape);
         table.append(address.release());
     }
     writer.write(table);
+}
+
+std::vector<WrdAddedShape> WordShapeWriter::AddedShapes(Story_t story) const
+{
+    std::vector<WrdAddedShape> added;
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    for (const Shape& shape : m_shapes[story ? 1 : 0])
+    {
+        if (!shape.picture)
+            continue;
+        WrdAddedShape one;
+        one.shape.reset(NewShape(shape));
+        one.entry = NewEntry(access, shape);
+        one.address = NewAddress(shape);
+        added.push_back(std::move(one));
+    }
+    return added;
 }
 
 } // namespace SCEngine

@@ -16,6 +16,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 class WrdWriter;
+struct WrdAddedShape;
 
 namespace ORX {
 namespace SCEngine {
@@ -61,6 +62,11 @@ public:
     void WriteDrawing(WrdWriter& writer);
     // The story's file shape addresses.
     void WriteShapeAddresses(WrdWriter& writer, Story_t story);
+    // The story's floating pictures as shapes to add to the drawing a save
+    // copies from the .doc the document was read from (the shapes the
+    // document floats that no drawing of that file holds): each shape, its
+    // blip store entry and its address; the writer gives their ids.
+    std::vector<WrdAddedShape> AddedShapes(Story_t story) const;
 
     // A shape of a story: its anchor, its place, and what it shows.
     struct Shape
