@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/OcSummaryProperties.h"
 #include "formats/word/WrdAnnotation.h"
@@ -337,6 +338,17 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     {
         document.FileProperties() = ORX::DocumentProperties();
     }
+    // The user-defined properties too, as unfailing.
+    try
+    {
+        OcCustomProperties custom;
+        reader->read(custom);
+        document.FileProperties().custom = OcCustomPropertiesOf(custom);
+    }
+    catch (const CsException&)
+    {
+        document.FileProperties().custom.clear();
+    }
     bridge.ReadText(document, *reader);
     progress.Update(1);
     bridge.ReadFontTable(document, *reader);
@@ -423,6 +435,12 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     writer.setStampSaveTimes(true);
     // A document of another format keeps its title, author and the rest.
     writer.setSummaryProperties(document.FileProperties());
+    if (!document.FileProperties().custom.empty())
+    {
+        OcCustomProperties custom;
+        OcSetCustomProperties(document.FileProperties().custom, custom);
+        writer.write(custom);
+    }
     exportTables(document);
     // The floating shapes of a document of another format (a package's
     // text boxes and floating pictures) keep their anchor characters.
