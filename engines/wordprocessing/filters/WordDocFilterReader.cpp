@@ -420,19 +420,22 @@ void WordDocFilterReader::AddPageNumberCommands(SC_Story& story)
         {
             const Open field = open.back();
             open.pop_back();
-            if (field.separator < 0 || static_cast<uint32_t>(field.separator) + 1 >= i)
-                continue;
-            // By the code's first word.
+            // By the code's first word (the code runs to the separator, or
+            // to the end mark of a field without one).
+            const uint32_t codeEnd = field.separator < 0 ? i : static_cast<uint32_t>(field.separator);
             unsigned short code[32];
             uint32_t length = 0;
-            for (uint32_t k = field.begin + 1; k < static_cast<uint32_t>(field.separator) && length < 32; ++k)
+            for (uint32_t k = field.begin + 1; k < codeEnd && length < 32; ++k)
                 code[length++] = text.GetChar(k);
             const int32_t command = PageNumberCommand(code, length);
             if (command == 0)
                 continue;
-            const uint32_t from = static_cast<uint32_t>(field.separator) + 1;
-            story.CommandList().AddCommand(
-                ORX::Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(from, i - from, command)));
+            // The number replaces the field's result; a field without one
+            // (as a package's simple field saved as .doc has it) shows the
+            // number on its end mark, as LibreOffice and Word compute it.
+            const uint32_t from = codeEnd == i ? i : codeEnd + 1;
+            story.CommandList().AddCommand(ORX::Smart_ptr<SC_FieldsCommand>(
+                new SC_FieldsCommand(from, from < i ? i - from : 1, command)));
         }
     }
 }
