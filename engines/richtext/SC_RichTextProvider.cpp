@@ -309,12 +309,12 @@ uint32_t SC_RichTextProvider::hiddenSpan(uint32_t offset, uint32_t start, uint32
                             inCode.back() = false;
                     }
                 }
+                else if (c != kShapeAnchor)
+                    isHidden = codes > 0;
                 // A page number field without a result shows the number on
                 // its end mark, as LibreOffice shows it.
                 if (c == kFieldEnd && codes == 0 && pageNumberMarkAt(i + k))
                     isHidden = false;
-                else if (c != kShapeAnchor)
-                    isHidden = codes > 0;
                 if (isHidden != state)
                 {
                     flips.offsets.push_back(i + k);

@@ -18,6 +18,7 @@
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
@@ -234,11 +235,32 @@ public:
         source.read(kept);
         WordDocFilterWriter::WriteHeaderFieldTable(m_document, writer, &kept);
     }
-    void shapeAnchors(int story, WrdBinaryReader&, WrdBinaryWriter& writer) override
+    void shapeAnchors(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
         const int own = ownStory(story);
-        if (own == 0 || (own == 1 && m_headers))
+        if (own == 1 && m_headers)
             WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, own);
+        if (own != 0)
+            return;
+        // The floating pictures an earlier save put among the source's
+        // shapes keep the anchors it gave them, at their offsets now.
+        WrdFileShapeAddressTable kept;
+        const std::vector<std::pair<uint32_t, uint32_t>> saved = m_shapes.SavedShapes(0);
+        if (!saved.empty())
+        {
+            WrdFileShapeAddressTable read;
+            read.textType = eMainText;
+            source.read(read);
+            for (const auto& shape : saved)
+                for (uint32_t i = 0; i < read.getNumberOfEntries(); ++i)
+                    if (read[i].cp == shape.second)
+                    {
+                        kept.append(read[i].clone());
+                        kept[kept.getNumberOfEntries() - 1].cp = shape.first;
+                        break;
+                    }
+        }
+        WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, 0, &kept);
     }
     void bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {

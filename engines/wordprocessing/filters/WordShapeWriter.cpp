@@ -10,6 +10,7 @@
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
@@ -416,7 +417,13 @@ void WordShapeWriter::Collect(bool headers)
         {
             const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
             if (run.getFloating() && run.getFloating()->key && run.NumChars() != 0 && run.Anchor() < length)
+            {
                 addPicture(run.Anchor(), *run.getFloating());
+                // A save over a .doc keys the picture by its character there.
+                const auto* saved = dynamic_cast<const SC_PictureAccessorKeyW2003*>(run.getKey());
+                if (saved && saved->getTextType() == (story ? eHeaderText : eMainText))
+                    byOffset[run.Anchor()].savedCp = saved->getCP();
+            }
         }
         uint32_t boxes = 0;
         // A drawing's ids start at a multiple of 1024, the first its
@@ -921,7 +928,7 @@ std::vector<WrdAddedShape> WordShapeWriter::AddedShapes(Story_t story) const
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     for (const Shape& shape : m_shapes[story ? 1 : 0])
     {
-        if (!shape.picture)
+        if (!shape.picture || shape.savedCp != 0xFFFFFFFFu)
             continue;
         WrdAddedShape one;
         one.shape.reset(NewShape(shape));
@@ -930,6 +937,15 @@ std::vector<WrdAddedShape> WordShapeWriter::AddedShapes(Story_t story) const
         added.push_back(std::move(one));
     }
     return added;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> WordShapeWriter::SavedShapes(Story_t story) const
+{
+    std::vector<std::pair<uint32_t, uint32_t>> saved;
+    for (const Shape& shape : m_shapes[story ? 1 : 0])
+        if (shape.picture && shape.savedCp != 0xFFFFFFFFu)
+            saved.push_back({shape.cp, shape.savedCp});
+    return saved;
 }
 
 } // namespace SCEngine

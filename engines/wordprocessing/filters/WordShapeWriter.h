@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -67,6 +68,9 @@ public:
     // document floats that no drawing of that file holds): each shape, its
     // blip store entry and its address; the writer gives their ids.
     std::vector<WrdAddedShape> AddedShapes(Story_t story) const;
+    // The story's floating pictures that drawing holds already: each one's
+    // offset and its anchor's cp in that file.
+    std::vector<std::pair<uint32_t, uint32_t>> SavedShapes(Story_t story) const;
 
     // A shape of a story: its anchor, its place, and what it shows.
     struct Shape
@@ -89,6 +93,9 @@ public:
         // A picture's colour adjustments.
         EshPictureColours colours;
         WordShapeAddress* box = nullptr;
+        // A floating picture the .doc it was saved to holds among its
+        // shapes already (its run keyed by its character there): that cp.
+        uint32_t savedCp = 0xFFFFFFFFu;
         // A box's text-box sub-story (from 0) and its text.
         uint32_t story = 0;
         Scribent_DOM* textDocument = nullptr;

@@ -374,26 +374,33 @@ TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
         place->wrapMode = 2;
         place->key = std::make_shared<SC_PictureAccessorKeyExternal>(Smart_ptr<SC_PictureData>(newData()));
         run.setFloating(std::move(place));
+        // Saved over the source, then over that save: the second finds the
+        // picture among the shapes of the first and adds it no more.
+        const std::string twice = dir + "/twice.doc";
         savePicturesTo(*document, out, source);
-
-        FILE* f = std::fopen(out.c_str(), "rb");
-        ASSERT_TRUE(f);
-        WrdBinaryReader reader;
-        const unsigned short none[1] = {0};
-        WrdPicturesReport report;
-        ASSERT_EQ(0, reader.start(f, none));
-        WrdReadPicturesAndDrawings(reader, report);
-        reader.finish();
-        std::fclose(f);
-        EXPECT_NE(std::string::npos, report.text.find(c.shapes)) << report.text;
-        EXPECT_NE(std::string::npos, report.text.find(c.anchor)) << report.text;
-        // The new blip is the picture's bytes, the last of the store.
-        ASSERT_FALSE(report.blips.empty());
-        EXPECT_EQ(png, report.blips.back());
-        // Read back: no new picture in the line; the anchor is a shape's.
-        std::unique_ptr<Scribent_DOM> again = DocLoad(out);
-        EXPECT_EQ(before, again->MainTextStory().PictureList().size());
-        EXPECT_EQ(8, again->MainTextStory().GetDocText().GetChar(c.at));
+        savePicturesTo(*document, twice, out);
+        for (const std::string& saved : {out, twice})
+        {
+            SCOPED_TRACE(saved);
+            FILE* f = std::fopen(saved.c_str(), "rb");
+            ASSERT_TRUE(f);
+            WrdBinaryReader reader;
+            const unsigned short none[1] = {0};
+            WrdPicturesReport report;
+            ASSERT_EQ(0, reader.start(f, none));
+            WrdReadPicturesAndDrawings(reader, report);
+            reader.finish();
+            std::fclose(f);
+            EXPECT_NE(std::string::npos, report.text.find(c.shapes)) << report.text;
+            EXPECT_NE(std::string::npos, report.text.find(c.anchor)) << report.text;
+            // The new blip is the picture's bytes, the last of the store.
+            ASSERT_FALSE(report.blips.empty());
+            EXPECT_EQ(png, report.blips.back());
+            // Read back: no new picture in the line; the anchor is a shape's.
+            std::unique_ptr<Scribent_DOM> again = DocLoad(saved);
+            EXPECT_EQ(before, again->MainTextStory().PictureList().size());
+            EXPECT_EQ(8, again->MainTextStory().GetDocText().GetChar(c.at));
+        }
     }
 }
 
