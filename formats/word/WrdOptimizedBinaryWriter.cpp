@@ -188,7 +188,6 @@ const uint16_t kDrawingType = 0xF002;
 const uint16_t kShapeGroupType = 0xF003;
 const uint16_t kDgType = 0xF008;
 const uint16_t kDggType = 0xF006;
-const uint16_t kBseType = 0xF007;
 // Shape ids come in clusters of 1024; the main text's drawing is drawing 1.
 const uint32_t kIdsPerCluster = 1024;
 const uint32_t kMainDrawingId = 1;
@@ -211,7 +210,8 @@ WrdAddedShape::WrdAddedShape(WrdAddedShape&&) noexcept = default;
 WrdAddedShape& WrdAddedShape::operator=(WrdAddedShape&&) noexcept = default;
 
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
-    : m_addedFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_groupHasBlipStore(false), m_pSource(nullptr), m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
+    : m_addedFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_groupHasBlipStore(false), m_pSource(nullptr),
+      m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
       m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
       m_framePropertiesCopied(false), m_routingCopied(false),
       m_carriedCopied(false)
@@ -790,7 +790,6 @@ void WrdOptimizedBinaryWriter::writeAddedObjectsDue()
 
 void WrdOptimizedBinaryWriter::writeNewDrawingGroup()
 {
-    const uint32_t n = static_cast<uint32_t>(m_added.size());
     WrdEshRoot group;
     group.setEshType(eEshDrawingGroup);
     write(group);
@@ -808,12 +807,10 @@ void WrdOptimizedBinaryWriter::writeNewDrawingGroup()
     copyEscherObject(*dgg);
     writeAddedObjectsDue();
     m_copiedPart = 0;
-    (void)n;
 }
 
 void WrdOptimizedBinaryWriter::writeNewMainDrawing()
 {
-    const uint32_t n = static_cast<uint32_t>(m_added.size());
     WrdEshRoot marker;
     marker.setEshType(eEshMainDocumentDrawing);
     write(marker);
@@ -836,7 +833,6 @@ void WrdOptimizedBinaryWriter::writeNewMainDrawing()
     copyEscherObject(*patriarch);
     writeAddedObjectsDue();
     m_copiedPart = 0;
-    (void)n;
 }
 
 void WrdOptimizedBinaryWriter::copyEmbeddedTrueTypeFonts()

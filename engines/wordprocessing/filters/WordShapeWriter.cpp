@@ -237,8 +237,8 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
 // others keep their indexes).
 std::unique_ptr<EshBSE> NewEntry(SC_PictureAccessorSet* access, const WordShapeWriter::Shape& shape)
 {
-    ORX::Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*shape.picture->key)
-                         : ORX::Smart_ptr<SC_PictureData>();
+    ORX::Smart_ptr<SC_PictureData> data =
+        access ? access->readPictureData(*shape.picture->key) : ORX::Smart_ptr<SC_PictureData>();
     const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
     const uint32_t count = data ? data->getNumBytes() : 0;
     std::unique_ptr<EshBSE> entry;
@@ -249,8 +249,6 @@ std::unique_ptr<EshBSE> NewEntry(SC_PictureAccessorSet* access, const WordShapeW
             data->getData() + skip, static_cast<int32_t>(count - skip), kind,
             metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
             metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0));
-    // An entry of no kind the store holds stays in its place empty,
-    // so that the others keep their indexes.
     if (!entry)
     {
         entry.reset(new EshBSE());
