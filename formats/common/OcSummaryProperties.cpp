@@ -1,10 +1,12 @@
 #include "formats/common/OcSummaryProperties.h"
 
+#include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSummary.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,5 +157,108 @@ void OcSetSummaryProperties(const ORX::DocumentProperties& p, OcSummary& s)
     {
         s.m_created.dwLowDateTime = static_cast<uint32_t>(p.created);
         s.m_created.dwHighDateTime = static_cast<uint32_t>(p.created >> 32);
+    }
+}
+
+namespace {
+
+// An 8-bit string of a section of the code page, as UTF-16 units (a
+// Unicode section's strings arrive as UTF-8).
+ORX::zvstring unitsOfBytes(const char* bytes, int32_t codePage)
+{
+    OcText text;
+    if (!bytes)
+        return ORX::zvstring();
+    const std::string b(bytes);
+    setBytes(text, b, static_cast<CharacterEncodingEnums>(codePage == 1200 ? 65001 : codePage));
+    return unitsOf(text);
+}
+
+} // namespace
+
+std::vector<ORX::CustomProperty> OcCustomPropertiesOf(const OcCustomProperties& properties)
+{
+    std::vector<ORX::CustomProperty> out;
+    const int32_t codePage = static_cast<uint16_t>(properties.m_codePage);
+    for (uint32_t i = 0; i < properties.m_properties.m_count; ++i)
+    {
+        const OcCustomProperty* property = properties.m_properties.m_vector[i];
+        if (!property || !property->getName() || !*property->getName())
+            continue;
+        ORX::CustomProperty p;
+        p.name = unitsOfBytes(reinterpret_cast<const char*>(property->getName()), codePage);
+        const _PropVariant& v = property->m_value.value();
+        switch (property->m_value.getType())
+        {
+        case VT_LPSTR:
+            p.kind = ORX::CustomProperty::kText;
+            p.text = unitsOfBytes(v.pszVal, codePage);
+            break;
+        case VT_I2:
+            p.kind = ORX::CustomProperty::kInteger;
+            p.integer = v.iVal;
+            break;
+        case VT_I4:
+        case VT_INT:
+            p.kind = ORX::CustomProperty::kInteger;
+            p.integer = v.lVal;
+            break;
+        case VT_R8:
+            p.kind = ORX::CustomProperty::kNumber;
+            p.number = v.dblVal;
+            break;
+        case VT_BOOL:
+            p.kind = ORX::CustomProperty::kBoolean;
+            p.boolean = v.boolVal != 0;
+            break;
+        case VT_FILETIME:
+            p.kind = ORX::CustomProperty::kTime;
+            p.time = (static_cast<uint64_t>(v.filetime.dwHighDateTime) << 32) | v.filetime.dwLowDateTime;
+            break;
+        default:
+            continue;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+void OcSetCustomProperties(const std::vector<ORX::CustomProperty>& custom, OcCustomProperties& properties)
+{
+    properties.clear();
+    bool unicode = false;
+    for (const ORX::CustomProperty& p : custom)
+        for (const ORX::zvstring* text : {&p.name, &p.text})
+            for (unsigned short u : *text)
+                if (u && !byte1252(u))
+                    unicode = true;
+    properties.m_codePage = static_cast<int16_t>(unicode ? 1200 : 1252);
+    for (const ORX::CustomProperty& p : custom)
+    {
+        const std::string name = encode(p.name, unicode);
+        if (name.empty())
+            continue;
+        std::unique_ptr<OcCustomProperty> property(new OcCustomProperty());
+        property->setName(reinterpret_cast<const unsigned char*>(name.c_str()));
+        switch (p.kind)
+        {
+        case ORX::CustomProperty::kInteger:
+            property->m_value.setSInt4Value(p.integer);
+            break;
+        case ORX::CustomProperty::kNumber:
+            property->m_value.setDoubleValue(p.number);
+            break;
+        case ORX::CustomProperty::kBoolean:
+            property->m_value.setBoolValue(p.boolean);
+            break;
+        case ORX::CustomProperty::kTime:
+            property->m_value.setFileTimeValue(p.time);
+            break;
+        case ORX::CustomProperty::kText:
+        default:
+            property->m_value.setStringValue(encode(p.text, unicode).c_str());
+            break;
+        }
+        properties.m_properties.push_back(property.release());
     }
 }

@@ -78,6 +78,9 @@ public:
     EshRecordWriterVisitor* getRecordWriter() const { return m_recordWriter; }
     bool isStarted() const { return m_stream != nullptr; }
     uint32_t getOpenContainerCount() const { return m_openContainers.count; }
+    // The children the innermost open container still expects (0 when none
+    // is open).
+    int32_t getPendingChildCount() const { return m_pendingChildren.count ? m_pendingChildren.top() : 0; }
 
 protected:
     // Marks a background's shape record and, for a background made here, its

@@ -151,6 +151,8 @@ protected:
     WrdFileInformationBlock& fib();
     void setCompletedOrder(int32_t order) { m_completedOrder = order; }
     WrdRecordWriter& recordWriter() { return *m_pRecordWriter; }
+    // The OfficeArt writer of the drawing being written; null before one.
+    WrdEshWriter* eshWriter() const { return m_pEshWriter; }
     // Story CP -> offset in the new "Data" stream of the picture (or OLE1
     // object) and of the form-field data at that CP; story masked to 0..7.
     std::map<uint32_t, uint32_t>& pictureLocations(int story) { return m_pictureLocations[story & 7]; }

@@ -5,7 +5,14 @@
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 
 #include "formats/common/OcMacros.h"
+#include "formats/officeart/EshBSE.h"
+#include "formats/officeart/EshContainer.h"
+#include "formats/officeart/EshDg.h"
+#include "formats/officeart/EshDgg.h"
+#include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshRoot.h"
+#include "formats/officeart/EshShapeImageData.h"
+#include "formats/officeart/EshSp.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -15,6 +22,9 @@
 #include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdEshRoot.h"
+#include "formats/word/WrdEshShape.h"
+#include "formats/word/WrdEshWriter.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -25,6 +35,7 @@
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -171,10 +182,36 @@ template <class T> struct Closing
     T* p;
 };
 
+const uint16_t kDrawingGroupType = 0xF000;
+const uint16_t kBlipStoreType = 0xF001;
+const uint16_t kDrawingType = 0xF002;
+const uint16_t kShapeGroupType = 0xF003;
+const uint16_t kDgType = 0xF008;
+const uint16_t kDggType = 0xF006;
+// Shape ids come in clusters of 1024; the main text's drawing is drawing 1.
+const uint32_t kIdsPerCluster = 1024;
+const uint32_t kMainDrawingId = 1;
+
+// A container record of the type expecting count children.
+std::unique_ptr<EshContainer> newContainer(uint16_t type, uint32_t count, int16_t instance = 0)
+{
+    std::unique_ptr<EshContainer> container(new EshContainer(type));
+    container->setInstance(instance);
+    for (uint32_t i = 0; i < count; ++i)
+        container->addChild(EshHeader(0, 0, 0, 0, 0));
+    return container;
+}
+
 } // namespace
 
+WrdAddedShape::WrdAddedShape() {}
+WrdAddedShape::~WrdAddedShape() {}
+WrdAddedShape::WrdAddedShape(WrdAddedShape&&) noexcept = default;
+WrdAddedShape& WrdAddedShape::operator=(WrdAddedShape&&) noexcept = default;
+
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
-    : m_pSource(nullptr), m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
+    : m_addedFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_groupHasBlipStore(false), m_pSource(nullptr),
+      m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
       m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
       m_framePropertiesCopied(false), m_routingCopied(false),
       m_carriedCopied(false)
@@ -252,6 +289,11 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     m_leftOut.clear();
     m_leftOutBlocks.clear();
     m_dataCharacters.clear();
+    m_added.clear();
+    m_addedDue.clear();
+    m_addedFirstId = m_addedBlipBase = 0;
+    m_copiedPart = 0;
+    m_groupHasBlipStore = false;
     m_pSource = source;
     m_pParser = new WrdParser();
     // A source that cannot be decrypted would only give encrypted bytes to
@@ -545,31 +587,89 @@ void WrdOptimizedBinaryWriter::copyFormFields(bool mainPictures)
     }
 }
 
+void WrdOptimizedBinaryWriter::addMainShapes(std::vector<WrdAddedShape> shapes)
+{
+    if (m_drawingCopied)
+        throw CsException(1004);
+    for (WrdAddedShape& shape : shapes)
+        if (shape.shape && shape.address)
+            m_added.push_back(std::move(shape));
+}
+
+void WrdOptimizedBinaryWriter::write(WrdFileShapeAddressTable& shapes)
+{
+    if (m_added.empty() || shapes.textType != eMainText) {
+        WrdBinaryWriter::write(shapes);
+        return;
+    }
+    // The drawing first: it gives the added shapes their ids.
+    ensureSemanticObjectOrderMaintained(eOrderMainShapes);
+    std::vector<const WrdFileShapeAddress*> all;
+    for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
+        all.push_back(&shapes[i]);
+    for (const WrdAddedShape& added : m_added)
+        all.push_back(added.address.get());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const WrdFileShapeAddress* a, const WrdFileShapeAddress* b) { return a->cp < b->cp; });
+    WrdFileShapeAddressTable merged;
+    merged.textType = eMainText;
+    for (const WrdFileShapeAddress* address : all)
+        merged.append(address->clone());
+    WrdBinaryWriter::write(merged);
+}
+
 void WrdOptimizedBinaryWriter::copyOfficeDrawings()
 {
-    if (m_pParser->getFib().getFCLCB(eDggInfo).lcb == 0)
-        return;
-    WrdEshRoot part;
+    const bool source = m_pParser->getFib().getFCLCB(eDggInfo).lcb != 0;
     bool written = false;
+    bool groupCopied = false;
+    bool mainCopied = false;
+    WrdEshRoot part;
     // The reader moves on with every part: drawing group, main, headers.
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; source && round < 3; ++round) {
         part.setEshType(eEshNone);
         m_reader.read(part);
         const EshTypeEnums kind = part.getEshType();
         if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
             break;
-        WrdEshRoot marker;
-        marker.setEshType(kind);
-        write(marker);
         EshRoot root;
         m_reader.read(root);
         if (root.getNumChildren() == 0)
             continue;
+        // Added shapes need a main drawing before the headers' one.
+        if (kind == eEshHeaderDocumentDrawing && !m_added.empty() && groupCopied && !mainCopied) {
+            writeNewMainDrawing();
+            mainCopied = true;
+        }
+        WrdEshRoot marker;
+        marker.setEshType(kind);
+        write(marker);
         write(static_cast<EshObject&>(root));
         written = true;
+        m_copiedPart = kind;
+        m_addedDue.clear();
         // Depth first in source order; each object goes once its record is
         // read, and is released after its children.
         WrdReadDrawingObjects(m_reader, root, [this](EshObject& object) { copyEscherObject(object); });
+        writeAddedObjectsDue();
+        m_copiedPart = 0;
+        if (kind == eEshDrawingGroup)
+            groupCopied = true;
+        else if (kind == eEshMainDocumentDrawing)
+            mainCopied = true;
+    }
+    if (!m_added.empty() && !mainCopied) {
+        // A source without a drawing group (or one the copy could not
+        // widen) gets none of the added shapes: a drawing without its group
+        // would name blips and ids nobody lists.
+        if (!written) {
+            writeNewDrawingGroup();
+            groupCopied = true;
+        }
+        if (groupCopied) {
+            writeNewMainDrawing();
+            written = true;
+        }
     }
     if (written)
         finishOfficeDrawing();
@@ -577,7 +677,162 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
 
 void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
 {
-    write(object);
+    writeAddedObjectsDue();
+    // A container that receives added objects is written widened; the
+    // object read stays as it is, for the walk of its children.
+    std::unique_ptr<EshContainer> widened;
+    if (!m_added.empty() && !object.isAtom() && EshIsRecordType(object.getType())) {
+        const EshContainer& read = static_cast<const EshContainer&>(object);
+        if (m_copiedPart == eEshDrawingGroup && read.getType() == kDrawingGroupType)
+            m_groupHasBlipStore = read.getHeaderOfType(kBlipStoreType) != nullptr;
+        widened = newContainer(read.getType(), read.getNumChildren(), read.getInstance());
+        widenForAddedShapes(*widened);
+        if (widened->getNumChildren() == read.getNumChildren() && widened->getInstance() == read.getInstance())
+            widened.reset();
+    } else if (!m_added.empty())
+        widenForAddedShapes(object);
+    write(widened ? static_cast<EshObject&>(*widened) : object);
+    WrdEshWriter* writer = eshWriter();
+    if (m_added.empty() || !writer)
+        return;
+    const uint16_t type = object.getType();
+    const uint32_t depth = writer->getOpenContainerCount();
+    if (m_copiedPart == eEshDrawingGroup && type == kBlipStoreType)
+        m_addedDue.push_back({depth, true});
+    else if (m_copiedPart == eEshMainDocumentDrawing && type == kShapeGroupType && depth == 2 &&
+             m_addedDue.empty())
+        m_addedDue.push_back({depth, false});
+    else if (m_copiedPart == eEshDrawingGroup && type == kDggType && !m_groupHasBlipStore) {
+        // A group without a blip store gets one after its id table.
+        std::unique_ptr<EshContainer> store = newContainer(
+            kBlipStoreType, static_cast<uint32_t>(m_added.size()), static_cast<int16_t>(m_added.size()));
+        write(static_cast<EshObject&>(*store));
+        m_addedDue.push_back({writer->getOpenContainerCount(), true});
+        writeAddedObjectsDue();
+    }
+}
+
+void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
+{
+    const uint32_t n = static_cast<uint32_t>(m_added.size());
+    const uint16_t type = object.getType();
+    if (m_copiedPart == eEshDrawingGroup) {
+        if (type == kDrawingGroupType) {
+            if (!m_groupHasBlipStore)
+                static_cast<EshContainer&>(object).addChild(EshHeader(0, 0, 0, 0, 0));
+        } else if (type == kDggType) {
+            // A cluster of its own after every id the source uses.
+            EshDgg& dgg = static_cast<EshDgg&>(object);
+            uint32_t clusters = dgg.getClusters().m_count;
+            const uint32_t used = (dgg.getMaxShapeId() + kIdsPerCluster - 1) / kIdsPerCluster;
+            while (clusters + 1 < used && clusters < 0xFFFF) {
+                dgg.addCluster(0, 0);
+                ++clusters;
+            }
+            const uint32_t cluster = clusters + 1;
+            m_addedFirstId = cluster * kIdsPerCluster + 1;
+            dgg.addCluster(kMainDrawingId, n + 1);
+            dgg.setClusterCount(cluster + 1);
+            dgg.setMaxShapeId(m_addedFirstId + n);
+            dgg.setSavedShapeCount(dgg.getSavedShapeCount() + n);
+        } else if (type == kBlipStoreType && m_addedDue.empty()) {
+            EshContainer& store = static_cast<EshContainer&>(object);
+            m_addedBlipBase = store.getNumChildren();
+            for (uint32_t i = 0; i < n; ++i)
+                store.addChild(EshHeader(0, 0, 0, 0, 0));
+            store.setInstance(static_cast<int16_t>(store.getNumChildren()));
+        }
+    } else if (m_copiedPart == eEshMainDocumentDrawing) {
+        if (type == kDgType) {
+            EshDg& dg = static_cast<EshDg&>(object);
+            dg.setShapeCount(dg.getShapeCount() + n);
+            dg.setLastShapeId(std::max(dg.getLastShapeId(), m_addedFirstId + n - 1));
+        } else if (type == kShapeGroupType && m_addedDue.empty() && eshWriter() &&
+                   eshWriter()->getOpenContainerCount() == 1) {
+            EshContainer& group = static_cast<EshContainer&>(object);
+            for (uint32_t i = 0; i < n; ++i)
+                group.addChild(EshHeader(0, 0, 0, 0, 0));
+        }
+    }
+}
+
+void WrdOptimizedBinaryWriter::writeAddedObjectsDue()
+{
+    WrdEshWriter* writer = eshWriter();
+    const uint32_t n = static_cast<uint32_t>(m_added.size());
+    while (writer && !m_addedDue.empty()) {
+        const std::pair<uint32_t, bool> due = m_addedDue.back();
+        if (writer->getOpenContainerCount() != due.first || writer->getPendingChildCount() != static_cast<int32_t>(n))
+            return;
+        m_addedDue.pop_back();
+        for (uint32_t i = 0; i < n; ++i) {
+            WrdAddedShape& added = m_added[i];
+            if (due.second) {
+                // A shape without a picture keeps its place with an empty
+                // entry, so that the others keep their indexes.
+                if (!added.entry) {
+                    added.entry.reset(new EshBSE());
+                    added.entry->setWin32Type(EshBlipType_error);
+                    added.entry->setMacOSType(EshBlipType_error);
+                }
+                write(static_cast<EshObject&>(*added.entry));
+            } else {
+                const uint32_t id = m_addedFirstId + i;
+                added.shape->getContentData().getSp().setShapeId(id);
+                if (added.shape->getImageData().isBlipSet())
+                    added.shape->getImageData().setBlip(m_addedBlipBase + i + 1);
+                added.address->shapeId = static_cast<int32_t>(id);
+                write(static_cast<EshObject&>(*added.shape));
+            }
+        }
+    }
+}
+
+void WrdOptimizedBinaryWriter::writeNewDrawingGroup()
+{
+    WrdEshRoot group;
+    group.setEshType(eEshDrawingGroup);
+    write(group);
+    EshRoot root;
+    root.appendChild(kDrawingGroupType, EshHeader::ContainerVersion);
+    write(static_cast<EshObject&>(root));
+    m_copiedPart = eEshDrawingGroup;
+    std::unique_ptr<EshContainer> container = newContainer(kDrawingGroupType, 1);
+    copyEscherObject(*container);
+    std::unique_ptr<EshDgg> dgg(new EshDgg());
+    dgg->setMaxShapeId(0);
+    dgg->setSavedDrawingCount(1);
+    dgg->setSavedShapeCount(1);
+    dgg->setClusterCount(1);
+    copyEscherObject(*dgg);
+    writeAddedObjectsDue();
+    m_copiedPart = 0;
+}
+
+void WrdOptimizedBinaryWriter::writeNewMainDrawing()
+{
+    WrdEshRoot marker;
+    marker.setEshType(eEshMainDocumentDrawing);
+    write(marker);
+    EshRoot root;
+    root.appendChild(kDrawingType, EshHeader::ContainerVersion);
+    write(static_cast<EshObject&>(root));
+    m_copiedPart = eEshMainDocumentDrawing;
+    std::unique_ptr<EshContainer> drawing = newContainer(kDrawingType, 2);
+    copyEscherObject(*drawing);
+    std::unique_ptr<EshDg> dg(new EshDg());
+    dg->setInstance(static_cast<int16_t>(kMainDrawingId));
+    // The patriarch holds the id before the shapes'.
+    dg->setShapeCount(1);
+    dg->setLastShapeId(m_addedFirstId - 1);
+    copyEscherObject(*dg);
+    std::unique_ptr<EshContainer> group = newContainer(kShapeGroupType, 1);
+    copyEscherObject(*group);
+    std::unique_ptr<EshPatriarch> patriarch(new EshPatriarch());
+    patriarch->setShapeID(m_addedFirstId - 1);
+    copyEscherObject(*patriarch);
+    writeAddedObjectsDue();
+    m_copiedPart = 0;
 }
 
 void WrdOptimizedBinaryWriter::copyEmbeddedTrueTypeFonts()

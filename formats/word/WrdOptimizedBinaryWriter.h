@@ -13,14 +13,34 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class EshBSE;
 class EshObject;
 class SsrwOOStorage;
 class SsrwOOStream;
+class WrdEshShape;
+class WrdFileShapeAddress;
 class WrdParser;
+
+// A floating shape of the main text that the source's drawing does not hold
+// (a picture pasted or inserted since the source was read): its OfficeArt
+// shape, its picture's blip store entry (null for none) and its anchor
+// (cp and place). The writer gives it a new shape id and points its
+// picture at its entry.
+struct WrdAddedShape
+{
+    WrdAddedShape();
+    ~WrdAddedShape();
+    WrdAddedShape(WrdAddedShape&&) noexcept;
+    WrdAddedShape& operator=(WrdAddedShape&&) noexcept;
+    std::unique_ptr<WrdEshShape> shape;
+    std::unique_ptr<EshBSE> entry;
+    std::unique_ptr<WrdFileShapeAddress> address;
+};
 
 class WrdOptimizedBinaryWriter : public WrdBinaryWriter
 {
@@ -58,6 +78,14 @@ public:
     void ensureSummaryWritten() override;
     void ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrderEnums order) override;
 
+    // Shapes to add to the main text's drawing copied from the source (a
+    // new drawing when the source has none), and their anchors to the main
+    // text's shape table when it is written; before the drawing is copied.
+    void addMainShapes(std::vector<WrdAddedShape> shapes);
+    // The main text's shape table, the added shapes' anchors among the
+    // caller's by cp.
+    void write(WrdFileShapeAddressTable& shapes) override;
+
     // The source reader, for a caller that reads the source through it.
     WrdBinaryReader& sourceReader() { return m_reader; }
 
@@ -75,6 +103,16 @@ private:
     // to the end of "WordDocument".
     void copyOfficeDrawings();
     void copyEscherObject(EshObject& object);
+    // The added shapes' share of the drawing as the copy reaches it: the
+    // group's ids and blips, the main drawing's shape count and shapes.
+    void widenForAddedShapes(EshObject& object);
+    // Writes the added objects due once the copy has left the container
+    // that receives them.
+    void writeAddedObjectsDue();
+    // A drawing group or main drawing of the added shapes alone, where the
+    // source has none.
+    void writeNewDrawingGroup();
+    void writeNewMainDrawing();
     // The font blocks of "WordDocument" and their record table.
     void copyEmbeddedTrueTypeFonts();
     void copyFrameProperties();
@@ -113,6 +151,16 @@ private:
     void closeSource();
     void dropMacros();
 
+    std::vector<WrdAddedShape> m_added;
+    // The first added shape's id, the blip store entries before the added
+    // ones, the drawing part being copied (its kind) and the containers
+    // waiting for the added objects: their depth in the writer, with the
+    // blip entries (true) or the shapes.
+    uint32_t m_addedFirstId;
+    uint32_t m_addedBlipBase;
+    int m_copiedPart;
+    std::vector<std::pair<uint32_t, bool>> m_addedDue;
+    bool m_groupHasBlipStore;
     FILE* m_pSource;
     WrdParser* m_pParser;
     WrdBinaryReader m_reader;

@@ -363,6 +363,12 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     WrdOptimizedBinaryWriter writer;
     writer.start(in, out, password);
     writer.update(fib.fWriteReservation != 0);
+    {
+        std::vector<WrdAddedShape> added;
+        parts.addedShapes(added);
+        if (!added.empty())
+            writer.addMainShapes(std::move(added));
+    }
     parts.progress(3);
 
     parts.format(reader, writer);

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include <vector>
+
 class WrdBinaryReader;
 class WrdBinaryWriter;
+struct WrdAddedShape;
 
 class WrdSaveOverParts
 {
@@ -19,6 +22,11 @@ public:
 
     // Each writes its part; the defaults copy it from the source. Stories are
     // Word text types (0 to 7).
+    // The floating shapes of the main text that the source's drawing does
+    // not hold (pictures pasted or inserted since it was read), added to the
+    // drawing copied from it; asked once, before any text is written. The
+    // default adds none.
+    virtual void addedShapes(std::vector<WrdAddedShape>& /*shapes*/) {}
     // The format record (kind and language).
     virtual void format(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // Returns the number of characters written for the story.

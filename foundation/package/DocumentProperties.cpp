@@ -7,7 +7,10 @@
 #include "foundation/xml/XmlPartReader.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <ctime>
 #include <vector>
 
@@ -189,6 +192,22 @@ bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentPropert
         catch (const CsException&)
         {
             // A part that cannot be read leaves what the other gave.
+        }
+    if (const zvstring* target = package.m_packageRelationships.getTargetFromType(FromUtf8(
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties")))
+        try
+        {
+            const zvstring part = OfficeOpenXML::MsXmlArchive::ResolveTarget(zvstring(), *target);
+            if (minizip::ZipInputStream* stream = package.getReaderStream(part, false))
+            {
+                DocumentProperties read = props;
+                ReadCustomProperties(new OfficeOpenXML::XmlZipMemberSource(stream), read);
+                props.custom = read.custom;
+            }
+        }
+        catch (const CsException&)
+        {
+            // Custom properties that cannot be read are left out.
         }
     return any;
 }
@@ -418,6 +437,216 @@ std::string CorePropertiesPart(const DocumentProperties& props, uint64_t saved)
         out += "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + W3cdtfFromFileTime(saved) + "</dcterms:modified>";
     out += "</cp:coreProperties>";
     return out;
+}
+
+} // namespace ORX
+
+namespace ORX {
+
+namespace {
+
+const char kCustomNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties";
+const char kVariantNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+const char kCustomRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties";
+const char kCustomContentType[] = "application/vnd.openxmlformats-officedocument.custom-properties+xml";
+// The format id every custom property of a package names.
+const char kCustomFormatId[] = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
+
+std::string asciiOf(const zvstring& text)
+{
+    std::string out;
+    for (unsigned short u : text)
+        if (u < 0x80)
+            out += static_cast<char>(u);
+        else
+            return std::string();
+    return out;
+}
+
+// The op:property elements of the document element, each one's name and
+// the text of its first child (the value, typed by that child's name).
+class CustomState : public ParsingState
+{
+public:
+    explicit CustomState(std::vector<CustomProperty>& out) : ParsingState(nullptr, nullptr), m_out(out) {}
+
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        static const unsigned int op = codeOf(kCustomNamespace), property = codeOf("property"),
+                                  nameCode = codeOf("name");
+        ++m_depth;
+        if (m_depth == 2)
+        {
+            m_inProperty = name.GetNamespace() == op && name.GetLocalName() == property;
+            m_valued = false;
+            m_name.clear();
+            m_named = false;
+            for (const auto& a : attributes)
+                if (a.first.GetLocalName() == nameCode)
+                {
+                    m_name = a.second;
+                    m_named = true;
+                }
+        }
+        else if (m_depth == 3 && m_inProperty && !m_valued)
+        {
+            m_value = name;
+            m_text.clear();
+        }
+    }
+    void EndElement(const XmlName&) override
+    {
+        if (m_depth == 3 && m_inProperty && !m_valued)
+        {
+            m_valued = true;
+            take();
+        }
+        --m_depth;
+    }
+    void CharacterData(const zvstring& text) override
+    {
+        if (m_depth == 3 && m_inProperty && !m_valued)
+            m_text += text;
+    }
+
+private:
+    void take()
+    {
+        static const unsigned int vt = codeOf(kVariantNamespace);
+        if (!m_named || m_name.empty() || m_value.GetNamespace() != vt)
+            return;
+        const unsigned int local = m_value.GetLocalName();
+        const auto is = [local](std::initializer_list<const char*> names) {
+            for (const char* n : names)
+                if (codeOf(n) == local)
+                    return true;
+            return false;
+        };
+        CustomProperty p;
+        p.name = m_name;
+        const std::string ascii = asciiOf(m_text);
+        if (is({"lpwstr", "lpstr", "bstr"}))
+        {
+            p.kind = CustomProperty::kText;
+            p.text = m_text;
+        }
+        else if (is({"i1", "i2", "i4", "int", "ui1", "ui2", "ui4", "uint"}))
+        {
+            char* end = nullptr;
+            const long long v = std::strtoll(ascii.c_str(), &end, 10);
+            if (ascii.empty() || !end || *end || v < INT32_MIN || v > INT32_MAX)
+                return;
+            p.kind = CustomProperty::kInteger;
+            p.integer = static_cast<int32_t>(v);
+        }
+        else if (is({"r4", "r8", "decimal"}))
+        {
+            char* end = nullptr;
+            const double v = std::strtod(ascii.c_str(), &end);
+            if (ascii.empty() || !end || *end)
+                return;
+            p.kind = CustomProperty::kNumber;
+            p.number = v;
+        }
+        else if (is({"bool"}))
+        {
+            if (ascii != "true" && ascii != "false" && ascii != "1" && ascii != "0")
+                return;
+            p.kind = CustomProperty::kBoolean;
+            p.boolean = ascii == "true" || ascii == "1";
+        }
+        else if (is({"filetime", "date"}))
+        {
+            p.kind = CustomProperty::kTime;
+            p.time = FileTimeFromW3cdtf(m_text);
+            if (!p.time)
+                return;
+        }
+        else
+            return;
+        m_out.push_back(p);
+    }
+
+    std::vector<CustomProperty>& m_out;
+    int m_depth = 0;
+    bool m_inProperty = false;
+    bool m_valued = false;
+    bool m_named = false;
+    zvstring m_name;
+    XmlName m_value;
+    zvstring m_text;
+};
+
+} // namespace
+
+void ReadCustomProperties(OfficeOpenXML::XmlByteSource* source, DocumentProperties& props)
+{
+    std::vector<CustomProperty> read;
+    OfficeOpenXML::ReadXmlPart(source, new CustomState(read));
+    props.custom = read;
+}
+
+std::string CustomPropertiesPart(const DocumentProperties& props)
+{
+    if (props.custom.empty())
+        return std::string();
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Properties xmlns=\"";
+    out += kCustomNamespace;
+    out += "\" xmlns:vt=\"";
+    out += kVariantNamespace;
+    out += "\">";
+    // Ids from 2, as Word numbers them.
+    int id = 2;
+    for (const CustomProperty& p : props.custom)
+    {
+        if (p.name.empty())
+            continue;
+        out += "<property fmtid=\"";
+        out += kCustomFormatId;
+        out += "\" pid=\"" + std::to_string(id++) + "\" name=\"";
+        std::string name = XmlTextOf(p.name);
+        for (size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 6))
+            name.replace(at, 1, "&quot;");
+        out += name + "\">";
+        char number[64];
+        switch (p.kind)
+        {
+        case CustomProperty::kInteger:
+            out += "<vt:i4>" + std::to_string(p.integer) + "</vt:i4>";
+            break;
+        case CustomProperty::kNumber:
+            std::snprintf(number, sizeof number, "%.17g", p.number);
+            out += std::string("<vt:r8>") + number + "</vt:r8>";
+            break;
+        case CustomProperty::kBoolean:
+            out += p.boolean ? "<vt:bool>true</vt:bool>" : "<vt:bool>false</vt:bool>";
+            break;
+        case CustomProperty::kTime:
+            out += "<vt:filetime>" + W3cdtfFromFileTime(p.time) + "</vt:filetime>";
+            break;
+        case CustomProperty::kText:
+        default:
+            out += "<vt:lpwstr>" + XmlTextOf(p.text) + "</vt:lpwstr>";
+            break;
+        }
+        out += "</property>";
+    }
+    out += "</Properties>";
+    return out;
+}
+
+void WriteCustomPropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props)
+{
+    const std::string text = CustomPropertiesPart(props);
+    if (text.empty() || package.m_packageRelationships.getTargetFromType(FromUtf8(kCustomRelationship)))
+        return;
+    const zvstring part = FromUtf8("docProps/custom.xml");
+    package.WriteFile(package.WorkingFolderPath() + part, text.data(), static_cast<int>(text.size()));
+    package.InsertOverride(FromUtf8("/docProps/custom.xml"), FromUtf8(kCustomContentType));
+    package.m_packageRelationships.AddRelationship(FromUtf8(kCustomRelationship), part);
+    package.WriteRelsFile(package.WorkingFolderPath() + FromUtf8("_rels/.rels"), package.m_packageRelationships);
 }
 
 } // namespace ORX

@@ -7,10 +7,33 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ORX { namespace OfficeOpenXML { class MsXmlArchive; class XmlByteSource; } }
 
 namespace ORX {
+
+// A user-defined property (a package's custom properties part, a binary
+// file's user-defined section): its name and a value of one kind.
+struct CustomProperty
+{
+    enum Kind : uint8_t
+    {
+        kText,
+        kInteger,
+        kNumber,
+        kBoolean,
+        // A date and time, as a Windows file time.
+        kTime
+    };
+    zvstring name;
+    Kind kind = kText;
+    zvstring text;
+    int32_t integer = 0;
+    double number = 0;
+    bool boolean = false;
+    uint64_t time = 0;
+};
 
 struct DocumentProperties
 {
@@ -21,6 +44,8 @@ struct DocumentProperties
     // The file held its properties (a summary set, a core properties part):
     // a save in the other format writes them, a new document has none.
     bool read = false;
+    // The user-defined properties, in their order.
+    std::vector<CustomProperty> custom;
 
     bool HasText() const
     {
@@ -45,6 +70,18 @@ zvstring CorePropertiesPartOf(const OfficeOpenXML::MsXmlArchive& package);
 // (the properties never stop a document opening).
 bool ReadPackageProperties(OfficeOpenXML::MsXmlArchive& package, DocumentProperties& props);
 
+// Reads a custom properties part (op:Properties) into props.custom: each
+// op:property's name with its first value of a kind it knows (vt:lpwstr,
+// vt:lpstr and vt:bstr text, vt:i1 to vt:i4 and vt:int, vt:ui1 to vt:ui4
+// and vt:uint within 32 bits signed, vt:r4, vt:r8 and vt:decimal, vt:bool,
+// vt:filetime and vt:date); others are left out. Takes the source.
+void ReadCustomProperties(OfficeOpenXML::XmlByteSource* source, DocumentProperties& props);
+// The custom properties part of these properties; empty when they have none.
+std::string CustomPropertiesPart(const DocumentProperties& props);
+// For a package saved without a custom properties part of its own: the
+// part at docProps/custom.xml with its content type and its package
+// relationship, when props have user-defined properties.
+void WriteCustomPropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props);
 // The package's core part (CorePropertiesPartOf) written from props as
 // CorePropertiesPart at `saved` does; nothing when it has none.
 void WriteCorePropertiesPart(OfficeOpenXML::MsXmlArchive& package, const DocumentProperties& props,

@@ -2026,6 +2026,10 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     m_styleIds.clear();
 
     m_contentTypes.overrides[zvstring(L"/") + mainPart] = zvstring(DocumentContentType(kind));
+    // The user-defined properties of a document without a package of its
+    // own (one read from a .doc); a package keeps its custom part as read.
+    if (!source)
+        ORX::WriteCustomPropertiesPart(*this, m_document.FileProperties());
     WriteContentTypesFile();
     divisor.increment(5);
 

@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/OcSummaryProperties.h"
 #include "formats/word/WrdAnnotation.h"
@@ -17,8 +18,10 @@
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdSaveOver.h"
 #include "formats/word/WrdText.h"
@@ -131,8 +134,17 @@ class DocumentParts : public WrdSaveOverParts
 {
 public:
     DocumentParts(Scribent_DOM& document, Scribent_Symbian::iSCRFilter::iSCRFilterProgress& progress)
-        : m_document(document), m_progress(progress), m_headers(hasHeaderStory(document))
+        : m_document(document), m_progress(progress), m_headers(hasHeaderStory(document)), m_shapes(document)
     {
+    }
+
+    void addedShapes(std::vector<WrdAddedShape>& shapes) override
+    {
+        // The main text's shapes that no drawing of the source holds: its
+        // pictures floating since they were pasted or put back, taken at
+        // their offsets in the text about to be written.
+        m_shapes.Collect(false);
+        shapes = m_shapes.AddedShapes(0);
     }
 
     void format(WrdBinaryReader&, WrdBinaryWriter& writer) override
@@ -150,7 +162,7 @@ public:
             return WrdSaveOverParts::text(story, source, writer);
         if (own == 1 && !m_headers)
             return 0;
-        WordDocFilterWriter::WriteText(m_document, writer, own);
+        WordDocFilterWriter::WriteText(m_document, writer, own, own == 0 ? &m_shapes.Anchors(0) : nullptr);
         return m_document.GetStory(own).GetDocText().GetNumChars();
     }
     void styles(WrdBinaryReader&, WrdBinaryWriter& writer) override
@@ -165,7 +177,7 @@ public:
         if (mainTextUnchanged(m_document, source) && mainPicturesFromSource(m_document))
             WrdSaveOverParts::pictures(source, writer);
         else
-            WordDocFilterWriter::WritePictures(m_document, writer, 0, &source);
+            WordDocFilterWriter::WritePictures(m_document, writer, 0, &source, false, &m_shapes.Anchors(0));
         // The headers' pictures of the source come over with their data
         // blocks; those inserted since are written here.
         if (m_headers)
@@ -223,11 +235,32 @@ public:
         source.read(kept);
         WordDocFilterWriter::WriteHeaderFieldTable(m_document, writer, &kept);
     }
-    void shapeAnchors(int story, WrdBinaryReader&, WrdBinaryWriter& writer) override
+    void shapeAnchors(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
         const int own = ownStory(story);
-        if (own == 0 || (own == 1 && m_headers))
+        if (own == 1 && m_headers)
             WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, own);
+        if (own != 0)
+            return;
+        // The floating pictures an earlier save put among the source's
+        // shapes keep the anchors it gave them, at their offsets now.
+        WrdFileShapeAddressTable kept;
+        const std::vector<std::pair<uint32_t, uint32_t>> saved = m_shapes.SavedShapes(0);
+        if (!saved.empty())
+        {
+            WrdFileShapeAddressTable read;
+            read.textType = eMainText;
+            source.read(read);
+            for (const auto& shape : saved)
+                for (uint32_t i = 0; i < read.getNumberOfEntries(); ++i)
+                    if (read[i].cp == shape.second)
+                    {
+                        kept.append(read[i].clone());
+                        kept[kept.getNumberOfEntries() - 1].cp = shape.first;
+                        break;
+                    }
+        }
+        WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, 0, &kept);
     }
     void bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
@@ -286,6 +319,7 @@ private:
     Scribent_DOM& m_document;
     Scribent_Symbian::iSCRFilter::iSCRFilterProgress& m_progress;
     bool m_headers;
+    SCEngine::WordShapeWriter m_shapes;
     SCEngine::WordNoteStories m_notes;
 };
 
@@ -325,6 +359,17 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     catch (const CsException&)
     {
         document.FileProperties() = ORX::DocumentProperties();
+    }
+    // The user-defined properties too, as unfailing.
+    try
+    {
+        OcCustomProperties custom;
+        reader->read(custom);
+        document.FileProperties().custom = OcCustomPropertiesOf(custom);
+    }
+    catch (const CsException&)
+    {
+        document.FileProperties().custom.clear();
     }
     bridge.ReadText(document, *reader);
     progress.Update(1);
@@ -412,6 +457,12 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     writer.setStampSaveTimes(true);
     // A document of another format keeps its title, author and the rest.
     writer.setSummaryProperties(document.FileProperties());
+    if (!document.FileProperties().custom.empty())
+    {
+        OcCustomProperties custom;
+        OcSetCustomProperties(document.FileProperties().custom, custom);
+        writer.write(custom);
+    }
     exportTables(document);
     // The floating shapes of a document of another format (a package's
     // text boxes and floating pictures) keep their anchor characters.

@@ -899,10 +899,19 @@ void WordDocFilterWriter::UpdatePicturePositions(Scribent_DOM& document, WrdRead
     }
 }
 
-void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,
+                                                 WrdFileShapeAddressTable* more)
 {
-    WrdFileShapeAddressTable table;
-    table.textType = TextTypeOf(story);
+    std::vector<WrdFileShapeAddress*> entries;
+    struct Release
+    {
+        std::vector<WrdFileShapeAddress*>& entries;
+        ~Release()
+        {
+            for (WrdFileShapeAddress* entry : entries)
+                delete entry;
+        }
+    } release{entries};
     for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
@@ -913,9 +922,19 @@ void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWrit
         // A package's own shape has no drawing in the file to name.
         if (!address || shape.GetOwnLook())
             continue;
-        WrdFileShapeAddress* copy = address->clone();
-        copy->cp = run.Anchor();
-        table.append(copy);
+        entries.push_back(address->clone());
+        entries.back()->cp = run.Anchor();
+    }
+    for (uint32_t i = 0; more && i < more->getNumberOfEntries(); ++i)
+        entries.push_back((*more)[i].clone());
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const WrdFileShapeAddress* a, const WrdFileShapeAddress* b) { return a->cp < b->cp; });
+    WrdFileShapeAddressTable table;
+    table.textType = TextTypeOf(story);
+    for (WrdFileShapeAddress*& entry : entries)
+    {
+        table.append(entry);
+        entry = nullptr;
     }
     writer.write(table);
 }

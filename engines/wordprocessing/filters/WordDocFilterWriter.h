@@ -15,6 +15,7 @@ class WrdBookmarkTable;
 class WrdFieldDescriptor;
 class WrdFieldPositionTable;
 class WrdReader;
+class WrdFileShapeAddressTable;
 class WrdWriter;
 
 namespace ORX {
@@ -75,8 +76,10 @@ public:
     // anchor when the document's picture access (or, with a source reader,
     // one over it) serves such keys; other runs keep their keys.
     static void UpdatePicturePositions(Scribent_DOM& document, WrdReader* source);
-    // The floating-shape anchors of the story, at their runs' offsets.
-    static void WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story);
+    // The floating-shape anchors of the story, at their runs' offsets, and
+    // those of more (taken over), all in cp order.
+    static void WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,
+                                       WrdFileShapeAddressTable* more = nullptr);
     // The header and footer positions of the headers story.
     static void WriteHeadersAndFootersTable(Scribent_DOM& document, WrdWriter& writer);
     // The field table of the headers story: the field characters found in its

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -9,10 +10,12 @@
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
@@ -40,6 +43,7 @@
 #include "formats/word/WrdFieldDescriptor.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
@@ -118,6 +122,31 @@ int32_t Relation(int32_t relation)
     return relation >= 0 && relation <= 3 ? relation : 0;
 }
 
+// A shape's place property: 0 at its offset, 1 to 5 left (top), centred,
+// right (bottom), inside, outside, as SC_ShapeAlign numbers them.
+int32_t Alignment(int32_t align)
+{
+    return align >= kShapeByOffset && align <= kShapeAlignOutside ? align : kShapeByOffset;
+}
+
+// Puts an aligned side [from, to) (held from 0) where its alignment places
+// it in an area of the extent given: the place a reader of the address
+// alone shows it at.
+void PlaceAligned(int32_t& from, int32_t& to, int64_t extent, int32_t align)
+{
+    const int64_t size = int64_t(to) - from;
+    int64_t at = 0;
+    if (align == kShapeAlignCenter)
+        at = (extent - size) / 2;
+    else if (align == kShapeAlignEnd)
+        at = extent - size;
+    if (align <= kShapeByOffset || align > kShapeAlignOutside || extent <= 0)
+        return;
+    at = std::max<int64_t>(std::min<int64_t>(at, 0x3FFFFFFF), -0x3FFFFFFF);
+    from = static_cast<int32_t>(at);
+    to = static_cast<int32_t>(std::min<int64_t>(at + size, 0x7FFFFFFF));
+}
+
 // A container record of the type expecting count objects written after it.
 EshContainer* NewContainer(uint16_t type, uint32_t count, int16_t instance = 0)
 {
@@ -133,9 +162,9 @@ EshContainer* NewContainer(uint16_t type, uint32_t count, int16_t instance = 0)
 // behind the text.
 void PlaceOnPage(EshOpt& table, const WordShapeWriter::Shape& shape)
 {
-    table.setLongProperty(kHorizontalPlace, 0);
+    table.setLongProperty(kHorizontalPlace, Alignment(shape.alignAcross));
     table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
-    table.setLongProperty(kVerticalPlace, 0);
+    table.setLongProperty(kVerticalPlace, Alignment(shape.alignDown));
     table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
     if (shape.behindText)
         table.setBoolProperty(kBehindText, true);
@@ -292,6 +321,60 @@ void AddDrawnShape(WrdEshRoot& drawing, const EshIterator<EshObject>& at, uint32
         }
 }
 
+// The blip store entry of the picture of a key (a picture shape's, a drawn
+// shape's fill): an empty entry for one whose bytes cannot be read or are of
+// no kind the store holds, so that the others keep their indexes.
+std::unique_ptr<EshBSE> NewEntry(SC_PictureAccessorSet* access, const SC_PictureAccessorKey* key)
+{
+    ORX::Smart_ptr<SC_PictureData> data;
+    try
+    {
+        if (access && key)
+            data = access->readPictureData(*key);
+    }
+    catch (const CsException&)
+    {
+        data = ORX::Smart_ptr<SC_PictureData>();
+    }
+    const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
+    const uint32_t count = data ? data->getNumBytes() : 0;
+    std::unique_ptr<EshBSE> entry;
+    const int32_t kind = data ? data->getBlipType() : 0;
+    const bool metafile = kind >= 2 && kind <= 4;
+    if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
+        entry.reset(WrdPictureHelper::NewBlipStoreEntry(
+            data->getData() + skip, static_cast<int32_t>(count - skip), kind,
+            metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
+            metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0));
+    if (!entry)
+    {
+        entry.reset(new EshBSE());
+        entry->setWin32Type(EshBlipType_error);
+        entry->setMacOSType(EshBlipType_error);
+    }
+    return entry;
+}
+
+// The file shape address of a shape.
+std::unique_ptr<WrdFileShapeAddress> NewAddress(const WordShapeWriter::Shape& shape)
+{
+    std::unique_ptr<WrdFileShapeAddress> address(new WrdFileShapeAddress());
+    address->cp = shape.cp;
+    address->shapeId = static_cast<int32_t>(shape.shapeId);
+    address->left = shape.left;
+    address->top = shape.top;
+    address->right = shape.right;
+    address->bottom = shape.bottom;
+    // The address says the margin, the page or the column (paragraph);
+    // a character (line) is said by the shape's own properties.
+    address->horizontalRelation = static_cast<uint32_t>(std::min(Relation(shape.horizontal), 2));
+    address->verticalRelation = static_cast<uint32_t>(std::min(Relation(shape.vertical), 2));
+    address->wrapMode = static_cast<uint32_t>(shape.wrapMode >= 0 && shape.wrapMode <= 5 ? shape.wrapMode : 2);
+    address->wrapKind = static_cast<uint32_t>(shape.wrapKind >= 0 && shape.wrapKind <= 3 ? shape.wrapKind : 0);
+    address->belowText = shape.behindText;
+    return address;
+}
+
 WrdCharacterProperties* setOf(SC_CharacterProperties* properties)
 {
     return properties ? properties->getVeltrixObject() : nullptr;
@@ -305,6 +388,40 @@ WrdParagraphProperties* setOf(SC_ParagraphProperties* properties)
 } // namespace
 
 WordShapeWriter::WordShapeWriter(Scribent_DOM& document) : m_document(document) {}
+
+void WordShapeWriter::PlaceAlignedSides(uint32_t cp, Shape& shape) const
+{
+    if (!shape.alignAcross && !shape.alignDown)
+        return;
+    // The page of the section the anchor stands in (the main text's; a
+    // header's shape takes the first section's).
+    const SC_SectionProperties* page = nullptr;
+    for (const SC_BaseRunList::RunPtr& base : m_document.SectionList())
+    {
+        const SC_Section& section = static_cast<const SC_Section&>(*base);
+        if (section.NumChars() == 0)
+            continue;
+        if (!page || section.Anchor() <= cp)
+            page = SC_SectionPropsRetriever::GetProperties(m_document, section);
+        if (section.Anchor() + section.NumChars() > cp)
+            break;
+    }
+    if (!page)
+        return;
+    // Across: the page, or the text's width between the margins (the
+    // margin, the column, the character's line); down only the page and the
+    // margin place an aligned shape by themselves.
+    const int64_t across = shape.horizontal == 1 ? int64_t(page->getPageWidth())
+                                                 : int64_t(page->getPageWidth()) - page->getLeftMargin() -
+                                                       page->getRightMargin() - page->getGutterWidth();
+    if (shape.alignAcross)
+        PlaceAligned(shape.left, shape.right, across, shape.alignAcross);
+    const int64_t down = shape.vertical == 1 ? int64_t(page->getPageHeight())
+                                             : int64_t(page->getPageHeight()) - std::abs(page->getTopMargin()) -
+                                                   std::abs(page->getBottomMargin());
+    if (shape.alignDown && shape.vertical <= 1)
+        PlaceAligned(shape.top, shape.bottom, down, shape.alignDown);
+}
 
 WordShapeWriter::~WordShapeWriter() {}
 
@@ -344,6 +461,9 @@ void WordShapeWriter::Collect(bool headers)
             }
             shape.horizontal = floating.horizontal;
             shape.vertical = floating.vertical;
+            shape.alignAcross = Alignment(floating.alignAcross);
+            shape.alignDown = Alignment(floating.alignDown);
+            PlaceAlignedSides(cp, shape);
             shape.wrapMode = floating.wrapMode;
             shape.wrapKind = floating.wrapKind;
             shape.behindText = floating.behindText;
@@ -368,6 +488,9 @@ void WordShapeWriter::Collect(bool headers)
                 const WordShapeAddress::OwnLook& look = *box->GetOwnLook();
                 shape.horizontal = look.horizontal >= 0 ? look.horizontal : static_cast<int32_t>(address.horizontalRelation);
                 shape.vertical = look.vertical >= 0 ? look.vertical : static_cast<int32_t>(address.verticalRelation);
+                shape.alignAcross = Alignment(look.alignAcross);
+                shape.alignDown = Alignment(look.alignDown);
+                PlaceAlignedSides(shape.cp, shape);
                 shape.wrapMode = static_cast<int32_t>(address.wrapMode);
                 shape.wrapKind = static_cast<int32_t>(address.wrapKind);
                 shape.behindText = address.belowText;
@@ -391,7 +514,13 @@ void WordShapeWriter::Collect(bool headers)
         {
             const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
             if (run.getFloating() && run.getFloating()->key && run.NumChars() != 0 && run.Anchor() < length)
+            {
                 addPicture(run.Anchor(), *run.getFloating());
+                // A save over a .doc keys the picture by its character there.
+                const auto* saved = dynamic_cast<const SC_PictureAccessorKeyW2003*>(run.getKey());
+                if (saved && saved->getTextType() == (story ? eHeaderText : eMainText))
+                    byOffset[run.Anchor()].savedCp = saved->getCP();
+            }
         }
         uint32_t boxes = 0;
         // A drawing's ids start at a multiple of 1024, the first its
@@ -843,45 +972,14 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
                 delete entry;
         }
     } release{entries};
-    const auto addEntry = [&](const SC_PictureAccessorKey* key) {
-        ORX::Smart_ptr<SC_PictureData> data;
-        try
-        {
-            if (access && key)
-                data = access->readPictureData(*key);
-        }
-        catch (const CsException&)
-        {
-            data = ORX::Smart_ptr<SC_PictureData>();
-        }
-        const uint32_t skip = data ? SC_PictureAccessor::BlipDataOffset(*data) : 0;
-        const uint32_t count = data ? data->getNumBytes() : 0;
-        EshBSE* entry = nullptr;
-        const int32_t kind = data ? data->getBlipType() : 0;
-        const bool metafile = kind >= 2 && kind <= 4;
-        if (data && data->getData() && count > skip && count - skip <= 0x7FFFFF00u)
-            entry = WrdPictureHelper::NewBlipStoreEntry(
-                data->getData() + skip, static_cast<int32_t>(count - skip), kind,
-                metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getWidth(), 0x7FFFFFFF)) : 0,
-                metafile ? static_cast<int32_t>(std::min<uint32_t>(data->getHeight(), 0x7FFFFFFF)) : 0);
-        // An entry of no kind the store holds stays in its place empty,
-        // so that the others keep their indexes.
-        if (!entry)
-        {
-            entry = new EshBSE();
-            entry->setWin32Type(EshBlipType_error);
-            entry->setMacOSType(EshBlipType_error);
-        }
-        entries.push_back(entry);
-    };
     for (const std::vector<Shape>& shapes : m_shapes)
         for (const Shape& shape : shapes)
         {
             if (shape.picture)
-                addEntry(shape.picture->key.get());
+                entries.push_back(NewEntry(access, shape.picture->key.get()).release());
             else if (shape.drawing)
                 for (const std::shared_ptr<SC_PictureAccessorKey>& key : shape.box->OwnPictures())
-                    addEntry(key.get());
+                    entries.push_back(NewEntry(access, key.get()).release());
         }
     {
         WrdEshRoot group;
@@ -963,23 +1061,36 @@ void WordShapeWriter::WriteShapeAddresses(WrdWriter& writer, Story_t story)
     table.textType = story ? eHeaderText : eMainText;
     for (const Shape& shape : m_shapes[story])
     {
-        std::unique_ptr<WrdFileShapeAddress> address(new WrdFileShapeAddress());
-        address->cp = shape.cp;
-        address->shapeId = static_cast<int32_t>(shape.shapeId);
-        address->left = shape.left;
-        address->top = shape.top;
-        address->right = shape.right;
-        address->bottom = shape.bottom;
-        // The address says the margin, the page or the column (paragraph);
-        // a character (line) is said by the shape's own properties.
-        address->horizontalRelation = static_cast<uint32_t>(std::min(Relation(shape.horizontal), 2));
-        address->verticalRelation = static_cast<uint32_t>(std::min(Relation(shape.vertical), 2));
-        address->wrapMode = static_cast<uint32_t>(shape.wrapMode >= 0 && shape.wrapMode <= 5 ? shape.wrapMode : 2);
-        address->wrapKind = static_cast<uint32_t>(shape.wrapKind >= 0 && shape.wrapKind <= 3 ? shape.wrapKind : 0);
-        address->belowText = shape.behindText;
+        std::unique_ptr<WrdFileShapeAddress> address = NewAddress(shape);
         table.append(address.release());
     }
     writer.write(table);
+}
+
+std::vector<WrdAddedShape> WordShapeWriter::AddedShapes(Story_t story) const
+{
+    std::vector<WrdAddedShape> added;
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    for (const Shape& shape : m_shapes[story ? 1 : 0])
+    {
+        if (!shape.picture || shape.savedCp != 0xFFFFFFFFu)
+            continue;
+        WrdAddedShape one;
+        one.shape.reset(NewShape(shape));
+        one.entry = NewEntry(access, shape.picture->key.get());
+        one.address = NewAddress(shape);
+        added.push_back(std::move(one));
+    }
+    return added;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> WordShapeWriter::SavedShapes(Story_t story) const
+{
+    std::vector<std::pair<uint32_t, uint32_t>> saved;
+    for (const Shape& shape : m_shapes[story ? 1 : 0])
+        if (shape.picture && shape.savedCp != 0xFFFFFFFFu)
+            saved.push_back({shape.cp, shape.savedCp});
+    return saved;
 }
 
 } // namespace SCEngine

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -18,6 +19,7 @@
 
 class WrdWriter;
 class EshDrawingShapes;
+struct WrdAddedShape;
 
 namespace ORX {
 namespace SCEngine {
@@ -63,6 +65,14 @@ public:
     void WriteDrawing(WrdWriter& writer);
     // The story's file shape addresses.
     void WriteShapeAddresses(WrdWriter& writer, Story_t story);
+    // The story's floating pictures as shapes to add to the drawing a save
+    // copies from the .doc the document was read from (the shapes the
+    // document floats that no drawing of that file holds): each shape, its
+    // blip store entry and its address; the writer gives their ids.
+    std::vector<WrdAddedShape> AddedShapes(Story_t story) const;
+    // The story's floating pictures that drawing holds already: each one's
+    // offset and its anchor's cp in that file.
+    std::vector<std::pair<uint32_t, uint32_t>> SavedShapes(Story_t story) const;
 
     // A shape of a story: its anchor, its place, and what it shows.
     struct Shape
@@ -73,6 +83,10 @@ public:
         // As a floating picture's: 0 margin, 1 page, 2 column or paragraph,
         // 3 character or line.
         int32_t horizontal = 0, vertical = 0;
+        // Placed against its area in place of an offset (SC_ShapeAlign; 0
+        // by offset): the rectangle then holds the place the alignment
+        // gives, for a reader that only reads the address.
+        int32_t alignAcross = 0, alignDown = 0;
         int32_t wrapMode = 2, wrapKind = 0;
         bool behindText = false;
         // A picture (its blip store entry, from 1; 0 none read) or a box.
@@ -88,6 +102,9 @@ public:
         const EshDrawingShapes* drawing = nullptr;
         uint32_t lastId = 0;
         uint32_t firstFillBlip = 0;
+        // A floating picture the .doc it was saved to holds among its
+        // shapes already (its run keyed by its character there): that cp.
+        uint32_t savedCp = 0xFFFFFFFFu;
         // A box's text-box sub-story (from 0) and its text.
         uint32_t story = 0;
         Scribent_DOM* textDocument = nullptr;
@@ -95,6 +112,9 @@ public:
     };
 
 private:
+    // An aligned shape's rectangle at the place its alignment gives it on
+    // the page of the section its anchor cp stands in.
+    void PlaceAlignedSides(uint32_t cp, Shape& shape) const;
     static TextTypeEnums BoxTextType(Story_t story) { return story ? eHeaderTextBoxText : eTextBoxText; }
 
     Scribent_DOM& m_document;

@@ -126,4 +126,53 @@ TEST(DocumentProperties, CorePartReadAndWritten)
     EXPECT_EQ(std::string::npos, ORX::CorePropertiesPart(DocumentProperties(), 0).find("dcterms:"));
 }
 
+// A custom properties part: each property with a name and a value of a
+// kind it knows, in order; a value it cannot take (no name, an unknown
+// type, an integer past 32 bits, a number or yes-no that is none) leaves
+// its property out. Written again it reads back the same, its name and text
+// escaped.
+TEST(DocumentProperties, CustomPartBothWays)
+{
+    const std::string xml =
+        "<Properties xmlns='http://schemas.openxmlformats.org/officeDocument/2006/custom-properties' "
+        "xmlns:vt='http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes'>"
+        "<property pid='2' name='A &amp; \"B\"'><vt:lpwstr>x &lt; y</vt:lpwstr></property>"
+        "<property pid='3' name='N'><vt:i4>-7</vt:i4></property>"
+        "<property pid='4' name='R'><vt:r8>0.125</vt:r8></property>"
+        "<property pid='5' name='Y'><vt:bool>1</vt:bool></property>"
+        "<property pid='6' name='T'><vt:filetime>2020-05-06T07:08:09Z</vt:filetime></property>"
+        "<property pid='7'><vt:lpwstr>no name</vt:lpwstr></property>"
+        "<property pid='8' name='V'><vt:vector size='0' baseType='lpwstr'/></property>"
+        "<property pid='9' name='Big'><vt:i4>4294967296</vt:i4></property>"
+        "<property pid='10' name='NaN'><vt:r8>many</vt:r8></property>"
+        "<property pid='11' name='Maybe'><vt:bool>perhaps</vt:bool></property>"
+        "</Properties>";
+    DocumentProperties props;
+    ORX::ReadCustomProperties(new ORX::OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), props);
+    const auto listing = [](const DocumentProperties& p) {
+        std::string out;
+        for (const ORX::CustomProperty& c : p.custom)
+        {
+            out += ORX::ToUtf8(c.name) + "=" + std::to_string(int(c.kind)) + ":";
+            switch (c.kind)
+            {
+            case ORX::CustomProperty::kText: out += ORX::ToUtf8(c.text); break;
+            case ORX::CustomProperty::kInteger: out += std::to_string(c.integer); break;
+            case ORX::CustomProperty::kNumber: out += std::to_string(c.number); break;
+            case ORX::CustomProperty::kBoolean: out += c.boolean ? "yes" : "no"; break;
+            case ORX::CustomProperty::kTime: out += std::to_string(c.time); break;
+            }
+            out += ";";
+        }
+        return out;
+    };
+    const std::string expected = "A & \"B\"=0:x < y;N=1:-7;R=2:0.125000;Y=3:yes;T=4:" + std::to_string(kMay2020) + ";";
+    EXPECT_EQ(expected, listing(props));
+    const std::string written = ORX::CustomPropertiesPart(props);
+    DocumentProperties again;
+    ORX::ReadCustomProperties(new ORX::OfficeOpenXML::XmlMemorySource(written.data(), written.size()), again);
+    EXPECT_EQ(expected, listing(again)) << written;
+    EXPECT_TRUE(ORX::CustomPropertiesPart(DocumentProperties()).empty());
+}
+
 } // namespace document_properties_test

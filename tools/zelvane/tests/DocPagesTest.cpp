@@ -1352,4 +1352,67 @@ TEST(DocPages, WidowControlIsOnWhereADocxNamesItNowhere)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A footer's page number fields without a result (a .docx's simple field,
+// a complex field with and without a separator, saved as a .doc) show the
+// page's number on each page, as LibreOffice shows them; the text around
+// them stays (nothing but that text was drawn).
+TEST(DocPages, FooterPageFieldsWithoutResultShowTheNumber)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-emptyfields");
+    const HostResult made = runProgram(
+        ZV_PYTHON,
+        {"-c",
+         "import sys, docx\n"
+         "from docx.enum.text import WD_BREAK\n"
+         "from docx.oxml import parse_xml\n"
+         "d = docx.Document()\n"
+         "d.add_paragraph('Body one.').add_run().add_break(WD_BREAK.PAGE)\n"
+         "d.add_paragraph('Body two.')\n"
+         "W = 'xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"'\n"
+         "def r(inner): return '<w:r %s>%s</w:r>' % (W, inner)\n"
+         "p = d.sections[0].footer.paragraphs[0]._p\n"
+         "for x in [r('<w:t xml:space=\"preserve\">Simple </w:t>'), '<w:fldSimple %s w:instr=\" PAGE \"/>' % W,\n"
+         "          r('<w:t xml:space=\"preserve\"> complex </w:t>'), r('<w:fldChar w:fldCharType=\"begin\"/>'),\n"
+         "          r('<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>'),\n"
+         "          r('<w:fldChar w:fldCharType=\"separate\"/>'), r('<w:fldChar w:fldCharType=\"end\"/>'),\n"
+         "          r('<w:t xml:space=\"preserve\"> nosep </w:t>'), r('<w:fldChar w:fldCharType=\"begin\"/>'),\n"
+         "          r('<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>'),\n"
+         "          r('<w:fldChar w:fldCharType=\"end\"/>')]:\n"
+         "    p.append(parse_xml(x))\n"
+         "d.save(sys.argv[1])\n",
+         dir + "/fields.docx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    HostResult r = runHost({"doc-save", dir + "/fields.docx", dir + "/fields.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-render", dir + "/fields.doc", dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The footer's pieces on each page, in order.
+    for (const char* page : {"1", "2"})
+    {
+        std::string pieces;
+        std::istringstream lines(r.out);
+        const std::regex text("^text " + std::string(page) + " [0-9]+ ([0-9]+) \"(.*)\"$");
+        std::map<int, std::string> byBaseline;
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::smatch m;
+            if (std::regex_match(line, m, text))
+                byBaseline[std::stoi(m[1])] += m[2].str() + "|";
+        }
+        ASSERT_FALSE(byBaseline.empty()) << r.out;
+        EXPECT_EQ("Simple |" + std::string(page) + "| complex |" + page + "| nosep |" + page + "|",
+                  byBaseline.rbegin()->second)
+            << r.out;
+    }
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo", dir + "/fields.doc"}, dir));
+    const std::string shown = runProgram("/usr/bin/pdftotext", {dir + "/lo/fields.pdf", "-"}).out;
+    EXPECT_NE(std::string::npos, shown.find("Simple 1 complex 1 nosep 1")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("Simple 2 complex 2 nosep 2")) << shown;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_pages_test

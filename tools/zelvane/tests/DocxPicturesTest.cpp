@@ -71,6 +71,9 @@ TEST(DocxPictures, SavedAsADocAsShown)
     // scale over what is left; the shape has an id.
     EXPECT_NE(std::string::npos, r.out.find("goal 1800x1200 scale 1791,1268 crop 192,64,0,0 ")) << r.out;
     EXPECT_EQ(std::string::npos, r.out.find(" shape 0\n")) << r.out;
+    // The floating picture aligned right in its column stands at the right
+    // margin: 1440 wide in a text 8640 wide, as LibreOffice's .doc of it.
+    EXPECT_NE(std::string::npos, r.out.find("anchor main 42 id 1025 rect 7200,1,8640,721 hrel 2 vrel 2 ")) << r.out;
     r = runHost({"doc-render", Data("pictures-lo.docx"), dir + "/docx"});
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-render", dir + "/lo.doc", dir + "/doc"});

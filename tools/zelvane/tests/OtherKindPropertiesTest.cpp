@@ -1,6 +1,7 @@
 // A document or workbook saved as the other kind keeps its descriptive
 // properties (title, subject, author, keywords, comments, last author,
-// category, manager, company and creation time) both ways, as
+// category, manager, company and creation time; a document its
+// user-defined properties too) both ways, as
 // python-docx, openpyxl, olefile and LibreOffice read them; a new package
 // says when it was made and nothing more; a save of the same kind keeps
 // the core properties part as stored.
@@ -74,6 +75,9 @@ TEST(OtherKindProperties, KeptBothWays)
         const std::string expected = Properties(source);
         ASSERT_EQ("Ελληνικά & <report>", Line(expected, "title")) << expected;
         ASSERT_EQ("2020-05-06 07:08:09", Line(expected, "created")) << expected;
+        // A document's user-defined properties, of each kind, come along.
+        if (kind == "docx")
+            ASSERT_NE(std::string::npos, expected.find("custom: Город text Да\ncustom: Count int -42\n")) << expected;
 
         for (const auto& step : {std::vector<std::string>{c.toOther, source, other},
                                  std::vector<std::string>{c.back, other, back}})
@@ -97,6 +101,12 @@ TEST(OtherKindProperties, KeptBothWays)
             EXPECT_NE(std::string::npos, text.find("<dc:title>Ελληνικά &amp; &lt;report&gt;</dc:title>")) << f;
             EXPECT_NE(std::string::npos, text.find("<meta:initial-creator>Ann Author</meta:initial-creator>")) << f;
             EXPECT_NE(std::string::npos, text.find("<meta:creation-date>2020-05-06T07:08:09")) << f;
+            if (kind == "docx")
+                for (const char* custom : {"<meta:user-defined meta:name=\"Город\" meta:value-type=\"string\">Да<",
+                                           "meta:name=\"Count\" meta:value-type=\"float\">-42<",
+                                           "meta:name=\"Done\" meta:value-type=\"boolean\">true<",
+                                           "meta:name=\"Due\" meta:value-type=\"date\">2026-03-04T05:06:07"})
+                    EXPECT_NE(std::string::npos, text.find(custom)) << f << ": " << custom;
         }
     }
 }

@@ -272,12 +272,9 @@ TEST_F(WpEdit, PastedPicturesReachLibreOffice)
     const std::vector<std::string> moved = {floating, inlined + "\" \"", inlined + "\"   \""};
     const std::string pastedFloat = "G anchor=char w=2160 h=1620 px=16x12 \"    End.\" at=7200,0 from=0,0";
     EXPECT_EQ((std::vector<std::string>{moved[0], moved[1], moved[2], pastedFloat}), found[saved[3]]) << report;
-    // Saved over its .doc the pasted floating picture stands in the line
-    // after "End.", at its size.
-    const std::vector<std::string>& overDoc = found[saved[0]];
-    ASSERT_EQ(4u, overDoc.size()) << report;
-    EXPECT_EQ(moved, std::vector<std::string>(overDoc.begin(), overDoc.begin() + 3));
-    EXPECT_NE(std::string::npos, overDoc[3].find("w=2160 h=1620 px=16x12 \"    End.\"")) << overDoc[3];
+    // Saved over its .doc as well: the pasted copy is a shape added to the
+    // drawing the save carries from the source.
+    EXPECT_EQ((std::vector<std::string>{moved[0], moved[1], moved[2], pastedFloat}), found[saved[0]]) << report;
     const std::vector<std::string> wrapped = {
         "G anchor=char w=2160 h=1440 px=30x20 \"\" at=1440,0 from=7,0",
         "G anchor=char w=2880 h=1150 px=30x20 \"\" at=4320,0 from=7,0",

@@ -324,4 +324,84 @@ TEST(DocPicturesFilter, PicturesInsertedSinceAreSavedOverTheSource)
     }
 }
 
+
+// A picture floating since the source was read (inserted, pasted or put
+// back) joins the drawing of a save over the source: its anchor character,
+// its shape with a new id after the source's, its blip in the store and
+// its anchor in the shape table, where the source has a drawing and where
+// it has none. Read back it is a floating shape of the file, not a picture
+// in the line.
+TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
+{
+    const std::string png = pictureBlipOf(kPicturesDoc);
+    ASSERT_FALSE(png.empty());
+    const auto newData = [&png]() {
+        return new SC_PictureDataW2003(reinterpret_cast<const unsigned char*>(png.data()), int32_t(png.size()), 16,
+                                       12, 6, 0);
+    };
+    const struct
+    {
+        const char* source;
+        uint32_t at;
+        // What the saved file's drawing holds: its shapes, and the new
+        // shape's anchor.
+        const char* shapes;
+        const char* anchor;
+    } cases[] = {
+        {ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", 20, "  shapes 1024 1025 1026 2049\n",
+         "anchor main 20 id 2049 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
+        {ZV_SOURCE_DIR "/formats/word/tests/data/text.doc", 5, "  shapes 1024 1025\n",
+         "anchor main 5 id 1025 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        const std::string dir = zvtest::makeTempDir();
+        const std::string source = dir + "/source.doc", out = dir + "/out.doc";
+        std::ofstream(source, std::ios::binary) << zvtest::readFile(c.source);
+        std::unique_ptr<Scribent_DOM> document = DocLoad(source);
+        const size_t before = document->MainTextStory().PictureList().size();
+        ORX::SC_Operations::SC_AddPicture()(*document, 0, SC_CursorRange(c.at, c.at), SC_CharUpdateProps(),
+                                            newData());
+        SC_PictureProperties& run = *document->MainTextStory().PictureList().GetPictureFromTextOffset(c.at);
+        std::unique_ptr<SC_FloatingPicture> place(new SC_FloatingPicture);
+        place->left = 1440;
+        place->top = 100;
+        place->right = 3600;
+        place->bottom = 1540;
+        place->horizontal = 1;
+        place->vertical = 2;
+        place->wrapMode = 2;
+        place->key = std::make_shared<SC_PictureAccessorKeyExternal>(Smart_ptr<SC_PictureData>(newData()));
+        run.setFloating(std::move(place));
+        // Saved over the source, then over that save: the second finds the
+        // picture among the shapes of the first and adds it no more.
+        const std::string twice = dir + "/twice.doc";
+        savePicturesTo(*document, out, source);
+        savePicturesTo(*document, twice, out);
+        for (const std::string& saved : {out, twice})
+        {
+            SCOPED_TRACE(saved);
+            FILE* f = std::fopen(saved.c_str(), "rb");
+            ASSERT_TRUE(f);
+            WrdBinaryReader reader;
+            const unsigned short none[1] = {0};
+            WrdPicturesReport report;
+            ASSERT_EQ(0, reader.start(f, none));
+            WrdReadPicturesAndDrawings(reader, report);
+            reader.finish();
+            std::fclose(f);
+            EXPECT_NE(std::string::npos, report.text.find(c.shapes)) << report.text;
+            EXPECT_NE(std::string::npos, report.text.find(c.anchor)) << report.text;
+            // The new blip is the picture's bytes, the last of the store.
+            ASSERT_FALSE(report.blips.empty());
+            EXPECT_EQ(png, report.blips.back());
+            // Read back: no new picture in the line; the anchor is a shape's.
+            std::unique_ptr<Scribent_DOM> again = DocLoad(saved);
+            EXPECT_EQ(before, again->MainTextStory().PictureList().size());
+            EXPECT_EQ(8, again->MainTextStory().GetDocText().GetChar(c.at));
+        }
+    }
+}
+
 } // namespace doc_pictures_filter_test
