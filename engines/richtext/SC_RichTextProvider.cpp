@@ -312,10 +312,6 @@ uint32_t SC_RichTextProvider::hiddenSpan(uint32_t offset, uint32_t start, uint32
                 }
                 else if (c != kShapeAnchor)
                     isHidden = codes > 0;
-                // A page number field without a result shows the number on
-                // its end mark, as LibreOffice shows it.
-                if (c == kFieldEnd && codes == 0 && pageNumberMarkAt(i + k))
-                    isHidden = false;
                 if (isHidden != state)
                 {
                     flips.offsets.push_back(i + k);
@@ -535,9 +531,6 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                         stored = text[0] == kNoResult && !shapeInLineAt(offset);
                 }
             }
-            else if (text[0] == kFieldEnd && pageNumberMarkAt(offset))
-                // The number of a field without a result: a piece of its own.
-                run = 1;
             else if (text[0] == kNonBreakingHyphen)
             {
                 // A .doc's non-breaking hyphen: the hyphen drawn, no break
@@ -1949,24 +1942,7 @@ int SC_RichTextProvider::CopyText(int pos, unsigned short* buffer, int count) co
     if (count <= 0 || !buffer || !toStory(pos, offset, &start, &length))
         return 0;
     const uint32_t n = std::min(static_cast<uint32_t>(count), start + length - offset);
-    const uint32_t copied = m_document.GetStory(m_story).GetDocText().CopyText(offset, buffer, n);
-    // The end mark showing a page number stands for one digit: the line
-    // draws the page's number there.
-    if (m_document.GetStory(m_story).CommandList().size() != 0)
-        for (uint32_t i = 0; i < copied; ++i)
-            if (buffer[i] == kFieldEnd && pageNumberMarkAt(offset + i))
-                buffer[i] = '0';
-    return static_cast<int>(copied);
-}
-
-bool SC_RichTextProvider::pageNumberMarkAt(uint32_t offset) const
-{
-    SC_Story& story = m_document.GetStory(m_story);
-    if (story.CommandList().size() == 0 || story.GetDocText().GetChar(offset) != kFieldEnd)
-        return false;
-    ORX::Smart_ptr<SC_FieldsCommand> found = story.CommandList().GetCommandData(offset);
-    return found && found->Anchor() == offset && found->NumChars() == 1 &&
-           (found->GetCommandID() == 1 || found->GetCommandID() == 2);
+    return static_cast<int>(m_document.GetStory(m_story).GetDocText().CopyText(offset, buffer, n));
 }
 
 unsigned short SC_RichTextProvider::GetCharAtPos(int pos) const

@@ -140,9 +140,6 @@ private:
     // The shape drawn from its own properties that stands in its line at
     // offset (a .docx's wp:inline), or null.
     const ORX::SCEngine::WordShapeAddress* shapeInLineAt(uint32_t offset) const;
-    // Whether the story's character at offset is the end mark of a page
-    // number field without a result, which shows the number in its place.
-    bool pageNumberMarkAt(uint32_t offset) const;
     // The mark of the numbered note whose reference is at offset into the
     // format (ZV_CharFormat::mark); false when no such note is there.
     bool noteMarkAt(uint32_t offset, ZV_CharFormat& format) const;

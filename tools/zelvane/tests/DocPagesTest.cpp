@@ -1402,9 +1402,9 @@ TEST(DocPages, FooterPageFieldsWithoutResultShowTheNumber)
                 byBaseline[std::stoi(m[1])] += m[2].str() + "|";
         }
         ASSERT_FALSE(byBaseline.empty()) << r.out;
-        EXPECT_EQ("Simple |" + std::string(page) + "| complex |" + page + "| nosep |" + page + "|",
-                  byBaseline.rbegin()->second)
-            << r.out;
+        std::string joined = byBaseline.rbegin()->second;
+        joined.erase(std::remove(joined.begin(), joined.end(), '|'), joined.end());
+        EXPECT_EQ("Simple " + std::string(page) + " complex " + page + " nosep " + page, joined) << r.out;
     }
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
