@@ -2,23 +2,10 @@
 
 #include "platform/graphics/PgContext.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <memory>
 
 namespace pf {
-
-namespace {
-
-cairo_status_t appendPngBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-} // namespace
 
 std::vector<uint8_t> UIImagePNGRepresentation(const ImageRef& image)
 {
@@ -37,10 +24,8 @@ std::vector<uint8_t> UIImagePNGRepresentation(const ImageRef& image)
     c->scaleCTM(image->scale(), -image->scale());
     image->drawInRect(*c, pg::Rect{0, 0, points.w, points.h});
     c->flush();
-    cairo_surface_t* surface = cairo_get_target(c->cairo());
-    if (cairo_surface_write_to_png_stream(surface, appendPngBytes, &out) != CAIRO_STATUS_SUCCESS)
-        out.clear();
-    return out;
+    const pg::ImageRef drawn = c->snapshot();
+    return drawn ? drawn->toPng() : out;
 }
 
 } // namespace pf
