@@ -346,18 +346,11 @@ tm_zip SaveDate()
 
 tm_zip FileDate(const std::string& path)
 {
-    tm_zip date = {};
     struct stat st;
     struct tm local;
-    if (stat(path.c_str(), &st) == 0 && localtime_r(&st.st_mtime, &local)) {
-        date.tm_sec = static_cast<uInt>(local.tm_sec);
-        date.tm_min = static_cast<uInt>(local.tm_min);
-        date.tm_hour = static_cast<uInt>(local.tm_hour);
-        date.tm_mday = static_cast<uInt>(local.tm_mday);
-        date.tm_mon = static_cast<uInt>(local.tm_mon);
-        date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    }
-    return date;
+    if (stat(path.c_str(), &st) == 0 && localtime_r(&st.st_mtime, &local))
+        return DateOf(local);
+    return tm_zip{};
 }
 
 } // namespace MiniZipSupport
