@@ -1262,10 +1262,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
     }
     ASSERT_EQ(6u, colours.size()) << r.out;
     const std::map<std::string, std::set<std::string>> inLineColours = {
-        {dir + "/inline-shapes.docx", {"#dc2828", "#28a03c"}}, {dir + "/picture-fills.docx", {"#788c28"}},
-        // A picture centred between the margins: the .doc save writes no
-        // alignment yet.
-        {dir + "/vml-floats.docx", {"#28c8dc"}}};
+        {dir + "/inline-shapes.docx", {"#dc2828", "#28a03c"}}, {dir + "/picture-fills.docx", {"#788c28"}}};
     int n = 0;
     for (const auto& file : colours)
     {
