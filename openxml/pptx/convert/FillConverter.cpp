@@ -306,7 +306,10 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
     switch (m_kind)
     {
     case NoFill: setter.TurnOff(); break;
-    case GroupFill: break;
+    // A group's fill left to a shape outside any group, or in a group of no
+    // fill of its own, fills nothing (a group's member takes the group's
+    // fill before it comes here).
+    case GroupFill: setter.TurnOff(); break;
     case SolidFill:
     {
         const CsColour colour = m_color ? m_color->GetColor() : ColorConverterUtils::Black();

@@ -423,7 +423,8 @@ TEST(FillConversion, KindsIntoEachTarget)
         const char* line;       // DefPptFillSetter<EshStroke>
     } rows[] = {
         {"no fill", boost::shared_ptr<PZX_FillProperty>(new PZX_NoFillProperty), "on=0", "on=0", "on=0"},
-        {"group", boost::shared_ptr<PZX_FillProperty>(new PZX_GroupFillProperty), "-", "-", "-"},
+        // A group fill with no group to take it from fills nothing.
+        {"group", boost::shared_ptr<PZX_FillProperty>(new PZX_GroupFillProperty), "on=0", "on=0", "on=0"},
         {"pattern", Pattern(), "on=0", "on=0", "on=0"},
         {"solid scheme", Solid(Scheme(PZX_SchemeColor::accent2)), "type=0 colour=ED7D31", "type=0 colour=ED7D31",
          "type=0 colour=ED7D31"},
