@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -295,6 +296,13 @@ std::string streamBytes(FILE* f)
 // through the working copy). The long part reads back whole.
 TEST(ZVZipArchive, UpdateIntoDestWritesWhatTheWorkingCopyGives)
 {
+    // Both ways stand for one save time: the members a save writes carry it
+    // (to two seconds), and the two ways run at different times.
+    struct FixedSaveTime
+    {
+        FixedSaveTime() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+        ~FixedSaveTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+    } fixed;
     PackageFile pkg;
     ASSERT_NE(pkg.f, nullptr);
     const std::string packageBytes = ziptest::readFile(pkg.path);
