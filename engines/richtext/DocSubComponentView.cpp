@@ -329,20 +329,8 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         ZV_ShapeAnchor anchor = given;
         // Aligned in the page or its margin: the area is the page's own
         // (across, the column is the margin's unless a table cell holds it).
-        if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
-            alignSide(anchor.left, anchor.right,
-                      anchor.horizontal == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageWidth())
-                                                                 : int64_t(margins.right) - margins.left,
-                      anchor.alignAcross);
-        if (anchor.alignDown &&
-            (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
-        {
-            alignSide(anchor.top, anchor.bottom,
-                      anchor.vertical == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageHeight())
-                                                               : int64_t(margins.bottom) - margins.top,
-                      anchor.alignDown);
+        if (alignOnPage(anchor, page, int64_t(margins.right) - margins.left, int64_t(margins.bottom) - margins.top))
             anchor.alignDown = 0;
-        }
         if (!paged)
             placeWithoutPage(anchor, margins.left);
         // The origin the anchor measures from, in page space; a
@@ -467,6 +455,21 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         if (anchor.textDocument)
             DrawTextBox(device, page, outer, anchor, left, top, right, bottom, dx, dy);
     }
+}
+
+bool DocSubComponentView::alignOnPage(ZV_ShapeAnchor& anchor, const ZV_RichTextPage& page, int64_t marginsWidth,
+                                      int64_t marginsHeight)
+{
+    if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
+        alignSide(anchor.left, anchor.right,
+                  anchor.horizontal == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageWidth()) : marginsWidth,
+                  anchor.alignAcross);
+    if (!anchor.alignDown || (anchor.vertical != ZV_ShapeAnchor::kPage && anchor.vertical != ZV_ShapeAnchor::kMargin))
+        return false;
+    alignSide(anchor.top, anchor.bottom,
+              anchor.vertical == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageHeight()) : marginsHeight,
+              anchor.alignDown);
+    return true;
 }
 
 void DocSubComponentView::alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align)

@@ -119,6 +119,12 @@ public:
     // value) in an area extent twips long from 0: low and high hold its
     // extent from 0 and get its edges.
     static void alignSide(int32_t& low, int32_t& high, int64_t extent, int32_t align);
+    // Places a shape aligned in the page or its margin (across unless it
+    // is placed by its character, down only against the page or the
+    // margin) on that page, whose text area is margins; true when it was
+    // placed down.
+    static bool alignOnPage(ZV_ShapeAnchor& anchor, const ZV_RichTextPage& page, int64_t marginsWidth,
+                            int64_t marginsHeight);
 
 protected:
     // Draws the pictures anchored at the positions [first, end) of this

@@ -106,17 +106,7 @@ void HeaderFooterView::WrapAreasOn(const ZV_RichTextPage& page, const Rectangle<
         if (anchor.wrap == ZV_ShapeAnchor::kWrapNone)
             continue;
         // Where the part's drawing places it (DrawAnchoredPictures).
-        if (anchor.alignAcross && anchor.horizontal != ZV_ShapeAnchor::kCharacterOrLine)
-            alignSide(anchor.left, anchor.right,
-                      anchor.horizontal == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageWidth())
-                                                                 : int64_t(margins.right) - margins.left,
-                      anchor.alignAcross);
-        if (anchor.alignDown &&
-            (anchor.vertical == ZV_ShapeAnchor::kPage || anchor.vertical == ZV_ShapeAnchor::kMargin))
-            alignSide(anchor.top, anchor.bottom,
-                      anchor.vertical == ZV_ShapeAnchor::kPage ? int64_t(page.pageProperties().PageHeight())
-                                                               : int64_t(margins.bottom) - margins.top,
-                      anchor.alignDown);
+        alignOnPage(anchor, page, int64_t(margins.right) - margins.left, int64_t(margins.bottom) - margins.top);
         int64_t x = anchor.horizontal == ZV_ShapeAnchor::kPage ? 0 : margins.left;
         int64_t y = anchor.vertical == ZV_ShapeAnchor::kPage ? 0 : margins.top;
         const bool atLine = anchor.vertical != ZV_ShapeAnchor::kMargin && anchor.vertical != ZV_ShapeAnchor::kPage;
