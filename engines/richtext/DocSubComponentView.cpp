@@ -710,6 +710,11 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
                         .shift(dx, dy));
     if (shown <= 0)
         return;
+    // Text that leaves room below it stands where the box anchors it: in
+    // the middle of its room or at the bottom (a turned box's down its
+    // turned layout, so across the box as drawn).
+    const int64_t spare = cut || anchor.goesOn ? 0 : std::max<int64_t>(0, height - shown);
+    const int64_t drop = anchor.textAnchor == 1 ? spare / 2 : anchor.textAnchor == 2 ? spare : 0;
     FootnoteTextProvider provider(text);
     FootnoteTextView view(m_owner, m_adapter, provider, m_layout->paginator(), context->mapper(),
                           context->fontFactory(), width);
@@ -732,9 +737,9 @@ void DocSubComponentView::DrawTextBox(ZV_iDevice& device, const ZV_RichTextPage&
                                                outer.toScreenY(static_cast<int>(textBottom)))
                              .shift(dx, dy));
     view.DrawNote(device, page,
-                  Rectangle<kPageSpace>(static_cast<int>(textLeft), static_cast<int>(textTop),
+                  Rectangle<kPageSpace>(static_cast<int>(textLeft), static_cast<int>(textTop + drop),
                                         static_cast<int>(textRight),
-                                        static_cast<int>(std::min<int64_t>(textTop + shown, 0x3FFFFFFF))),
+                                        static_cast<int>(std::min<int64_t>(textTop + drop + shown, 0x3FFFFFFF))),
                   0);
     if (cut)
         device.EndClip();

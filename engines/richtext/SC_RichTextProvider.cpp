@@ -1727,6 +1727,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 anchor.lineWidth = own->lineWidth;
                 anchor.growsWithText = own->fitToText;
                 anchor.textTurn = own->textTurn;
+                anchor.textAnchor = own->textAnchor;
             }
             else if (access)
             {
@@ -1738,6 +1739,7 @@ void SC_RichTextProvider::GetShapeAnchorsIn(int begin, int end, std::vector<ZV_S
                 // A box whose text goes on into another keeps its size.
                 anchor.growsWithText = look.fitToText && !anchor.goesOn;
                 anchor.textTurn = look.textTurn;
+                anchor.textAnchor = look.textAnchor;
             }
         }
         anchors.push_back(anchor);

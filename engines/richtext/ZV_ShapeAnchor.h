@@ -111,6 +111,10 @@ struct ZV_ShapeAnchor
     // turned down (top to bottom), 3 turned up (bottom to top); its text
     // is laid out across the box's height and drawn turned.
     int32_t textTurn = 0;
+    // Where its text stands down the room inside its insets (down the
+    // turned layout's height for turned text) when it takes less than all
+    // of it: 0 at the top, 1 in the middle, 2 at the bottom.
+    int32_t textAnchor = 0;
     // Its text goes on into the next box of a chain: it shows only the lines
     // that fit whole (the others are cut at its edge).
     bool goesOn = false;

@@ -9,7 +9,11 @@ orange 4 points wide and one without an outline. And OUT_DIR/box-picture.docx:
 a text box 3 by 2 inches placed on the page, outlined black, whose text
 holds a picture of those four colours, 1.6 by 1 inches, after two words;
 and OUT_DIR/box-picture-header.docx: the same box in the page's header,
-its picture named by an id only the header's relationships give.
+its picture named by an id only the header's relationships give; and
+OUT_DIR/box-anchors.docx: six text boxes whose line stands at the top, in
+the middle or at the bottom of the box (bodyPr anchor), across or turned
+down or up (vert), and one of three lines that grows to hold them
+(spAutoFit), as BOX_ANCHORS lists them.
 
 Usage: /usr/bin/python3 make_picture_packages.py OUT_DIR
 """
@@ -106,6 +110,48 @@ def main():
                 'w:bottom="1440" w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr></w:body>'
                 '</w:document>' % NS)
     write_package(os.path.join(sys.argv[1], "box-picture-header.docx"), document, header)
+    boxes = "".join(anchored_box(n, *b) for n, b in enumerate(BOX_ANCHORS, 1))
+    document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document %s '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><w:body><w:p>%s'
+                '<w:r><w:t>Main text.</w:t></w:r></w:p><w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar '
+                'w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" w:footer="720" '
+                'w:gutter="0"/></w:sectPr></w:body></w:document>' % (NS, boxes))
+    write_package(os.path.join(sys.argv[1], "box-anchors.docx"), document)
+
+
+# box-anchors.docx: text boxes 2 by 1.5 inches without fill or outline, each
+# with one line: where it stands on the page (inches), its bodyPr anchor and
+# vert, its word.
+BOX_ANCHORS = [
+    (1, 1.5, "t", "", "Top"),
+    (3.5, 1.5, "ctr", "", "Middle"),
+    (6, 1.5, "b", "", "Bottom"),
+    (1, 4, "t", "vert270", "Upward"),
+    (3.5, 4, "ctr", "vert", "Down"),
+    (6, 4, "b", "vert", "Left"),
+    (1, 6, "t", "", "Grown", 0.3, True),
+]
+
+
+def anchored_box(n, x, y, anchor, vert, word, height=1.5, grows=False):
+    """A box as BOX_ANCHORS gives it; one that grows with its text
+    (spAutoFit) holds three lines, more than its height."""
+    lines = 3 if grows else 1
+    return ('<w:r><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+            'relativeHeight="%d" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" '
+            'y="0"/><wp:positionH relativeFrom="page"><wp:posOffset>%s</wp:posOffset></wp:positionH><wp:positionV '
+            'relativeFrom="page"><wp:posOffset>%s</wp:posOffset></wp:positionV><wp:extent cx="%s" cy="%s"/>'
+            '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/><wp:docPr id="%d" name="Text Box %d"/>'
+            '<wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+            'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvSpPr '
+            'txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%s" cy="%s"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom><a:noFill/><a:ln><a:noFill/></a:ln></wps:spPr><wps:txbx>'
+            '<w:txbxContent>%s</w:txbxContent></wps:txbx><wps:bodyPr '
+            'lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="%s"%s><a:%s/></wps:bodyPr>'
+            '</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>'
+            % (n, emu(x), emu(y), emu(2), emu(height), n, n, emu(2), emu(height),
+               '<w:p><w:r><w:t>%s words</w:t></w:r></w:p>' % word * lines, anchor,
+               ' vert="%s"' % vert if vert else '', "spAutoFit" if grows else "noAutofit"))
 
 
 def write_package(path, document, header=None):

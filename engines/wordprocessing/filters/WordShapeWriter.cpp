@@ -217,6 +217,12 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
         text.setInsetRight(Emus(look.insets[2]));
         text.setInsetBottom(Emus(look.insets[3]));
         text.setFitShapeToText(look.fitToText);
+        // Its lines turned down (flow 1) or up (2), and its text in the
+        // middle (anchor 1) or at the bottom (2) of the box.
+        if (look.textTurn == 1 || look.textTurn == 3)
+            text.setFlow(look.textTurn == 1 ? 1 : 2);
+        if (look.textAnchor == 1 || look.textAnchor == 2)
+            text.setAnchor(look.textAnchor);
         if (look.fill >= 0)
         {
             made->getFill().setColor(Rgb(look.fill));

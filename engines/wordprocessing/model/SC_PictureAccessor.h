@@ -99,6 +99,8 @@ public:
         // across: 0 across, 1 turned down (top to bottom), 3 turned up
         // (bottom to top).
         int32_t textTurn = 0;
+        // Where its text stands down the box: 0 top, 1 middle, 2 bottom.
+        int32_t textAnchor = 0;
         // The shape's type (1 rectangle, 2 rounded rectangle, 3 ellipse, 20
         // line, ...; -1 unknown) and whether it is flipped either way.
         int32_t shapeType = -1;

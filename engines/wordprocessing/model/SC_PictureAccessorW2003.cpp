@@ -204,6 +204,14 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
     int32_t flow = 0;
     if (shapeNumber(shape, 0x88, flow))
         look.textTurn = flow == 1 || flow == 3 || flow == 5 ? 1 : flow == 2 ? 3 : 0;
+    // Where its text stands down the box (0x87): 1 and 4 in the middle, 2, 5,
+    // 7 and 9 at the bottom, the others (centred across or on a baseline
+    // too) at the top.
+    int32_t anchorText = 0;
+    if (shapeNumber(shape, 0x87, anchorText))
+        look.textAnchor = anchorText == 1 || anchorText == 4                                         ? 1
+                          : anchorText == 2 || anchorText == 5 || anchorText == 7 || anchorText == 9 ? 2
+                                                                                                     : 0;
     look.shapeType = shape.getShapeProperties().getShapeType();
     look.flipH = shape.getContentData().getSp().getFlag(EshSp::FlipH);
     look.flipV = shape.getContentData().getSp().getFlag(EshSp::FlipV);

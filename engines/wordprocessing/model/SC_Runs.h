@@ -410,6 +410,8 @@ public:
         // How its text's lines run, in quarter turns clockwise (0 across, 1
         // top to bottom, 3 bottom to top).
         int32_t textTurn = 0;
+        // Where its text stands down the box: 0 top, 1 middle, 2 bottom.
+        int32_t textAnchor = 0;
         // It stands in its line, as a character of its size, rather than
         // on the page by its offsets.
         bool inLine = false;

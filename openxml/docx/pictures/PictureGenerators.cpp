@@ -756,8 +756,13 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         static const char* const kInsets[] = {"lIns", "tIns", "rIns", "bIns"};
         for (int i = 0; i < 4; ++i)
             SetAttribute(body, kInsets[i], Emus(insets[i]));
-        SetAttribute(body, "anchor", ORX::zvstring(L"t"));
-        AddElement(body, kOutA, "noAutofit", "a");
+        // Its lines turned down or up, where its text stands down the box,
+        // and whether the box grows to hold its text.
+        if (look.textTurn == 1 || look.textTurn == 3)
+            SetAttribute(body, "vert", ORX::zvstring(look.textTurn == 1 ? L"vert" : L"vert270"));
+        SetAttribute(body, "anchor",
+                     ORX::zvstring(look.textAnchor == 1 ? L"ctr" : look.textAnchor == 2 ? L"b" : L"t"));
+        AddElement(body, kOutA, look.fitToText ? "spAutoFit" : "noAutofit", "a");
     }
     else
         AddElement(shape, kOutWps, "bodyPr", "wps");
@@ -788,7 +793,10 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
                               ";height:" + points(height) + ";z-index:" + (address->belowText ? "-" : "") +
                               std::to_string(id) +
                               ";mso-position-horizontal-relative:" + kVmlHorizontal[horizontal] +
-                              ";mso-position-vertical-relative:" + kVmlVertical[vertical];
+                              ";mso-position-vertical-relative:" + kVmlVertical[vertical] +
+                              (box && look.textAnchor == 1   ? ";v-text-anchor:middle"
+                               : box && look.textAnchor == 2 ? ";v-text-anchor:bottom"
+                                                             : "");
     const auto ascii = [](const std::string& text) { return ORX::zvstring(std::wstring(text.begin(), text.end()).c_str()); };
     SetAttribute(vml, "id", ascii("_x0000_s" + std::to_string(1024 + id)));
     if (!drawn)
@@ -822,6 +830,13 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         XmlNode& textbox = AddElement(vml, kOutV, "textbox", "v");
         SetAttribute(textbox, "inset", ascii(points(insets[0]) + "," + points(insets[1]) + "," + points(insets[2]) +
                                              "," + points(insets[3])));
+        std::string flow = look.textTurn == 1   ? "layout-flow:vertical"
+                           : look.textTurn == 3 ? "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top"
+                                                : "";
+        if (look.fitToText)
+            flow += std::string(flow.empty() ? "" : ";") + "mso-fit-shape-to-text:t";
+        if (!flow.empty())
+            SetAttribute(textbox, "style", ascii(flow));
         textbox.Children().push_back(std::move(content));
     }
     static const char* const kVmlWrap[] = {"square", "topAndBottom", "square", "none"};

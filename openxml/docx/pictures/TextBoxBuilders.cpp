@@ -285,6 +285,10 @@ bool ReadDrawingTextBox(const XmlNode& drawing, DocxTextBox& box)
         // Its lines turned down (vert, eaVert, ...) or up (vert270).
         const std::string vert = BoxAscii(BoxAttribute(body->second, "vert"));
         box.look.textTurn = vert == "vert270" ? 3 : vert.empty() || vert == "horz" || vert == "wordArtVert" ? 0 : 1;
+        // Where its text stands down the box: t (and the justified kinds) at
+        // the top, ctr in the middle, b at the bottom.
+        const std::string anchorText = BoxAscii(BoxAttribute(body->second, "anchor"));
+        box.look.textAnchor = anchorText == "ctr" ? 1 : anchorText == "b" ? 2 : 0;
     }
     return true;
 }
@@ -511,6 +515,14 @@ bool ReadVmlTextBox(const XmlNode& pict, DocxTextBox& box)
         // flow's other form says bottom-to-top.
         if (compact.find("layout-flow:vertical") != std::string::npos)
             box.look.textTurn = compact.find("mso-layout-flow-alt:bottom-to-top") != std::string::npos ? 3 : 1;
+        // Where its text stands down the box (v-text-anchor: top, middle,
+        // bottom, each perhaps with -center or -baseline after it).
+        const size_t anchorAt = compact.find("v-text-anchor:");
+        if (anchorAt != std::string::npos)
+        {
+            const std::string value = compact.substr(anchorAt + 14, compact.find(';', anchorAt) - anchorAt - 14);
+            box.look.textAnchor = value.compare(0, 6, "middle") == 0 ? 1 : value.compare(0, 6, "bottom") == 0 ? 2 : 0;
+        }
     }
     const std::string insets = BoxAscii(BoxAttribute(textbox->second, "inset"));
     for (size_t at = 0, side = 0; side < 4 && at <= insets.size(); ++side)

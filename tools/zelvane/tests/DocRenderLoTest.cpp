@@ -1644,6 +1644,98 @@ TEST(DocRenderLo, TurnedTextBoxesAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The box of the text ink (pixels dark on every channel) of each region
+// "KIND:x0,y0,x1,y1" given after the two pictures, ours against
+// LibreOffice's at 72 dpi: "same" when the sides that place its line lie
+// within 4 pixels of LibreOffice's (the line's start and its two edges
+// across its run: KIND a for lines across, d turned down, u turned up; their
+// length follows the fonts), one line a region.
+const char* const kInkBoxes =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "pictures = [np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3]]\n"
+    "sides = {'a': (0, 1, 3), 'd': (0, 1, 2), 'u': (0, 2, 3), 'g': (0, 1, 3)}\n"
+    "for region in sys.argv[3:]:\n"
+    "    kind, place = region.split(':')\n"
+    "    x0, y0, x1, y1 = (int(v) for v in place.split(','))\n"
+    "    boxes = []\n"
+    "    for a in pictures:\n"
+    "        ys, xs = np.nonzero((a[y0:y1, x0:x1] < 100).all(axis=2))\n"
+    "        boxes.append([int(xs.min()) + x0, int(ys.min()) + y0, int(xs.max()) + x0, int(ys.max()) + y0]\n"
+    "                     if xs.size else None)\n"
+    "    ok = None not in boxes and all(abs(boxes[0][i] - boxes[1][i]) <= 4 for i in sides[kind])\n"
+    "    print(region, boxes, 'same' if ok else 'differ')\n";
+
+// Text boxes whose line stands at the top, in the middle or at the bottom of
+// the box, across or turned, and a box grown to hold its three lines
+// (make_picture_packages.py's box-anchors.docx):
+// our drawing of the .docx, of its .doc save and LibreOffice's drawing of
+// that .doc saved back as .docx (and ours of that .docx's VML boxes alone)
+// each put the lines where LibreOffice draws the .docx's. Each line stood at the box's top (a turned one at its right
+// or left edge), the turn and the anchor were lost both ways between .doc
+// and .docx, and a .doc's growing box went into .docx keeping its size (its
+// last lines cut). (LibreOffice draws no .doc box's text but at the top, its own
+// .doc export's too, so our .doc is read back by us.)
+TEST(DocRenderLo, BoxTextStandsWhereItsBoxAnchorsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-box-anchors");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_picture_packages.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/box-anchors.docx";
+    const auto loPicture = [&](const std::string& file, const std::string& name) {
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
+        EXPECT_FALSE(pdf.empty()) << name;
+        EXPECT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/" + name}));
+        return dir + "/" + name + ".png";
+    };
+    const std::string theirs = loPicture(docx, "theirs");
+    r = runHost({"wp-doc", docx, "--save", dir + "/ours.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"docx-save", dir + "/ours.doc", dir + "/back.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The same .docx with only its VML boxes (each drawing's fallback),
+    // as readers before the 2010 shapes take it.
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                               "    members = {n: z.read(n) for n in z.namelist()}\n"
+                               "body = members['word/document.xml'].decode()\n"
+                               "members['word/document.xml'] = re.sub(r'<mc:Choice.*?</mc:Choice>', '', body,\n"
+                               "                                      flags=re.S).encode()\n"
+                               "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
+                               "    for n, data in members.items():\n"
+                               "        z.writestr(n, data)\n",
+                               dir + "/back.docx", dir + "/vml.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::pair<std::string, std::string>> pictures;
+    for (const std::string& file : {docx, dir + "/ours.doc", dir + "/vml.docx"})
+    {
+        const std::string name = file == docx ? "docx" : file == dir + "/vml.docx" ? "vml" : "doc";
+        r = runHost({"doc-render", file, dir + "/ours-" + name});
+        ASSERT_EQ(0, r.status) << name << ": " << r.err;
+        pictures.emplace_back(name, dir + "/ours-" + name + "/page-1.png");
+    }
+    pictures.emplace_back("LibreOffice's back.docx", loPicture(dir + "/back.docx", "back"));
+    for (const auto& picture : pictures)
+    {
+        // The boxes of the first row at 1.5 inches down, of the second at 4,
+        // at 1, 3.5 and 6 inches across, 2 by 1.5 inches.
+        r = runProgram(ZV_PYTHON, {"-c", kInkBoxes, picture.second, theirs, "a:72,108,216,216", "a:252,108,396,216",
+                                   "a:432,108,576,216", "u:72,288,216,396", "d:252,288,396,396",
+                                   "d:432,288,576,396", "g:72,432,216,500"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string::npos, r.out.find("differ")) << picture.first << ":\n" << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Pictures' colour adjustments through a .docx: LibreOffice's .doc of
 // page-picture-colours.fodt (brighter with less contrast and darker with
 // more, floating; in greys and in black and white, inline) saved as .docx,
