@@ -50,27 +50,29 @@ std::vector<uint32_t> toned(const pg::Image& image, uint32_t dark, uint32_t ligh
     return px;
 }
 
-} // namespace
-
-uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t dark, uint32_t light)
+// The decoded picture of the list's entry id; null for none or one that
+// cannot be decoded (a metafile).
+pg::ImageRef decoded(PZEngine::PZ_ImageList& list, uint32_t id)
 {
     const Smart_ptr<PZEngine::PZ_ImageBase> source = list.GetImage(id);
     if (!source)
-        return 0;
+        return pg::ImageRef();
     const Smart_ptr<PZEngine::PZ_Image> bytes = source->getImage();
     if (!bytes || !bytes->getBuffer() || bytes->getSize() == 0)
-        return 0;
+        return pg::ImageRef();
     const EshBlipTypeEnums type = bytes->getType();
     if (type != EshBlipType_png && type != EshBlipType_jpeg && type != EshBlipType_dib &&
         type != EshBlipType_cmykJpeg)
-        return 0;
-    const pg::ImageRef image = pg::Image::fromData(bytes->getBuffer(), bytes->getSize());
-    if (!image)
-        return 0;
-    const std::vector<uint32_t> px = toned(*image, dark & 0xFFFFFFu, light & 0xFFFFFFu);
-    const pg::ImageRef copy =
-        pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), image->width(), image->height(),
-                              image->width() * 4);
+        return pg::ImageRef();
+    return pg::Image::fromData(bytes->getBuffer(), bytes->getSize());
+}
+
+// Enters the pixels (premultiplied ARGB, w by h) in the list as a PNG made
+// in the session, or finds the same copy already there; its id, 0 when no
+// copy can be made.
+uint32_t addCopy(PZEngine::PZ_ImageList& list, const std::vector<uint32_t>& px, int w, int h)
+{
+    const pg::ImageRef copy = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), w, h, w * 4);
     if (!copy)
         return 0;
     const std::vector<uint8_t> png = copy->toPng();
@@ -101,6 +103,39 @@ uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t d
     return newId;
 }
 
+} // namespace
+
+uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t dark, uint32_t light)
+{
+    const pg::ImageRef image = decoded(list, id);
+    if (!image)
+        return 0;
+    return addCopy(list, toned(*image, dark & 0xFFFFFFu, light & 0xFFFFFFu), image->width(), image->height());
+}
+
+uint32_t AddCroppedPicture(PZEngine::PZ_ImageList& list, uint32_t id, const int32_t crops[4])
+{
+    // Each crop a fraction of the width or height in 16.16 (0x10000 the
+    // whole); a crop that widens the picture, or one that leaves no pixel,
+    // makes no copy.
+    if (std::any_of(crops, crops + 4, [](int32_t c) { return c < 0 || c >= 0x10000; }))
+        return 0;
+    const pg::ImageRef image = decoded(list, id);
+    if (!image)
+        return 0;
+    const int w = image->width(), h = image->height();
+    const auto edge = [](int size, int32_t crop) { return int((int64_t(size) * crop + 0x8000) >> 16); };
+    const int left = edge(w, crops[0]), top = edge(h, crops[1]);
+    const int right = w - edge(w, crops[2]), bottom = h - edge(h, crops[3]);
+    if (right <= left || bottom <= top)
+        return 0;
+    std::vector<uint32_t> px(size_t(right - left) * size_t(bottom - top));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            px[size_t(y - top) * size_t(right - left) + size_t(x - left)] = image->pixel(x, y);
+    return addCopy(list, px, right - left, bottom - top);
+}
+
 void UseDuotoneCopy(PptFillInfoProviderImpl& fill, PZEngine::PZ_ImageList& list)
 {
     if (!fill.m_blip.IsSet() || !fill.m_duotoneDark || !fill.m_duotoneLight || fill.m_grey || fill.m_biLevel ||
@@ -116,6 +151,24 @@ void UseDuotoneCopy(PptFillInfoProviderImpl& fill, PZEngine::PZ_ImageList& list)
     fill.m_blip.Set(toned);
     fill.m_duotoneDark.reset();
     fill.m_duotoneLight.reset();
+}
+
+void UseCroppedCopy(PptFillInfoProviderImpl& fill, PZEngine::PZ_ImageList& list)
+{
+    if (!fill.m_blip.IsSet() ||
+        !(fill.m_cropLeft.IsSet() || fill.m_cropTop.IsSet() || fill.m_cropRight.IsSet() || fill.m_cropBottom.IsSet()))
+        return;
+    const auto crop = [](const PZ_Utils::OptionalImpl<int32_t>& c) { return c.IsSet() ? c.Get() : 0; };
+    const int32_t crops[4] = {crop(fill.m_cropLeft), crop(fill.m_cropTop), crop(fill.m_cropRight),
+                              crop(fill.m_cropBottom)};
+    const uint32_t cropped = AddCroppedPicture(list, fill.m_blip.Get(), crops);
+    if (!cropped)
+        return;
+    fill.m_blip.Set(cropped);
+    fill.m_cropLeft.Reset();
+    fill.m_cropTop.Reset();
+    fill.m_cropRight.Reset();
+    fill.m_cropBottom.Reset();
 }
 
 } // namespace PZX_Engine_Conv

@@ -166,28 +166,33 @@ void EshFillSetter::SetTile(int32_t width, int32_t height, int32_t alignX, int32
 
 void PptShapeFillSetter::SetBlip(uint32_t blip)
 {
-    m_image.setBlip(blip);
+    if (m_frame)
+        m_image.setBlip(blip);
     m_fill.setBlip(blip);
 }
 
 void PptShapeFillSetter::SetCropLeft(int32_t crop)
 {
-    m_image.setCropLeft(crop);
+    if (m_frame)
+        m_image.setCropLeft(crop);
 }
 
 void PptShapeFillSetter::SetCropTop(int32_t crop)
 {
-    m_image.setCropTop(crop);
+    if (m_frame)
+        m_image.setCropTop(crop);
 }
 
 void PptShapeFillSetter::SetCropRight(int32_t crop)
 {
-    m_image.setCropRight(crop);
+    if (m_frame)
+        m_image.setCropRight(crop);
 }
 
 void PptShapeFillSetter::SetCropBottom(int32_t crop)
 {
-    m_image.setCropBottom(crop);
+    if (m_frame)
+        m_image.setCropBottom(crop);
 }
 
 void PptShapeFillSetter::SetPictureColours(bool grey, bool biLevel, const PZ_Utils::OptionalImpl<int32_t>& contrast,

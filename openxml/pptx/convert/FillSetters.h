@@ -153,7 +153,13 @@ public:
 class PptShapeFillSetter : public EshFillSetter
 {
 public:
-    PptShapeFillSetter(EshFill& fill, EshShapeImageData& image) : EshFillSetter(fill), m_image(image) {}
+    // A picture (frame) shows the fill's picture as its own, cropped and
+    // adjusted; any other shape only fills itself with it (a picture of its
+    // own would make readers take it for a rectangular picture).
+    PptShapeFillSetter(EshFill& fill, EshShapeImageData& image, bool frame = true)
+        : EshFillSetter(fill), m_image(image), m_frame(frame)
+    {
+    }
     void SetBlip(uint32_t blip) override;
     void SetCropLeft(int32_t crop) override;
     void SetCropTop(int32_t crop) override;
@@ -164,6 +170,7 @@ public:
 
 private:
     EshShapeImageData& m_image;
+    bool m_frame;
 };
 
 } // namespace PZX_Engine_Conv

@@ -202,7 +202,9 @@ public:
     {
         // A picture draws its own picture fill, whatever its shape
         // properties say.
-        InitShape(shape, shape.spPr, shape.blipFill.get(), shape.style.get()).SetFileId(shape.nvProps.cNvPr.id);
+        PptShapeInfoProviderImpl& provider = InitShape(shape, shape.spPr, shape.blipFill.get(), shape.style.get());
+        provider.SetFileId(shape.nvProps.cNvPr.id);
+        provider.SetPicture(true);
     }
     void visit(const PZX_GroupShape& group) override;
     void visit(const PZX_GraphicalObjectFrame& frame) override

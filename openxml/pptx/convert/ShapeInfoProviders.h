@@ -197,6 +197,10 @@ public:
     // "object"), for the load's warnings; empty for everything else.
     const std::string& GetUnshown() const { return m_unshown; }
     void SetUnshown(const std::string& what) { m_unshown = what; }
+    // Whether it is a picture (p:pic), whose picture fill is its picture,
+    // rather than a shape filled with a picture.
+    bool IsPicture() const { return m_picture; }
+    void SetPicture(bool picture) { m_picture = picture; }
     const PZ_Utils::OptionalImpl<int32_t>& GetShapeType() const { return m_shapeType; }
     void SetShapeType(int32_t type) { m_shapeType.Set(type); }
     void ClearShapeType() { m_shapeType.Reset(); }
@@ -249,6 +253,7 @@ private:
 
     uint32_t m_fileId = 0;
     std::string m_unshown;
+    bool m_picture = false;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;
     boost::shared_ptr<const PptFreeformGeometry> m_freeform;
     boost::shared_ptr<const PptTextRect> m_textRect;

@@ -236,9 +236,18 @@ void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProvi
     const ShapeColours colours(shape);
     if (colours.pair)
         PptFillInfoConverter::Postprocess(*fill, *colours.pair);
+    // A picture with its own outline (a rectangle) shows the fill's picture
+    // as its own, cropped; any other shape is filled with the picture's
+    // part that it shows.
+    const int32_t type = record.getShapeProperties().getShapeType();
+    const bool frame = shape.IsPicture() && (type == 1 || type == 75);
     if (pictures)
+    {
         UseDuotoneCopy(*fill, *pictures);
-    PptShapeFillSetter setter(record.getFill(), record.getImageData());
+        if (!frame)
+            UseCroppedCopy(*fill, *pictures);
+    }
+    PptShapeFillSetter setter(record.getFill(), record.getImageData(), frame);
     fill->Fill(setter);
 }
 

@@ -184,6 +184,37 @@ TEST(PptxFillsRender, DuotonePicturesSavedIntoPptRecoloured)
     EXPECT_EQ(0, status) << "our picture of the .ppt: " << figures;
 }
 
+// Slide 9 with an ellipse filled with a picture and a cropped picture cut
+// to an ellipse (make_fill_decks.py shapes), saved as a .ppt: LibreOffice's
+// picture of the .ppt, and ours, against LibreOffice's of the .pptx. Both
+// were saved as pictures of their own (a picture id, the crop), which
+// LibreOffice draws as rectangular pictures (4.1 mean, 96.7 % within 32):
+// the ellipse takes only the fill's picture, the crop a cropped copy.
+TEST(PptxFillsRender, ShapesFilledWithPicturesSavedIntoPptAsShapes)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-shapes-ppt");
+    const std::string deck = out + "/shapes.pptx", saved = out + "/shapes.ppt";
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
+                                                   "shapes", kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult edited = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult ours = runHost({"ppt-render", saved, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out + "/pptx", "960", "--no-text", "--slides", "9", "+",
+                                                 "png", saved, out + "/ppt", "960", "--no-text", "--slides", "9"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    int status = 0;
+    std::string figures = compare(out + "/pptx/9.png", out + "/ppt/9.png", &status);
+    EXPECT_EQ(0, status) << "LibreOffice's picture of the .ppt: " << figures;
+    figures = compare(out + "/pptx/9.png", out + "/ours/slide-009.png", &status);
+    EXPECT_EQ(0, status) << "our picture of the .ppt: " << figures;
+}
+
 // Slide 9 with its pictures' colour effects (make_fill_decks.py grey and
 // lum) against LibreOffice's. Drawn in their own colours: greys and black
 // and white 14.0 / 10.7 / 21.3 mean, 80.1 % within 32, brightness and

@@ -38,6 +38,10 @@
       dark blue and light yellow, its first picture shape between accent2
       darkened to 50 % and white; the second shape, the same picture, keeps
       its own colours.
+  make_fill_decks.py shapes DECK.pptx OUT.pptx
+      a copy whose slide 9 first picture is an ellipse filled with the
+      picture, its second (the cropped one) a picture cropped to an
+      ellipse.
   make_fill_decks.py grey DECK.pptx OUT.pptx
       a copy whose slide 9 first picture is drawn in greys (grayscl), its
       second, the cropped one, in black and white (biLevel).
@@ -326,6 +330,31 @@ def duotone(deck, out):
     print(out)
 
 
+def shapes(deck, out):
+    # Slide 9's first picture as an ellipse filled with it (a p:sp with a
+    # picture fill), the second, cropped, as a picture cropped to an
+    # ellipse (a p:pic whose outline is an ellipse).
+    with zipfile.ZipFile(deck) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    first = (b'<p:pic><p:nvPicPr><p:cNvPr id="51" name="" descr=""></p:cNvPr><p:cNvPicPr/><p:nvPr/></p:nvPicPr>'
+             b'<p:blipFill><a:blip r:embed="rId2"></a:blip><a:stretch/></p:blipFill><p:spPr><a:xfrm>'
+             b'<a:off x="720000" y="1080000"/><a:ext cx="2880000" cy="2160000"/></a:xfrm><a:prstGeom prst="rect">'
+             b'<a:avLst/></a:prstGeom><a:ln w="0"><a:noFill/></a:ln></p:spPr></p:pic>')
+    ellipse = (b'<p:sp><p:nvSpPr><p:cNvPr id="51" name=""/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>'
+               b'<a:off x="720000" y="1080000"/><a:ext cx="2880000" cy="2160000"/></a:xfrm><a:prstGeom '
+               b'prst="ellipse"><a:avLst/></a:prstGeom><a:blipFill><a:blip r:embed="rId2"></a:blip><a:stretch/>'
+               b'</a:blipFill><a:ln w="0"><a:noFill/></a:ln></p:spPr></p:sp>')
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            if info.filename == 'ppt/slides/slide9.xml':
+                if data.count(first) != 1 or data.count(b'<a:prstGeom prst="rect">') != 2:
+                    sys.exit('%s: slide 9 is not the expected one' % deck)
+                data = data.replace(first, ellipse).replace(b'<a:prstGeom prst="rect">',
+                                                            b'<a:prstGeom prst="ellipse">')
+            z.writestr(info, data)
+    print(out)
+
+
 def effects(deck, out, kind):
     # Slide 9's pictures with effects of one kind: the first in greys and
     # the second (cropped) in black and white; or the first brighter with
@@ -360,6 +389,8 @@ def main():
         crop(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == 'duotone':
         duotone(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == 'shapes':
+        shapes(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] in ('grey', 'lum'):
         effects(sys.argv[2], sys.argv[3], sys.argv[1])
     else:
