@@ -1455,6 +1455,13 @@ bool movedAreaList(XmlNode& element, const LineEdits& edits)
     return true;
 }
 
+// The children's lists of areas (sqref) moved; a child left without an area
+// goes.
+std::unique_ptr<XmlNode> movedAreaLists(const XmlNode* node, const LineEdits& edits)
+{
+    return keptChildren(node, [&](XmlNode& child) { return movedAreaList(child, edits); });
+}
+
 // The references of a formula's text moved (ShiftFormulaText).
 bool movedFormulaText(zvstring& formula, const LineEdits& edits, const std::u16string& sheetName,
                       bool bareOnSheet = true)
@@ -1753,6 +1760,13 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     moved.sheet[kSheetSortState] = movedSortState(record.sheet[kSheetSortState].get(), edits);
     moved.sheet[kSheetTableParts] = movedTableParts(record, edits);
     moved.sheet[kSheetScenarios] = movedScenarios(record.sheet[kSheetScenarios].get(), edits);
+    // What names cells of the sheet by their place: a smart tag or a watch
+    // whose cell went goes with it, a protected range or a list of ignored
+    // errors keeps the areas left.
+    moved.sheet[kSheetSmartTags] = movedRefs(record.sheet[kSheetSmartTags].get(), u"r", edits, true);
+    moved.sheet[kSheetCellWatches] = movedRefs(record.sheet[kSheetCellWatches].get(), u"r", edits, true);
+    moved.sheet[kSheetProtectedRanges] = movedAreaLists(record.sheet[kSheetProtectedRanges].get(), edits);
+    moved.sheet[kSheetIgnoredErrors] = movedAreaLists(record.sheet[kSheetIgnoredErrors].get(), edits);
     moved.conditionalFormatting.clear();
     for (const XmlNode& format : record.conditionalFormatting)
     {
@@ -2217,7 +2231,8 @@ bool XlsxSheetFeatures::MovesSlot(int slot)
 {
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
            slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetSortState ||
-           slot == kSheetTableParts || slot == kSheetScenarios;
+           slot == kSheetTableParts || slot == kSheetScenarios || slot == kSheetSmartTags || slot == kSheetCellWatches ||
+           slot == kSheetProtectedRanges || slot == kSheetIgnoredErrors;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

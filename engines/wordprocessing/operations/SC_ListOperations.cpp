@@ -79,9 +79,18 @@ void SC_ToggleList::SetBullet(Scribent_DOM& document, Story_t story, const SC_Cu
 {
     props.SetListFormatOverrideIndex(0);
     const std::vector<ORX::Smart_ptr<SC_Paragraph>> paragraphs = paragraphsOf(document, story, range);
+    // Over several paragraphs the bullets leave the empty ones out: those do
+    // not keep the range from counting as listed, or a second toggle over
+    // the same range could never take the bullets off.
+    bool skipEmpty = false;
+    if (paragraphs.size() > 1)
+        for (const ORX::Smart_ptr<SC_Paragraph>& p : paragraphs)
+            skipEmpty = skipEmpty || p->NumChars() > 1;
     bool allInList = true;
     for (const ORX::Smart_ptr<SC_Paragraph>& p : paragraphs)
     {
+        if (skipEmpty && p->NumChars() <= 1)
+            continue;
         const SC_ParagraphProperties* own = SC_ParaPropsRetriever::GetProperties(document, story, *p);
         if (!own || !own->IsInList())
         {

@@ -618,6 +618,62 @@ TEST(SheetFeaturesTranslators, SortStatesMoveWithTheAutoFilter)
     EXPECT_EQ("B3:B10:", describeSort(moved.sheet[kSheetSortState].get()));
 }
 
+// The lists that name cells by their place move with the edits: a smart
+// tag or a watch whose cell went goes with it, a protected range or a list
+// of ignored errors keeps the areas left and goes without one.
+TEST(SheetFeaturesTranslators, SmartTagsWatchesAndRangesMoveWithTheirCells)
+{
+    const auto listed = [](const char16_t* child, const char16_t* attribute, std::vector<const char*> refs) {
+        XmlNode list = element({});
+        for (const char* ref : refs)
+            list.Children().emplace_back(
+                PlainName((std::u16string(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\n") + child).c_str()),
+                element({{attribute, ref}}, {}));
+        return list;
+    };
+    // The attribute of each child, " " between them; "-" when none is left.
+    const auto refsOf = [](const XmlNode* list, const char16_t* attribute) {
+        if (!list)
+            return std::string("-");
+        std::string out;
+        for (const XmlNode::Child& c : list->Children())
+            out += (out.empty() ? "" : ",") + ORX::ToUtf8(*FindAttribute(c.second, attribute));
+        return out;
+    };
+    const struct
+    {
+        std::vector<SheetLineEdit> edits;
+        const char* tags;    // smart tags and watches, of C3 and E7
+        const char* ranges;  // protected ranges and ignored errors, of "B2:C4 E7" and "A1"
+    } cases[] = {
+        {{{true, false, 1, 1}}, "C4,E8", "B3:C5 E8,A1"},
+        {{{true, false, 7, 2}}, "C3,E7", "B2:C4 E7,A1"},
+        {{{false, false, 0, 1}}, "D3,F7", "C2:D4 F7,B1"},
+        {{{true, true, 2, 1}}, "E6", "B2:C3 E6,A1"},
+        {{{false, true, 4, 1}}, "C3", "B2:C4,A1"},
+        {{{true, true, 0, 7}}, "-", "-"},
+        {{{false, false, 3, 1}, {true, true, 0, 1}}, "C2,F6", "B1:C3 F6"},
+    };
+    for (const auto& k : cases)
+    {
+        SheetOpaqueFilterData record;
+        record.sheet[kSheetSmartTags].reset(new XmlNode(listed(u"cellSmartTags", u"r", {"C3", "E7"})));
+        record.sheet[kSheetCellWatches].reset(new XmlNode(listed(u"cellWatch", u"r", {"C3", "E7"})));
+        record.sheet[kSheetProtectedRanges].reset(new XmlNode(listed(u"protectedRange", u"sqref", {"B2:C4 E7", "A1"})));
+        record.sheet[kSheetIgnoredErrors].reset(new XmlNode(listed(u"ignoredError", u"sqref", {"B2:C4 E7", "A1"})));
+        SheetOpaqueFilterData moved;
+        XlsxSheetFeatures::Move(record, k.edits, ORX::zvstring(L"Sheet1"), moved);
+        const std::string name = std::to_string(k.edits[0].rows) + std::to_string(k.edits[0].deletion) + " " +
+                                 std::to_string(k.edits[0].first) + "+" + std::to_string(k.edits[0].count);
+        for (int slot : {kSheetSmartTags, kSheetCellWatches, kSheetProtectedRanges, kSheetIgnoredErrors})
+            EXPECT_TRUE(XlsxSheetFeatures::MovesSlot(slot)) << slot;
+        EXPECT_EQ(k.tags, refsOf(moved.sheet[kSheetSmartTags].get(), u"r")) << name;
+        EXPECT_EQ(k.tags, refsOf(moved.sheet[kSheetCellWatches].get(), u"r")) << name;
+        EXPECT_EQ(k.ranges, refsOf(moved.sheet[kSheetProtectedRanges].get(), u"sqref")) << name;
+        EXPECT_EQ(k.ranges, refsOf(moved.sheet[kSheetIgnoredErrors].get(), u"sqref")) << name;
+    }
+}
+
 // What edits take of a table, and the formulas' references to it that
 // break: a reference to a table gone, or naming a deleted column, becomes
 // #REF! whatever its form; the others, texts and quoted names stay.

@@ -385,8 +385,9 @@ TEST(SC_ToggleList, FirstToggleMakesTheBulletedList)
     EXPECT_EQ(0xFFFF, SC_ListUtils::GetBulletedListIndex(*doc));
 }
 
-// Toggling: all in a list -> all out; one outside -> all in the bulleted
-// list (an empty middle paragraph stays out); a first paragraph at level 0
+// Toggling: all in a list -> all out (empty paragraphs of several left
+// aside); one outside -> all in the bulleted list (an empty middle
+// paragraph stays out); a first paragraph at level 0
 // of a list keeps every level, else all go to level 0; the numbers of a
 // numbered list follow on undo and redo.
 TEST(SC_ToggleList, OnAndOff)
@@ -404,6 +405,14 @@ TEST(SC_ToggleList, OnAndOff)
     doc->Redo();
     EXPECT_EQ("1:0 - - -", membership(*doc));
     EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+    // The same range toggled again: the empty paragraph the bullets left out
+    // does not keep them on.
+    doc = paragraphs({"a", "", "c"});
+    SC_ListUtils::CreateBulletedList(*doc);
+    SC_ToggleList()(*doc, 0, SC_CursorRange(0, 5));
+    EXPECT_EQ("1:0 - 1:0", membership(*doc));
+    SC_ToggleList()(*doc, 0, SC_CursorRange(0, 5));
+    EXPECT_EQ("- - -", membership(*doc));
 
     for (uint32_t firstLevel : {0u, 1u})
     {
