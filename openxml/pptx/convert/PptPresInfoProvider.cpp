@@ -69,6 +69,11 @@ int32_t PptPresInfoProviderImpl::GetFirstSlideNum() const
     return m_model.firstSlideNum;
 }
 
+const PZX_Engine::PZX_PresentationShowProps* PptPresInfoProviderImpl::GetShowProps() const
+{
+    return m_model.props.showPr.get();
+}
+
 const PptSlideInfoProvider& PptPresInfoProviderImpl::GetSlideInfoProvider(uint32_t index) const
 {
     return *m_slides[index];

@@ -16,7 +16,7 @@ enum EshBlipTypeEnums : uint32_t;
 
 namespace ORX {
 namespace PZ_Utils { struct Buf; }
-namespace PZX_Engine { class PZX_PictureData; class PZX_Slide; class PZX_SlideLayout; }
+namespace PZX_Engine { class PZX_PictureData; class PZX_PresentationShowProps; class PZX_Slide; class PZX_SlideLayout; }
 namespace PZX_Engine_Conv {
 
 class PptFontCollectionInfoProvider;
@@ -65,6 +65,9 @@ public:
     virtual CsPoint<long> GetNotesSize() const = 0;
     virtual uint32_t GetSlidesCount() const = 0;
     virtual int32_t GetFirstSlideNum() const = 0;
+    // How the slide show runs (the presentation properties' showPr); null
+    // when the package states nothing.
+    virtual const PZX_Engine::PZX_PresentationShowProps* GetShowProps() const = 0;
     // Indices are not checked: callers stay below the counts.
     virtual const PptSlideInfoProvider& GetSlideInfoProvider(uint32_t index) const = 0;
     virtual uint32_t GetMasterInfoProvidersCount() const = 0;
@@ -92,6 +95,7 @@ public:
     CsPoint<long> GetNotesSize() const override { return m_notesSize; }
     uint32_t GetSlidesCount() const override { return static_cast<uint32_t>(m_slides.size()); }
     int32_t GetFirstSlideNum() const override;
+    const PZX_Engine::PZX_PresentationShowProps* GetShowProps() const override;
     const PptSlideInfoProvider& GetSlideInfoProvider(uint32_t index) const override;
     uint32_t GetMasterInfoProvidersCount() const override { return static_cast<uint32_t>(m_masters.size()); }
     const PptMasterInfoProvider& GetMasterInfoProvider(uint32_t index) const override;

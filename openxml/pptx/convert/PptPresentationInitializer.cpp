@@ -4,6 +4,7 @@
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -78,6 +79,7 @@ void PptPresentationInitializer::InitPresentation()
     const CsPoint<long> size = m_provider.GetSlidesSize();
     m_presentation.setSlideSize(static_cast<int>(size[0]), static_cast<int>(size[1]));
     InitFirstSlideNum();
+    InitSlideShow();
     InitEnvironment();
     InitializeImageList();
 }
@@ -109,6 +111,21 @@ void PptPresentationInitializer::InitFirstSlideNum()
     const CsPoint<long> notes = m_provider.GetNotesSize();
     if (notes[0] > 0 && notes[1] > 0)
         atom->m_notesSize = CsPoint<int32_t>(static_cast<int32_t>(notes[0]), static_cast<int32_t>(notes[1]));
+}
+
+void PptPresentationInitializer::InitSlideShow()
+{
+    // The package's show settings over the blank's: advancing by the
+    // slides' timings, the animations, the narration and looping until Esc.
+    const PZX_Engine::PZX_PresentationShowProps* show = m_provider.GetShowProps();
+    PZ_Object* child = show ? Utils::GetChild(document(m_presentation), PptSSDocInfoAtom::RecordType, 0) : nullptr;
+    PptSSDocInfoAtom* atom = child ? dynamic_cast<PptSSDocInfoAtom*>(child->getEshObject()) : nullptr;
+    if (!atom)
+        return;
+    atom->m_autoAdvance = show->useTimings;
+    atom->m_skipBuilds = !show->showAnimation;
+    atom->m_skipNarration = !show->showNarration;
+    atom->m_loop = show->loop;
 }
 
 void PptPresentationInitializer::InitEnvironment()

@@ -100,6 +100,7 @@ public:
     PZEngine::PZ_ImageList* GetPictures() override;
 
     void InitFirstSlideNum();
+    void InitSlideShow();
     void InitEnvironment();
     void InitFontCollection(PZEngine::PZ_Object& fontCollection);
     static void SetFontInfo(PptFontEntityAtom& atom, const PptFontInfoProvider& font);

@@ -29,6 +29,7 @@
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -765,6 +766,7 @@ public:
     CsPoint<long> GetNotesSize() const override { return CsPoint<long>(0, 0); }
     uint32_t GetSlidesCount() const override { return 0; }
     int32_t GetFirstSlideNum() const override { return 1; }
+    const PZX_Engine::PZX_PresentationShowProps* GetShowProps() const override { return show.get(); }
     const PptSlideInfoProvider& GetSlideInfoProvider(uint32_t) const override { throw CsException(1005); }
     uint32_t GetMasterInfoProvidersCount() const override { return 0; }
     const PptMasterInfoProvider& GetMasterInfoProvider(uint32_t) const override { throw CsException(1005); }
@@ -776,7 +778,49 @@ public:
     PptFontCollectionInfoProviderImpl fonts;
     PptMasterTextStyleInfoProviderImpl defaults;
     std::vector<std::unique_ptr<PptImageInfoProviderImpl>> images;
+    std::unique_ptr<PZX_Engine::PZX_PresentationShowProps> show;
 };
+
+// The package's show settings replace the blank's slide show flags: looping,
+// advancing by timings, animations and narration; without them the blank's
+// stay (advancing by timings, the rest off).
+TEST(PptPresentationInitializer, ShowSettingsReplaceTheBlanks)
+{
+    const auto flags = [](const PZ_Presentation& presentation) {
+        PZEngine::PZ_Object* child = Utils::GetChild(*presentation.GetDocument(), PptSSDocInfoAtom::RecordType, 0);
+        const PptSSDocInfoAtom* atom = child ? dynamic_cast<const PptSSDocInfoAtom*>(child->getEshObject()) : nullptr;
+        if (!atom)
+            return std::string("none");
+        return std::string(atom->m_autoAdvance ? "timings" : "-") + (atom->m_skipBuilds ? " no-animation" : "") +
+               (atom->m_skipNarration ? " no-narration" : "") + (atom->m_loop ? " loop" : "");
+    };
+    const struct
+    {
+        bool given, loop, timings, animation, narration;
+        const char* expected;
+    } rows[] = {
+        {false, false, false, false, false, "timings"},
+        {true, false, true, true, true, "timings"},
+        {true, true, false, true, true, "- loop"},
+        {true, false, true, false, false, "timings no-animation no-narration"},
+    };
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<PZ_Presentation> presentation = Blank();
+        FixedPresentation view;
+        if (row.given)
+        {
+            view.show.reset(new PZX_Engine::PZX_PresentationShowProps);
+            view.show->loop = row.loop;
+            view.show->useTimings = row.timings;
+            view.show->showAnimation = row.animation;
+            view.show->showNarration = row.narration;
+        }
+        PptPresentationInitializer initializer(*presentation, view);
+        initializer.InitPresentation();
+        EXPECT_EQ(row.expected, flags(*presentation)) << row.expected;
+    }
+}
 
 TEST(PptPresentationInitializer, FontTableReplacesTheBlanks)
 {
