@@ -53,6 +53,17 @@ inline bool isLibreOfficeTool(const std::string& tool)
     return tool == "soffice" || tool == "python3-uno";
 }
 
+// Sets the time a save stands for (SOURCE_DATE_EPOCH, seconds) while it
+// lives: the members a package save writes carry the save's time (to two
+// seconds), so that two saves give the same bytes only under one time.
+struct FixedSaveTime
+{
+    explicit FixedSaveTime(const char* seconds = "1700000000") { ::setenv("SOURCE_DATE_EPOCH", seconds, 1); }
+    ~FixedSaveTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+    FixedSaveTime(const FixedSaveTime&) = delete;
+    FixedSaveTime& operator=(const FixedSaveTime&) = delete;
+};
+
 // The whole content of a file; empty when it cannot be read.
 inline std::string readFile(const std::string& path)
 {

@@ -7,6 +7,7 @@
 #include "foundation/package/ZVZipArchive.h"
 #include "foundation/xml/BaseWriter.h"
 #include "foundation/zip/MemberCopy.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/package/tests/PackageTestSupport.h"
 #include "foundation/zip/ZipListing.h"
 #include "foundation/zip/ZipReader.h"
@@ -296,13 +297,8 @@ std::string streamBytes(FILE* f)
 // through the working copy). The long part reads back whole.
 TEST(ZVZipArchive, UpdateIntoDestWritesWhatTheWorkingCopyGives)
 {
-    // Both ways stand for one save time: the members a save writes carry it
-    // (to two seconds), and the two ways run at different times.
-    struct FixedSaveTime
-    {
-        FixedSaveTime() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
-        ~FixedSaveTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
-    } fixed;
+    // Both ways stand for one save time: the two ways run at different times.
+    const zvtest::FixedSaveTime fixed;
     PackageFile pkg;
     ASSERT_NE(pkg.f, nullptr);
     const std::string packageBytes = ziptest::readFile(pkg.path);

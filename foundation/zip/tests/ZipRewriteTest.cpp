@@ -62,13 +62,7 @@ std::vector<std::string> strayFiles(const std::string& folder, const std::string
     return stray;
 }
 
-// Sets the time a save stands for while it lives, so that two rewrites make
-// the same bytes.
-struct FixedSaveTime
-{
-    explicit FixedSaveTime(const char* seconds) { ::setenv("SOURCE_DATE_EPOCH", seconds, 1); }
-    ~FixedSaveTime() { ::unsetenv("SOURCE_DATE_EPOCH"); }
-};
+using zvtest::FixedSaveTime;
 
 // Rewrites made by the tests stand for one time, so that two of them give
 // the same bytes whenever they run; a test of the save's own time unsets it.

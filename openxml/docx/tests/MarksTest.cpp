@@ -574,6 +574,8 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
          "F HYPERLINK \\l \"_Top\" =3 F PAGE =3"},
     };
     const std::string dir = zvtest::makeTempDir("zv-docxmarksasdoc");
+    // The .docx saves before and after the .doc save stand for one time.
+    const zvtest::FixedSaveTime fixed;
     int n = 0;
     for (const Case& c : cases)
     {
