@@ -1674,7 +1674,10 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
     const size_t sections = std::min<size_t>(story.GetNumberOfSections(), m_document.SectionList().size());
     references.assign(sections, std::vector<ORX::ZavOFilter::HeaderReference>());
     const std::map<uint32_t, const SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
-    const ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
+    ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
+    // The headers' and footers' bookmarks, each part writing those in it.
+    std::deque<NamedNode> bookmarks;
+    ORX::ZavOFilter::AddDocBookmarks(story, content, bookmarks, m_bookmarkIds);
     const ORX::ZavOFilter::TextFieldMarks fields = ORX::ZavOFilter::FindTextFieldMarks(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, nullptr, &notes, &placeholders, &content};
     context.textFields = &fields;
@@ -1823,6 +1826,7 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     // a .doc, or that has styles the blank package lacks, gets a styles
     // part of its own, written after the text that names its ids.
     m_styleIds.clear();
+    m_bookmarkIds = 0;
     const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);
     bool ownStyles = false;
     if (!source && !record)
@@ -1856,8 +1860,11 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ProgressDivisor paragraphProgress = divisor;
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
     ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
-    // A .doc's fields: their codes and end marks as runs of their own.
+    // A .doc's bookmarks (a package's are its own markers, kept as read),
+    // then its fields: their codes and end marks as runs of their own.
     std::deque<NamedNode> fieldRuns;
+    if (!record)
+        ORX::ZavOFilter::AddDocBookmarks(story, content, fieldRuns, m_bookmarkIds);
     ORX::ZavOFilter::AddKeptFieldRuns(story, content, fieldRuns);
     // A .doc's notes and comments: their references and ranges in the text,
     // their texts in parts of their own.

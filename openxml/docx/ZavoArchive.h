@@ -198,6 +198,9 @@ private:
     // The ids of the styles part written for a document without a package
     // of its own, by style index; empty when the package's part is kept.
     std::vector<zvstring> m_styleIds;
+    // The next id a .doc's bookmark takes in the parts written (ids are
+    // unique across the document's parts).
+    uint32_t m_bookmarkIds = 0;
     // The settings' note properties for the notes parts written (their
     // separators and the .doc's numbering); empty when none was.
     std::string m_noteSettings;

@@ -1,7 +1,9 @@
 #include "openxml/docx/export/FieldGenerators.h"
 
 #include "engines/wordprocessing/filters/WordFieldData.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/MarkupRanges.h"
 
@@ -261,6 +263,73 @@ uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<Nam
         // The properties of the result's text (an end those of its last
         // character).
         entry.propertiesAt = e.rank == 0 && e.offset > 0 ? e.offset - 1 : e.offset;
+        added.push_back(entry);
+    }
+    MergeInlineEntries(added, content);
+    return written;
+}
+
+uint32_t AddDocBookmarks(SC_Story& story, StoryContent& content, std::deque<NamedNode>& nodes, uint32_t& nextId)
+{
+    struct Event
+    {
+        uint32_t offset;
+        // At one offset: the ends of bookmarks begun before it, then the
+        // starts, then the ends of empty bookmarks; each in list order.
+        int rank;
+        uint32_t order;
+        bool end;
+        uint32_t length;
+        const NamedNode* node;
+    };
+    std::vector<Event> events;
+    const uint32_t length = story.GetDocText().GetNumChars();
+    const uint32_t last = length > 0 ? length - 1 : 0;
+    uint32_t written = 0;
+    for (SC_BaseRunList::iterator it = story.BookmarkList().begin(); it != story.BookmarkList().end(); ++it)
+    {
+        const SC_BookmarkRun& run = static_cast<const SC_BookmarkRun&>(**it);
+        const WrdBookmark* bookmark = run.getVeltrixObject();
+        if (!bookmark || bookmark->name.m_ulCount == 0 || !bookmark->name.m_pBuffer || run.Anchor() > last)
+            continue;
+        const uint32_t first = run.Anchor(), lim = std::max(first, std::min(run.EndPos(), last));
+        const ORX::zvstring id = TextOf(std::to_string(nextId++).c_str());
+        NamedNode start(WmlName("bookmarkStart"), XmlNode());
+        start.second.Attributes().emplace_back(WmlName("id"), id);
+        start.second.Attributes().emplace_back(
+            WmlName("name"), ORX::zvstring(bookmark->name.m_pBuffer, bookmark->name.m_pBuffer + bookmark->name.m_ulCount));
+        nodes.push_back(std::move(start));
+        const NamedNode* startNode = &nodes.back();
+        NamedNode end(WmlName("bookmarkEnd"), XmlNode());
+        end.second.Attributes().emplace_back(WmlName("id"), id);
+        nodes.push_back(std::move(end));
+        const bool empty = lim == first;
+        events.push_back(Event{first, 1, written, false, lim - first, startNode});
+        events.push_back(Event{lim, empty ? 2 : 0, written, true, lim - first, &nodes.back()});
+        content.markers.push_back(startNode);
+        content.markers.push_back(&nodes.back());
+        ++written;
+    }
+    if (events.empty())
+        return 0;
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        if (a.offset != b.offset)
+            return a.offset < b.offset;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.order < b.order;
+    });
+    std::vector<InlineEntry> added;
+    added.reserve(events.size());
+    for (const Event& e : events)
+    {
+        InlineEntry entry{};
+        entry.offset = e.offset;
+        entry.node = e.node;
+        entry.inside = nullptr;
+        entry.group = e.rank == 0 ? 1 : e.rank == 1 ? 3 : 4;
+        entry.marker = MarkerAt{e.length, e.order, e.end};
+        entry.done = false;
         added.push_back(entry);
     }
     MergeInlineEntries(added, content);

@@ -43,6 +43,17 @@ TextFieldMarks FindTextFieldMarks(SCEngine::SC_Story& story);
 uint32_t AddKeptFieldRuns(SCEngine::SC_Story& story, StoryContent& content,
                           std::deque<OfficeOpenXML::NamedNode>& nodes);
 
+// Adds to the content, at their offsets, the markers of the bookmarks a
+// .doc (or an edit) gave the story's bookmark list: w:bookmarkStart with
+// its id and name where the bookmark begins, w:bookmarkEnd where it ends
+// (an end before a start at one offset, but an empty bookmark's own). A
+// bookmark past the story's last paragraph mark is left out; one ending
+// there ends before it. The elements are kept in nodes (which must outlive
+// the writing). The ids run from nextId, which is left past the last one;
+// the number of bookmarks written comes back.
+uint32_t AddDocBookmarks(SCEngine::SC_Story& story, StoryContent& content,
+                         std::deque<OfficeOpenXML::NamedNode>& nodes, uint32_t& nextId);
+
 // Adds entries (in offset order) to the content's list, each after what
 // stood at its offset before.
 struct InlineEntry;

@@ -38,6 +38,44 @@ TEST(DocMarksVerb, AgreesWithTheDocxExport)
         EXPECT_NE(std::string::npos, marks.out.find(expected)) << expected << "\n" << marks.out;
 }
 
+// marks.doc saved as .docx keeps the bookmarks of its main text and its
+// headers where LibreOffice's .docx export of the same source has them
+// (the same names over the same text), and LibreOffice's text of it shows
+// the REF field's bookmark text. The .doc's bookmarks were left out of the
+// .docx: its REF fields read "Error: Reference source not found". (Its
+// notes' bookmarks are not kept: the notes' text holds none.)
+TEST(DocMarksVerb, DocxSaveKeepsTheBookmarks)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docmarks-docx");
+    const std::string theirs = zvtest::convertWithLibreOffice(kData + "marks.fodt", "docx", dir + "/lo");
+    ASSERT_FALSE(theirs.empty());
+    const std::string ours = dir + "/marks.docx";
+    const HostResult saved = runHost({"docx-save", kData + "marks.doc", ours});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                                "import sys\n"
+                                                "sys.path.insert(0, sys.argv[1])\n"
+                                                "import marks_docx\n"
+                                                "ours = marks_docx.docx_marks(sys.argv[2])[0]\n"
+                                                "theirs = marks_docx.docx_marks(sys.argv[3])[0]\n"
+                                                "for story in ('main', 'headers'):\n"
+                                                "    print(story, sorted(ours[story][0].items()) == \n"
+                                                "          sorted(theirs[story][0].items()), sorted(ours[story][0].items()))\n",
+                                                kTests, ours, theirs});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("main True")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("headers True")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("'Alpha', 'enclosed words'")) << r.out;
+    const std::string text = zvtest::convertWithLibreOffice(ours, "txt", dir + "/txt");
+    ASSERT_FALSE(text.empty());
+    std::ifstream in(text);
+    std::stringstream shown;
+    shown << in.rdbuf();
+    EXPECT_NE(std::string::npos, shown.str().find("see enclosed words")) << shown.str();
+    EXPECT_EQ(std::string::npos, shown.str().find("Error")) << shown.str();
+}
+
 TEST(DocMarksVerb, RoundtripKeepsEveryMark)
 {
     const std::string dir = zvtest::makeTempDir("zv-docmarks-copy");
