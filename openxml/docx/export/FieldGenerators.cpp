@@ -124,6 +124,51 @@ void AppendCode(const std::vector<unsigned short>& code, const NamedNode* formDa
     flush();
 }
 
+// An element written at an offset of the story: at one offset by its rank,
+// then by its order.
+struct Placed
+{
+    uint32_t offset;
+    int rank;
+    int64_t order;
+    const NamedNode* node;
+    // A field's run (written with the properties of the text at
+    // propertiesAt), else a marker (its group and place among markers).
+    bool fieldRun;
+    uint32_t propertiesAt;
+    int group;
+    MarkerAt marker;
+};
+
+// The placed elements merged into the content's entries, in offset order:
+// at one offset after what stood there before.
+void mergePlaced(std::vector<Placed>& placed, StoryContent& content)
+{
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.offset != b.offset)
+            return a.offset < b.offset;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.order < b.order;
+    });
+    std::vector<InlineEntry> added;
+    added.reserve(placed.size());
+    for (const Placed& p : placed)
+    {
+        InlineEntry entry{};
+        entry.offset = p.offset;
+        entry.node = p.node;
+        entry.inside = nullptr;
+        entry.group = p.group;
+        entry.marker = p.marker;
+        entry.done = false;
+        entry.fieldRun = p.fieldRun;
+        entry.propertiesAt = p.propertiesAt;
+        added.push_back(entry);
+    }
+    MergeInlineEntries(added, content);
+}
+
 } // namespace
 
 bool TextFieldMarks::InCode(uint32_t offset) const
@@ -191,16 +236,14 @@ TextFieldMarks FindTextFieldMarks(SC_Story& story)
 
 uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<NamedNode>& nodes)
 {
-    struct Event
-    {
-        uint32_t offset;
-        // At one offset: the ends of fields begun before it (the one begun
-        // last first), then codes in text order.
-        int rank;
-        int64_t order;
-        const NamedNode* node;
+    // At one offset: the ends of fields begun before it (the one begun last
+    // first, rank 0), then codes in text order (rank 1). A run takes the
+    // properties of the result's text (an end those of its last character).
+    std::vector<Placed> events;
+    const auto place = [&events](uint32_t offset, int rank, int64_t order, const NamedNode* node) {
+        events.push_back(Placed{offset, rank, order, node, true, rank == 0 && offset > 0 ? offset - 1 : offset, 0,
+                                MarkerAt{0, 0, false}});
     };
-    std::vector<Event> events;
     uint32_t written = 0;
     const uint32_t length = story.GetDocText().GetNumChars();
     int64_t sequence = 0;
@@ -223,66 +266,35 @@ uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<Nam
             AppendCode(field->code, field->checkBox ? &data : nullptr, code.second);
             code.second.Children().push_back(FieldChar(2));
             nodes.push_back(std::move(code));
-            events.push_back(Event{run.Anchor(), 1, order, &nodes.back()});
+            place(run.Anchor(), 1, order, &nodes.back());
             continue;
         }
         AppendCode(field->code, nullptr, code.second);
         nodes.push_back(std::move(code));
-        events.push_back(Event{run.Anchor(), 1, order, &nodes.back()});
+        place(run.Anchor(), 1, order, &nodes.back());
         NamedNode end(WmlName("r"), XmlNode());
         end.second.Children().push_back(FieldChar(2));
         nodes.push_back(std::move(end));
         // An empty result: the end follows its own code.
         if (run.NumChars() == 0)
-            events.push_back(Event{run.EndPos(), 1, order, &nodes.back()});
+            place(run.EndPos(), 1, order, &nodes.back());
         else
-            events.push_back(Event{run.EndPos(), 0, -static_cast<int64_t>(run.Anchor()) * (int64_t(1) << 32) - order,
-                                   &nodes.back()});
+            place(run.EndPos(), 0, -static_cast<int64_t>(run.Anchor()) * (int64_t(1) << 32) - order, &nodes.back());
     }
-    if (events.empty())
-        return 0;
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        if (a.offset != b.offset)
-            return a.offset < b.offset;
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return a.order < b.order;
-    });
-    // Merged with the entries read, in offset order: at one offset the
-    // fields' runs come after what stood there before.
-    std::vector<InlineEntry> added;
-    added.reserve(events.size());
-    for (const Event& e : events)
-    {
-        InlineEntry entry{};
-        entry.offset = e.offset;
-        entry.node = e.node;
-        entry.inside = nullptr;
-        entry.done = false;
-        entry.fieldRun = true;
-        // The properties of the result's text (an end those of its last
-        // character).
-        entry.propertiesAt = e.rank == 0 && e.offset > 0 ? e.offset - 1 : e.offset;
-        added.push_back(entry);
-    }
-    MergeInlineEntries(added, content);
+    mergePlaced(events, content);
     return written;
 }
 
 uint32_t AddDocBookmarks(SC_Story& story, StoryContent& content, std::deque<NamedNode>& nodes, uint32_t& nextId)
 {
-    struct Event
-    {
-        uint32_t offset;
-        // At one offset: the ends of bookmarks begun before it, then the
-        // starts, then the ends of empty bookmarks; each in list order.
-        int rank;
-        uint32_t order;
-        bool end;
-        uint32_t length;
-        const NamedNode* node;
+    // At one offset: the ends of bookmarks begun before it (rank 0), then
+    // the starts (1), then the ends of empty bookmarks (2); each in list
+    // order, written as the markers of those groups are.
+    std::vector<Placed> events;
+    const auto place = [&events](uint32_t offset, int rank, uint32_t order, uint32_t length, const NamedNode* node) {
+        events.push_back(Placed{offset, rank, order, node, false, 0, rank == 0 ? 1 : rank == 1 ? 3 : 4,
+                                MarkerAt{length, order, rank != 1}});
     };
-    std::vector<Event> events;
     const uint32_t length = story.GetDocText().GetNumChars();
     const uint32_t last = length > 0 ? length - 1 : 0;
     uint32_t written = 0;
@@ -304,35 +316,13 @@ uint32_t AddDocBookmarks(SC_Story& story, StoryContent& content, std::deque<Name
         end.second.Attributes().emplace_back(WmlName("id"), id);
         nodes.push_back(std::move(end));
         const bool empty = lim == first;
-        events.push_back(Event{first, 1, written, false, lim - first, startNode});
-        events.push_back(Event{lim, empty ? 2 : 0, written, true, lim - first, &nodes.back()});
+        place(first, 1, written, lim - first, startNode);
+        place(lim, empty ? 2 : 0, written, lim - first, &nodes.back());
         content.markers.push_back(startNode);
         content.markers.push_back(&nodes.back());
         ++written;
     }
-    if (events.empty())
-        return 0;
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        if (a.offset != b.offset)
-            return a.offset < b.offset;
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return a.order < b.order;
-    });
-    std::vector<InlineEntry> added;
-    added.reserve(events.size());
-    for (const Event& e : events)
-    {
-        InlineEntry entry{};
-        entry.offset = e.offset;
-        entry.node = e.node;
-        entry.inside = nullptr;
-        entry.group = e.rank == 0 ? 1 : e.rank == 1 ? 3 : 4;
-        entry.marker = MarkerAt{e.length, e.order, e.end};
-        entry.done = false;
-        added.push_back(entry);
-    }
-    MergeInlineEntries(added, content);
+    mergePlaced(events, content);
     return written;
 }
 

@@ -52,6 +52,37 @@ void expectSlide9AsLibreOffice(const std::string& kind)
     EXPECT_EQ(0, status) << figures;
 }
 
+// fills.pptx as make_fill_decks.py KIND changes it, written to deck and
+// saved as a .ppt as the screen saves a .pptx.
+void saveSlide9DeckAsPpt(const std::string& kind, const std::string& deck, const std::string& saved)
+{
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py", kind,
+                                                   kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult edited = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+}
+
+// Slide 9 of the saved .ppt, as LibreOffice draws it and as we draw it,
+// against LibreOffice's picture of the deck: within compare()'s bounds.
+void expectSavedSlide9AsLibreOffice(const std::string& out, const std::string& deck, const std::string& saved)
+{
+    const HostResult ours = runHost({"ppt-render", saved, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out + "/pptx", "960", "--no-text", "--slides", "9", "+",
+                                                 "png", saved, out + "/ppt", "960", "--no-text", "--slides", "9"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    int status = 0;
+    std::string figures = compare(out + "/pptx/9.png", out + "/ppt/9.png", &status);
+    EXPECT_EQ(0, status) << "LibreOffice's picture of the .ppt: " << figures;
+    figures = compare(out + "/pptx/9.png", out + "/ours/slide-009.png", &status);
+    EXPECT_EQ(0, status) << "our picture of the .ppt: " << figures;
+}
+
 } // namespace
 
 TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
@@ -156,11 +187,7 @@ TEST(PptxFillsRender, DuotonePicturesSavedIntoPptRecoloured)
 {
     const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-duotone-ppt");
     const std::string deck = out + "/duotone.pptx", saved = out + "/duotone.ppt";
-    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
-                                                   "duotone", kData + "fills.pptx", deck});
-    ASSERT_EQ(0, made.status) << made.out << made.err;
-    const HostResult edited = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
-    ASSERT_EQ(0, edited.status) << edited.err;
+    ASSERT_NO_FATAL_FAILURE(saveSlide9DeckAsPpt("duotone", deck, saved));
     // The deck's two pictures and two recoloured copies (the background's
     // and the first shape's); the second shape keeps picture 1.
     const HostResult copy = runHost({"ppt-open", saved});
@@ -168,20 +195,7 @@ TEST(PptxFillsRender, DuotonePicturesSavedIntoPptRecoloured)
     EXPECT_NE(std::string::npos, copy.out.find("\npicture 2 6 109\npicture 3 6 ")) << copy.out;
     EXPECT_NE(std::string::npos, copy.out.find("\npicture 4 6 ")) << copy.out;
     EXPECT_EQ(std::string::npos, copy.out.find("\npicture 5 ")) << copy.out;
-    const HostResult ours = runHost({"ppt-render", saved, out + "/ours", "--width", "960", "--no-comments"});
-    ASSERT_EQ(0, ours.status) << ours.err;
-
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("python3-uno");
-    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
-                                                 "png", deck, out + "/pptx", "960", "--no-text", "--slides", "9", "+",
-                                                 "png", saved, out + "/ppt", "960", "--no-text", "--slides", "9"});
-    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-    int status = 0;
-    std::string figures = compare(out + "/pptx/9.png", out + "/ppt/9.png", &status);
-    EXPECT_EQ(0, status) << "LibreOffice's picture of the .ppt: " << figures;
-    figures = compare(out + "/pptx/9.png", out + "/ours/slide-009.png", &status);
-    EXPECT_EQ(0, status) << "our picture of the .ppt: " << figures;
+    expectSavedSlide9AsLibreOffice(out, deck, saved);
 }
 
 // Slide 9 with an ellipse filled with a picture and a cropped picture cut
@@ -194,25 +208,8 @@ TEST(PptxFillsRender, ShapesFilledWithPicturesSavedIntoPptAsShapes)
 {
     const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-shapes-ppt");
     const std::string deck = out + "/shapes.pptx", saved = out + "/shapes.ppt";
-    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
-                                                   "shapes", kData + "fills.pptx", deck});
-    ASSERT_EQ(0, made.status) << made.out << made.err;
-    const HostResult edited = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
-    ASSERT_EQ(0, edited.status) << edited.err;
-    const HostResult ours = runHost({"ppt-render", saved, out + "/ours", "--width", "960", "--no-comments"});
-    ASSERT_EQ(0, ours.status) << ours.err;
-
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("python3-uno");
-    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
-                                                 "png", deck, out + "/pptx", "960", "--no-text", "--slides", "9", "+",
-                                                 "png", saved, out + "/ppt", "960", "--no-text", "--slides", "9"});
-    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-    int status = 0;
-    std::string figures = compare(out + "/pptx/9.png", out + "/ppt/9.png", &status);
-    EXPECT_EQ(0, status) << "LibreOffice's picture of the .ppt: " << figures;
-    figures = compare(out + "/pptx/9.png", out + "/ours/slide-009.png", &status);
-    EXPECT_EQ(0, status) << "our picture of the .ppt: " << figures;
+    ASSERT_NO_FATAL_FAILURE(saveSlide9DeckAsPpt("shapes", deck, saved));
+    expectSavedSlide9AsLibreOffice(out, deck, saved);
 }
 
 // Slide 9 with its pictures' colour effects (make_fill_decks.py grey and
