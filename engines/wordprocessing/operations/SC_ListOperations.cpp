@@ -79,9 +79,18 @@ void SC_ToggleList::SetBullet(Scribent_DOM& document, Story_t story, const SC_Cu
 {
     props.SetListFormatOverrideIndex(0);
     const std::vector<ORX::Smart_ptr<SC_Paragraph>> paragraphs = paragraphsOf(document, story, range);
+    // Bullets given to several paragraphs leave the empty ones out, so the
+    // empty ones do not count here either: the same range toggled again
+    // takes the bullets off. A range of empty paragraphs only counts them.
+    bool anyWithText = false;
+    if (paragraphs.size() > 1)
+        for (const ORX::Smart_ptr<SC_Paragraph>& p : paragraphs)
+            anyWithText = anyWithText || p->NumChars() > 1;
     bool allInList = true;
     for (const ORX::Smart_ptr<SC_Paragraph>& p : paragraphs)
     {
+        if (anyWithText && p->NumChars() <= 1)
+            continue;
         const SC_ParagraphProperties* own = SC_ParaPropsRetriever::GetProperties(document, story, *p);
         if (!own || !own->IsInList())
         {

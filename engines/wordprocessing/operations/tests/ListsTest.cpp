@@ -386,7 +386,8 @@ TEST(SC_ToggleList, FirstToggleMakesTheBulletedList)
 }
 
 // Toggling: all in a list -> all out; one outside -> all in the bulleted
-// list (an empty middle paragraph stays out); a first paragraph at level 0
+// list (an empty middle paragraph stays out, and does not keep the same
+// range from being toggled off again); a first paragraph at level 0
 // of a list keeps every level, else all go to level 0; the numbers of a
 // numbered list follow on undo and redo.
 TEST(SC_ToggleList, OnAndOff)
@@ -394,6 +395,10 @@ TEST(SC_ToggleList, OnAndOff)
     std::unique_ptr<Scribent_DOM> doc = paragraphs({"a", "", "c", "d"});
     SC_ListUtils::CreateBulletedList(*doc);
     SC_ToggleList()(*doc, 0, SC_CursorRange(0, 5));
+    EXPECT_EQ("1:0 - 1:0 -", membership(*doc));
+    SC_ToggleList()(*doc, 0, SC_CursorRange(0, 5));
+    EXPECT_EQ("- - - -", membership(*doc));
+    doc->Undo();
     EXPECT_EQ("1:0 - 1:0 -", membership(*doc));
     SC_ToggleList()(*doc, 0, SC_CursorRange(5, 5));
     EXPECT_EQ("1:0 - 1:0 1:0", membership(*doc));
