@@ -171,6 +171,22 @@ boost::shared_ptr<PptFontStyleRef> ConvertFontRef(const PZX_FontStyleRef& ref, c
     return out;
 }
 
+// The shape's own hidden flag (its cNvPr's), whatever its kind.
+bool HiddenInFile(const PZX_ShapeBase& shape)
+{
+    struct Reader : PZX_ShapeConstVisitor
+    {
+        bool hidden = false;
+        void visit(const PZX_Shape& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        void visit(const PZX_Connector& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        void visit(const PZX_Picture& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        void visit(const PZX_GroupShape& s) override { hidden = s.nvGrpSpPr.cNvPr.hidden; }
+        void visit(const PZX_GraphicalObjectFrame& s) override { hidden = s.nvProps.cNvPr.hidden; }
+    } reader;
+    shape.accept(reader);
+    return reader.hidden;
+}
+
 class Converter : public PZX_ShapeConstVisitor
 {
 public:
@@ -356,6 +372,7 @@ boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeConverterBase::Convert(c
 {
     Converter converter(parent, slide, ph, fontBuilder);
     shape.accept(converter);
+    converter.m_result->SetHiddenInFile(HiddenInFile(shape));
     converter.m_result->SetColorMap(slide.colorMap.get());
     converter.m_result->UpdateChildrenColorMap();
     return converter.m_result;

@@ -69,8 +69,12 @@ public:
     // Null when the shape has no bounds.
     const PptOrientedBounds* GetOrientedBounds() const { return m_hasBounds ? &m_bounds : nullptr; }
     void SetOrientedBounds(const PptOrientedBounds& bounds);
-    bool IsHidden() const { return m_hidden; }
+    // Hidden on its page: by the page's layout (SetHidden) or by the
+    // file's own flag on the shape (its cNvPr hidden), either way drawn by
+    // nobody.
+    bool IsHidden() const { return m_hidden || m_hiddenInFile; }
     void SetHidden(bool hidden) { m_hidden = hidden; }
+    void SetHiddenInFile(bool hidden) { m_hiddenInFile = hidden; }
     const PZX_Engine::PZX_ColorMap* GetColorMap() const { return m_colorMap; }
     void SetColorMap(const PZX_Engine::PZX_ColorMap* map) { m_colorMap = map; }
 
@@ -85,6 +89,7 @@ protected:
     PptOrientedBounds m_bounds;
     const PZX_Engine::PZX_ColorMap* m_colorMap = nullptr;
     bool m_hidden = false;
+    bool m_hiddenInFile = false;
 };
 
 typedef boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderPtr;

@@ -465,7 +465,9 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
     processor.pictures = pictures;
     processor.childAnchorsOnly = true;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
-        if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))
+        if (child->IsHidden())
+            continue; // hidden in the file: drawn by nobody
+        else if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))
         {
             object->AppendChild(*member);
             member.release();

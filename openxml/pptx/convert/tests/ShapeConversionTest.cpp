@@ -402,6 +402,40 @@ TEST(ShapeConversion, AdjustValuesAreNeverMerged)
     EXPECT_EQ(std::vector<int32_t>({5400}), objects[1].adjust);
 }
 
+// A shape the file marks hidden (its cNvPr's hidden) is drawn by nobody:
+// no object for it, whatever its kind; a hidden group goes with its
+// members, a group's hidden member alone; the master's own hidden shape
+// shows on no slide.
+TEST(ShapeConversion, ShapesHiddenInTheFileGetNoObject)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Shape> onMaster = Sp({-1, 0, true, 0, 0, 400, 400, true});
+    onMaster->nvProps.cNvPr.hidden = true;
+    Add(*deck.master, onMaster);
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    Add(*slide, Sp({-1, 0, true, 0, 0, 1000, 1000, true}));
+    boost::shared_ptr<PZX_Shape> hidden = Sp({-1, 0, true, 0, 0, 2000, 2000, true});
+    hidden->nvProps.cNvPr.hidden = true;
+    Add(*slide, hidden);
+    boost::shared_ptr<PZX_GroupShape> hiddenGroup = Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500})});
+    hiddenGroup->nvGrpSpPr.cNvPr.hidden = true;
+    Add(*slide, hiddenGroup);
+    boost::shared_ptr<PZX_Shape> member = Sp({-1, 0, true, 0, 0, 300, 300, true});
+    member->nvProps.cNvPr.hidden = true;
+    Add(*slide, Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500}), member}));
+    boost::shared_ptr<PZX_Connector> line(new PZX_Connector);
+    line->nvProps.cNvPr.hidden = true;
+    Add(*slide, line);
+    deck.model.slides.Append(slide);
+
+    Converted converted(deck.model);
+    EXPECT_EQ("ClosedAutoShape -1/-1 type 1 0 0 0 0\n"
+              "Group -1/-1 type group 0 0 576 576\n"
+              "  ClosedAutoShape -1/-1 type 0 0 0 500 500\n",
+              converted.Slide(0, 1));
+    EXPECT_EQ(std::string::npos, converted.Master(0).find("type 1 0 0 400 400"));
+}
+
 TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
 {
     Deck deck;
