@@ -65,7 +65,7 @@ public:
     ESH_SET_BOOL(ForceDash)
     ESH_IS(MasterId) ESH_GET_LONG(MasterId) ESH_SET_LONG(MasterId)
     ESH_IS(Bullet) ESH_GET_BOOL(Bullet) ESH_SET_BOOL(Bullet) ESH_UNSET(Bullet)
-    ESH_IS(Hidden) ESH_GET_BOOL(Hidden)
+    ESH_IS(Hidden) ESH_GET_BOOL(Hidden) ESH_SET_BOOL(Hidden)
 
     // The shape record's instance as a signed 16-bit shape type.
     int16_t getShapeType() const;

@@ -128,8 +128,10 @@ bool ZVDocument::CloseFile()
         m_file = nullptr;
     }
     removeStateItem();
-    ZVWipeText(m_openPassword);
-    ZVWipeText(m_modifyPassword);
+    // The passwords stay with the document until it goes: an editor that
+    // closes its file once the load has read it still saves its state,
+    // the open password with it, when the application goes to the
+    // background.
     return true;
 }
 

@@ -34,7 +34,8 @@ public:
     // when the file does not open. A CsException of the check closes the
     // file and is thrown again with its code.
     bool OpenFile(const std::string& path);
-    // Releases the filter and closes the file; always true.
+    // Releases the filter and closes the file; always true. The passwords
+    // stay until the document goes.
     bool CloseFile();
     // Whether the filter can read the file with the password it has; the
     // first answer is recorded. Anything the filter's check throws becomes

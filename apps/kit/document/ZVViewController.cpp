@@ -49,6 +49,11 @@ ZVViewController::ZVViewController()
 
 ZVViewController::~ZVViewController()
 {
+    // Going with a process that was sent to the background or told it ends
+    // (its state saved for the next launch): the secret-store item of that
+    // state stays, so that the relaunch reopens the document without asking.
+    if (m_appWillTerminate && m_document)
+        m_document->keepStateItemOnClose();
     stopObservingAll();
     if (m_validator)
         m_validator->setDelegate(nullptr);

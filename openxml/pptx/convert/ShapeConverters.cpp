@@ -171,6 +171,32 @@ boost::shared_ptr<PptFontStyleRef> ConvertFontRef(const PZX_FontStyleRef& ref, c
     return out;
 }
 
+// The shape's own hidden flag (its cNvPr's), whatever its kind.
+bool HiddenInFile(const PZX_ShapeBase& shape)
+{
+    struct Reader : PZX_ShapeConstVisitor
+    {
+        bool hidden = false;
+        void visit(const PZX_Shape& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        void visit(const PZX_Connector& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        void visit(const PZX_Picture& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        void visit(const PZX_GroupShape& s) override { hidden = s.nvGrpSpPr.cNvPr.hidden; }
+        void visit(const PZX_GraphicalObjectFrame& s) override { hidden = s.nvProps.cNvPr.hidden; }
+    } reader;
+    shape.accept(reader);
+    return reader.hidden;
+}
+
+// Marks a shape hidden by the file; a group's members with it (the group
+// record has no hidden flag of its own that readers take).
+void MarkHiddenInFile(PptShapeInfoProviderBaseImpl& shape)
+{
+    shape.SetHiddenInFile(true);
+    if (PptGroupInfoProviderImpl* group = dynamic_cast<PptGroupInfoProviderImpl*>(&shape))
+        for (const PptShapeInfoProviderPtr& child : group->Shapes())
+            MarkHiddenInFile(*child);
+}
+
 class Converter : public PZX_ShapeConstVisitor
 {
 public:
@@ -358,6 +384,8 @@ boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeConverterBase::Convert(c
 {
     Converter converter(parent, slide, ph, fontBuilder);
     shape.accept(converter);
+    if (HiddenInFile(shape))
+        MarkHiddenInFile(*converter.m_result);
     converter.m_result->SetColorMap(slide.colorMap.get());
     converter.m_result->UpdateChildrenColorMap();
     return converter.m_result;

@@ -69,8 +69,13 @@ public:
     // Null when the shape has no bounds.
     const PptOrientedBounds* GetOrientedBounds() const { return m_hasBounds ? &m_bounds : nullptr; }
     void SetOrientedBounds(const PptOrientedBounds& bounds);
+    // A master's shape hidden on the page by its layout: it gets no object.
     bool IsHidden() const { return m_hidden; }
     void SetHidden(bool hidden) { m_hidden = hidden; }
+    // Marked hidden by the file (its cNvPr hidden): kept, hidden, so that
+    // nobody draws it and a save keeps it.
+    bool IsHiddenInFile() const { return m_hiddenInFile; }
+    void SetHiddenInFile(bool hidden) { m_hiddenInFile = hidden; }
     const PZX_Engine::PZX_ColorMap* GetColorMap() const { return m_colorMap; }
     void SetColorMap(const PZX_Engine::PZX_ColorMap* map) { m_colorMap = map; }
 
@@ -85,6 +90,7 @@ protected:
     PptOrientedBounds m_bounds;
     const PZX_Engine::PZX_ColorMap* m_colorMap = nullptr;
     bool m_hidden = false;
+    bool m_hiddenInFile = false;
 };
 
 typedef boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderPtr;

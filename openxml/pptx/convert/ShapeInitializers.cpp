@@ -346,6 +346,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
         record.getStroke().setOn(false);
     if (shape.GetShapeType().IsSet())
         properties.setShapeType(static_cast<EshShapeTypeEnums>(shape.GetShapeType().Get()));
+    if (shape.IsHiddenInFile())
+        properties.setHidden(true);
     if (shape.GetFill())
     {
         record.getFill().setOn(true);

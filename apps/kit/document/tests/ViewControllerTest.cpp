@@ -14,6 +14,7 @@
 #include "platform/store/PfCoder.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfKeyedUnarchiver.h"
+#include "platform/store/PfSecretStore.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
@@ -35,6 +36,8 @@ public:
     bool encrypted = false;
     bool filter = false;
     bool* deleted = nullptr;
+    pf::SecretStore* store = nullptr; // null: the user's
+    std::u16string given;
     ~ViewerDocument() override
     {
         CloseFile();
@@ -45,9 +48,13 @@ public:
 protected:
     void DocumentCreateFilter(const std::string&) override { filter = true; }
     void DocumentReleaseFilter() override { filter = false; }
-    int DocumentFilterCheckRestrictions(FILE**, bool&, bool&) override { return encrypted ? 1 : 0; }
+    int DocumentFilterCheckRestrictions(FILE**, bool&, bool&) override
+    {
+        return encrypted && given != u"pw" ? 1 : 0;
+    }
     bool DocumentFilterCreated() override { return filter; }
-    void FilterSetOpenPassword(const std::u16string&) override {}
+    void FilterSetOpenPassword(const std::u16string& p) override { given = p; }
+    pf::SecretStore& secretStore() override { return store ? *store : ZVDocument::secretStore(); }
     bool FilterModifyAllowed(const std::u16string&) override { return true; }
 };
 
@@ -263,6 +270,54 @@ TEST_F(ViewerTest, RestoreRunsTheStateStackAndSkipsUnknownNames)
     EXPECT_EQ(viewer->stateStackMethods(), (std::vector<std::string>{"openPanel"}));
     EXPECT_EQ(shell.log, (std::vector<std::string>{"no restore data"}));
     EXPECT_FALSE(viewer->restoreData());
+}
+
+TEST_F(ViewerTest, RestorePasswordOutlivesAProcessEndingInTheBackground)
+{
+    // A viewer restored without a prompt saves its state on the way to the
+    // background; the process then ends (the viewer and its document go).
+    // The item naming the password stays for the next launch, unless the
+    // viewer went while the application was in the foreground (the user
+    // closed the document).
+    pf::SecretStore store(dir + "/items.zvk", dir + "/store.key");
+    auto items = [&] {
+        std::vector<pf::SecretStore::Item> found;
+        store.copyMatching(pf::Value(pf::Value::Dictionary{{u"class", pf::Value(u"generic-password")}}), found,
+                           pf::SecretStore::ReturnAttributes, pf::SecretStore::Limit::All);
+        return found.size();
+    };
+    for (const bool background : {true, false})
+    {
+        SCOPED_TRACE(background ? "ended in the background" : "closed in the foreground");
+        std::vector<uint8_t> archive;
+        {
+            auto first = document(true);
+            first->store = &store;
+            ASSERT_TRUE(first->OpenAllowed(u"pw"));
+            pf::KeyedArchiver a;
+            first->SaveStateWithCoder(a);
+            archive = a.finishEncoding();
+            first->keepStateItemOnClose();
+        }
+        ASSERT_EQ(items(), 1u);
+        auto restored = pf::make<Viewer>();
+        restored->setApplicationInterfaceObject(&shell);
+        restored->view(); // loads it: it hears the application's notifications
+        restored->setViewerParametersDict(
+            pf::Value(pf::Value::Dictionary{{kDocumentViewerRestoreDataKey, pf::Value::data(archive)}}));
+        auto doc = document(true);
+        doc->store = &store;
+        restored->startDocumentPasswordValidation(std::move(doc));
+        ASSERT_EQ(restored->log, (std::vector<std::string>{"load"})) << "restored without a prompt";
+        if (background)
+            pf::Application::shared().enterBackground();
+        restored->saveState();
+        restored->teardownViewer();
+        restored.reset();
+        EXPECT_EQ(items(), background ? 1u : 0u);
+        pf::Application::shared().enterForeground();
+        store.remove(pf::Value(pf::Value::Dictionary{{u"class", pf::Value(u"generic-password")}}));
+    }
 }
 
 TEST_F(ViewerTest, KeyboardHooksRegisteredOncePerAppearance)

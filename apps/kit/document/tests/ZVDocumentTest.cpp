@@ -268,7 +268,30 @@ TEST_F(ZVDocumentTest, RestoreArchiveKeepsOnlyAToken)
     EXPECT_FALSE(r3->readOnly());
     r2->CloseFile();
     EXPECT_EQ(storedItems(), 0u) << "closing removes the item";
-    EXPECT_FALSE(r2->openPassword());
+}
+
+TEST_F(ZVDocumentTest, StateAfterTheFileWasClosedKeepsThePassword)
+{
+    // An editor closes its file once the load has read it; the state it
+    // saves later, on the way to the background, still lets the next
+    // launch open the document without asking.
+    Script s;
+    s.encrypted = true;
+    auto d = open(s);
+    ASSERT_TRUE(d->OpenAllowed(s.openPassword));
+    d->CloseFile();
+    const std::vector<uint8_t> archive = save(*d);
+    EXPECT_EQ(storedItems(), 1u);
+    auto r = open(s);
+    load(*r, archive);
+    EXPECT_FALSE(r->NeedOpenPassword());
+    EXPECT_EQ(r->given, s.openPassword);
+    r->CloseFile();
+    const std::vector<uint8_t> again = save(*r);
+    auto r2 = open(s);
+    load(*r2, again);
+    EXPECT_FALSE(r2->NeedOpenPassword()) << "a second relaunch opens without asking too";
+    EXPECT_EQ(r2->given, s.openPassword);
 }
 
 TEST_F(ZVDocumentTest, ArchivesWithoutAUsablePassword)

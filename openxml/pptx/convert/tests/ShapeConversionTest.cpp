@@ -5,6 +5,7 @@
 // postprocessing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptOpen.h"
@@ -400,6 +402,57 @@ TEST(ShapeConversion, AdjustValuesAreNeverMerged)
     // The same shape with its own geometry keeps its own adjust value.
     EXPECT_EQ(2, objects[1].shapeType);
     EXPECT_EQ(std::vector<int32_t>({5400}), objects[1].adjust);
+}
+
+// The shapes under a page or group in order: "h" for one marked hidden,
+// "." for one shown, a group's members in brackets.
+std::string HiddenMarks(const PZEngine::PZ_ObjectContainer& parent)
+{
+    std::string out;
+    for (uint32_t i = 0; i < parent.NumChildren(); ++i)
+    {
+        const PZEngine::PZ_Object* child = parent.GetChild(i);
+        if (!child)
+            continue;
+        if (const EshShape* shape = dynamic_cast<const EshShape*>(child->getEshObject()))
+            out += shape->getShapeProperties().isHiddenSet() && shape->getShapeProperties().getHidden() ? "h" : ".";
+        else if (dynamic_cast<const PZEngine::Group*>(child))
+            out += "(" + HiddenMarks(*child) + ")";
+    }
+    return out;
+}
+
+// A shape the file marks hidden (its cNvPr's hidden) is kept, marked
+// hidden, whatever its kind, so that nobody draws it and a .ppt save keeps
+// it: a hidden group's members all, a group's hidden member alone, the
+// master's own hidden shape on the master. It was drawn.
+TEST(ShapeConversion, ShapesHiddenInTheFileAreKeptHidden)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Shape> onMaster = Sp({-1, 0, true, 0, 0, 400, 400, true});
+    onMaster->nvProps.cNvPr.hidden = true;
+    Add(*deck.master, onMaster);
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    Add(*slide, Sp({-1, 0, true, 0, 0, 1000, 1000, true}));
+    boost::shared_ptr<PZX_Shape> hidden = Sp({-1, 0, true, 0, 0, 2000, 2000, true});
+    hidden->nvProps.cNvPr.hidden = true;
+    Add(*slide, hidden);
+    boost::shared_ptr<PZX_GroupShape> hiddenGroup =
+        Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500}), Sp({-1, 0, true, 0, 0, 600, 600})});
+    hiddenGroup->nvGrpSpPr.cNvPr.hidden = true;
+    Add(*slide, hiddenGroup);
+    boost::shared_ptr<PZX_Shape> member = Sp({-1, 0, true, 0, 0, 300, 300, true});
+    member->nvProps.cNvPr.hidden = true;
+    Add(*slide, Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500}), member}));
+    boost::shared_ptr<PZX_Connector> line(new PZX_Connector);
+    line->nvProps.cNvPr.hidden = true;
+    Add(*slide, line);
+    deck.model.slides.Append(slide);
+
+    Converted converted(deck.model);
+    EXPECT_EQ(".h(hh)(.h)h", HiddenMarks(*converted.presentation->Slide(0)));
+    const std::string master = HiddenMarks(*converted.presentation->MasterSlide(1));
+    EXPECT_EQ(1, std::count(master.begin(), master.end(), 'h')) << master;
 }
 
 TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
