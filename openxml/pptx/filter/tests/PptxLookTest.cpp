@@ -224,3 +224,31 @@ TEST(PptxDiagrams, SavedIntoPptAsAGroup)
 }
 
 } // namespace pptx_look_test
+
+namespace pptx_look_test {
+
+// Centred text in shapes drawn about a limo point (wide and tall rounded
+// rectangles, an octagon, a group's rounded rectangle and cube) saved as
+// a .ppt as the screen saves a .pptx: LibreOffice sets every word of the
+// save where it sets it in the deck. The save gave these shapes a text
+// rectangle in the unwidened space, which LibreOffice took in the widened
+// one: a wide shape's words stood in a square at its start (25 to 50
+// points off), a tall one's above its middle.
+TEST(PptxCentredText, SavedIntoPptWhereLibreOfficeSetsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-centred-ppt");
+    const std::string deck = dir + "/centred.pptx", saved = dir + "/centred.ppt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_centred_text_decks.py",
+                                     kTests + "data/masters-4x3.pptx", deck}));
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "prez-doc", deck, "--save", saved,
+                                     "--type", "com.microsoft.powerpoint.ppt"}));
+    const PythonOutput places =
+        runPythonScript("openxml/pptx/filter/tests/saved_text_places.py", deck + " " + saved + " 1");
+    EXPECT_EQ(0, places.status) << places.out;
+    for (const char* word : {"Centred ", "Tall ", "Octagon ", "member ", "Cube "})
+        EXPECT_NE(std::string::npos, places.out.find(word)) << word << "\n" << places.out;
+}
+
+} // namespace pptx_look_test
