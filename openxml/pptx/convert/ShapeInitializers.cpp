@@ -35,6 +35,7 @@
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/PatternPicture.h"
 #include "openxml/pptx/convert/PostconstructableTable.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/StrokeConverter.h"
@@ -239,7 +240,10 @@ void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProvi
     if (colours.pair)
         PptFillInfoConverter::Postprocess(*fill, *colours.pair);
     if (pictures)
+    {
         UseDuotoneCopy(*fill, *pictures);
+        UsePatternPicture(*fill, *pictures);
+    }
     PptShapeFillSetter setter(record.getFill(), record.getImageData());
     fill->Fill(setter);
 }
@@ -350,9 +354,10 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     {
         record.getFill().setOn(true);
         ApplyFill(record, shape, processor.pictures);
-        // A pattern has no counterpart here: the shape is drawn without fill,
-        // and the load says so.
-        if (processor.warnings.list && PptFillInfoConverter::IsPattern(*shape.GetFill()))
+        // A pattern whose picture could not be entered is drawn without
+        // fill, and the load says so.
+        if (processor.warnings.list && PptFillInfoConverter::IsPattern(*shape.GetFill()) &&
+            !(record.getFill().isFillTypeSet() && record.getFill().getFillType() == 1))
             processor.warnings.list->push_back("pattern fill of shape " + std::to_string(shape.GetFileId()) + " on " +
                                                processor.warnings.page + " drawn without fill");
     }
