@@ -252,3 +252,34 @@ TEST(PptxCentredText, SavedIntoPptWhereLibreOfficeSetsIt)
 }
 
 } // namespace pptx_look_test
+
+namespace pptx_look_test {
+
+// Pattern fills saved as a .ppt as the screen saves a .pptx: LibreOffice
+// draws each shape of the save in its pattern's two colours (a fifth of
+// the shape's pixels at least in each). The save held no fill: the slide's
+// white showed through.
+TEST(PptxPatterns, SavedIntoPptInTheirTwoColours)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-pattern-ppt");
+    const std::string deck = dir + "/patterns.pptx", saved = dir + "/patterns.ppt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_pattern_decks.py", kTests + "data/masters-4x3.pptx",
+                                     deck}));
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "prez-doc", deck, "--save", saved,
+                                     "--type", "com.microsoft.powerpoint.ppt"}));
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py",
+                                                  "png " + saved + " " + dir + "/ppt 480 --slides 1");
+    ASSERT_EQ(0, exported.status) << exported.out;
+    // The squares at 480 pixels a slide's width, a pixel or two inside.
+    for (const char* area : {"136,136,264,264 C00000 FFFFCC", "292,136,420,264 002060 FFFFFF"})
+    {
+        const PythonOutput colours = runPythonScript("openxml/pptx/filter/tests/pattern_colours.py",
+                                                     dir + "/ppt/1.png " + area);
+        EXPECT_EQ(0, colours.status) << area << ": " << colours.out;
+    }
+}
+
+} // namespace pptx_look_test
