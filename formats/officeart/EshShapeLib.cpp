@@ -81,6 +81,12 @@ bool EshShapeLib::hasGeometry(uint16_t type)
     return shape && geometryBit(static_cast<unsigned>(shape - sm_aShapes));
 }
 
+bool EshShapeLib::hasLimo(uint16_t type)
+{
+    const Shape* shape = getShapeById(type);
+    return shape && (shape->flags & LimoFlag);
+}
+
 bool EshShapeLib::cloneShapeProperties(uint16_t type, EshGeometryProperties& geometry)
 {
     if (!hasGeometry(type))

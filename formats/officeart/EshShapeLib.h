@@ -59,6 +59,11 @@ public:
     // Whether the library holds the drawing of a present type (the picture
     // frame has none by design).
     static bool hasGeometry(uint16_t type);
+    // Whether the type is drawn about a limo point at (10800, 10800): in a
+    // long box its coordinate space widens along the longer side, so that
+    // corners, bevels and ends keep their shape and its text rectangle lies
+    // in the widened space (a rounded rectangle, an octagon, a cube...).
+    static bool hasLimo(uint16_t type);
 
     // Replaces the vertices, segments, guides and text rectangles of the
     // geometry by new copies of the preset's (null where it has none), sets

@@ -199,12 +199,15 @@ uint32_t PptParserVisitor::visit(PptParaProperty& set, uint32_t offset, bool, bo
         return position() - offset;
     const uint32_t wrap =
             PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined | PptParaProperty::OverflowDefined;
+    // The field holds the three values; the mask alone says which of them
+    // are defined (a value set beside an undefined bit stays undefined, so
+    // that the set is written back with the mask it was read with).
     if (mask & wrap)
     {
         int16_t flags;
         if (!get(flags))
             return position() - offset;
-        set.setWrapFlags(flags);
+        set.m_wrapFlags = static_cast<uint16_t>(flags);
     }
     if (mask & PptParaProperty::TextDirectionDefined)
         get(set.m_textDirection);

@@ -30,7 +30,11 @@ void install(EshGeometryProperties& geometry, uint16_t id, const EshPropVal& tab
 
 // The first text rectangle of the geometry, with the shape's adjust values,
 // as shares of the coordinate space; false without one, when its guides do
-// not evaluate or when it has next to no extent.
+// not evaluate or when it has next to no extent. A geometry with a limo
+// point is worked out as it is drawn in the shape's box: its space widened
+// along the box's longer side (a rounded rectangle's text keeps as far from
+// its long sides as from its short ones), the rectangle's values in the
+// widened space.
 bool shares(const EshShapeProperties& props, EshGeometryProperties& geometry, const CsRect<int32_t>& coord,
             EshTextFrame& out)
 {
@@ -40,21 +44,27 @@ bool shares(const EshShapeProperties& props, EshGeometryProperties& geometry, co
     for (uint16_t i = 0; i < 10; ++i)
         if (props.isAdjSet(i))
             geometry.setSimpleProperty(uint16_t(EshGeometryProperties::AdjustValue + i), uint32_t(props.getAdj(i)));
-    const double w = double(coord[2]) - coord[0], h = double(coord[3]) - coord[1];
-    if (!(std::fabs(w) > 0) || !(std::fabs(h) > 0))
+    if (!(std::fabs(double(coord[2]) - coord[0]) > 0) || !(std::fabs(double(coord[3]) - coord[1]) > 0))
         return false;
+    CsOrientedBounds<int32_t, double> bounds;
+    props.getBounds(bounds);
+    const CsRect<int32_t>& box = bounds.m_rect;
     EshRendererContext ctx(false);
     ctx.m_coord = coord;
-    ctx.m_anchor = coord;
+    ctx.m_anchor = int64_t(box[2]) - box[0] != 0 && int64_t(box[3]) - box[1] != 0 ? box : coord;
     EshPathRendererData data(geometry, ctx);
     try
     {
-        data.solveFormulas();
+        data.init();
     }
     catch (const CsException&)
     {
         return false;
     }
+    const CsRect<int32_t>& space = data.getGeometryRect();
+    const double w = double(space[2]) - space[0], h = double(space[3]) - space[1];
+    if (!(std::fabs(w) > 0) || !(std::fabs(h) > 0))
+        return false;
     const ChVector<int32_t>& results = data.getResults();
     auto value = [&results](const EshComputedValue& v) -> double {
         if (!v.m_isGuide)
@@ -63,8 +73,8 @@ bool shares(const EshShapeProperties& props, EshGeometryProperties& geometry, co
     };
     const EshComputedRect& r = (*rects)[0];
     auto share = [](double v) { return std::min(1.0, std::max(0.0, v)); };
-    double left = share((value(r[0]) - coord[0]) / w), top = share((value(r[1]) - coord[1]) / h);
-    double right = share((value(r[2]) - coord[0]) / w), bottom = share((value(r[3]) - coord[1]) / h);
+    double left = share((value(r[0]) - space[0]) / w), top = share((value(r[1]) - space[1]) / h);
+    double right = share((value(r[2]) - space[0]) / w), bottom = share((value(r[3]) - space[1]) / h);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
@@ -96,6 +106,15 @@ EshTextFrame textFrameOf(const EshShape& shape)
         install(geometry, EshGeometryProperties::Inscribe, *own.getTextBoxRects());
         if (own.isFormulasSet() && own.getFormulas())
             install(geometry, EshGeometryProperties::Guides, *own.getFormulas());
+        // The limo point is the path's own, else its preset type's: a
+        // rounded rectangle's own rectangle lies in its widened space too.
+        const bool presetLimo = type != 0 && EshShapeLib::hasLimo(type);
+        if (own.isLimoXSet() || presetLimo)
+            geometry.setSimpleProperty(EshGeometryProperties::LimoX,
+                                       uint32_t(own.isLimoXSet() ? own.getLimoX() : 10800));
+        if (own.isLimoYSet() || presetLimo)
+            geometry.setSimpleProperty(EshGeometryProperties::LimoY,
+                                       uint32_t(own.isLimoYSet() ? own.getLimoY() : 10800));
         CsRect<int32_t> coord(0, 0, 21600, 21600);
         if (props.isCoordLeftSet())
             coord[0] = props.getCoordLeft();

@@ -675,7 +675,11 @@ TEST(PptTextPropertyParsing, RunsAndPropertySets)
              ASSERT_EQ(p.getTabCount(), 2u);
              EXPECT_EQ(p.getTab(1)->m_position, 200);
              EXPECT_EQ(p.getTab(1)->m_type, 2);
-             EXPECT_EQ(p.getWrapFlags() & 2, 2);
+             // Character wrap defined, its value 0; the word-wrap value 1
+             // beside an undefined bit leaves it undefined.
+             EXPECT_EQ(p.m_mask, 0x120000u);
+             EXPECT_EQ(p.m_wrapFlags, 2);
+             EXPECT_EQ(p.getWrapFlags(), 1);
          }},
         {"tab count beyond the body", Body().u32(0x100000).u16(30000).u16(1).u16(1).b,
          [](const PptParaProperty& p) { EXPECT_EQ(p.getTabCount(), 1u); }},

@@ -75,21 +75,27 @@ uint32_t addCopy(PZEngine::PZ_ImageList& list, const std::vector<uint32_t>& px, 
     const pg::ImageRef copy = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), w, h, w * 4);
     if (!copy)
         return 0;
-    const std::vector<uint8_t> png = copy->toPng();
-    if (png.empty() || png.size() > UINT32_MAX)
+    return AddMadePicture(list, copy->toPng(), EshBlipType_png);
+}
+
+} // namespace
+
+uint32_t AddMadePicture(PZEngine::PZ_ImageList& list, const std::vector<uint8_t>& bytes, int type)
+{
+    if (bytes.empty() || bytes.size() > UINT32_MAX)
         return 0;
-    // Shapes that tone the same picture alike share one copy.
+    // Shapes that show the same made picture share one entry.
     for (const auto& entry : list.getImages())
     {
         if (!entry.second || entry.second->isFromFile())
             continue;
         const Smart_ptr<PZEngine::PZ_Image> other = entry.second->getImage();
-        if (other && other->getType() == EshBlipType_png && other->getSize() == png.size() &&
-            std::memcmp(other->getBuffer(), png.data(), png.size()) == 0)
+        if (other && int(other->getType()) == type && other->getSize() == bytes.size() &&
+            std::memcmp(other->getBuffer(), bytes.data(), bytes.size()) == 0)
             return entry.first;
     }
     PZ_Utils::Buf buffer;
-    buffer.Copy(png.data(), static_cast<uint32_t>(png.size()));
+    buffer.Copy(bytes.data(), static_cast<uint32_t>(bytes.size()));
     uint32_t newId = 0;
     try
     {
@@ -97,13 +103,13 @@ uint32_t addCopy(PZEngine::PZ_ImageList& list, const std::vector<uint32_t>& px, 
     }
     catch (const CsException&)
     {
-        return 0; // no id left: the picture keeps its duotone on the screen only
+        return 0; // no id left: the shape keeps what it had
     }
-    list.SetImage(Smart_ptr<PZEngine::PZ_ImageBase>(new PZEngine::PZ_PptImageInternal(buffer, EshBlipType_png)), newId);
+    list.SetImage(Smart_ptr<PZEngine::PZ_ImageBase>(
+                      new PZEngine::PZ_PptImageInternal(buffer, static_cast<EshBlipTypeEnums>(type))),
+                  newId);
     return newId;
 }
-
-} // namespace
 
 uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t dark, uint32_t light)
 {

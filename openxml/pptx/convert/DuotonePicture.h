@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace ORX {
 namespace PZEngine { class PZ_ImageList; }
@@ -11,6 +12,11 @@ namespace PZX_Engine_Conv {
 // The copy is a PNG entered in the list (one copy per picture and pair of
 // colours); its id, or 0 when the picture cannot be decoded (a metafile).
 uint32_t AddDuotonePicture(PZEngine::PZ_ImageList& list, uint32_t id, uint32_t dark, uint32_t light);
+
+// Enters a picture made in the session (its bytes, of the blip type given:
+// a PNG, a DIB) in the list, or finds the same one already there; its id, 0
+// when none is left or there are no bytes.
+uint32_t AddMadePicture(PZEngine::PZ_ImageList& list, const std::vector<uint8_t>& bytes, int type);
 
 // A shape filled with a picture has no crop of its fill: the part of the
 // picture its fill shows is kept as a copy. crops: left, top, right, bottom,

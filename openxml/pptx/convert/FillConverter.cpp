@@ -137,8 +137,23 @@ public:
 
     void visit(const PZX_NoFillProperty&) override { m_provider.m_kind = PptFillInfoProviderImpl::NoFill; }
     void visit(const PZX_GroupFillProperty&) override { m_provider.m_kind = PptFillInfoProviderImpl::GroupFill; }
-    // Pattern fills have no counterpart here: the target is turned off.
-    void visit(const PZX_PatternFillProperty&) override {}
+    // A pattern's colours default to black on white; without a preset it
+    // is half and half.
+    void visit(const PZX_PatternFillProperty& fill) override
+    {
+        m_provider.m_kind = PptFillInfoProviderImpl::PatternFill;
+        m_provider.m_color = wrap(fill.fgClr);
+        if (fill.bgClr)
+            m_provider.m_backColor = wrap(fill.bgClr);
+        else
+        {
+            PZX_RgbColorHex white;
+            white.val = 0xFFFFFF;
+            m_provider.m_backColor.reset(new PptColorWrapper(white));
+        }
+        m_provider.m_pattern.Set(fill.prst.IsSet() ? int32_t(fill.prst.Get())
+                                                   : int32_t(PZX_PatternFillProperty::pct50));
+    }
     void visit(const PZX_SolidFillProperty& fill) override
     {
         m_provider.m_color = wrap(fill.GetColorSpec());
@@ -260,6 +275,7 @@ PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& 
     : PptFillInfoProvider(other), m_kind(other.m_kind), m_color(copyOf(other.m_color)), m_blip(other.m_blip),
       m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
       m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path), m_tile(other.m_tile),
+      m_pattern(other.m_pattern), m_backColor(copyOf(other.m_backColor)),
       m_duotoneDark(copyOf(other.m_duotoneDark)), m_duotoneLight(copyOf(other.m_duotoneLight)),
       m_pictureOpacity(other.m_pictureOpacity), m_grey(other.m_grey), m_biLevel(other.m_biLevel),
       m_contrast(other.m_contrast), m_brightness(other.m_brightness),
@@ -281,6 +297,8 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_angle = other.m_angle;
         m_path = other.m_path;
         m_tile = other.m_tile;
+        m_pattern = other.m_pattern;
+        m_backColor = copyOf(other.m_backColor);
         m_duotoneDark = copyOf(other.m_duotoneDark);
         m_duotoneLight = copyOf(other.m_duotoneLight);
         m_pictureOpacity = other.m_pictureOpacity;
@@ -389,6 +407,22 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
         }
         break;
     }
+    case PatternFill:
+    {
+        // Without its picture (no picture list to enter it in) a pattern
+        // draws nothing.
+        if (!m_blip.IsSet())
+        {
+            setter.TurnOff();
+            break;
+        }
+        const CsColour white(0xFFFFFFu);
+        setter.SetFillType(1);
+        setter.SetColor(rgbOf(m_color ? m_color->GetColor() : ColorConverterUtils::Black()));
+        setter.SetBackColor(rgbOf(m_backColor ? m_backColor->GetColor() : white));
+        setter.SetPatternBlip(m_blip.Get());
+        break;
+    }
     case PictureStretched:
     case PictureTiled:
         setter.SetFillType(m_kind == PictureStretched ? 3 : 2);
@@ -452,6 +486,12 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
         m_path = other.m_path;
     }
     mergeOptional(m_tile, other.m_tile, override);
+    // The preset and its back colour are the pattern's one picture.
+    if (override ? other.m_pattern.IsSet() : !m_pattern.IsSet())
+    {
+        m_pattern = other.m_pattern;
+        m_backColor = copyOf(other.m_backColor);
+    }
     if (override ? bool(other.m_stops) : !m_stops)
         m_stops = copyOf(other.m_stops);
 }
@@ -478,6 +518,8 @@ void PptFillInfoConverter::Postprocess(PptFillInfoProviderImpl& provider, const 
         for (const boost::shared_ptr<GradientStop>& stop : *stops)
             if (stop->color)
                 stop->color->Postprocess(present);
+    if (provider.m_backColor)
+        provider.m_backColor->Postprocess(present);
     if (provider.m_duotoneDark)
         provider.m_duotoneDark->Postprocess(present);
     if (provider.m_duotoneLight)

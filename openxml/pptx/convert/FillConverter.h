@@ -28,7 +28,7 @@ class PptFillInfoProviderImpl : public PptFillInfoProvider
 {
 public:
     enum FillType { NoFill = 0, GroupFill = 1, SolidFill = 2, GradientFill = 3, PictureStretched = 4,
-                    PictureTiled = 5 };
+                    PictureTiled = 5, PatternFill = 6 };
 
     // One colour of a gradient at its place from 0.0 to 1.0. Copies copy
     // the colour.
@@ -71,7 +71,9 @@ public:
     // stops (a path gradient: type 6 shading from the box inward to a
     // centred focus, type 5 from the corners to any other, its focus, the
     // edge and centre colours and the stops), 4 and 5 type 3 and 2, the
-    // picture and the crops (5 with its tile), its duotone and opacity.
+    // picture and the crops (5 with its tile), its duotone and opacity, 6
+    // type 1 with the fore and back colours and the pattern's picture (off
+    // without a picture).
     void Fill(PptFillSetter& setter) const override;
     // The kind only with override; every other member as a whole: with
     // override when other's is set, without when this one's is not (the
@@ -92,6 +94,10 @@ public:
     PZ_Utils::OptionalImpl<PathFocus> m_path;
     // Set for a tiled picture.
     PZ_Utils::OptionalImpl<Tile> m_tile;
+    // A pattern's preset (the model's number) and its back colour (its fore
+    // colour is m_color); its picture is m_blip once entered.
+    PZ_Utils::OptionalImpl<int32_t> m_pattern;
+    boost::shared_ptr<PptColorWrapper> m_backColor;
     // A picture's duotone colours (both set or neither) and its opacity
     // (alphaModFix, 16.16, at most 1): they go with the picture when fills
     // merge.
@@ -112,9 +118,11 @@ class PptFillInfoConverter
 {
 public:
     // A new provider for the fill: none, group, solid, gradient (linear or
-    // path), picture stretched or tiled; a pattern fill as no fill.
+    // path), picture stretched or tiled, pattern (its picture entered by
+    // UsePatternPicture).
     static boost::shared_ptr<PptFillInfoProviderImpl> Convert(const PZX_Engine::PZX_FillProperty& fill);
-    // Whether the fill is a pattern (drawn as no fill: the caller notes it).
+    // Whether the fill is a pattern (drawn as no fill where its picture
+    // could not be entered: the caller notes it).
     static bool IsPattern(const PZX_Engine::PZX_FillProperty& fill);
     // Resolves the colour, the stops' and the duotone's colours against the
     // page's.

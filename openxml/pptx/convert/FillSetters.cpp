@@ -39,6 +39,11 @@ void DefPptFillSetter<EshFill>::SetBlip(uint32_t blip)
     m_fill.setBlip(blip);
 }
 
+void DefPptFillSetter<EshFill>::SetPatternBlip(uint32_t blip)
+{
+    m_fill.setBlip(blip);
+}
+
 void DefPptFillSetter<EshFill>::SetOpacity(int32_t opacity)
 {
     m_fill.setOpacity(opacity);

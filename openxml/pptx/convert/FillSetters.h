@@ -32,6 +32,9 @@ public:
     // (clockwise from left to right).
     virtual void SetAngle(int32_t angle) = 0;
     virtual void SetBlip(uint32_t blip) = 0;
+    // The picture of a pattern fill: the fill's blip, never a picture of
+    // the shape. Nothing by default.
+    virtual void SetPatternBlip(uint32_t blip) { (void)blip; }
     virtual void SetCropLeft(int32_t crop) = 0;
     virtual void SetCropTop(int32_t crop) = 0;
     virtual void SetCropRight(int32_t crop) = 0;
@@ -86,6 +89,7 @@ public:
     void SetFillType(int32_t type) override;
     void SetAngle(int32_t) override {}
     void SetBlip(uint32_t blip) override;
+    void SetPatternBlip(uint32_t blip) override;
     void SetCropLeft(int32_t) override {}
     void SetCropTop(int32_t) override {}
     void SetCropRight(int32_t) override {}

@@ -119,7 +119,7 @@ void ConverterImpl::ConvertSlides(ProgressDivisor& divisor)
         if (const PptNotesInfoProvider* notesProvider = provider.GetNotesInfoProvider())
         {
             Smart_ptr<PZ_Notes> notes(new PZ_Notes());
-            PptNotesInitializer notesInitializer(*notes, *notesProvider, false);
+            PptNotesInitializer notesInitializer(*notes, *notesProvider, false, &m_presentation.GetImageList());
             notesInitializer.SetWarnings({m_warnings, "notes page " + std::to_string(i + 1)});
             notesInitializer.InitNotes();
             slide->SetNoteSlide(notes);

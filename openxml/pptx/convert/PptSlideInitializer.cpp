@@ -413,6 +413,7 @@ void PptNotesInitializer::InitNotes()
     AppendPptDrawingObj();
     SetupSlidePersistAtom(m_notesMaster);
     PptDefShapeProcessor processor;
+    processor.pictures = Pictures();
     AppendShapes(processor);
 }
 

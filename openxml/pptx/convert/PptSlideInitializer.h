@@ -190,8 +190,11 @@ private:
 class PptNotesInitializer : public PptCommonSlideInitializer
 {
 public:
-    PptNotesInitializer(PZEngine::PZ_Notes& notes, const PptNotesInfoProvider& provider, bool notesMaster)
-        : m_notes(notes), m_provider(provider), m_notesMaster(notesMaster)
+    // pictures: the presentation's, where the page's shapes enter the
+    // pictures they make (a duotone's copy, a pattern's); none by default.
+    PptNotesInitializer(PZEngine::PZ_Notes& notes, const PptNotesInfoProvider& provider, bool notesMaster,
+                        PZEngine::PZ_ImageList* pictures = nullptr)
+        : m_notes(notes), m_provider(provider), m_notesMaster(notesMaster), m_pictures(pictures)
     {
     }
     void InitNotes();
@@ -200,11 +203,13 @@ public:
 
 protected:
     void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object) override;
+    PZEngine::PZ_ImageList* Pictures() override { return m_pictures; }
 
 private:
     PZEngine::PZ_Notes& m_notes;
     const PptNotesInfoProvider& m_provider;
     bool m_notesMaster;
+    PZEngine::PZ_ImageList* m_pictures;
 };
 
 namespace PptInitializerUtils {

@@ -1,5 +1,6 @@
 #include "openxml/pptx/convert/ShapeInitializers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engines/presentation/model/PZ_RecordTypes.h"
@@ -26,6 +27,7 @@
 #include "formats/officeart/EshPath.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshPropertyGroup.h"
+#include "formats/officeart/EshShapeLib.h"
 #include "formats/officeart/EshShapeProperties.h"
 #include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
@@ -33,6 +35,7 @@
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/PatternPicture.h"
 #include "openxml/pptx/convert/PostconstructableTable.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/StrokeConverter.h"
@@ -246,6 +249,7 @@ void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProvi
         UseDuotoneCopy(*fill, *pictures);
         if (!frame)
             UseCroppedCopy(*fill, *pictures);
+        UsePatternPicture(*fill, *pictures);
     }
     PptShapeFillSetter setter(record.getFill(), record.getImageData(), frame);
     fill->Fill(setter);
@@ -301,6 +305,13 @@ void PptShapeInitializer::ApplyFreeform(PptEshShape& record, const PptFreeformGe
 void PptShapeInitializer::ApplyTextRect(PptEshShape& record, const PptTextRect& rect,
                                         const PptFreeformGeometry* freeform)
 {
+    // A type drawn about a limo point (a rounded rectangle, an octagon, a
+    // cube...) keeps its own rectangle: readers work it out in the type's
+    // space widened along the box's longer side, where it is the preset's,
+    // and LibreOffice widens a given rectangle as it likes (a long rounded
+    // rectangle's text was set in a square at its start).
+    if (!freeform && EshShapeLib::hasLimo(static_cast<uint16_t>(record.getShapeProperties().getShapeType())))
+        return;
     // In the shape's coordinate space: the free-form's, else the preset
     // types' 21600 units.
     const CsRect<int32_t> space = freeform ? freeform->rect : CsRect<int32_t>(0, 0, 21600, 21600);
@@ -352,9 +363,10 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     {
         record.getFill().setOn(true);
         ApplyFill(record, shape, processor.pictures);
-        // A pattern has no counterpart here: the shape is drawn without fill,
-        // and the load says so.
-        if (processor.warnings.list && PptFillInfoConverter::IsPattern(*shape.GetFill()))
+        // A pattern whose picture could not be entered is drawn without
+        // fill, and the load says so.
+        if (processor.warnings.list && PptFillInfoConverter::IsPattern(*shape.GetFill()) &&
+            !(record.getFill().isFillTypeSet() && record.getFill().getFillType() == 1))
             processor.warnings.list->push_back("pattern fill of shape " + std::to_string(shape.GetFileId()) + " on " +
                                                processor.warnings.page + " drawn without fill");
     }

@@ -35,9 +35,29 @@ private:
     PZX_Engine::PZX_SolidFillProperty& m_fill;
 };
 
+// pattFill: the preset (in the model's numbering, the schema's order) and
+// the fore and back colours.
+class CT_PatternFillProperties_Builder : public DML::DrawMain::iCT_PatternFillProperties_Builder
+{
+public:
+    explicit CT_PatternFillProperties_Builder(PZX_Engine::PZX_PatternFillProperty& fill)
+        : m_fill(fill), m_fore(fill.fgClr), m_back(fill.bgClr)
+    {
+    }
+    void set_prst_Attribute(DML::DrawMain::ST_PresetPatternVal::Values value) override
+    {
+        m_fill.prst.Set(static_cast<PZX_Engine::PZX_PatternFillProperty::Type>(value));
+    }
+    DML::DrawMain::iCT_Color_Builder* GetfgClrBuilder() override { return new CT_Color_Builder(&m_fore); }
+    DML::DrawMain::iCT_Color_Builder* GetbgClrBuilder() override { return new CT_Color_Builder(&m_back); }
+
+private:
+    PZX_Engine::PZX_PatternFillProperty& m_fill;
+    PZ_Utils::SimpleSetterImpl<PZX_Engine::PZX_ColorSpec> m_fore, m_back;
+};
+
 // The fills a line may have: each fill element makes its fill object, in
-// document order; GetFillProperty answers the first (empty when none). A
-// pattern's preset and colours are not read: that fill stays empty.
+// document order; GetFillProperty answers the first (empty when none).
 template <class I, class P>
 class LineFillProperties_Builder : public I
 {
@@ -63,10 +83,11 @@ public:
     }
     DML::DrawMain::iCT_PatternFillProperties_Builder* GetpattFillBuilder() override
     {
-        m_fills.push_back(P(new PZX_Engine::PZX_PatternFillProperty(
+        PZX_Engine::PZX_PatternFillProperty* fill = new PZX_Engine::PZX_PatternFillProperty(
             PZ_Utils::OptionalImpl<PZX_Engine::PZX_PatternFillProperty::Type>(),
-            boost::shared_ptr<PZX_Engine::PZX_ColorSpec>(), boost::shared_ptr<PZX_Engine::PZX_ColorSpec>())));
-        return nullptr;
+            boost::shared_ptr<PZX_Engine::PZX_ColorSpec>(), boost::shared_ptr<PZX_Engine::PZX_ColorSpec>());
+        m_fills.push_back(P(fill));
+        return new CT_PatternFillProperties_Builder(*fill);
     }
     P GetFillProperty() const { return m_fills.empty() ? P() : m_fills.front(); }
 

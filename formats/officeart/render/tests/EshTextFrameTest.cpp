@@ -94,6 +94,12 @@ TEST(EshTextFrame, PresetTextRectangles)
         {"trapezoid, adjust 0", 8, 0, false, false, 1750.0 / 21600, 1750.0 / 21600, 19850.0 / 21600,
          19850.0 / 21600},
         {"a type without a drawing: the whole box", 4095, -1, false, false, 0, 0, 1, 1},
+        // A rounded rectangle is drawn about its limo point: in the box
+        // twice as wide as high its space is 43200 wide, and its text keeps
+        // as far from the long sides as from the short ones (the corner's
+        // inset, 3600 * 0.2929, of the smaller side).
+        {"rounded rectangle, wide", 2, 3600, false, false, 1054.0 / 43200, 1054.0 / 21600, 42146.0 / 43200,
+         20546.0 / 21600},
         // The rows written out by hand, against the published definitions
         // of the same shapes at the type's default values: the arrow
         // callouts' text fills their box (left, right, up, down, two and
@@ -147,6 +153,22 @@ TEST(EshTextFrame, OwnTextRectangleOverItsGuidesAndSpace)
     flip(missing, false, false);
     ownTextRect(missing, 7);
     expectFrame(textFrameOf(missing), 0.1, 0, 0.75, 0.5, "missing guide");
+
+    // A rounded rectangle's own rectangle lies in its widened space, as its
+    // drawing does: the whole 21600 square is the left half of the box.
+    EshShape rounded;
+    flip(rounded, false, false);
+    rounded.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(2));
+    auto* square = new EshTablePropVal<EshComputedRect>();
+    EshComputedRect whole;
+    whole[0] = EshComputedValue(false, 0);
+    whole[1] = EshComputedValue(false, 0);
+    whole[2] = EshComputedValue(false, 21600);
+    whole[3] = EshComputedValue(false, 21600);
+    square->m_table.push_back(whole);
+    rounded.getPath().getTable()->setProperty(EshPath::TextBoxRectsId, EshOpt::Complex,
+                                              EshOpt::Value::of<EshPropVal*>(square));
+    expectFrame(textFrameOf(rounded), 0, 0, 0.5, 1, "rounded rectangle's own");
 
     // An own rectangle of next to no width (1 to 2 of 21600, as some
     // writers store guides without their flag): a preset takes its type's,

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShapeLib.h"
+#include "formats/officeart/render/EshTextFrame.h"
 #include "formats/powerpoint/PptEshShape.h"
 #include "foundation/engine/Utf8.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/PresetOutlines.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
+#include "foundation/geometry/CsOrientedBounds.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 
 namespace custom_geometry_test {
@@ -379,6 +383,70 @@ TEST(CustomGeometry, OwnTextRectangleOverItsGuides)
         EXPECT_NEAR(expected[i][3], r.bottom, 1e-9) << i;
     }
     EXPECT_FALSE(CustomGeometryConverter::TextRect(geometry, 0, 200, r)) << "no width";
+}
+
+// A preset drawn as an OfficeArt type with a limo point (the rounded
+// rectangle, octagon, cube, bevel, plaque, scrolls, bracket and brace
+// pairs, alternate process, plus and the action buttons) keeps the type's
+// own text rectangle: no rectangle of the preset's is written, and the
+// type's, worked out as it is drawn (its space widened along the box's
+// longer side), is the preset's in wide and tall boxes at default and
+// moved adjust values. A rectangle given in the unwidened space made
+// LibreOffice set a wide rounded rectangle's text in a square at its
+// start, and the type's own rectangle worked out unwidened kept the text
+// far from a long side.
+TEST(CustomGeometry, LimoTypesKeepTheirOwnTextRectangle)
+{
+    int checked = 0;
+    for (uint32_t prst = 0; prst <= 186; ++prst)
+        for (const char* adjust : {"", "40000"})
+            for (int tall = 0; tall < 2; ++tall)
+            {
+                const int32_t w = tall ? 1000000 : 4000000, h = tall ? 3000000 : 1000000;
+                PZX_ShapeProps props;
+                boost::shared_ptr<PZX_PresetGeometry> preset(new PZX_PresetGeometry);
+                preset->prst = prst;
+                if (*adjust)
+                {
+                    preset->avLst.reset(new PZX_GeometryGuideList);
+                    AddGuide(*preset->avLst, "adj", PZ_Types::PZ_Formula::kVal, adjust);
+                }
+                props.geometry = preset;
+                props.xfrm.reset(new PZX_Transform2D);
+                props.xfrm->ext.cx = w;
+                props.xfrm->ext.cy = h;
+                PZX_CustomGeometry outline;
+                EshShapeTypeEnums type = static_cast<EshShapeTypeEnums>(0);
+                std::vector<int32_t> adjustValues;
+                if (PresetOutlines::Build(prst, preset->avLst.get(), outline) ||
+                    !ShapePropsConverterUtils::ConvertShapeProps(props, nullptr, type, adjustValues) ||
+                    !EshShapeLib::hasLimo(static_cast<uint16_t>(type)))
+                    continue;
+                // Presets with more than one adjust value take the moved
+                // value in their first only.
+                const std::string what = std::string(ShapePropsConverterUtils::PresetName(prst)) + " " +
+                                         (tall ? "tall" : "wide") + (*adjust ? " adjusted" : "");
+                PptTextRect expected;
+                PresetOutlines::TextRect(prst, preset->avLst.get(), w, h, expected);
+
+                PptEshShape record;
+                record.getShapeProperties().setShapeType(type);
+                for (size_t i = 0; i < adjustValues.size(); ++i)
+                    record.getShapeProperties().setAdj(static_cast<uint16_t>(i), adjustValues[i]);
+                CsOrientedBounds<int32_t, double> bounds;
+                bounds.m_rect = CsRect<int32_t>(0, 0, w, h);
+                record.getShapeProperties().setBounds(bounds);
+                PptShapeInitializer::ApplyTextRect(record, expected, nullptr);
+                EXPECT_FALSE(record.getPath().getTextBoxRects()) << what;
+                const EshTextFrame frame = textFrameOf(record);
+                EXPECT_NEAR(expected.left, frame.left, 0.01) << what;
+                EXPECT_NEAR(expected.top, frame.top, 0.01) << what;
+                EXPECT_NEAR(expected.right, frame.right, 0.01) << what;
+                EXPECT_NEAR(expected.bottom, frame.bottom, 0.01) << what;
+                ++checked;
+            }
+    // The rounded rectangle at least: the table of presets is searched.
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace custom_geometry_test

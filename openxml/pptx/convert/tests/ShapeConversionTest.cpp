@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engines/presentation/model/PZ_ImageList.h"
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Presentation.h"
@@ -21,7 +23,10 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptOpen.h"
+#include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshFill.h"
+#include "formats/officeart/EshShapeImageData.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshShape.h"
@@ -35,6 +40,7 @@
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
+#include "openxml/pptx/convert/PatternPicture.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
 #include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZX_ColorTransform.h"
@@ -471,53 +477,61 @@ TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
     EXPECT_EQ(2u, notes.GetEshDg()->getShapeCount());
 }
 
-// A pattern fill has no counterpart in the converted deck: each shape drawn
-// without its pattern is named in the load's warnings by its id in the file
-// and its page (masters by the layout they become, a layout's placeholder
-// merged over its master's by the layout's id; groups' members too);
-// other fills, and master shapes a layout hides, say nothing.
-TEST(ShapeConversion, PatternFillsAreNamedInTheLoadWarnings)
+// A pattern fill is kept as a .ppt pattern: fill type 1, its fore and back
+// colours and the preset's 8 x 8 picture entered in the deck's pictures,
+// one picture per preset (masters, layouts, slides, groups' members and
+// notes pages alike); the load warns of none of them. They were drawn and
+// saved without fill.
+TEST(ShapeConversion, PatternFillsKeepTheirPatternPicture)
 {
-    const auto patterned = [](uint32_t id) {
+    const auto patterned = [](uint32_t id, PZX_PatternFillProperty::Type preset) {
         boost::shared_ptr<PZX_Shape> shape = Sp({-1, 0, true, 0, 0, 1000, 1000});
         shape->nvProps.cNvPr.id = id;
-        boost::shared_ptr<PZX_ColorSpec> fg(new PZX_RgbColorHex), bg(new PZX_RgbColorHex);
-        shape->spPr.fill.reset(new PZX_PatternFillProperty(PZX_PatternFillProperty::pct50, fg, bg));
+        boost::shared_ptr<PZX_RgbColorHex> fg(new PZX_RgbColorHex), bg(new PZX_RgbColorHex);
+        fg->val = 0xC00000;
+        bg->val = 0xFFFFCC;
+        shape->spPr.fill.reset(new PZX_PatternFillProperty(preset, fg, bg));
         return shape;
     };
     Deck deck;
-    // The first layout's title merges over the master's: named by its own id.
-    PZX_Shape& title = dynamic_cast<PZX_Shape&>(deck.shown->spTree->children.Get(0));
-    title.nvProps.cNvPr.id = 9;
-    title.spPr.fill = patterned(0)->spPr.fill;
-    Add(*deck.master, patterned(7));
-    Add(*deck.hidden, patterned(8));
-    boost::shared_ptr<PZX_Slide> plain(new PZX_Slide(deck.shown));
-    Add(*plain, Sp({-1, 0, true, 0, 0, 1000, 1000, true}));
-    deck.model.slides.Append(plain);
+    Add(*deck.master, patterned(7, PZX_PatternFillProperty::pct50));
     boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
-    Add(*slide, patterned(20));
-    Add(*slide, Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500, true}), patterned(21)}));
+    Add(*slide, patterned(20, PZX_PatternFillProperty::dkDnDiag));
+    Add(*slide, Group(0, 0, 914400, 914400, {patterned(21, PZX_PatternFillProperty::dkDnDiag)}));
     slide->notes.reset(new PZX_SlideNotes(&deck.model.notesMasters.Get(0), slide.get()));
-    Add(*slide->notes, patterned(30));
+    Add(*slide->notes, patterned(30, PZX_PatternFillProperty::pct50));
     deck.model.slides.Append(slide);
 
     std::vector<std::string> warnings;
+    const size_t before = Blank()->GetImageList().getImages().size();
     Converted converted(deck.model, &warnings);
-    const std::vector<std::string> expected = {
-        "pattern fill of shape 9 on layout 1 drawn without fill",
-        "pattern fill of shape 7 on layout 1 drawn without fill",
-        "pattern fill of shape 8 on layout 2 drawn without fill",
-        "pattern fill of shape 20 on slide 2 drawn without fill",
-        "pattern fill of shape 21 on slide 2 drawn without fill",
-        "pattern fill of shape 30 on notes page 2 drawn without fill",
-    };
-    EXPECT_EQ(expected, warnings);
-    // The shapes are there, their fill off.
-    const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(1)->GetChild(0));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    // Two presets, two pictures.
+    EXPECT_EQ(before + 2, converted.presentation->GetImageList().getImages().size());
+
+    const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(0)->GetChild(0));
     ASSERT_NE(nullptr, shape);
-    EXPECT_TRUE(shape->getShape()->getFill().isOnSet());
-    EXPECT_FALSE(shape->getShape()->getFill().getOn());
+    const EshFill& fill = shape->getShape()->getFill();
+    EXPECT_TRUE(fill.getOn());
+    EXPECT_EQ(1, fill.getFillType());
+    EshColor fore, back;
+    EshColor::rgb(0xC0, 0, 0, fore);
+    EshColor::rgb(0xFF, 0xFF, 0xCC, back);
+    EXPECT_TRUE(fore == fill.getColor());
+    EXPECT_TRUE(back == fill.getColor2());
+    ASSERT_TRUE(fill.isBlipSet());
+    // The picture is the fill's, not the shape's own.
+    EXPECT_FALSE(shape->getShape()->getImageData().isBlipSet());
+    const Smart_ptr<PZEngine::PZ_ImageBase> picture = converted.presentation->GetImageList().GetImage(fill.getBlip());
+    ASSERT_TRUE(picture);
+    const Smart_ptr<PZEngine::PZ_Image> bytes = picture->getImage();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(EshBlipType_dib, bytes->getType());
+    uint8_t rows[8];
+    ASSERT_TRUE(PZX_Engine_Conv::PatternRows(PZX_PatternFillProperty::dkDnDiag, rows));
+    const std::vector<uint8_t> dib = PZX_Engine_Conv::PatternBitmap(rows);
+    ASSERT_EQ(dib.size(), bytes->getSize());
+    EXPECT_EQ(0, std::memcmp(dib.data(), bytes->getBuffer(), dib.size()));
 }
 
 // Outer shadows become offset shadows: a shape's own effect list first (an

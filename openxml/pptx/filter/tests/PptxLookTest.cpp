@@ -224,3 +224,62 @@ TEST(PptxDiagrams, SavedIntoPptAsAGroup)
 }
 
 } // namespace pptx_look_test
+
+namespace pptx_look_test {
+
+// Centred text in shapes drawn about a limo point (wide and tall rounded
+// rectangles, an octagon, a group's rounded rectangle and cube) saved as
+// a .ppt as the screen saves a .pptx: LibreOffice sets every word of the
+// save where it sets it in the deck. The save gave these shapes a text
+// rectangle in the unwidened space, which LibreOffice took in the widened
+// one: a wide shape's words stood in a square at its start (25 to 50
+// points off), a tall one's above its middle.
+TEST(PptxCentredText, SavedIntoPptWhereLibreOfficeSetsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-centred-ppt");
+    const std::string deck = dir + "/centred.pptx", saved = dir + "/centred.ppt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_centred_text_decks.py",
+                                     kTests + "data/masters-4x3.pptx", deck}));
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "prez-doc", deck, "--save", saved,
+                                     "--type", "com.microsoft.powerpoint.ppt"}));
+    const PythonOutput places =
+        runPythonScript("openxml/pptx/filter/tests/saved_text_places.py", deck + " " + saved + " 1");
+    EXPECT_EQ(0, places.status) << places.out;
+    for (const char* word : {"Centred ", "Tall ", "Octagon ", "member ", "Cube "})
+        EXPECT_NE(std::string::npos, places.out.find(word)) << word << "\n" << places.out;
+}
+
+} // namespace pptx_look_test
+
+namespace pptx_look_test {
+
+// Pattern fills saved as a .ppt as the screen saves a .pptx: LibreOffice
+// draws each shape of the save in its pattern's two colours (a fifth of
+// the shape's pixels at least in each). The save held no fill: the slide's
+// white showed through.
+TEST(PptxPatterns, SavedIntoPptInTheirTwoColours)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-pattern-ppt");
+    const std::string deck = dir + "/patterns.pptx", saved = dir + "/patterns.ppt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_pattern_decks.py", kTests + "data/masters-4x3.pptx",
+                                     deck}));
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "prez-doc", deck, "--save", saved,
+                                     "--type", "com.microsoft.powerpoint.ppt"}));
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py",
+                                                  "png " + saved + " " + dir + "/ppt 480 --slides 1");
+    ASSERT_EQ(0, exported.status) << exported.out;
+    // The squares at 480 pixels a slide's width, a pixel or two inside.
+    for (const char* area : {"136,136,264,264 C00000 FFFFCC", "292,136,420,264 002060 FFFFFF"})
+    {
+        const PythonOutput colours = runPythonScript("openxml/pptx/filter/tests/pattern_colours.py",
+                                                     dir + "/ppt/1.png " + area);
+        EXPECT_EQ(0, colours.status) << area << ": " << colours.out;
+    }
+}
+
+} // namespace pptx_look_test

@@ -157,15 +157,21 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     // A second clrScheme replaces the first.
     EXPECT_EQ("Second", ToUtf8(theme.clrScheme->name));
     ASSERT_TRUE(theme.fmtScheme);
-    // Four fills kept in order; the pattern keeps no preset or colour.
+    // Four fills kept in order; the pattern with its preset and fore colour
+    // (no back colour given).
     ASSERT_EQ(4u, theme.fmtScheme->fillStyleLst.GetCount());
     EXPECT_NE(nullptr, dynamic_cast<const PZX_SolidFillProperty*>(&theme.fmtScheme->fillStyleLst.Get(0)));
     EXPECT_NE(nullptr, dynamic_cast<const PZX_NoFillProperty*>(&theme.fmtScheme->fillStyleLst.Get(1)));
     EXPECT_NE(nullptr, dynamic_cast<const PZX_GradientFillProperty*>(&theme.fmtScheme->fillStyleLst.Get(2)));
     const auto* pattern = dynamic_cast<const PZX_PatternFillProperty*>(&theme.fmtScheme->fillStyleLst.Get(3));
     ASSERT_NE(nullptr, pattern);
-    EXPECT_FALSE(pattern->prst.IsSet());
-    EXPECT_FALSE(pattern->fgClr);
+    ASSERT_TRUE(pattern->prst.IsSet());
+    EXPECT_EQ(PZX_PatternFillProperty::pct5, pattern->prst.Get());
+    ASSERT_TRUE(pattern->fgClr);
+    const auto* fore = dynamic_cast<const PZX_RgbColorHex*>(pattern->fgClr.get());
+    ASSERT_NE(nullptr, fore);
+    EXPECT_EQ(0xFF0000u, fore->val);
+    EXPECT_FALSE(pattern->bgClr);
     ASSERT_EQ(3u, theme.fmtScheme->lnStyleLst.GetCount());
     EXPECT_EQ(2u, theme.fmtScheme->lnStyleLst.Get(1).members.PrvGet<5>()->Get());
     // Three effect styles in order: only the second has a shadow.
