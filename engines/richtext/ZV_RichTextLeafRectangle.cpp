@@ -262,6 +262,14 @@ static void fieldNumber(const ZV_RichTextLayoutContext& context, int kind, unsig
         page->ConvertNumberToString(static_cast<uint32_t>(context.paginator().page_count()), number);
 }
 
+void ZV_RichTextLineRectangle::NumberBefore(unsigned pageIndex, CsString& number) const
+{
+    if (!m_context || m_length <= 0)
+        return;
+    if (const int kind = m_context->provider().GetEmptyResultCommand(GetAbsBegCharPos()))
+        fieldNumber(*m_context, kind, pageIndex, number);
+}
+
 unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const
 {
     if (!m_context || !destination || m_length <= 0 || maximum == 0)
@@ -270,10 +278,10 @@ unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigne
     const int begin = GetAbsBegCharPos();
     // A field without a result that stands here shows its number first.
     unsigned prefix = 0;
-    if (const int kind = provider.GetEmptyResultCommand(begin))
+    CsString number;
+    NumberBefore(pageIndex, number);
+    if (number.m_ulCount > 0)
     {
-        CsString number;
-        fieldNumber(*m_context, kind, pageIndex, number);
         prefix = std::min<unsigned>(static_cast<unsigned>(number.m_ulCount), maximum);
         std::copy(number.m_pBuffer, number.m_pBuffer + prefix, destination);
         destination += prefix;

@@ -4,6 +4,8 @@
 
 #include "engines/richtext/ZV_RichTextLayoutSegment.h"
 
+class CsString;
+
 namespace ORX {
 namespace RTEngine {
 
@@ -88,6 +90,10 @@ public:
     // number of page pageIndex (or the page count in that page's number
     // format) instead. Returns the code units written.
     unsigned CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const;
+    // The number a page number (or count) field without a result standing
+    // just before the leaf shows on page pageIndex, drawn before the leaf's
+    // own text in the room its layout gave it; empty when none.
+    void NumberBefore(unsigned pageIndex, CsString& number) const;
 };
 
 // One tab.

@@ -7,6 +7,7 @@
 // and deletions, whose runs carry the revision mark in their untracked
 // properties and name the w:ins or w:del they were read in. The children a
 // paragraph, a hyperlink and a simple field share are read by one template.
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/engine/zvstring.h"
@@ -31,6 +32,10 @@ public:
     bool dirty = false;
     ::ORX::zvstring instruction;
     std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> fldData;
+    int32_t PageNumberField() const override
+    {
+        return ::ORX::SCEngine::PageNumberCommand(instruction.data(), static_cast<uint32_t>(instruction.size()));
+    }
 };
 
 // The payload of a hyperlink: its attributes as read (empty: absent) and

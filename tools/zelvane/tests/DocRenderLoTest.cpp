@@ -847,9 +847,9 @@ TEST(DocRenderLo, PageNumberFieldsOfEachPage)
 
 // A footer's PAGE field whose stored result is empty (a complex field with
 // or without its separator, a simple field, one alone in a centred
-// paragraph), in a .docx and in the .doc saved from it: each page shows its
-// number where LibreOffice draws it, the text after it moved on by the
-// number's width.
+// paragraph), and the first three in a body line, in a .docx and in the
+// .doc saved from it: each page shows its number where LibreOffice draws
+// it, the text after it moved on by the number's width.
 TEST(DocRenderLo, PageFieldsWithoutAResultShowTheNumber)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -859,7 +859,8 @@ TEST(DocRenderLo, PageFieldsWithoutAResultShowTheNumber)
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_empty_page_fields.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     std::vector<std::string> inputs;
-    for (const char* name : {"separated", "unseparated", "simple", "alone"})
+    for (const char* name :
+         {"separated", "unseparated", "simple", "alone", "body-separated", "body-unseparated", "body-simple"})
     {
         const std::string docx = dir + "/" + name + ".docx", doc = dir + "/" + name + "-doc.doc";
         r = runHost({"doc-save", docx, doc});
