@@ -1585,6 +1585,35 @@ TEST(DocRenderLo, DrawnShapesOfNotesAndCellsStandWhereLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A shape placed from its paragraph's top near the page's foot, as tall
+// as would reach below the page (page-drawn-foot.fodt, through
+// LibreOffice's .doc): it ends at the page's foot where LibreOffice draws
+// it. It was drawn from its paragraph down, its lower part off the page
+// (as a .doc form's foot logo was).
+TEST(DocRenderLo, ShapesFromTheirParagraphStayOnThePage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-foot");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = zvtest::convertWithLibreOffice(dir + "/page-drawn-foot.fodt", "doc", dir + "/doc");
+    ASSERT_FALSE(doc.empty());
+    const std::string pdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"doc-render", doc, dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/ours/page-1.png", dir + "/theirs.png", "#dc2828"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The box of a page's text ink (pixels dark on every channel) inside a
 // region, ours against LibreOffice's: "same" when its top and bottom lie
 // within 2 pixels of LibreOffice's, its sides within the pixels given, and
