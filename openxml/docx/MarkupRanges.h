@@ -214,6 +214,13 @@ struct InlineEntry
     // of the text at propertiesAt.
     bool fieldRun = false;
     uint32_t propertiesAt = 0;
+    // A kept element that covers the text read from it (a content control
+    // around runs), standing as read: the length of that text, which the
+    // element written whole stands for.
+    uint32_t covers = 0;
+    // Such an element whose text was edited: written around that text as
+    // it now is (covers long).
+    bool edited = false;
 };
 
 // A marker written between blocks, at the paragraph edge of its offset.
