@@ -76,6 +76,9 @@ protected:
     int m_descent;
     int m_baselineOffset;
     int m_raise = 0;
+    // The room before the leaf's own text, part of its width: that of the
+    // number a page field without a result just before it shows.
+    unsigned m_before = 0;
 };
 
 // A run of characters of one format and one script.
