@@ -424,6 +424,22 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
             target = target.shift(shift, 0);
             dx += shift;
         }
+        // Placed from its paragraph or line, a shape stays on the page
+        // down the page: one that would reach below the page's foot ends
+        // there, as LibreOffice and Word keep it (never above the page's
+        // top for that).
+        if (paged && atLine && leaf)
+        {
+            const int pageTop = outer.toScreenY(0);
+            const int pageBottom = outer.toScreenY(static_cast<int>(page.pageProperties().PageHeight()));
+            int shift = 0;
+            if (target.bottom > pageBottom)
+                shift = pageBottom - target.bottom;
+            if (target.top + shift < pageTop)
+                shift = pageTop - target.top;
+            target = target.shift(0, shift);
+            dy += shift;
+        }
         if (keepOnPage)
         {
             const int pageRight = outer.toScreenX(static_cast<int>(page.pageProperties().PageWidth()));

@@ -18,6 +18,7 @@
 #include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/transformation_guard.h"
+#include "foundation/base/CsString.h"
 
 namespace ORX {
 namespace RTEngine {
@@ -960,17 +961,32 @@ void MainTextView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool
     std::shared_ptr<const ZV_CharFormat> format = leaf.GetFormat();
     if (!format || copied == 0 || format->hidden)
         return;
+    // A page field without a result just before the leaf: the number of
+    // the page drawn, in the room the leaf's layout gave it.
+    CsString number;
+    leaf.NumberBefore(static_cast<unsigned>(std::max(0, m_pageIndex)), number);
     // Paragraph, line, page and cell marks are not shown.
     const bool marksOnly = std::all_of(text, text + copied, [](unsigned short u) {
         return u == 0x2029 || u == 0x2028 || u == 0x0D || u == 0x0B || u == 0x0C || u == 0x07 || u == 0x0A;
     });
-    if (marksOnly)
+    if (marksOnly && number.m_ulCount == 0)
         return;
     const Rectangle<kViewSpace> r = leafViewRect(leaf, inTable);
     const ZV_RichTextLayoutSegment* line = leaf.parent();
     const Rectangle<kViewSpace> lineRect = line ? segmentViewRect(*line, inTable) : r;
     const Point<kLayoutSpace> base = leaf.AbsBaseLinePoint();
     const int baseline = convertToView(Point<kLayoutSpace>(base.x, base.y + m_verticalOffset)).y;
+    const bool rtl = leaf.isRightToLeft();
+    int x = rtl ? r.right : r.left;
+    if (number.m_ulCount > 0)
+    {
+        const int w = device.DrawText(number.m_pBuffer, static_cast<unsigned>(number.m_ulCount), rtl, *format, x,
+                                      r.right, baseline, lineRect.bottom, lineRect.Height(), marksOnly,
+                                      isSelected(begin), false);
+        x += rtl ? -w : w;
+        if (marksOnly)
+            return;
+    }
     // The pieces between selection boundaries inside the leaf.
     std::vector<int> cuts{0, copied};
     const ZV_CursorSelection& s = selection();
@@ -983,8 +999,6 @@ void MainTextView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool
         }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    const bool rtl = leaf.isRightToLeft();
-    int x = rtl ? r.right : r.left;
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
     {
         const int a = cuts[i];

@@ -503,7 +503,13 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         run = std::min(run, hiddenSpan(offset, start, windowLength, hidden));
         // The number of a field without a result shows before the run that
         // begins where it stands.
-        const uint32_t numberAt = story.CommandList().GetNextEmptyResultCommandPos(offset);
+        uint32_t numberAt = story.CommandList().GetNextEmptyResultCommandPos(offset);
+        {
+            const std::vector<std::pair<uint32_t, int32_t>>& ends = pageFieldEnds();
+            const auto next = std::upper_bound(ends.begin(), ends.end(), std::make_pair(offset, int32_t(2)));
+            if (next != ends.end())
+                numberAt = std::min(numberAt, next->first);
+        }
         if (numberAt != 0xFFFFFFFFu && numberAt - offset < run)
             run = numberAt - offset;
         // A placeholder of content the model keeps (a field without a
@@ -728,6 +734,39 @@ const std::vector<SC_OpaqueRun*>* SC_RichTextProvider::singleRuns() const
         memo.runs = count;
     }
     return memo.ordered ? &memo.list : nullptr;
+}
+
+const std::vector<std::pair<uint32_t, int32_t>>& SC_RichTextProvider::pageFieldEnds() const
+{
+    SC_Story& story = m_document.GetStory(m_story);
+    PageFieldEnds& memo = m_pageFieldEnds;
+    const uint64_t revision = story.GetDocText().Revision();
+    const size_t count = story.OpaqueList().size();
+    if (memo.built && memo.revision == revision && memo.runs == count)
+        return memo.ends;
+    memo.ends.clear();
+    const SC_DocumentText& text = story.GetDocText();
+    for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        const uint32_t type = run.DataTypeId();
+        if ((type != eOpaqueDocField && type != eOpaqueDocxSimpleField && type != eOpaqueDocxComplexField) ||
+            !run.Data())
+            continue;
+        // No result: an empty run, or one over the placeholder alone.
+        const bool empty = run.NumChars() == 0 ||
+                           (run.NumChars() == 1 && run.Anchor() < text.GetNumChars() &&
+                            text.GetChar(run.Anchor()) == kNoResult);
+        if (!empty)
+            continue;
+        if (const int32_t kind = run.Data()->PageNumberField())
+            memo.ends.emplace_back(run.EndPos(), kind);
+    }
+    std::sort(memo.ends.begin(), memo.ends.end());
+    memo.built = true;
+    memo.revision = revision;
+    memo.runs = count;
+    return memo.ends;
 }
 
 namespace {
@@ -2289,7 +2328,14 @@ int SC_RichTextProvider::GetEmptyResultCommand(int pos) const
     uint32_t offset = 0;
     if (!toStory(pos, offset))
         return 0;
-    const int32_t kind = m_document.GetStory(m_story).CommandList().GetEmptyResultCommand(offset);
+    int32_t kind = m_document.GetStory(m_story).CommandList().GetEmptyResultCommand(offset);
+    if (kind == 0)
+    {
+        const std::vector<std::pair<uint32_t, int32_t>>& ends = pageFieldEnds();
+        const auto found = std::lower_bound(ends.begin(), ends.end(), std::make_pair(offset, int32_t(0)));
+        if (found != ends.end() && found->first == offset)
+            kind = found->second;
+    }
     return kind == 1 || kind == 2 ? kind : 0;
 }
 

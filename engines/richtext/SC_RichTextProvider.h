@@ -151,6 +151,12 @@ private:
     // fields, objects) in anchor order, or null when its runs do not keep
     // that order.
     const std::vector<ORX::SCEngine::SC_OpaqueRun*>* singleRuns() const;
+    // Where the story's page number and count fields that show no result
+    // end (the field's placeholder character or its empty run before it),
+    // with the field's kind (1 page number, 2 page count), in order: the
+    // number stands before the text there. Read from the fields themselves,
+    // so it follows every edit of the text.
+    const std::vector<std::pair<uint32_t, int32_t>>& pageFieldEnds() const;
     // The character and face of a symbol a run inserts (see
     // ZV_CharFormat::symbol); false when nothing is drawn for it.
     bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;
@@ -244,6 +250,14 @@ private:
         std::vector<ORX::SCEngine::SC_OpaqueRun*> list;
     };
     mutable SingleRuns m_singleRuns;
+    struct PageFieldEnds
+    {
+        bool built = false;
+        uint64_t revision = 0;
+        size_t runs = 0;
+        std::vector<std::pair<uint32_t, int32_t>> ends;
+    };
+    mutable PageFieldEnds m_pageFieldEnds;
     mutable std::unique_ptr<ZV_TableRowMemo>* m_rowMemo = nullptr;
 };
 

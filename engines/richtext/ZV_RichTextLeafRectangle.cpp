@@ -158,6 +158,15 @@ bool ZV_RichTextLeafRectangle::GetCharPosition(unsigned& index, unsigned x) cons
 {
     if (x >= m_width)
         return false;
+    const bool rtl = isRightToLeft();
+    // Over the number drawn before the text: its first character.
+    if (!rtl && m_before && x <= m_before)
+    {
+        index = 0;
+        return true;
+    }
+    if (!rtl)
+        x -= m_before;
     if (x == 0)
     {
         index = 0;
@@ -166,7 +175,6 @@ bool ZV_RichTextLeafRectangle::GetCharPosition(unsigned& index, unsigned x) cons
     const std::vector<unsigned short> text = textAt(m_context->provider(), GetAbsBegCharPos(), m_length);
     const int count = static_cast<int>(text.size());
     ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), count);
-    const bool rtl = isRightToLeft();
     index = count > 0 ? static_cast<unsigned>(count - 1) : 0;
     for (int i = 1; font && i < count; ++i)
     {
@@ -197,8 +205,9 @@ unsigned ZV_RichTextLeafRectangle::TrailingSpaceWidth() const
     ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), static_cast<int>(text.size()));
     if (!font)
         return 0;
-    const int without = twipsOf(font->ExactWidth(text.data(), kept));
-    return m_width > static_cast<unsigned>(without) ? m_width - static_cast<unsigned>(without) : 0;
+    // (Past the room of a number drawn before the text.)
+    const unsigned without = static_cast<unsigned>(std::max(0, twipsOf(font->ExactWidth(text.data(), kept)))) + m_before;
+    return m_width > without ? m_width - without : 0;
 }
 
 bool ZV_RichTextLeafRectangle::GetScreenPosition(unsigned index, unsigned& x) const
@@ -218,6 +227,9 @@ bool ZV_RichTextLeafRectangle::GetScreenPosition(unsigned index, unsigned& x) co
         if (font)
             w = static_cast<unsigned>(std::max(
                 0, m_context->HorizontalPixelsToTwips(font->MeasureText(text.data(), static_cast<int>(index)), false)));
+        // After the number drawn before the text.
+        if (!isRightToLeft())
+            w = std::min(w + m_before, m_width);
     }
     x = isRightToLeft() ? m_width - std::min(w, m_width) : w;
     return true;
@@ -262,6 +274,14 @@ static void fieldNumber(const ZV_RichTextLayoutContext& context, int kind, unsig
         page->ConvertNumberToString(static_cast<uint32_t>(context.paginator().page_count()), number);
 }
 
+void ZV_RichTextLineRectangle::NumberBefore(unsigned pageIndex, CsString& number) const
+{
+    if (!m_context || m_length <= 0)
+        return;
+    if (const int kind = m_context->provider().GetEmptyResultCommand(GetAbsBegCharPos()))
+        fieldNumber(*m_context, kind, pageIndex, number);
+}
+
 unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const
 {
     if (!m_context || !destination || m_length <= 0 || maximum == 0)
@@ -270,10 +290,10 @@ unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigne
     const int begin = GetAbsBegCharPos();
     // A field without a result that stands here shows its number first.
     unsigned prefix = 0;
-    if (const int kind = provider.GetEmptyResultCommand(begin))
+    CsString number;
+    NumberBefore(pageIndex, number);
+    if (number.m_ulCount > 0)
     {
-        CsString number;
-        fieldNumber(*m_context, kind, pageIndex, number);
         prefix = std::min<unsigned>(static_cast<unsigned>(number.m_ulCount), maximum);
         std::copy(number.m_pBuffer, number.m_pBuffer + prefix, destination);
         destination += prefix;
@@ -317,6 +337,7 @@ unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigne
 
 unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
 {
+    m_before = 0;
     const int position = GetAbsBegCharPos();
     int length = std::min(static_cast<int>(std::min(maximum, 300u)), std::max(1, m_context->GetCharRunLength(position)));
     // At most 300 units: read into the stack, as every leaf of every line
@@ -390,6 +411,7 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
                 const unsigned own = m_width;
                 const int ascent = m_ascent, descent = m_descent;
                 setTextMetrics(*font, number.m_pBuffer, units);
+                m_before = m_width;
                 m_width += own;
                 m_ascent = std::max(m_ascent, ascent);
                 m_descent = std::max(m_descent, descent);

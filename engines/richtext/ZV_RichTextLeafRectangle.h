@@ -4,6 +4,8 @@
 
 #include "engines/richtext/ZV_RichTextLayoutSegment.h"
 
+class CsString;
+
 namespace ORX {
 namespace RTEngine {
 
@@ -74,6 +76,9 @@ protected:
     int m_descent;
     int m_baselineOffset;
     int m_raise = 0;
+    // The room before the leaf's own text, part of its width: that of the
+    // number a page field without a result just before it shows.
+    unsigned m_before = 0;
 };
 
 // A run of characters of one format and one script.
@@ -88,6 +93,10 @@ public:
     // number of page pageIndex (or the page count in that page's number
     // format) instead. Returns the code units written.
     unsigned CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const;
+    // The number a page number (or count) field without a result standing
+    // just before the leaf shows on page pageIndex, drawn before the leaf's
+    // own text in the room its layout gave it; empty when none.
+    void NumberBefore(unsigned pageIndex, CsString& number) const;
 };
 
 // One tab.

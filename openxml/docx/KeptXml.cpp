@@ -1,5 +1,7 @@
 #include "openxml/docx/KeptXml.h"
 
+#include <algorithm>
+
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -210,7 +212,7 @@ const KeptElement* KeptElementOf(const SC_OpaqueRun& run)
     return dynamic_cast<const KeptElement*>(run.Data());
 }
 
-std::vector<uint32_t> CoverSignature(SC_Story& story, uint32_t start, uint32_t length)
+std::vector<uint32_t> CoverSignature(SC_Story& story, uint32_t start, uint32_t length, bool inParagraph)
 {
     std::vector<uint32_t> out;
     const SC_DocumentText& text = story.GetDocText();
@@ -232,7 +234,9 @@ std::vector<uint32_t> CoverSignature(SC_Story& story, uint32_t start, uint32_t l
             if (run.Anchor() < start)
                 continue;
             out.push_back(run.Anchor() - start);
-            out.push_back(run.NumChars());
+            // In a paragraph the last run goes on past the stretch as the
+            // paragraph is read: its part in the stretch counts.
+            out.push_back(inParagraph ? std::min(run.EndPos(), end) - run.Anchor() : run.NumChars());
             if (paragraphs)
             {
                 const SC_Paragraph& p = static_cast<const SC_Paragraph&>(run);
@@ -244,14 +248,68 @@ std::vector<uint32_t> CoverSignature(SC_Story& story, uint32_t start, uint32_t l
         }
         out.push_back(0xFFFFFFFFu);
     };
-    runs(story.ParagraphList(), true);
+    // The paragraph a stretch in a paragraph lies in is made after it is
+    // read: its text stands for it.
+    if (!inParagraph)
+        runs(story.ParagraphList(), true);
     runs(story.RunList(), false);
     return out;
 }
 
 bool CoverHolds(SC_Story& story, const KeptElement& kept, uint32_t offset)
 {
-    return kept.covered != 0 && !kept.signature.empty() && CoverSignature(story, offset, kept.covered) == kept.signature;
+    return kept.covered != 0 && !kept.signature.empty() &&
+           CoverSignature(story, offset, kept.covered, kept.inParagraph) == kept.signature;
+}
+
+bool IsContentControlOfText(const XmlName& name, const XmlNode& sdt)
+{
+    static const unsigned int sdtName = LocalNameCode("sdt"), content = LocalNameCode("sdtContent"),
+                              r = LocalNameCode("r"), rPr = LocalNameCode("rPr"), t = LocalNameCode("t"),
+                              tab = LocalNameCode("tab"), br = LocalNameCode("br");
+    if (name.GetLocalName() != sdtName || !IsWml(name))
+        return false;
+    const XmlNode* runs = nullptr;
+    for (const XmlNode::Child& c : sdt.Children())
+        if (c.first.GetLocalName() == content && IsWml(c.first))
+        {
+            runs = &c.second;
+            break;
+        }
+    if (!runs || runs->Children().empty())
+        return false;
+    for (const XmlNode::Child& run : runs->Children())
+    {
+        if (run.first.GetLocalName() != r || !IsWml(run.first))
+            return false;
+        for (const XmlNode::Child& c : run.second.Children())
+        {
+            const unsigned int local = c.first.GetLocalName();
+            if (!IsWml(c.first) || (local != rPr && local != t && local != tab && local != br))
+                return false;
+        }
+    }
+    return true;
+}
+
+void CoverKeptInline(SC_Story& story, KeptElement& kept, uint32_t start)
+{
+    const uint32_t end = story.GetDocText().GetNumChars();
+    if (end <= start)
+        return;
+    SC_OpaqueRunList& list = story.OpaqueList();
+    for (SC_BaseRunList::reverse_iterator it = list.rbegin(); it != list.rend(); ++it)
+    {
+        SC_OpaqueRun& run = static_cast<SC_OpaqueRun&>(**it);
+        if (run.Data() != &kept)
+            continue;
+        kept.covered = end - start;
+        kept.signature = CoverSignature(story, start, kept.covered, true);
+        // The run spans the text from now on and follows its edits.
+        run.SetTextOffsets2(start, kept.covered);
+        run.SetExpandable(true);
+        return;
+    }
 }
 
 namespace {

@@ -70,12 +70,25 @@ const KeptElement* KeptElementOf(const SCEngine::SC_OpaqueRun& run);
 
 // What an edit of the story's text [start, start + length) changes: its
 // characters, and the place, length and properties of the paragraphs and
-// character runs that start in it.
-std::vector<uint32_t> CoverSignature(SCEngine::SC_Story& story, uint32_t start, uint32_t length);
+// character runs that start in it (inParagraph: a stretch inside one
+// paragraph, of its characters and the character runs' parts in it).
+std::vector<uint32_t> CoverSignature(SCEngine::SC_Story& story, uint32_t start, uint32_t length,
+                                     bool inParagraph = false);
 
 // Whether the content read of a kept block (KeptElement::covered) stands at
 // offset as it was read.
 bool CoverHolds(SCEngine::SC_Story& story, const KeptElement& kept, uint32_t offset);
+
+// Whether a w:sdt read in a paragraph holds runs of text only (its content's
+// children are w:r whose children are run properties, text, tabs and
+// breaks): such a control's runs are read as text it covers.
+bool IsContentControlOfText(const OfficeOpenXML::XmlName& name, const OfficeOpenXML::XmlNode& sdt);
+
+// An element kept in a paragraph covers the text the story read since start
+// (CoverSignature): its run spans that text, so that a save of the same
+// kind writes the element as read in place of it while the text holds that
+// signature, else the text alone. No text read: it stays where it was.
+void CoverKeptInline(SCEngine::SC_Story& story, KeptElement& kept, uint32_t start);
 
 // A slot among the children of a wrapper kept around rows or cells that
 // were read through it (a content control, a custom-XML element): where

@@ -1,6 +1,7 @@
 #include "openxml/docx/MarksForDoc.h"
 
 #include "engines/wordprocessing/filters/WordFieldData.h"
+#include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CharacterPropertiesTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -327,6 +328,50 @@ void MarksForDoc(Scribent_DOM& document)
         }
         keptBookmarks(document, index, runs, length, fields, bookmarks);
     }
+}
+
+uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
+{
+    using namespace SCEngine;
+    if (!DocxRecordOf(document))
+        return 0;
+    WordShapeWriter shapes(document);
+    if (doc)
+        shapes.Collect();
+    uint32_t count = 0;
+    for (Story_t index : {0, 1})
+    {
+        SC_Story& story = document.GetStory(index);
+        for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+            if (shapes.Anchors(index).count(run.Anchor()) && run.DataTypeId() == eOpaqueDocxRecorded)
+                continue;
+            switch (run.DataTypeId())
+            {
+            case eOpaqueDocxKept:
+            {
+                // A content control whose content the text holds is no loss
+                // but its own properties; a bookmark's kept marker goes to
+                // the .doc with its bookmark.
+                const KeptElement* kept = KeptElementOf(run);
+                if (!kept || (!kept->covered && !IsBookmarkMarker(*kept)))
+                    ++count;
+                break;
+            }
+            case eOpaqueDocxObject:
+            case eOpaqueDocxMarkup:
+            case eOpaqueDocxFootnoteReference:
+            case eOpaqueDocxEndnoteReference:
+            case eOpaqueDocxRecorded:
+                ++count;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return count;
 }
 
 } } // namespace ORX::ZavOFilter

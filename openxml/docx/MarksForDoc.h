@@ -3,6 +3,8 @@
 // and complex fields and hyperlinks take the form a .doc read gives them, so
 // that the .doc save writes them as bookmarks and fields (a hyperlink as a
 // HYPERLINK field).
+#include <cstdint>
+
 namespace ORX { namespace SCEngine { class Scribent_DOM; } }
 namespace ORX { namespace ZavOFilter { class KeptElement; } }
 
@@ -21,5 +23,13 @@ void MarksForDoc(SCEngine::Scribent_DOM& document);
 // Whether a kept element is a bookmark's start or end marker (which
 // MarksForDoc makes a bookmark of with its kept partner).
 bool IsBookmarkMarker(const KeptElement& kept);
+
+// The content a document read from a package keeps for the package alone
+// (elements kept whole, stored references, objects and recorded elements),
+// in its text and its headers and footers: what a save into another format
+// (doc: a .doc, which keeps the text boxes and floating pictures as shapes
+// of its own; else plain text) leaves out. 0 for a document not read from
+// a package.
+uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc);
 
 } } // namespace ORX::ZavOFilter

@@ -349,6 +349,13 @@ StoryContent CollectStoryContent(SC_Story& story)
                 content.inlines.back().read = e->markerRead;
                 break;
             }
+            // One that covers text read from it stands for that text while
+            // the text is as read; edited, it goes around the text as it now
+            // is, and with its text gone it goes too (in a tracked change the
+            // text is written alone).
+            const bool edited = e->covered && !CoverHolds(story, *e, run.Anchor());
+            if (e->covered && (e->changeKind || (edited && run.NumChars() == 0)))
+                break;
             if (run.Anchor() != keptOffset)
             {
                 keptOffset = run.Anchor();
@@ -356,6 +363,8 @@ StoryContent CollectStoryContent(SC_Story& story)
             }
             content.inlines.push_back(InlineEntry{run.Anchor(), &e->element, e->inside.get(), 2 * keptCount++ + 1, 2,
                                                   MarkerAt{0, order, false}, 0, false, e->changeKind, e->change});
+            content.inlines.back().covers = edited ? run.NumChars() : e->covered;
+            content.inlines.back().edited = edited;
             break;
         }
         case eOpaqueDocxBookmark:

@@ -19,6 +19,7 @@
 // ends of the others (shorter first), the kept elements, the starts (longer
 // first), the ends of empty ranges. Markers read between blocks are written
 // between blocks while they stand at a block's edge.
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "foundation/engine/Smart_ptr.h"
 #include "foundation/engine/zvstring.h"
@@ -90,6 +91,10 @@ public:
     // The instruction: the text of its w:instrText elements.
     ::ORX::zvstring instruction;
     bool separated = false;
+    int32_t PageNumberField() const override
+    {
+        return ::ORX::SCEngine::PageNumberCommand(instruction.data(), static_cast<uint32_t>(instruction.size()));
+    }
 };
 
 const ZavoComplexFieldData* ComplexFieldOf(const ::ORX::SCEngine::SC_OpaqueRun& run);
@@ -209,6 +214,13 @@ struct InlineEntry
     // of the text at propertiesAt.
     bool fieldRun = false;
     uint32_t propertiesAt = 0;
+    // A kept element that covers the text read from it (a content control
+    // around runs), standing as read: the length of that text, which the
+    // element written whole stands for.
+    uint32_t covers = 0;
+    // Such an element whose text was edited: written around that text as
+    // it now is (covers long).
+    bool edited = false;
 };
 
 // A marker written between blocks, at the paragraph edge of its offset.

@@ -255,54 +255,6 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& pat
 static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
                          const VerbPassword& password);
 
-// The content a document read from a package keeps for the package alone
-// (elements kept whole, stored references, objects and recorded elements),
-// in its text and its headers and footers: what another format leaves out.
-// A .doc keeps the text boxes and floating pictures as shapes of its own.
-static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document, bool doc)
-{
-    using namespace ORX::SCEngine;
-    if (!ORX::ZavOFilter::DocxRecordOf(document))
-        return 0;
-    WordShapeWriter shapes(document);
-    if (doc)
-        shapes.Collect();
-    uint32_t count = 0;
-    for (Story_t index : {0, 1})
-    {
-        SC_Story* story = &document.GetStory(index);
-        for (auto it = story->OpaqueList().begin(); it != story->OpaqueList().end(); ++it)
-        {
-            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-            if (shapes.Anchors(index).count(run.Anchor()) && run.DataTypeId() == eOpaqueDocxRecorded)
-                continue;
-            switch (run.DataTypeId())
-            {
-            case eOpaqueDocxKept:
-            {
-                // A content control whose content the text holds is no loss but
-                // its own properties; a bookmark's kept marker goes to the .doc
-                // with its bookmark.
-                const ORX::ZavOFilter::KeptElement* kept = ORX::ZavOFilter::KeptElementOf(run);
-                if (!kept || (!kept->covered && !ORX::ZavOFilter::IsBookmarkMarker(*kept)))
-                    ++count;
-                break;
-            }
-            case eOpaqueDocxObject:
-            case eOpaqueDocxMarkup:
-            case eOpaqueDocxFootnoteReference:
-            case eOpaqueDocxEndnoteReference:
-            case eOpaqueDocxRecorded:
-                ++count;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return count;
-}
-
 int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
                    const VerbPassword& password)
 {
@@ -310,7 +262,7 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
     if (isPackagePath(dest, kind))
         return savePackageOutput(document, in, dest, kind, password);
     // A conversion from a package: what only the package holds is counted.
-    const uint32_t packageOnly = packageOnlyContent(document, !ORX::WrdFilter::IsTextPath(dest));
+    const uint32_t packageOnly = ORX::ZavOFilter::PackageOnlyContent(document, !ORX::WrdFilter::IsTextPath(dest));
     const auto leftOut = [&](int status) {
         if (status == 0 && packageOnly)
             std::fprintf(stderr,

@@ -14,6 +14,8 @@
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
+#include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
@@ -559,6 +561,28 @@ TEST(ZV_RichTextLine, TabsBulletsAndScripts)
     // Every leaf on the line's baseline: ascent 160 of a 200-twip line.
     EXPECT_EQ(160, line->ascent());
     EXPECT_EQ(0, leaf->y());
+
+    // A page field without a result before "llo": its number ("1", 200
+    // twips) stands first in the leaf, the characters after it; the caret
+    // and hit testing count it, and it is no trailing space.
+    Layout numbered(zvwp::DocumentBuilder().Paragraph("hel lo  "));
+    numbered.doc->MainTextStory().CommandList().AddCommand(
+        Smart_ptr<ORX::SCEngine::SC_FieldsCommand>(new ORX::SCEngine::SC_FieldsCommand(2, 0, 1)));
+    Smart_ptr<ZV_RichTextParagraph> np = numbered.paragraph(0, 5000);
+    ZV_RichTextLine* nline = ZV_RichTextLayoutSegmentTypeCast(np->children()[0].get()).line;
+    ZV_RichTextLeafRectangle* after = nullptr;
+    for (const ZV_RichTextLayoutSegment::Ptr& child : nline->children())
+        if (child->GetAbsBegCharPos() == 2)
+            after = ZV_RichTextLayoutSegmentTypeCast(child.get()).lineRectangle;
+    ASSERT_NE(nullptr, after);
+    EXPECT_EQ(1400u, after->width());
+    EXPECT_TRUE(after->GetScreenPosition(1, x));
+    EXPECT_EQ(400u, x);
+    EXPECT_TRUE(after->GetCharPosition(index, 100));
+    EXPECT_EQ(0u, index);
+    EXPECT_TRUE(after->GetCharPosition(index, 450));
+    EXPECT_EQ(1u, index);
+    EXPECT_EQ(400u, after->TrailingSpaceWidth());
 }
 
 TEST(ZV_RichTextParagraph, PageBreakBeforeAndWorkingSet)

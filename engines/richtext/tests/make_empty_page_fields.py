@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes two-page .docx packages into DIR whose footer holds a PAGE field
 with no result, as some writers leave them: a complex field with its
-separator, one without, a simple field, and one alone in a centred footer.
+separator, one without, a simple field, and one alone in a centred footer;
+and packages named body-* whose body lines hold the first three instead.
 usage: make_empty_page_fields.py DIR"""
 import os
 import sys
@@ -23,9 +24,9 @@ FOOTERS = {
 }
 
 
-def package(path, footer):
-    body = ('<w:p><w:r><w:t>Body one</w:t></w:r></w:p><w:p><w:r><w:br w:type="page"/></w:r>'
-            '<w:r><w:t>Body two</w:t></w:r></w:p>')
+def package(path, footer, field=''):
+    body = ('<w:p><w:r><w:t>Body one</w:t></w:r>%s</w:p><w:p><w:r><w:br w:type="page"/></w:r>'
+            '<w:r><w:t>Body two</w:t></w:r>%s</w:p>') % (field, field)
     document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document %s><w:body>%s'
                 '<w:sectPr><w:footerReference w:type="default" r:id="rId2"/><w:pgSz w:w="12240" w:h="15840"/>'
                 '<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" '
@@ -69,6 +70,11 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, footer in FOOTERS.items():
         package(os.path.join(out, name + '.docx'), footer)
+    # In the body: a footer of an empty paragraph, the field between the
+    # line's words ("Page " and " end" around it).
+    for name in ('separated', 'unseparated', 'simple'):
+        field = FOOTERS[name][len('<w:p>'):-len('</w:p>')].replace(BEFORE, BEFORE.replace('>Page ', '> Page '))
+        package(os.path.join(out, 'body-' + name + '.docx'), '<w:p/>', field)
 
 
 if __name__ == '__main__':

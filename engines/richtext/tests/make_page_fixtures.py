@@ -76,6 +76,10 @@ page-drawn-places.fodt  shapes drawn from their own properties anchored where
                       blue line in a footnote's paragraph, a green ellipse
                       in a table's cell, each placed from the page's left
                       edge and its paragraph's top
+page-drawn-foot.fodt  a red rectangle placed from the top of the page's last
+                      paragraph, near the page's foot, as tall as would
+                      reach below the page: it stands ending at the page's
+                      foot
 page-turned-text.fodt  a yellow text box placed on the page whose text runs
                       down its height turned a quarter (writing mode tb-rl),
                       the box about as wide as the line is high
@@ -768,6 +772,22 @@ def drawn_places():
             '<text:p text:style-name="Standard">2 %s.</text:p>' % words(2, 30)]
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
+def drawn_foot():
+    auto = (PAGE % "" +
+            '<style:style style:name="GFOOT" style:family="graphic"><style:graphic-properties draw:stroke="none"'
+            ' draw:fill="solid" draw:fill-color="#dc2828" style:wrap="run-through" style:run-through="foreground"'
+            ' style:vertical-pos="from-top" style:vertical-rel="paragraph" style:horizontal-pos="from-left"'
+            ' style:horizontal-rel="paragraph"/></style:style>\n')
+    shape = ('<draw:rect draw:style-name="GFOOT" text:anchor-type="paragraph" svg:x="3.5in" svg:y="0.1in"'
+             ' svg:width="1.5in" svg:height="2.6in" draw:z-index="0"/>')
+    # 8.5 inches of lines above the last paragraph, a line from the text
+    # area's foot.
+    lines = "<text:line-break/>".join(str(n) for n in range(40))
+    body = ['<text:p text:style-name="Standard">%s</text:p>' % lines,
+            '<text:p text:style-name="Standard">%sLast line.</text:p>' % shape]
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
 def turned_text():
@@ -1572,7 +1592,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-border-styles": border_styles, "page-docx-border-styles": docx_border_styles,
             "page-docx-cell-double": lambda: docx_border_styles(
                 'fo:border="0.06in double #000000" style:border-line-width="0.02in 0.02in 0.02in"'),
-            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-drawn-looks": drawn_looks, "page-drawn-places": drawn_places, "page-turned-text": turned_text, "page-blank-heights": blank_heights,
+            "page-picture-colours": picture_colours, "page-drawn-shapes": drawn_shapes, "page-drawn-looks": drawn_looks, "page-drawn-places": drawn_places, "page-drawn-foot": drawn_foot, "page-turned-text": turned_text, "page-blank-heights": blank_heights,
             "page-paragraph-spacing": paragraph_spacing,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,

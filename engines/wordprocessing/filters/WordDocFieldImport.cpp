@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
 #include "engines/wordprocessing/operations/SC_SingleCharReplacer.h"
@@ -25,6 +26,13 @@ namespace SCEngine {
 WordFieldData::WordFieldData() {}
 
 WordFieldData::~WordFieldData() {}
+
+int32_t WordFieldData::PageNumberField() const
+{
+    // The code as kept begins with the field's begin mark.
+    const size_t skip = !code.empty() && code.front() == 0x13 ? 1 : 0;
+    return PageNumberCommand(code.data() + skip, static_cast<uint32_t>(code.size() - skip));
+}
 
 namespace {
 

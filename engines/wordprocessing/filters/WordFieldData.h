@@ -61,6 +61,7 @@ public:
     // its begin mark's font size; 0 when not known: its text's).
     int checkBox = 0;
     uint16_t checkBoxHalfPoints = 0;
+    int32_t PageNumberField() const override;
     int CheckBox(uint16_t& halfPoints) const override
     {
         halfPoints = checkBoxHalfPoints;

@@ -343,6 +343,10 @@ public:
     // FootnoteText gives a footnote's). Null for other content and for a
     // note whose text was not read.
     virtual const std::basic_string<unsigned short>* EndnoteText() const { return nullptr; }
+    // A page number (1) or page count (2) field that the data keeps, by
+    // its code; 0 for any other content. Where its run shows no result, the
+    // number of the page it lies on stands after it.
+    virtual int32_t PageNumberField() const { return 0; }
     // The character kept content is drawn as where its run stands (a
     // non-breaking hyphen kept as an element of its own); 0: nothing.
     virtual uint32_t DrawnCharacter() const { return 0; }

@@ -25,6 +25,7 @@
 #include "openxml/docx/export/KeptChildren.h"
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/RunGenerators.h"
+#include "openxml/docx/export/TableGenerators.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
@@ -844,6 +845,18 @@ private:
             if (!entry->change || nested || m_at >= m_end || !changeStartsHere(entry->changeKind, entry->change))
             {
                 entry->done = true;
+                // Written whole, it stands for the text it covers; edited,
+                // it goes around that text as it now is.
+                if (entry->covers && entry->offset == m_at && m_at + entry->covers <= m_end)
+                {
+                    const uint32_t from = m_at;
+                    m_at += entry->covers;
+                    if (entry->edited)
+                    {
+                        std::shared_ptr<ContentWalk> inner(new ContentWalk(m_context, from, m_at, m_own));
+                        return NewEditedRunsControlChoice(*entry->node, [inner]() { return inner->Next(); });
+                    }
+                }
                 return new KeptContentChoice(*entry->node);
             }
             // Read inside the change before its first run: the change's

@@ -615,6 +615,7 @@ private:
 typedef WrappedChoice<EG_ContentRowContent_Choice, EG_ContentRowContent_Visitor, Wraps::kRows> WrappedRowsChoice;
 typedef WrappedChoice<EG_ContentCellContent_Choice, EG_ContentCellContent_Visitor, Wraps::kCells> WrappedCellsChoice;
 typedef WrappedChoice<EG_BlockLevelElts_Choice, EG_BlockLevelElts_Visitor, Wraps::kBlocks> WrappedBlocksChoice;
+typedef WrappedChoice<EG_PContent_Choice, EG_PContent_Visitor, Wraps::kBlocks> WrappedRunsChoice;
 
 // The choices of a cell's walk.
 class CellGenerator : public iCT_Tc_Generator
@@ -999,6 +1000,20 @@ std::unique_ptr<BlockWalk> BlockWalk::Range(const ExportContext& context, uint32
 }
 
 uint32_t BlockWalk::PlainTables() const { return m_data->plain; }
+
+EG_PContent_Choice* NewEditedRunsControlChoice(const NamedNode& control, std::function<EG_PContent_Choice*()> next)
+{
+    return new WrappedRunsChoice(control, [next](OfficeOpenXML::ExtendedSyOutputHandler& handler,
+                                                 OfficeOpenXML::WritingState& content, const ORX::zvstring& name,
+                                                 bool declare) {
+        while (EG_PContent_Choice* choice = next())
+        {
+            std::unique_ptr<EG_PContent_Choice> owned(choice);
+            owned->SetParent(&content, &name, declare);
+            EG_PContent_Visitor::Accept(*owned, handler);
+        }
+    });
+}
 
 EG_BlockLevelElts_Choice* BlockWalk::Next()
 {

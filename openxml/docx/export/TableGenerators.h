@@ -11,13 +11,21 @@
 // plain paragraphs.
 #include "openxml/docx/export/ExportContext.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
-namespace ZavO { namespace WML { class EG_BlockLevelElts_Choice; } }
+namespace ZavO { namespace WML { class EG_BlockLevelElts_Choice; class EG_PContent_Choice; } }
 
 namespace ORX { namespace ZavOFilter {
+
+// A content control around runs whose text was edited, written as a
+// paragraph's content: its element as read (its properties no longer saying
+// the placeholder is shown), its content the choices next gives, in order,
+// until it gives null (each owned by the writer).
+ZavO::WML::EG_PContent_Choice* NewEditedRunsControlChoice(const OfficeOpenXML::NamedNode& control,
+                                                          std::function<ZavO::WML::EG_PContent_Choice*()> next);
 
 // What the walk knows of the story, gathered once per save.
 struct BlockWalkData;

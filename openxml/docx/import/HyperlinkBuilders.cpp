@@ -5,6 +5,7 @@
 #include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "foundation/xml/AlternateContent.h"
 
 #include <limits>
 
@@ -20,6 +21,30 @@ using namespace ::ORX::SCEngine;
 const ZavoSimpleFieldData* SimpleFieldOf(const SC_OpaqueRun& run)
 {
     return run.DataTypeId() == eOpaqueDocxSimpleField ? dynamic_cast<const ZavoSimpleFieldData*>(run.Data()) : nullptr;
+}
+
+namespace {
+
+class ContentControlRuns : public iCT_SdtRun_Builder_Default
+{
+public:
+    explicit ContentControlRuns(::ORX::OfficeOpenXML::Builder& owner) : m_owner(owner) {}
+    ::ORX::OfficeOpenXML::ParsingState* NewOwnState(::ORX::OfficeOpenXML::ParsingHandler* handler,
+                                                    ::ORX::OfficeOpenXML::ParsingState* parent) override
+    {
+        static const unsigned int content = ::ORX::ZavOFilter::LocalNameCode("sdtContent");
+        return ::ORX::OfficeOpenXML::NewContentReplayState(handler, parent, &m_owner, content, this);
+    }
+
+private:
+    ::ORX::OfficeOpenXML::Builder& m_owner;
+};
+
+} // namespace
+
+iCT_SdtRun_Builder* NewContentControlRunsBuilder(::ORX::OfficeOpenXML::Builder& owner)
+{
+    return new ContentControlRuns(owner);
 }
 
 const ZavoHyperlinkData* HyperlinkOf(const SC_OpaqueRun& run)

@@ -7,9 +7,11 @@
 // and deletions, whose runs carry the revision mark in their untracked
 // properties and name the w:ins or w:del they were read in. The children a
 // paragraph, a hyperlink and a simple field share are read by one template.
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/engine/zvstring.h"
+#include "foundation/xml/AlternateContent.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/ImportContext.h"
 #include "openxml/docx/KeptXml.h"
@@ -31,6 +33,10 @@ public:
     bool dirty = false;
     ::ORX::zvstring instruction;
     std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> fldData;
+    int32_t PageNumberField() const override
+    {
+        return ::ORX::SCEngine::PageNumberCommand(instruction.data(), static_cast<uint32_t>(instruction.size()));
+    }
 };
 
 // The payload of a hyperlink: its attributes as read (empty: absent) and
@@ -63,6 +69,11 @@ const ZavoSmartTagData* SmartTagOf(const ::ORX::SCEngine::SC_OpaqueRun& run);
 
 iCT_Hyperlink_Builder* NewHyperlinkBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                                            ::ORX::ZavOFilter::ParagraphReading& reading);
+// A content control around runs (w:sdt in a paragraph): the element is
+// recorded whole and, at its end, owner (the container it stands in, which
+// outlives the replay) gets BeginFallback with it, its content's children
+// as if they stood in its place, then EndFallback.
+iCT_SdtRun_Builder* NewContentControlRunsBuilder(::ORX::OfficeOpenXML::Builder& owner);
 iCT_SmartTagRun_Builder* NewSmartTagBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                                            ::ORX::ZavOFilter::ParagraphReading& reading);
 iCT_SimpleField_Builder* NewSimpleFieldBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
@@ -151,7 +162,10 @@ public:
         return m_reading.ranges ? NewSmartTagBuilder(m_parameter, m_reading)
                                 : keep<iCT_SmartTagRun_Builder_Default>();
     }
-    iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
+    iCT_SdtRun_Builder* GetsdtBuilder() override
+    {
+        return m_fallbacks ? nullptr : NewContentControlRunsBuilder(*this);
+    }
     iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
     iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }
     iCT_Bookmark_Builder* GetbookmarkStartBuilder() override
@@ -207,13 +221,34 @@ public:
     }
     void BeginFallback(const ::ORX::OfficeOpenXML::XmlName& name, const ::ORX::OfficeOpenXML::XmlNode& block) override
     {
-        // The block is kept as it stands; nothing of its replay is read.
+        // A content control around runs of text: kept whole, its runs read
+        // after it as the container's, shown and edited as its text.
+        if (!m_fallbacks && ::ORX::ZavOFilter::IsContentControlOfText(name, block))
+        {
+            const uint32_t start = m_parameter.story->GetDocText().GetNumChars();
+            m_controls.push_back(
+                {&::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, ::ORX::OfficeOpenXML::XmlNode(block)),
+                 start});
+            return;
+        }
+        // Any other block is kept as it stands; nothing of its replay is
+        // read (a content control holding text is told of).
+        m_controls.push_back({nullptr, 0});
         if (!m_fallbacks++)
+        {
+            if (!::ORX::OfficeOpenXML::IsAlternateContent(name) && ::ORX::ZavOFilter::HoldsText(block))
+                ++m_reading.hiddenText;
             ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, ::ORX::OfficeOpenXML::XmlNode(block));
+        }
     }
     void EndFallback() override
     {
-        if (m_fallbacks)
+        const Control control = m_controls.empty() ? Control{nullptr, 0} : m_controls.back();
+        if (!m_controls.empty())
+            m_controls.pop_back();
+        if (control.kept)
+            ::ORX::ZavOFilter::CoverKeptInline(*m_parameter.story, *control.kept, control.start);
+        else if (m_fallbacks)
             --m_fallbacks;
     }
 
@@ -236,6 +271,14 @@ protected:
     ::ORX::ZavOFilter::TopLevelParameter m_parameter;
     ::ORX::ZavOFilter::ParagraphReading& m_reading;
     int m_fallbacks = 0;
+    // The blocks being replayed, innermost last: a content control whose
+    // runs are read, with where its text begins (null: a block kept alone).
+    struct Control
+    {
+        ::ORX::ZavOFilter::KeptElement* kept;
+        uint32_t start;
+    };
+    std::vector<Control> m_controls;
 };
 
 // The children of paragraph content (w:p, w:hyperlink, w:fldSimple): those of

@@ -292,12 +292,14 @@ TEST(DocxImport, ParagraphAndRunValues)
          "w:val=\"clear\" w:color=\"auto\" w:fill=\"00FFFF\"/></w:rPr><w:t>a</w:t></w:r></w:p>",
          "[a\\p]bdr3/8shd0/00FFFF", ""},
         // A symbol on a placeholder, a hyperlink over its text, a content
-        // control kept in place with its text not shown, a tracked run's
-        // formatting.
+        // control around a run with its text shown, one holding a bookmark
+        // kept in place with its text not shown, a tracked run's formatting.
         {"<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F0B7\"/></w:r><w:hyperlink w:anchor=\"x\"><w:r><w:t>link"
-         "</w:t></w:r></w:hyperlink><w:sdt><w:sdtContent><w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt><w:r><w:rPr>"
-         "<w:i/><w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr/></w:rPrChange></w:rPr><w:t>y</w:t></w:r></w:p>",
-         "[#]specialfixed[link][y\\p]tracked", "16@0 9@1 17@5"},
+         "</w:t></w:r></w:hyperlink><w:sdt><w:sdtContent><w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt><w:sdt>"
+         "<w:sdtContent><w:bookmarkStart w:id=\"2\" w:name=\"K\"/><w:r><w:t>k</w:t></w:r></w:sdtContent></w:sdt>"
+         "<w:r><w:rPr><w:i/><w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr/></w:rPrChange></w:rPr><w:t>y</w:t></w:r>"
+         "</w:p>",
+         "[#]specialfixed[link][c][y\\p]tracked", "16@0 9@1 17@5 17@6"},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -559,6 +561,82 @@ TEST(DocxImport, ContentControlsBetweenBlocksAreReadAndKept)
         std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
         ASSERT_TRUE(again);
         EXPECT_EQ(c.text, text(*again)) << c.body;
+    }
+}
+
+// A content control around runs of text (w:sdt in a paragraph): its text
+// is read as the paragraph's, shown and edited, as LibreOffice shows it;
+// saved unchanged it is written once as read, edited it goes around its text
+// as it now is with its properties (a placeholder no longer marked shown).
+// One holding more than runs of text is kept whole as before, its text not
+// read. Before, every such control was kept whole and its text not shown.
+TEST(DocxImport, ContentControlsAroundRunsShowTheirText)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docx-run-controls");
+    const std::string control = "<w:sdt><w:sdtPr><w:alias w:val=\"N\"/></w:sdtPr><w:sdtContent><w:r><w:rPr><w:b/>"
+                                "</w:rPr><w:t>inside</w:t></w:r></w:sdtContent></w:sdt>";
+    const std::string hint = "<w:sdt><w:sdtPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent><w:r><w:t>Click here</w:t>"
+                             "</w:r></w:sdtContent></w:sdt>";
+    const std::string body = "<w:p><w:r><w:t xml:space=\"preserve\">Before </w:t></w:r>" + control +
+                             "<w:r><w:t xml:space=\"preserve\"> after</w:t></w:r></w:p><w:p>" + hint +
+                             "</w:p><w:p><w:sdt><w:sdtContent><w:bookmarkStart w:id=\"1\" w:name=\"B\"/><w:r>"
+                             "<w:t>kept</w:t></w:r></w:sdtContent></w:sdt></w:p>";
+    const std::string path = PackageWithBody(dir, "runs.docx", body);
+    const struct
+    {
+        const char* name;
+        std::function<void(Scribent_DOM&)> edit;
+        std::string text;
+        // What the saved main part holds once each, and never.
+        std::vector<std::string> once, never;
+    } cases[] = {
+        {"as read", [](Scribent_DOM&) {}, "Before inside after\nClick here\n\n",
+         {"<w:alias w:val=\"N\"", "<w:t>inside</w:t>", "<w:showingPlcHdr", "<w:t>Click here</w:t>", "<w:t>kept</w:t>",
+          "w:name=\"B\""},
+         {}},
+        {"edited",
+         [](Scribent_DOM& d) {
+             CsString units;
+             units.append("X");
+             ORX::SC_Operations::SC_InsertText()(d, 0, SC_CursorRange(10, 10), SC_CharUpdateProps(), units);
+             ORX::SC_Operations::SC_InsertText()(d, 0, SC_CursorRange(23, 23), SC_CharUpdateProps(), units);
+         },
+         "Before insXide after\nClXick here\n\n", {"<w:alias w:val=\"N\"", "<w:t>ins</w:t>", "<w:t>kept</w:t>"},
+         {"<w:showingPlcHdr", "<w:t>inside</w:t>"}},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.name;
+        EXPECT_EQ("Before inside after\nClick here\n\n", zvwp::StoryText(document->MainTextStory())) << c.name;
+        c.edit(*document);
+        EXPECT_EQ(c.text, zvwp::StoryText(document->MainTextStory())) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.name;
+        const std::string out = dir + "/" + c.name + ".docx";
+        FILE* f = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::ZavOFilter::DocxSave(*document, f, path, ORX::zvstring(), DocxKind::Document);
+        std::fclose(f);
+        const std::string part = out + ".xml";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')"
+                                         ".decode())\n",
+                                         out},
+                                        part));
+        const std::string saved = zvtest::readFile(part);
+        for (const std::string& piece : c.once)
+        {
+            size_t count = 0;
+            for (size_t at = saved.find(piece); at != std::string::npos; at = saved.find(piece, at + 1))
+                ++count;
+            EXPECT_EQ(1u, count) << c.name << ": " << piece << "\n" << saved;
+        }
+        for (const std::string& piece : c.never)
+            EXPECT_EQ(std::string::npos, saved.find(piece)) << c.name << ": " << piece << "\n" << saved;
+        std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
+        ASSERT_TRUE(again) << c.name;
+        EXPECT_EQ(c.text, zvwp::StoryText(again->MainTextStory())) << c.name;
     }
 }
 

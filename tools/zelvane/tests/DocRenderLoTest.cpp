@@ -847,9 +847,9 @@ TEST(DocRenderLo, PageNumberFieldsOfEachPage)
 
 // A footer's PAGE field whose stored result is empty (a complex field with
 // or without its separator, a simple field, one alone in a centred
-// paragraph), in a .docx and in the .doc saved from it: each page shows its
-// number where LibreOffice draws it, the text after it moved on by the
-// number's width.
+// paragraph), and the first three in a body line, in a .docx and in the
+// .doc saved from it: each page shows its number where LibreOffice draws
+// it, the text after it moved on by the number's width.
 TEST(DocRenderLo, PageFieldsWithoutAResultShowTheNumber)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -859,7 +859,8 @@ TEST(DocRenderLo, PageFieldsWithoutAResultShowTheNumber)
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_empty_page_fields.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     std::vector<std::string> inputs;
-    for (const char* name : {"separated", "unseparated", "simple", "alone"})
+    for (const char* name :
+         {"separated", "unseparated", "simple", "alone", "body-separated", "body-unseparated", "body-simple"})
     {
         const std::string docx = dir + "/" + name + ".docx", doc = dir + "/" + name + "-doc.doc";
         r = runHost({"doc-save", docx, doc});
@@ -1581,6 +1582,35 @@ TEST(DocRenderLo, DrawnShapesOfNotesAndCellsStandWhereLibreOfficeDrawsThem)
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << kind.first << ": " << r.out;
     }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A shape placed from its paragraph's top near the page's foot, as tall
+// as would reach below the page (page-drawn-foot.fodt, through
+// LibreOffice's .doc): it ends at the page's foot where LibreOffice draws
+// it. It was drawn from its paragraph down, its lower part off the page
+// (as a .doc form's foot logo was).
+TEST(DocRenderLo, ShapesFromTheirParagraphStayOnThePage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-foot");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = zvtest::convertWithLibreOffice(dir + "/page-drawn-foot.fodt", "doc", dir + "/doc");
+    ASSERT_FALSE(doc.empty());
+    const std::string pdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                     dir + "/theirs"}));
+    r = runHost({"doc-render", doc, dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/ours/page-1.png", dir + "/theirs.png", "#dc2828"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

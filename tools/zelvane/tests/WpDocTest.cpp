@@ -107,6 +107,35 @@ TEST(WpDoc, DocxPicturesSavedAsDocEndWithoutLeaks)
     }
 }
 
+// A package saved as a .doc or as text by the word processor names what it
+// left out, as doc-save does: the same count of the same elements, in the
+// message shown to the user after the save.
+TEST(WpDoc, SavesOfAPackageNameWhatTheyLeftOut)
+{
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-leftout");
+    const std::string input = ZV_SOURCE_DIR "/openxml/docx/tests/data/runs-pd.docx";
+    for (const char* kind : {"doc", "txt"})
+    {
+        const std::string host = dir + "/host." + kind, app = dir + "/app." + kind;
+        const HostResult hostSaved = runHost({"doc-save", input, host});
+        ASSERT_EQ(0, hostSaved.status) << hostSaved.err;
+        const std::string prefix = "zelvane: left out of " + host + ": ";
+        ASSERT_EQ(0u, hostSaved.err.find(prefix)) << hostSaved.err;
+        // "N elements kept from the package (...)".
+        const std::string what = hostSaved.err.substr(prefix.size(), hostSaved.err.size() - prefix.size() - 1);
+        const HostResult appSaved = runHost({"wp-doc", input, "--save", app, "--as", kind});
+        ASSERT_EQ(0, appSaved.status) << appSaved.err;
+        EXPECT_NE(std::string::npos, appSaved.out.find("saved " + app + ": Left out of " + app + ": " + what + ".\n"))
+            << kind << "\n" << appSaved.out;
+    }
+    // A .docx saved as a .doc with nothing only the package holds says
+    // nothing.
+    const HostResult plain = runHost({"wp-doc", kData + "wpdoc.docx", "--save", dir + "/plain.doc", "--as", "doc"});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    EXPECT_NE(std::string::npos, plain.out.find("saved " + dir + "/plain.doc\n")) << plain.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(WpDoc, OneLineForWhatCannotBeOpened)
 {
     const std::string dir = zvtest::makeTempDir("zv-wpdoc-bad");

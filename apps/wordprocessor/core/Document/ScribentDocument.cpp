@@ -1,5 +1,6 @@
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 
+#include "apps/kit/base/ZVSharedRes.h"
 #include "apps/kit/document/ZVSaveMessages.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVPathExtension.h"
@@ -27,6 +28,7 @@
 #include <exception>
 #include <utility>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX {
@@ -67,6 +69,27 @@ std::u16string pathText(const std::string& path)
     if (!s.isNone())
         return s.units();
     return std::u16string(path.begin(), path.end());
+}
+
+// The warning that a save of a document read from a package into another
+// kind at target left out count elements only the package holds.
+std::u16string packageContentLeftOut(const std::string& target, uint32_t count)
+{
+    const std::string digits = std::to_string(count);
+    const std::u16string elements =
+        count == 1 ? ScribentLocalizedString(u"PackageContentElement")
+                   : ZVFillFormat(ScribentLocalizedString(u"PackageContentElements"),
+                                  std::u16string(digits.begin(), digits.end()));
+    // The path fills the first place, the count the second.
+    std::u16string text = ScribentLocalizedString(u"SavedWithoutPackageContent");
+    for (const std::u16string& argument : {pathText(target), elements})
+    {
+        const size_t at = text.find(u"%@");
+        if (at == std::u16string::npos)
+            break;
+        text.replace(at, 2, argument);
+    }
+    return text;
 }
 
 // Closes the model's open transaction without keeping it, whatever leaves
@@ -361,6 +384,12 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     // fields) move the story's table of positions, which the rollback of
     // their text does not move back: it is held and put back afterwards.
     const bool asDoc = type == kZVMSWordDocType;
+    // A package saved as a .doc or as text: what only the package holds is
+    // counted before the save, to be named after it.
+    const uint32_t packageOnly =
+        isPackageKind(m_documentType) && (asDoc || type == kZVPlainTextType)
+            ? ZavOFilter::PackageOnlyContent(*m_dom, asDoc)
+            : 0;
     ChVector<int32_t>& headerPositions = m_dom->HeadersAndFootersStory().PositionTable().cps;
     const ChVector<int32_t> heldHeaderPositions = asDoc ? headerPositions : ChVector<int32_t>();
     {
@@ -444,6 +473,8 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
         m_opened.takePath(target);
     if (sourceLost && type != kZVPlainTextType)
         message = ScribentLocalizedString(u"SavedWithoutLostParts");
+    if (packageOnly)
+        message += (message.empty() ? u"" : u" ") + packageContentLeftOut(target, packageOnly);
     if (password)
         message += (message.empty() ? u"" : u" ") + ScribentLocalizedString(u"SavedWithoutPasswordProtection");
     return true;
