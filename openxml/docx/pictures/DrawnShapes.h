@@ -1,0 +1,49 @@
+#pragma once
+// DrawingML of the shapes a .doc draws from their own properties (no
+// picture, no text): a shape as a wps:wsp whose geometry is the DrawingML
+// preset drawing the same where there is one, else its outline as an
+// a:custGeom path (its own vertices and segments, or its type's from the
+// shape library); a group as a wpg:wgp whose members stand in its child
+// coordinates (a:chOff, a:chExt); turns and flips on each a:xfrm.
+#include "foundation/xml/XmlNode.h"
+
+#include <cstdint>
+
+class EshContentBase;
+class EshObject;
+class EshShape;
+template <class T>
+class EshIterator;
+
+namespace ORX {
+namespace SCEngine { class SC_PictureAccessor; }
+namespace ZavOFilter {
+
+// A shape's rectangle as DrawingML places it: a quarter turn's (45 to 135
+// degrees, and 225 to 315) stands turned in OfficeArt, so its sides are
+// swapped about its centre; the turn in degrees (0 to 360) and the flips.
+struct DrawnPlacement
+{
+    int64_t left = 0, top = 0, width = 0, height = 0;
+    double rotation = 0;
+    bool flipH = false, flipV = false;
+};
+DrawnPlacement PlaceDrawnShape(const EshContentBase& shape, int64_t left, int64_t top, int64_t right,
+                               int64_t bottom);
+
+// Whether the shape can be written as DrawingML: a group with at least one
+// member that can, a shape with a geometry this writer knows.
+bool DrawnShapeWritable(const EshContentBase& shape, const EshIterator<EshObject>& walk);
+
+// The DrawingML of the drawn shape at the top of walk (the walk whose
+// children are it, as the picture access hands it out), filling a frame of
+// width x height EMUs: a wps:wsp or a wpg:wgp appended to graphicData.
+// Drawing ids of the members come from ids on. Members that cannot be
+// written are left out and counted in leftOut. False (nothing appended)
+// when the shape cannot be written.
+bool AddDrawnShape(OfficeOpenXML::XmlNode& graphicData, const EshIterator<EshObject>& walk,
+                   SCEngine::SC_PictureAccessor& access, const DrawnPlacement& frame, uint32_t& ids,
+                   uint32_t& leftOut);
+
+} // namespace ZavOFilter
+} // namespace ORX
