@@ -38,15 +38,10 @@ const double kPi = 3.14159265358979323846;
 enum : int32_t
 {
     kCustom = 0,
-    kRectangle = 1,
     kRoundRectangle = 2,
-    kEllipse = 3,
-    kDiamond = 4,
     kTriangle = 5,
-    kRightTriangle = 6,
     kRightArrow = 13,
     kArc = 19,
-    kLine = 20,
     kLeftArrow = 66,
     kDownArrow = 67,
     kUpArrow = 68,
@@ -193,7 +188,9 @@ public:
     // clockwise on the page), joined to the current point by a line.
     void arc(double cx, double cy, double rx, double ry, double t0, double sweep)
     {
-        lineTo(cx + rx * std::cos(t0), cy + ry * std::sin(t0));
+        const double sx = cx + rx * std::cos(t0), sy = cy + ry * std::sin(t0);
+        if (!m_open || std::fabs(sx - m_current.x) >= 0.5 || std::fabs(sy - m_current.y) >= 0.5)
+            lineTo(sx, sy);
         const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9)));
         const double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4);
         for (int i = 0; i < pieces; ++i)
@@ -473,25 +470,45 @@ struct PresetOut
     std::vector<std::pair<std::string, int64_t>> adjust;
 };
 
+// The presets without adjust values that draw as the shape types do.
+struct PlainPreset
+{
+    int32_t type;
+    const wchar_t* name;
+};
+const PlainPreset kPlainPresets[] = {
+    {1, L"rect"}, {3, L"ellipse"}, {4, L"diamond"}, {6, L"rtTriangle"}, {20, L"line"}, {73, L"lightningBolt"},
+    {74, L"heart"}, {109, L"flowChartProcess"}, {110, L"flowChartDecision"}, {111, L"flowChartInputOutput"},
+    {112, L"flowChartPredefinedProcess"}, {113, L"flowChartInternalStorage"}, {114, L"flowChartDocument"},
+    {115, L"flowChartMultidocument"}, {116, L"flowChartTerminator"}, {117, L"flowChartPreparation"},
+    {118, L"flowChartManualInput"}, {119, L"flowChartManualOperation"}, {120, L"flowChartConnector"},
+    {121, L"flowChartPunchedCard"}, {122, L"flowChartPunchedTape"}, {123, L"flowChartSummingJunction"},
+    {124, L"flowChartOr"}, {125, L"flowChartCollate"}, {126, L"flowChartSort"}, {127, L"flowChartExtract"},
+    {128, L"flowChartMerge"}, {130, L"flowChartOnlineStorage"}, {131, L"flowChartMagneticTape"},
+    {132, L"flowChartMagneticDisk"}, {133, L"flowChartMagneticDrum"}, {134, L"flowChartDisplay"},
+    {135, L"flowChartDelay"}, {176, L"flowChartAlternateProcess"}, {177, L"flowChartOffpageConnector"},
+};
+
 bool PresetOf(const EshShape& shape, int64_t w, int64_t h, PresetOut& out)
 {
     const int32_t type = shape.getShapeProperties().getShapeType();
-    EshGeometryProperties geometry;
-    const bool library = EshShapeLib::cloneShapeProperties(static_cast<uint16_t>(type), geometry);
     const EshShapeProperties& props = shape.getShapeProperties();
+    // An unset value is the type's default in the binary format (as
+    // LibreOffice reads it).
     const auto adj = [&](uint16_t i, int32_t fallback) {
-        return double(props.isAdjSet(i) ? props.getAdj(i) : library ? geometry.getAdjustValue(i) : fallback);
+        return double(props.isAdjSet(i) ? props.getAdj(i) : fallback);
     };
     const double ss = double(std::max<int64_t>(1, std::min(w, h)));
     const double wide = double(std::max<int64_t>(1, w)), high = double(std::max<int64_t>(1, h));
     const auto round = [](double v) { return static_cast<int64_t>(std::llround(v)); };
+    for (const PlainPreset& plain : kPlainPresets)
+        if (plain.type == type)
+        {
+            out.name = plain.name;
+            return true;
+        }
     switch (type)
     {
-    case kRectangle: out.name = L"rect"; return true;
-    case kEllipse: out.name = L"ellipse"; return true;
-    case kLine: out.name = L"line"; return true;
-    case kDiamond: out.name = L"diamond"; return true;
-    case kRightTriangle: out.name = L"rtTriangle"; return true;
     case kRoundRectangle:
         out.name = L"roundRect";
         out.adjust = {{"adj", round(adj(0, 3600) * 100000 / 21600)}};
@@ -526,21 +543,8 @@ bool PresetOf(const EshShape& shape, int64_t w, int64_t h, PresetOut& out)
 // Whether a shape's geometry can be written (a preset, or a path).
 bool ShapeWritable(const EshShape& shape)
 {
-    const int32_t type = shape.getShapeProperties().getShapeType();
-    const bool ownPath = shape.getPath().isCommandsSet() && shape.getPath().isParamsSet();
-    // LibreOffice writes its own shapes as the nil type with a path.
-    if (type == kPictureFrame || type == kHostControl || (type == kNil && !ownPath) || type == kArc ||
-        shape.getImageData().isBlipSet())
-        return false;
-    PresetOut preset;
-    if (!ownPath && PresetOf(shape, 1, 1, preset))
-        return true;
-    EshGeometryProperties geometry;
-    bool own = false;
-    if (!ShapeGeometry(shape, geometry, own))
-        return false;
     XmlNode scratch;
-    return AddCustomGeometry(scratch, geometry, CoordinateSpace(shape, own ? &geometry : nullptr));
+    return AddShapeGeometry(scratch, shape, 1, 1);
 }
 
 bool Hidden(const EshShape& shape)
@@ -595,28 +599,8 @@ bool AddShape(XmlNode& parent, const EshShape& shape, SC_PictureAccessor& access
     AddElement(wsp, kOutWps, "cNvSpPr", "wps");
     XmlNode& spPr = AddElement(wsp, kOutWps, "spPr", "wps");
     AddTransform(spPr, place, nullptr);
-    PresetOut preset;
-    const bool ownPath = shape.getPath().isCommandsSet() && shape.getPath().isParamsSet();
-    if (!ownPath && PresetOf(shape, place.width, place.height, preset))
-    {
-        XmlNode& geometry = AddElement(spPr, kOutA, "prstGeom", "a");
-        SetAttribute(geometry, "prst", ORX::zvstring(preset.name));
-        XmlNode& list = AddElement(geometry, kOutA, "avLst", "a");
-        for (const auto& value : preset.adjust)
-        {
-            XmlNode& gd = AddElement(list, kOutA, "gd", "a");
-            SetAttribute(gd, "name", Ascii(value.first));
-            SetAttribute(gd, "fmla", Ascii("val " + std::to_string(value.second)));
-        }
-    }
-    else
-    {
-        EshGeometryProperties geometry;
-        bool own = false;
-        if (!ShapeGeometry(shape, geometry, own) ||
-            !AddCustomGeometry(spPr, geometry, CoordinateSpace(shape, own ? &geometry : nullptr)))
-            return false;
-    }
+    if (!AddShapeGeometry(spPr, shape, place.width, place.height))
+        return false;
     const SC_PictureAccessor::ShapeLook look = access.readShapeLook(shape.getContentData().getSp().getShapeId());
     // A line has no fill.
     if (shape.isLine())
@@ -659,30 +643,6 @@ Members MembersOf(const EshIterator<EshObject>& container)
     return out;
 }
 
-bool GroupWritable(const EshIterator<EshObject>& container, int depth)
-{
-    if (depth >= kMaxNesting)
-        return false;
-    Members members = MembersOf(container);
-    if (!members.group)
-        return false;
-    for (; !members.walk->isAtEnd(); members.walk->advance())
-    {
-        EshObject* object = members.walk->getObject();
-        if (!object)
-            continue;
-        if (object->getType() == kGroupContainer)
-        {
-            if (GroupWritable(*members.walk, depth + 1))
-                return true;
-        }
-        else if (const EshShape* shape = dynamic_cast<const EshShape*>(object))
-            if (!Hidden(*shape) && ShapeWritable(*shape))
-                return true;
-    }
-    return false;
-}
-
 // The group's child space, an empty side taking the other's extent.
 CsRect<int32_t> ChildSpace(const EshGroup& group)
 {
@@ -694,17 +654,53 @@ CsRect<int32_t> ChildSpace(const EshGroup& group)
     return coord;
 }
 
+// A child space members can be placed in: neither side inverted, not
+// empty both ways.
+bool SpaceDrawable(const CsRect<int32_t>& space)
+{
+    const int64_t w = int64_t(space[2]) - space[0], h = int64_t(space[3]) - space[1];
+    return w >= 0 && h >= 0 && (w > 0 || h > 0);
+}
+
+// A member that is a text box: its text is not written here.
+bool HoldsText(const EshShape& shape, SC_PictureAccessor& access)
+{
+    return access.readShapeLook(shape.getContentData().getSp().getShapeId()).textId != 0;
+}
+
+bool GroupWritable(const EshIterator<EshObject>& container, SC_PictureAccessor& access, int depth)
+{
+    if (depth >= kMaxNesting)
+        return false;
+    Members members = MembersOf(container);
+    if (!members.group || !SpaceDrawable(ChildSpace(*members.group)))
+        return false;
+    for (; !members.walk->isAtEnd(); members.walk->advance())
+    {
+        EshObject* object = members.walk->getObject();
+        if (!object)
+            continue;
+        if (object->getType() == kGroupContainer)
+        {
+            if (GroupWritable(*members.walk, access, depth + 1))
+                return true;
+        }
+        else if (const EshShape* shape = dynamic_cast<const EshShape*>(object))
+            if (!Hidden(*shape) && !HoldsText(*shape, access) && ShapeWritable(*shape))
+                return true;
+    }
+    return false;
+}
+
 // A wpg:wgp (top) or wpg:grpSp (member) of the group container the walk
 // stands on; false when none of its members can be written.
 bool AddGroup(XmlNode& parent, const EshIterator<EshObject>& container, SC_PictureAccessor& access,
               const DrawnPlacement& place, bool member, int depth, uint32_t& ids, uint32_t& leftOut)
 {
-    if (!GroupWritable(container, depth))
+    if (!GroupWritable(container, access, depth))
         return false;
     Members members = MembersOf(container);
     const CsRect<int32_t> space = ChildSpace(*members.group);
-    if (int64_t(space[2]) < space[0] || int64_t(space[3]) < space[1])
-        return false;
     XmlNode group;
     if (member)
         AddName(group, kOutWpg, "wpg", ++ids, "Group");
@@ -730,6 +726,11 @@ bool AddGroup(XmlNode& parent, const EshIterator<EshObject>& container, SC_Pictu
         const EshShape* shape = subgroup ? nullptr : static_cast<const EshShape*>(content);
         if (shape && Hidden(*shape))
             continue;
+        if (shape && HoldsText(*shape, access))
+        {
+            ++leftOut;
+            continue;
+        }
         const CsRect<int32_t>& b = content->getContentData().getBounds();
         const DrawnPlacement at = PlaceDrawnShape(*content, b[0], b[1], b[2], b[3]);
         const bool written = subgroup ? AddGroup(group, *members.walk, access, at, true, depth + 1, ids, leftOut)
@@ -768,14 +769,43 @@ DrawnPlacement PlaceDrawnShape(const EshContentBase& shape, int64_t left, int64_
     return out;
 }
 
-bool DrawnShapeWritable(const EshContentBase& shape, const EshIterator<EshObject>& walk)
+bool AddShapeGeometry(XmlNode& spPr, const EshShape& shape, int64_t width, int64_t height)
+{
+    const int32_t type = shape.getShapeProperties().getShapeType();
+    const bool ownPath = shape.getPath().isCommandsSet() && shape.getPath().isParamsSet();
+    // LibreOffice writes its own shapes as the nil type with a path; an arc
+    // is drawn from its adjust angles, by no path.
+    if (type == kPictureFrame || type == kHostControl || (type == kNil && !ownPath) || type == kArc ||
+        shape.getImageData().isBlipSet())
+        return false;
+    PresetOut preset;
+    if (!ownPath && PresetOf(shape, width, height, preset))
+    {
+        XmlNode& geometry = AddElement(spPr, kOutA, "prstGeom", "a");
+        SetAttribute(geometry, "prst", ORX::zvstring(preset.name));
+        XmlNode& list = AddElement(geometry, kOutA, "avLst", "a");
+        for (const auto& value : preset.adjust)
+        {
+            XmlNode& gd = AddElement(list, kOutA, "gd", "a");
+            SetAttribute(gd, "name", Ascii(value.first));
+            SetAttribute(gd, "fmla", Ascii("val " + std::to_string(value.second)));
+        }
+        return true;
+    }
+    EshGeometryProperties geometry;
+    bool own = false;
+    return ShapeGeometry(shape, geometry, own) &&
+           AddCustomGeometry(spPr, geometry, CoordinateSpace(shape, own ? &geometry : nullptr));
+}
+
+bool DrawnShapeWritable(const EshContentBase& shape, const EshIterator<EshObject>& walk, SC_PictureAccessor& access)
 {
     if (const EshShape* own = dynamic_cast<const EshShape*>(&shape))
         if (!own->getContentData().getSp().isGroup())
             return !Hidden(*own) && ShapeWritable(*own);
     std::unique_ptr<EshIterator<EshObject>> top(walk.getChildrenIterator());
     return top && !top->isAtEnd() && top->getObject() && top->getObject()->getType() == kGroupContainer &&
-           GroupWritable(*top, 0);
+           GroupWritable(*top, access, 0);
 }
 
 bool AddDrawnShape(XmlNode& graphicData, const EshIterator<EshObject>& walk, SC_PictureAccessor& access,

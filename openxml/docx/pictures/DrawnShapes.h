@@ -31,9 +31,24 @@ struct DrawnPlacement
 DrawnPlacement PlaceDrawnShape(const EshContentBase& shape, int64_t left, int64_t top, int64_t right,
                                int64_t bottom);
 
-// Whether the shape can be written as DrawingML: a group with at least one
-// member that can, a shape with a geometry this writer knows.
-bool DrawnShapeWritable(const EshContentBase& shape, const EshIterator<EshObject>& walk);
+// The shape's geometry appended to spPr: an a:prstGeom with its adjust
+// values where DrawingML has a preset drawing the same as its type (a
+// rectangle, a rounded rectangle, an ellipse, a line, a diamond, the
+// triangles, the four arrows, a heart, a lightning bolt, the flowchart
+// shapes), else its outline as an a:custGeom: its own
+// path or its type's from the shape library, guides solved, arcs and
+// quarter ellipses as cubic curves, in its coordinate space. width and
+// height (of the shape) turn adjust values into the preset's. False, with
+// nothing appended, for a shape without a geometry it can say (a picture,
+// an arc, a path whose segments need more values than it holds).
+bool AddShapeGeometry(OfficeOpenXML::XmlNode& spPr, const EshShape& shape, int64_t width, int64_t height);
+
+// Whether the shape can be written as DrawingML: a group (in a child space
+// that is not empty) with at least one member that can, a shape with a
+// geometry this writer knows. A member that is a text box (its look, from
+// access, names a text) cannot: its text would be lost.
+bool DrawnShapeWritable(const EshContentBase& shape, const EshIterator<EshObject>& walk,
+                        SCEngine::SC_PictureAccessor& access);
 
 // The DrawingML of the drawn shape at the top of walk (the walk whose
 // children are it, as the picture access hands it out), filling a frame of

@@ -542,7 +542,7 @@ void ReadDrawnShape(const ExportContext& context, uint32_t shapeId, DrawnShape& 
         return;
     out.look = access->readShapeLook(shapeId);
     out.preset = DrawnPreset(out.look, *out.shape);
-    out.rich = !out.preset && DrawnShapeWritable(*out.shape, *out.walk);
+    out.rich = !out.preset && DrawnShapeWritable(*out.shape, *out.walk, *access);
 }
 
 } // namespace

@@ -1192,9 +1192,10 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
                                "#f0c81e", "#6e3ca0", "#fa8c14", "#28c8dc"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
-    // Saved as .docx, the shapes (not the group: still left out) stand in
-    // LibreOffice's picture of our .docx where they stand in its picture of
-    // the .doc; they were left out of the .docx before.
+    // Saved as .docx, the shapes and the group stand in LibreOffice's
+    // picture of our .docx where they stand in its picture of the .doc; they
+    // were left out of the .docx before, the group until its members could
+    // be written.
     const std::string doc = dir + "/work/doc/page-drawn-shapes.doc";
     r = runHost({"docx-save", doc, dir + "/shapes.docx"});
     ASSERT_EQ(0, r.status) << r.err;
@@ -1206,7 +1207,7 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
                                          dir + "/theirs-" + file.substr(file.size() - 4)}));
     }
     r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/theirs-docx.png", dir + "/theirs-.doc.png", "#dc2828",
-                               "#28a03c", "#2846d2", "#f0c81e", "#6e3ca0"});
+                               "#28a03c", "#2846d2", "#f0c81e", "#6e3ca0", "#fa8c14", "#28c8dc"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << "the .docx: " << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
@@ -1231,6 +1232,11 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // writes, drawn by LibreOffice and by us (the .doc save left every shape
 // drawn from its own properties out), and the picture fills from the .docx
 // our save writes of that .doc. They were kept for saving but not drawn.
+// Every .doc our save writes comes back into a .docx that LibreOffice draws
+// as it draws the first (groups, paths of their own and turned shapes were
+// left out or drawn unturned), and so does LibreOffice's .doc of the Word
+// shapes where LibreOffice draws that .doc (its group, placed on the page
+// by its own shape, stood in its paragraph).
 TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1317,12 +1323,11 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
             ASSERT_EQ(0, r.status) << r.err;
             EXPECT_NE(std::string::npos, r.out.find("same")) << file.first << " as .doc, " << drawn << ": " << r.out;
         }
-        // The picture fills come back from that .doc into a .docx, as
-        // LibreOffice draws it (they went in as nothing).
-        if (file.first != dir + "/picture-fills.docx")
-            continue;
+        // The shapes come back from that .doc into a .docx, as LibreOffice
+        // draws it.
         r = runHost({"docx-save", at + "-saved.doc", at + "-back.docx"});
         ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string::npos, r.err.find("left out")) << file.first << ": " << r.err;
         const std::string backPdf = zvtest::convertWithLibreOffice(at + "-back.docx", "pdf", at + "-backpdf");
         ASSERT_FALSE(backPdf.empty()) << "see " << at << "-backpdf/soffice.log";
         ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", backPdf,
@@ -1331,7 +1336,29 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         args.insert(args.end(), floating.begin(), floating.end());
         r = runProgram(ZV_PYTHON, args);
         ASSERT_EQ(0, r.status) << r.err;
-        EXPECT_NE(std::string::npos, r.out.find("same")) << "back into .docx: " << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file.first << " back into .docx: " << r.out;
+        if (file.first != dir + "/word-shapes.docx")
+            continue;
+        // LibreOffice's .doc of it (its shapes of a path, a group placed on
+        // the page), where LibreOffice draws it: LibreOffice loses the
+        // colours of its own paths made from presets in the .doc.
+        const std::string loDoc = zvtest::convertWithLibreOffice(file.first, "doc", at + "-lodoc");
+        ASSERT_FALSE(loDoc.empty()) << "see " << at << "-lodoc/soffice.log";
+        r = runHost({"docx-save", loDoc, at + "-loback.docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
+        for (const std::string& drawn : {loDoc, at + "-loback.docx"})
+        {
+            const std::string name = drawn == loDoc ? "-lodoc" : "-loback";
+            const std::string pdf = zvtest::convertWithLibreOffice(drawn, "pdf", at + name + "pdf");
+            ASSERT_FALSE(pdf.empty()) << "see " << at << name << "pdf/soffice.log";
+            ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                             at + name}));
+        }
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, at + "-loback.png", at + "-lodoc.png", "#dc2828", "#2846d2",
+                                   "#fa8c14", "#28c8dc", "#215968", "#28a03c", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << "LibreOffice's .doc back into .docx: " << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
