@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -719,7 +720,6 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     XmlNode& graphic = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
     if (rich)
     {
-        // DrawingML alone: VML has no paths of this kind to fall back on.
         DrawnPlacement emus = placed;
         emus.width *= 635;
         emus.height *= 635;
@@ -732,7 +732,17 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         context.drawingIds = ids;
         if (context.notes)
             context.notes->pictures += leftOut;
-        return new NewDrawingChoice(std::move(drawing));
+        // For readers of the 2010 shapes and groups, with nothing to fall
+        // back on for the others (whose schema knows neither).
+        const char* const uri = group ? kOutWpg : kOutWps;
+        const std::string prefix = group ? "wpg" : "wps";
+        NamedNode alternate(DrawingName(kOutMc, "AlternateContent", "mc"), XmlNode());
+        XmlNode& choice = AddElement(alternate.second, kOutMc, "Choice", "mc");
+        SetAttribute(choice, ("xmlns:" + prefix).c_str(), ORX::zvstring(std::wstring(uri, uri + std::strlen(uri)).c_str()));
+        SetAttribute(choice, "Requires", ORX::zvstring(std::wstring(prefix.begin(), prefix.end()).c_str()));
+        choice.Children().push_back(std::move(drawing));
+        AddElement(alternate.second, kOutMc, "Fallback", "mc");
+        return new NewDrawingChoice(std::move(alternate));
     }
     XmlNode* shapeProperties = nullptr;
     if (box || drawn)
