@@ -1178,11 +1178,13 @@ TEST(DocxPictures, NewFloatingPicturesSavedAnchored)
 // their type's path. A group's member that cannot be written (an arc) is
 // left out and counted, its group written; nothing else is counted. They
 // were left out of the .docx but for rectangles, rounded rectangles,
-// ellipses and lines, unturned.
+// ellipses and lines, unturned. The part is valid (the 2010 shapes in
+// markup-compatibility blocks).
 TEST(DocxPictures, DrawnShapesOfADocSavedAsDrawingML)
 {
     ZV_REQUIRE_TOOL("python3");
     ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
     const std::string dir = zvtest::makeTempDir("zv-docxdrawnback");
     const std::string rect = "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
     const std::string red = "<a:solidFill><a:srgbClr val=\"DC2828\"/></a:solidFill>";
@@ -1281,6 +1283,10 @@ TEST(DocxPictures, DrawnShapesOfADocSavedAsDrawingML)
             if (w.rfind("zelvane: left out of the .docx: ", 0) == 0)
                 warned = w.substr(32);
         EXPECT_EQ(c.warning, warned) << c.body;
+        // Valid, read as a reader without the 2010 shapes reads it.
+        const std::string valid = dir + "/" + name + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << zvtest::readFile(valid);
         const std::string part = Member(out, "word/document.xml", dir);
         size_t at = 0;
         for (const std::string& piece : c.pieces)
