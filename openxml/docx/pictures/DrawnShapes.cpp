@@ -752,7 +752,13 @@ DrawnPlacement PlaceDrawnShape(const EshContentBase& shape, int64_t left, int64_
     bounds.m_flipHorizontal = bounds.m_flipVertical = false;
     if (const EshContent* content = dynamic_cast<const EshContent*>(&shape))
         content->getContentProperties().getBounds(bounds);
-    out.rotation = bounds.m_rotation;
+    out.stored = bounds.m_rotation;
+    // DrawingML mirrors a shape and then turns it clockwise; an OfficeArt
+    // shape mirrored once turns the other way (as Word and LibreOffice store
+    // and read it): one flip takes the angle negated.
+    out.rotation = bounds.m_flipHorizontal != bounds.m_flipVertical && bounds.m_rotation != 0
+                       ? 360 - bounds.m_rotation
+                       : bounds.m_rotation;
     out.flipH = bounds.m_flipHorizontal;
     out.flipV = bounds.m_flipVertical;
     out.left = std::min(left, right);

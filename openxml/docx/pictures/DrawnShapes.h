@@ -21,11 +21,14 @@ namespace ZavOFilter {
 
 // A shape's rectangle as DrawingML places it: a quarter turn's (45 to 135
 // degrees, and 225 to 315) stands turned in OfficeArt, so its sides are
-// swapped about its centre; the turn in degrees (0 to 360) and the flips.
+// swapped about its centre; the turn in degrees (0 to 360) as DrawingML
+// says it (clockwise after the flips: a shape mirrored once turns the other
+// way in OfficeArt) and as OfficeArt (and VML) stores it, and the flips.
 struct DrawnPlacement
 {
     int64_t left = 0, top = 0, width = 0, height = 0;
     double rotation = 0;
+    double stored = 0;
     bool flipH = false, flipV = false;
 };
 DrawnPlacement PlaceDrawnShape(const EshContentBase& shape, int64_t left, int64_t top, int64_t right,

@@ -860,8 +860,8 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         std::snprintf(text, sizeof text, "%.2fpt", double(twips) / 20);
         return std::string(text);
     };
-    const std::string turn = drawn && placed.rotation != 0 ? ";rotation:" + std::to_string(std::lround(placed.rotation))
-                                                           : std::string();
+    const std::string turn = drawn && placed.stored != 0 ? ";rotation:" + std::to_string(std::lround(placed.stored))
+                                                         : std::string();
     const std::string style = "position:absolute;margin-left:" + points(frameLeft) +
                               ";margin-top:" + points(frameTop) + ";width:" + points(frameWidth) +
                               ";height:" + points(frameHeight) + turn + ";z-index:" + (address->belowText ? "-" : "") +

@@ -1266,7 +1266,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         while (words >> colour)
             list.push_back(colour);
     }
-    ASSERT_EQ(6u, colours.size()) << r.out;
+    ASSERT_EQ(7u, colours.size()) << r.out;
     const std::map<std::string, std::set<std::string>> inLineColours = {
         {dir + "/inline-shapes.docx", {"#dc2828", "#28a03c"}}, {dir + "/picture-fills.docx", {"#788c28"}}};
     int n = 0;
@@ -1359,6 +1359,69 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
                                    "#fa8c14", "#28c8dc", "#215968", "#28a03c", "#6e3ca0"});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("same")) << "LibreOffice's .doc back into .docx: " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// How much of each colour of LibreOffice's picture (the second) ours (the
+// first) covers where LibreOffice does: "same" when for each colour given
+// the pixels of both within 8 of it overlap by at least nine tenths of
+// their union (a mirrored turn overlaps by less than a half).
+const char* const kSameMasks =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "pictures = [np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3]]\n"
+    "ok = True\n"
+    "for colour in sys.argv[3:]:\n"
+    "    want = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]\n"
+    "    a, b = ((abs(p - want) <= 8).all(axis=2) for p in pictures)\n"
+    "    overlap = (a & b).sum() / max(1, (a | b).sum())\n"
+    "    ok = ok and b.sum() > 1000 and overlap >= 0.9\n"
+    "    print(colour, int(a.sum()), int(b.sum()), round(float(overlap), 3))\n"
+    "print('same' if ok else 'differ')\n";
+
+// Shapes turned and mirrored (make_drawn_shapes.py's turned-shapes.docx:
+// right triangles turned by 30 degrees and flipped across, by 60 and
+// flipped upright, by 120 and flipped both ways) turn as LibreOffice turns
+// them: drawn by us from the .docx, drawn by LibreOffice from the .doc our
+// save writes of it, and from the .docx our save writes of that .doc. A
+// shape mirrored once turns the other way in OfficeArt than in DrawingML:
+// the .docx reader and the .docx save took the angle as it stood, so each
+// mirrored-once triangle stood mirrored about its turn.
+TEST(DocRenderLo, TurnedMirroredShapesTurnAsLibreOfficeTurnsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-turned");
+    HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/make_drawn_shapes.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/turned-shapes.docx";
+    const auto theirs = [&](const std::string& file, const std::string& name) {
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
+        EXPECT_FALSE(pdf.empty()) << "see " << dir << "/" << name << "-pdf/soffice.log";
+        EXPECT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/" + name}));
+        return dir + "/" + name + ".png";
+    };
+    const std::string reference = theirs(docx, "docx");
+    r = runHost({"doc-render", docx, dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"wp-doc", docx, "--save", dir + "/saved.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"docx-save", dir + "/saved.doc", dir + "/back.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& picture : {dir + "/ours/page-1.png", theirs(dir + "/saved.doc", "doc"),
+                                       theirs(dir + "/back.docx", "back")})
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kSameMasks, picture, reference, "#dc7814", "#14a0a0", "#8c5a28"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << picture << ": " << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
