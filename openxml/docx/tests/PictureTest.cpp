@@ -980,6 +980,10 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
                                   "cy=\"457200\"/></a:xfrm>" + rect + red))),
          "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 2828DC turned 30.0"},
+        // Mirrored once, an OfficeArt shape turns the other way.
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\" flipH=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
+                                  "cy=\"457200\"/></a:xfrm>" + rect + red))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 flipH fill 2828DC turned -30."},
         // No fill and no outline said, nor a style: neither.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"ellipse\"/>"))), "D@1 1440,720,2880,1440 1/2 w3 type 3"},
         {ShapeRun(ShapeAnchor("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
