@@ -7,7 +7,9 @@
 // shapes' places, headers, notes.
 // Seeds: formats/word/tests/data/stories.doc (a text box), the LibreOffice
 // .doc files of the word processor's fixtures with header and body text
-// boxes, a floating picture in the main text and one in a header.
+// boxes, a floating picture in the main text and one in a header, and the
+// .doc files of drawn shapes (groups, paths of their own, turned shapes)
+// that our save and LibreOffice write of make_drawn_shapes.py's Word shapes.
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "fuzz/SavedAsOther.h"
 #include "openxml/docx/DocxLoad.h"

@@ -1,7 +1,9 @@
 // Fuzz target: a .doc loaded through the one load entry and drawn as
 // doc-render draws it (print layout at a tenth of the scale, the first pages
 // drawn on a bitmap and not written), then its continuous view scrolled,
-// drawn (not written), hit-tested and given a cursor. Seeds: fixtures of formats/word/tests/data.
+// drawn (not written), hit-tested and given a cursor. Seeds: fixtures of formats/word/tests/data,
+// and the .doc files of drawn shapes (groups, paths, turned shapes) that our
+// save and LibreOffice write of make_drawn_shapes.py's Word shapes.
 #include "engines/richtext/DocRender.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/filters/DocLoad.h"

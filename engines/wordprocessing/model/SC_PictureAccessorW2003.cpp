@@ -14,6 +14,7 @@
 #include "formats/officeart/EshColorScheme.h"
 #include "formats/officeart/EshFill.h"
 #include "formats/officeart/EshRoot.h"
+#include "formats/officeart/EshGroup.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/render/CachingEshObjectProvider.h"
@@ -68,7 +69,7 @@ const uint32_t kVerticalRelation = 0x392;
 
 // A relation property of the shape (either of its tables; 0 to 3), -1 when
 // it has none or one out of range.
-int32_t shapeRelation(const EshShape& shape, uint32_t id)
+int32_t shapeRelation(const EshContentBase& shape, uint32_t id)
 {
     const EshContentData& data = shape.getContentData();
     for (const EshOpt* table : {&data.getTertiary(), &data.getPrimary()})
@@ -635,6 +636,14 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                 {
                     if (kind == eEshDrawingGroup)
                         m_drawing->entries.push_back(PictureDataOf(*entry, *onePixel));
+                }
+                else if (const EshGroup* group = dynamic_cast<const EshGroup*>(&object))
+                {
+                    // A group placed on the page says so on its own shape.
+                    const std::pair<int32_t, int32_t> relation(shapeRelation(*group, kHorizontalRelation),
+                                                               shapeRelation(*group, kVerticalRelation));
+                    if (relation.first >= 0 || relation.second >= 0)
+                        m_drawing->relations[group->getContentData().getSp().getShapeId()] = relation;
                 }
                 else if (const EshShape* shape = dynamic_cast<const EshShape*>(&object))
                 {

@@ -26,12 +26,15 @@
 #include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/HeaderGenerators.h"
 #include "openxml/docx/ZavoArchive.h"
+#include "openxml/docx/pictures/DrawingXml.h"
+#include "openxml/docx/pictures/DrawnShapes.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -43,14 +46,9 @@ using OfficeOpenXML::XmlName;
 using OfficeOpenXML::XmlNode;
 using namespace ORX::SCEngine;
 
-namespace {
-
-const char kOutWml[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const char kOutWp[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
 const char kOutA[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
-const char kOutPic[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
-const char kOutR[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const wchar_t kOutImageRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+const char kOutWps[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+const char kOutWpg[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
 
 // A name as the parser gives it: "URI\nlocal\nprefix", or "local" alone.
 XmlName DrawingName(const char* uri, const char* local, const char* prefix)
@@ -90,6 +88,23 @@ void SetAttribute(XmlNode& node, const char* local, const ORX::zvstring& value)
 {
     node.Attributes().emplace_back(DrawingName(nullptr, local, nullptr), value);
 }
+
+// A solid fill of the colour 0xRRGGBB.
+void AddSolidFill(XmlNode& parent, int32_t colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
+    SetAttribute(AddElement(AddElement(parent, kOutA, "solidFill", "a"), kOutA, "srgbClr", "a"), "val",
+                 ORX::zvstring(std::wstring(hex, hex + 6).c_str()));
+}
+
+namespace {
+
+const char kOutWml[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char kOutWp[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+const char kOutPic[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+const char kOutR[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const wchar_t kOutImageRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
 // A w:drawing the run owns while it is written.
 class NewDrawingChoice : public ZavO::WML::EG_RunInnerContent_Choice
@@ -157,15 +172,6 @@ void AddBlipColours(XmlNode& blip, const EshPictureColours& colours)
 bool DrawnBorder(const Smart_ptr<SC_Border>& border)
 {
     return border && border->GetStyle() != 0;
-}
-
-// A solid fill of the colour 0xRRGGBB.
-void AddSolidFill(XmlNode& parent, int32_t colour)
-{
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
-    SetAttribute(AddElement(AddElement(parent, kOutA, "solidFill", "a"), kOutA, "srgbClr", "a"), "val",
-                 ORX::zvstring(std::wstring(hex, hex + 6).c_str()));
 }
 
 } // namespace
@@ -396,7 +402,6 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
 
 namespace {
 
-const char kOutWps[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 const char kOutMc[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 const char kOutV[] = "urn:schemas-microsoft-com:vml";
 const char kOutW10[] = "urn:schemas-microsoft-com:office:word";
@@ -495,10 +500,15 @@ const WordShapeAddress* ShapeAt(const ExportContext& context, uint32_t offset)
     return nullptr;
 }
 
-// The preset a .doc shape drawn from its own properties is written as:
-// rectangles, rounded rectangles, ellipses and lines; null for any other.
-const wchar_t* DrawnPreset(const SC_PictureAccessor::ShapeLook& look)
+// The preset a .doc shape drawn from its own properties is written as
+// with its VML fallback: rectangles, rounded rectangles, ellipses and lines
+// (not a group, nor one with a path of its own); null for any other.
+const wchar_t* DrawnPreset(const SC_PictureAccessor::ShapeLook& look, const EshContentBase& shape)
 {
+    const EshShape* own = dynamic_cast<const EshShape*>(&shape);
+    if (!own || own->getContentData().getSp().isGroup() ||
+        (own->getPath().isCommandsSet() && own->getPath().isParamsSet()))
+        return nullptr;
     switch (look.shapeType)
     {
     case 1: return L"rect";
@@ -509,19 +519,31 @@ const wchar_t* DrawnPreset(const SC_PictureAccessor::ShapeLook& look)
     }
 }
 
-// The look of the .doc shape of that id when it is drawn from its own
-// properties alone (no picture, no text); its preset, or null.
-const wchar_t* DrawnShapeLook(const ExportContext& context, uint32_t shapeId, SC_PictureAccessor::ShapeLook& look)
+// The .doc shape of that id when it is drawn from its own properties alone
+// (no picture, no text): its walk and shape as the picture access hands
+// them out, its look, and how it is written: a simple preset, or (rich) as
+// DrawingML alone (a group, a path, any other preset).
+struct DrawnShape
+{
+    std::unique_ptr<EshIterator<EshObject>> walk;
+    EshContentBase* shape = nullptr;
+    SC_PictureAccessor::ShapeLook look;
+    const wchar_t* preset = nullptr;
+    bool rich = false;
+    bool written() const { return preset || rich; }
+};
+
+void ReadDrawnShape(const ExportContext& context, uint32_t shapeId, DrawnShape& out)
 {
     SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
     if (!access)
-        return nullptr;
-    EshContentBase* shape = nullptr;
-    std::unique_ptr<EshIterator<EshObject>> drawn(access->readDrawnShape(shapeId, shape));
-    if (!drawn || !shape)
-        return nullptr;
-    look = access->readShapeLook(shapeId);
-    return DrawnPreset(look);
+        return;
+    out.walk.reset(access->readDrawnShape(shapeId, out.shape));
+    if (!out.walk || !out.shape)
+        return;
+    out.look = access->readShapeLook(shapeId);
+    out.preset = DrawnPreset(out.look, *out.shape);
+    out.rich = !out.preset && DrawnShapeWritable(*out.shape, *out.walk, *access);
 }
 
 } // namespace
@@ -534,8 +556,11 @@ bool ShapeWrittenAt(const ExportContext& context, uint32_t offset)
     const SC_NoteTextRange text = data->TextBoxRange();
     if ((text.document && text.end > text.start) || (context.pictures && context.pictures->count(offset)))
         return true;
-    SC_PictureAccessor::ShapeLook look;
-    return !text.document && DrawnShapeLook(context, data->GetSchemaAddress()->shapeId, look) != nullptr;
+    if (text.document)
+        return false;
+    DrawnShape drawn;
+    ReadDrawnShape(context, data->GetSchemaAddress()->shapeId, drawn);
+    return drawn.written();
 }
 
 ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& context, uint32_t offset)
@@ -562,14 +587,17 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     // A drawn shape's fill picture is no picture shape.
     const PictureOut* fillPicture = planned && picture->second.fill ? &picture->second : nullptr;
     const bool pictured = !flat && planned && !fillPicture;
-    SC_PictureAccessor::ShapeLook drawnLook;
-    const wchar_t* preset = box || pictured || text.document ? nullptr
-                                                             : DrawnShapeLook(context, address->shapeId, drawnLook);
-    // Only a line may be flat.
+    DrawnShape drawnShape;
+    if (!box && !pictured && !text.document)
+        ReadDrawnShape(context, address->shapeId, drawnShape);
+    const SC_PictureAccessor::ShapeLook& drawnLook = drawnShape.look;
+    const wchar_t* preset = drawnShape.preset;
+    // Only a line may be flat (or a path, or a group).
     if (preset && flat && drawnLook.shapeType != 20)
         preset = nullptr;
     const bool drawn = preset != nullptr;
-    if (!box && !pictured && !drawn)
+    const bool rich = drawnShape.rich;
+    if (!box && !pictured && !drawn && !rich)
         return nullptr;
     NamedNode content;
     if (box && !TextBoxContent(context, *text.document, text.start, text.end, content))
@@ -613,12 +641,25 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         if (outline.line >= 0)
             grow = std::min<int64_t>(std::max(outline.lineWidth, 0) / 635, 1440);
     }
-    const int64_t frameLeft = int64_t(address->left) - grow, frameTop = int64_t(address->top) - grow;
-    const int64_t frameWidth = width + 2 * grow, frameHeight = height + 2 * grow;
+    // A drawn shape stands unturned in its frame: a quarter turn's sides
+    // swapped about its centre, its turn and flips on its transform.
+    DrawnPlacement placed;
+    if (drawn || rich)
+        placed = PlaceDrawnShape(*drawnShape.shape, address->left, address->top, address->right, address->bottom);
+    else
+    {
+        placed.left = int64_t(address->left) - grow;
+        placed.top = int64_t(address->top) - grow;
+        placed.width = width + 2 * grow;
+        placed.height = height + 2 * grow;
+    }
+    const int64_t frameLeft = placed.left, frameTop = placed.top;
+    const int64_t frameWidth = placed.width, frameHeight = placed.height;
+    const bool group = rich && !dynamic_cast<const EshShape*>(drawnShape.shape);
     static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
     static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
     const uint32_t id = ++context.drawingIds;
-    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : drawn ? L"Shape " : L"Picture ") + DrawingText(id);
+    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : group ? L"Group " : drawn || rich ? L"Shape " : L"Picture ") + DrawingText(id);
 
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
@@ -638,16 +679,24 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(simple, "y", ORX::zvstring(L"0"));
     XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
     SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
-    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(pictured ? frameLeft : address->left);
+    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(frameLeft);
     XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
     SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
-    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(pictured ? frameTop : address->top);
+    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(frameTop);
     XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
-    SetAttribute(extent, "cx", Emus(pictured ? frameWidth : width));
-    SetAttribute(extent, "cy", Emus(pictured ? frameHeight : height));
+    SetAttribute(extent, "cx", Emus(frameWidth));
+    SetAttribute(extent, "cy", Emus(frameHeight));
+    // A turned shape reaches beyond its frame by half of what its bounds
+    // grow each way.
     XmlNode& effect = AddElement(frame, kOutWp, "effectExtent", "wp");
-    for (const char* side : {"l", "t", "r", "b"})
-        SetAttribute(effect, side, ORX::zvstring(L"0"));
+    {
+        const double turn = placed.rotation * 3.14159265358979323846 / 180;
+        const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+        const int64_t across = std::max<int64_t>(0, std::llround((frameWidth * c + frameHeight * s - frameWidth) / 2 * 635));
+        const int64_t down = std::max<int64_t>(0, std::llround((frameWidth * s + frameHeight * c - frameHeight) / 2 * 635));
+        for (const char* side : {"l", "t", "r", "b"})
+            SetAttribute(effect, side, DrawingText(side[0] == 'l' || side[0] == 'r' ? across : down));
+    }
     // The wrapping: 1 above and below, 3 none (in front of or behind the
     // text), any other around the shape's rectangle on the sides it names.
     if (address->wrapMode == 1)
@@ -669,6 +718,32 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         SetAttribute(AddElement(frameProperties, kOutA, "graphicFrameLocks", "a"), "noChangeAspect",
                      ORX::zvstring(L"1"));
     XmlNode& graphic = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
+    if (rich)
+    {
+        DrawnPlacement emus = placed;
+        emus.width *= 635;
+        emus.height *= 635;
+        uint32_t ids = context.drawingIds, leftOut = 0;
+        if (!access || !AddDrawnShape(graphic, *drawnShape.walk, *access, emus, ids, leftOut))
+        {
+            --context.drawingIds;
+            return nullptr;
+        }
+        context.drawingIds = ids;
+        if (context.notes)
+            context.notes->pictures += leftOut;
+        // For readers of the 2010 shapes and groups, with nothing to fall
+        // back on for the others (whose schema knows neither).
+        const char* const uri = group ? kOutWpg : kOutWps;
+        const std::string prefix = group ? "wpg" : "wps";
+        NamedNode alternate(DrawingName(kOutMc, "AlternateContent", "mc"), XmlNode());
+        XmlNode& choice = AddElement(alternate.second, kOutMc, "Choice", "mc");
+        SetAttribute(choice, ("xmlns:" + prefix).c_str(), ORX::zvstring(std::wstring(uri, uri + std::strlen(uri)).c_str()));
+        SetAttribute(choice, "Requires", ORX::zvstring(std::wstring(prefix.begin(), prefix.end()).c_str()));
+        choice.Children().push_back(std::move(drawing));
+        AddElement(alternate.second, kOutMc, "Fallback", "mc");
+        return new NewDrawingChoice(std::move(alternate));
+    }
     XmlNode* shapeProperties = nullptr;
     if (box || drawn)
     {
@@ -699,6 +774,8 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         shapeProperties = &AddElement(pic, kOutPic, "spPr", "pic");
     }
     XmlNode& transform = AddElement(*shapeProperties, kOutA, "xfrm", "a");
+    if (drawn && std::llround(placed.rotation * 60000) % 21600000)
+        SetAttribute(transform, "rot", DrawingText(std::llround(placed.rotation * 60000) % 21600000));
     if (drawn && look.flipH)
         SetAttribute(transform, "flipH", ORX::zvstring(L"1"));
     if (drawn && look.flipV)
@@ -707,8 +784,8 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(origin, "x", ORX::zvstring(L"0"));
     SetAttribute(origin, "y", ORX::zvstring(L"0"));
     XmlNode& size = AddElement(transform, kOutA, "ext", "a");
-    SetAttribute(size, "cx", Emus(pictured ? frameWidth : width));
-    SetAttribute(size, "cy", Emus(pictured ? frameHeight : height));
+    SetAttribute(size, "cx", Emus(frameWidth));
+    SetAttribute(size, "cy", Emus(frameHeight));
     XmlNode& geometry = AddElement(*shapeProperties, kOutA, "prstGeom", "a");
     SetAttribute(geometry, "prst", ORX::zvstring(drawn ? preset : L"rect"));
     AddElement(geometry, kOutA, "avLst", "a");
@@ -788,9 +865,11 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
         std::snprintf(text, sizeof text, "%.2fpt", double(twips) / 20);
         return std::string(text);
     };
-    const std::string style = "position:absolute;margin-left:" + points(address->left) +
-                              ";margin-top:" + points(address->top) + ";width:" + points(width) +
-                              ";height:" + points(height) + ";z-index:" + (address->belowText ? "-" : "") +
+    const std::string turn = drawn && placed.stored != 0 ? ";rotation:" + std::to_string(std::lround(placed.stored))
+                                                         : std::string();
+    const std::string style = "position:absolute;margin-left:" + points(frameLeft) +
+                              ";margin-top:" + points(frameTop) + ";width:" + points(frameWidth) +
+                              ";height:" + points(frameHeight) + turn + ";z-index:" + (address->belowText ? "-" : "") +
                               std::to_string(id) +
                               ";mso-position-horizontal-relative:" + kVmlHorizontal[horizontal] +
                               ";mso-position-vertical-relative:" + kVmlVertical[vertical] +

@@ -930,10 +930,14 @@ bool ReadXfrm(const XmlNode* xfrm, ArtShape& shape)
         return false;
     shape.flipH = BoxTrue(*xfrm, "flipH");
     shape.flipV = BoxTrue(*xfrm, "flipV");
-    // 60000ths of a degree into 16.16 degrees.
+    // 60000ths of a degree into 16.16 degrees. DrawingML mirrors a shape
+    // and then turns it clockwise; an OfficeArt shape mirrored once turns
+    // the other way (as Word and LibreOffice store and read it), so one flip
+    // takes the angle negated.
     int64_t rot = BoxNumber(*xfrm, "rot", 0) % 21600000;
     if (rot)
-        shape.properties[kArtRotation] = static_cast<uint32_t>(static_cast<int32_t>(rot * 65536 / 60000));
+        shape.properties[kArtRotation] = static_cast<uint32_t>(
+            static_cast<int32_t>((shape.flipH != shape.flipV ? -rot : rot) * 65536 / 60000));
     // A shape turned by a quarter (45 to 135 or 225 to 315 degrees) keeps
     // its rectangle turned about its centre, as OfficeArt stores it.
     rot = (rot + 21600000) % 10800000;

@@ -26,7 +26,10 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
 #include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/MarksForDoc.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "openxml/docx/pictures/PictureBuilders.h"
@@ -977,6 +980,10 @@ TEST(DocxPictures, DrawnShapesReadIntoDrawings)
         {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
                                   "cy=\"457200\"/></a:xfrm>" + rect + red))),
          "D@1 1440,720,2880,1440 1/2 w3 type 1 fill 2828DC turned 30.0"},
+        // Mirrored once, an OfficeArt shape turns the other way.
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\" flipH=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
+                                  "cy=\"457200\"/></a:xfrm>" + rect + red))),
+         "D@1 1440,720,2880,1440 1/2 w3 type 1 flipH fill 2828DC turned -30."},
         // No fill and no outline said, nor a style: neither.
         {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"ellipse\"/>"))), "D@1 1440,720,2880,1440 1/2 w3 type 3"},
         {ShapeRun(ShapeAnchor("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
@@ -1164,6 +1171,135 @@ TEST(DocxPictures, NewFloatingPicturesSavedAnchored)
         else
             got << std::hex << f->line << std::dec << "/" << f->lineWidth;
         EXPECT_EQ(c.expected, got.str()) << Member(out, "word/document.xml", dir);
+    }
+}
+
+// The drawn shapes of a .doc (here the .doc our save writes of a package's
+// shapes) saved as a .docx: a group as a wpg:wgp whose members stand in its
+// child space, one nested; a path of its own as an a:custGeom; turned and
+// flipped shapes on their a:xfrm (a quarter turn unturned in its frame, at
+// its place); presets DrawingML has with their adjust values, others as
+// their type's path. A group's member that cannot be written (an arc) is
+// left out and counted, its group written; nothing else is counted. They
+// were left out of the .docx but for rectangles, rounded rectangles,
+// ellipses and lines, unturned. The part is valid (the 2010 shapes in
+// markup-compatibility blocks).
+TEST(DocxPictures, DrawnShapesOfADocSavedAsDrawingML)
+{
+    ZV_REQUIRE_TOOL("python3");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxdrawnback");
+    const std::string rect = "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+    const std::string red = "<a:solidFill><a:srgbClr val=\"DC2828\"/></a:solidFill>";
+    const std::string xfrm = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>";
+    const auto member = [&](const std::string& geometry, int x, int y, int w, int h, const std::string& turn = "") {
+        return Wsp("<a:xfrm" + turn + "><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                   "\"/><a:ext cx=\"" + std::to_string(w) + "\" cy=\"" + std::to_string(h) + "\"/></a:xfrm>" +
+                   geometry + red);
+    };
+    const auto group = [](const std::string& members, const std::string& tag = "wgp", int w = 914400,
+                          int h = 457200) {
+        return "<wpg:" + tag + "><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+               std::to_string(w) + "\" cy=\"" + std::to_string(h) +
+               "\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"200\" cy=\"100\"/></a:xfrm></wpg:grpSpPr>" + members +
+               "</wpg:" + tag + ">";
+    };
+    const std::string triangle = "<a:custGeom><a:avLst/><a:gdLst/><a:pathLst><a:path w=\"300\" h=\"200\"><a:moveTo>"
+                                 "<a:pt x=\"0\" y=\"200\"/></a:moveTo><a:lnTo><a:pt x=\"150\" y=\"0\"/></a:lnTo>"
+                                 "<a:lnTo><a:pt x=\"300\" y=\"200\"/></a:lnTo><a:close/></a:path></a:pathLst>"
+                                 "</a:custGeom>";
+    struct Case
+    {
+        std::string body;
+        std::vector<std::string> pieces; // in the saved part, in this order
+        std::string warning;
+    };
+    const Case cases[] = {
+        {ShapeRun(ShapeAnchor(group(member("<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
+                                           "25000\"/></a:avLst></a:prstGeom>", 0, 0, 100, 100) +
+                                    member(rect, 120, 40, 80, 60)))),
+         {"<wp:posOffset>914400</wp:posOffset>", "<wp:extent cx=\"914400\" cy=\"457200\"/>",
+          "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\"><wpg:wgp ",
+          "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"200\" cy=\"100\"/>", "<wps:cNvPr id=\"2\" name=\"Shape 2\"/>",
+          "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm><a:prstGeom prst=\"roundRect\"><a:avLst>"
+          "<a:gd name=\"adj\" fmla=\"val 25000\"/></a:avLst></a:prstGeom><a:solidFill><a:srgbClr val=\"DC2828\"/>",
+          "<a:off x=\"120\" y=\"40\"/><a:ext cx=\"80\" cy=\"60\"/></a:xfrm><a:prstGeom prst=\"rect\">", "</wpg:wgp>"},
+         ""},
+        // A group in a group, and a member that is an arc.
+        {ShapeRun(ShapeAnchor(group(member(rect, 0, 0, 100, 100) +
+                                    group(member(rect, 0, 0, 200, 100), "grpSp", 100, 100) +
+                                    member("<a:prstGeom prst=\"arc\"><a:avLst/></a:prstGeom>", 0, 0, 50, 50)))),
+         {"<wpg:wgp ", "<a:prstGeom prst=\"rect\">", "<wpg:grpSp><wpg:cNvPr id=\"3\" name=\"Group 3\"/>", "<a:ext cx=\"100\" cy=\"100\"/>"
+          "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"200\" cy=\"100\"/>", "</wpg:grpSp></wpg:wgp>"},
+         "1 picture or shape"},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + triangle + red))),
+         {"<a:custGeom>", "<a:pathLst><a:path w=\"300\" h=\"200\"><a:moveTo><a:pt x=\"0\" y=\"200\"/></a:moveTo>"
+          "<a:lnTo><a:pt x=\"150\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"300\" y=\"200\"/></a:lnTo><a:close/>"
+          "</a:path></a:pathLst></a:custGeom><a:solidFill><a:srgbClr val=\"DC2828\"/>"},
+         ""},
+        // Turned by a quarter: the frame stands unturned where it was.
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"5400000\" flipH=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
+                                  "cy=\"457200\"/></a:xfrm>" + triangle + red))),
+         {"<wp:posOffset>914400</wp:posOffset>", "<wp:posOffset>457200</wp:posOffset>",
+          "<wp:extent cx=\"914400\" cy=\"457200\"/><wp:effectExtent l=\"0\" t=\"228600\" r=\"0\" b=\"228600\"/>",
+          "<a:xfrm rot=\"5400000\" flipH=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/>",
+          "<a:custGeom>"},
+         ""},
+        // Simple presets turned keep their fallback.
+        {ShapeRun(ShapeAnchor(Wsp("<a:xfrm rot=\"1800000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" "
+                                  "cy=\"457200\"/></a:xfrm>" + rect + red))),
+         {"<mc:AlternateContent", "<a:xfrm rot=\"1800000\">", "<a:prstGeom prst=\"rect\">", "rotation:30;"}, ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"rightArrow\"><a:avLst><a:gd name=\"adj1\" fmla=\"val "
+                                         "30000\"/><a:gd name=\"adj2\" fmla=\"val 70000\"/></a:avLst></a:prstGeom>" +
+                                  red))),
+         {"<a:prstGeom prst=\"rightArrow\"><a:avLst><a:gd name=\"adj1\" fmla=\"val 30000\"/><a:gd name=\"adj2\" "
+          "fmla=\"val 70000\"/></a:avLst></a:prstGeom>"},
+         ""},
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"triangle\"><a:avLst/></a:prstGeom>" + red))),
+         {"<a:prstGeom prst=\"triangle\"><a:avLst><a:gd name=\"adj\" fmla=\"val 50000\"/></a:avLst>"}, ""},
+        // A preset of no kin here: its type's path.
+        {ShapeRun(ShapeAnchor(Wsp(xfrm + "<a:prstGeom prst=\"star5\"><a:avLst/></a:prstGeom>" + red))),
+         {"<a:custGeom>", "<a:path w=\"21600\" h=\"21600\"><a:moveTo>", "<a:close/></a:path>"}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string name = "d" + std::to_string(n++);
+        const std::string path = PackageWithBody(dir, name + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> package = LoadPackage(path);
+        ASSERT_TRUE(package) << c.body;
+        const std::string doc = dir + "/" + name + ".doc";
+        FILE* f = std::fopen(doc.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::WrdFilter::DocSave(*package, f, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+        std::fclose(f);
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(doc);
+        ASSERT_TRUE(document) << c.body;
+        const std::string out = dir + "/" + name + "-back.docx";
+        FILE* o = std::fopen(out.c_str(), "wb");
+        ASSERT_NE(nullptr, o);
+        std::vector<std::string> warnings;
+        ORX::ZavOFilter::DocxSave(*document, o, std::string(), ORX::zvstring(), DocxKind::Document, &warnings);
+        std::fclose(o);
+        std::string warned;
+        for (const std::string& w : warnings)
+            if (w.rfind("zelvane: left out of the .docx: ", 0) == 0)
+                warned = w.substr(32);
+        EXPECT_EQ(c.warning, warned) << c.body;
+        // Valid, read as a reader without the 2010 shapes reads it.
+        const std::string valid = dir + "/" + name + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << zvtest::readFile(valid);
+        const std::string part = Member(out, "word/document.xml", dir);
+        size_t at = 0;
+        for (const std::string& piece : c.pieces)
+        {
+            const size_t found = part.find(piece, at);
+            EXPECT_NE(std::string::npos, found) << piece << "\n" << part;
+            if (found != std::string::npos)
+                at = found + piece.size();
+        }
     }
 }
 

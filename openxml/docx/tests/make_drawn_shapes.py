@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes OUT_DIR/word-shapes.docx, OUT_DIR/vml-shapes.docx,
-OUT_DIR/inline-shapes.docx, vml-floats.docx and picture-fills.docx: shapes drawn
+OUT_DIR/inline-shapes.docx, vml-floats.docx, turned-shapes.docx and
+picture-fills.docx: shapes drawn
 from their own properties (no text, no picture) as Word writes them, made
 with python3-docx (its package and theme) and python3-lxml (the runs).
 
@@ -25,6 +26,10 @@ vml-floats.docx, each a w:pict placed absolutely on the page: a group of a
 inline-shapes.docx, each a w:drawing's wp:inline in the text of its line
   (single spaced): a red rectangle 2 by 0.8 inches between words and a green
   ellipse 1.2 by 0.6 inches after them.
+turned-shapes.docx, right triangles of a custom geometry turned and
+  mirrored: an orange one turned by 30 degrees and flipped across, a teal one
+  by 60 degrees and flipped upright, a brown one by 120 degrees and flipped
+  both ways (mirrored once, an OfficeArt shape turns the other way).
 picture-fills.docx, shapes filled with a picture (a:blipFill) of one colour:
   a rectangle on the page stretched over by a brown picture, an ellipse laid
   in tiles of a steel-blue one, and a rectangle in the text of its line
@@ -211,6 +216,18 @@ def picture_fills(document):
     ]
 
 
+def turned_runs():
+    right = ('<a:custGeom><a:avLst/><a:gdLst/><a:pathLst><a:path w="100" h="100"><a:moveTo><a:pt x="0" y="0"/>'
+             '</a:moveTo><a:lnTo><a:pt x="100" y="100"/></a:lnTo><a:lnTo><a:pt x="0" y="100"/></a:lnTo><a:close/>'
+             '</a:path></a:pathLst></a:custGeom>')
+    return [anchor(1 + i, "page", x, "page", 4.0, 1.6, 1.0,
+                   wsp(1.6, 1.0, right, solid(colour) + '<a:ln><a:noFill/></a:ln>',
+                       flip=' rot="%d"%s' % (degrees * 60000, flips)))
+            for i, (x, degrees, flips, colour) in enumerate(((1.0, 30, ' flipH="1"', "DC7814"),
+                                                            (3.5, 60, ' flipV="1"', "14A0A0"),
+                                                            (6.0, 120, ' flipH="1" flipV="1"', "8C5A28")))]
+
+
 def write(path, runs, single=False):
     import docx
     from lxml import etree
@@ -237,11 +254,13 @@ def main():
     write(os.path.join(out, "inline-shapes.docx"), inline_runs(), single=True)
     write(os.path.join(out, "vml-floats.docx"), vml_floats)
     write(os.path.join(out, "picture-fills.docx"), picture_fills, single=True)
+    write(os.path.join(out, "turned-shapes.docx"), turned_runs())
     print("word-shapes #dc2828 #2846d2 #9bbb59 #8064a2 #fa8c14 #f0c81e #28c8dc #%s #c828c8 #28a03c #6e3ca0" % hsl_half("4BACC6"))
     print("vml-shapes #c828c8 #6e3ca0 #28a03c #f0c81e #2846d2")
     print("inline-shapes #dc2828 #28a03c")
     print("vml-floats #dc2828 #28a03c #28c8dc #6e3ca0")
     print("picture-fills #b4783c #3c78b4 #788c28")
+    print("turned-shapes #dc7814 #14a0a0 #8c5a28")
 
 
 if __name__ == "__main__":

@@ -1193,9 +1193,10 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
                                "#f0c81e", "#6e3ca0", "#fa8c14", "#28c8dc"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
-    // Saved as .docx, the shapes (not the group: still left out) stand in
-    // LibreOffice's picture of our .docx where they stand in its picture of
-    // the .doc; they were left out of the .docx before.
+    // Saved as .docx, the shapes and the group stand in LibreOffice's
+    // picture of our .docx where they stand in its picture of the .doc; they
+    // were left out of the .docx before, the group until its members could
+    // be written.
     const std::string doc = dir + "/work/doc/page-drawn-shapes.doc";
     r = runHost({"docx-save", doc, dir + "/shapes.docx"});
     ASSERT_EQ(0, r.status) << r.err;
@@ -1207,7 +1208,7 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
                                          dir + "/theirs-" + file.substr(file.size() - 4)}));
     }
     r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, dir + "/theirs-docx.png", dir + "/theirs-.doc.png", "#dc2828",
-                               "#28a03c", "#2846d2", "#f0c81e", "#6e3ca0"});
+                               "#28a03c", "#2846d2", "#f0c81e", "#6e3ca0", "#fa8c14", "#28c8dc"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << "the .docx: " << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
@@ -1232,6 +1233,11 @@ TEST(DocRenderLo, DrawnShapesStandWhereLibreOfficeDrawsThem)
 // writes, drawn by LibreOffice and by us (the .doc save left every shape
 // drawn from its own properties out), and the picture fills from the .docx
 // our save writes of that .doc. They were kept for saving but not drawn.
+// Every .doc our save writes comes back into a .docx that LibreOffice draws
+// as it draws the first (groups, paths of their own and turned shapes were
+// left out or drawn unturned), and so does LibreOffice's .doc of the Word
+// shapes where LibreOffice draws that .doc (its group, placed on the page
+// by its own shape, stood in its paragraph).
 TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1261,7 +1267,7 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         while (words >> colour)
             list.push_back(colour);
     }
-    ASSERT_EQ(6u, colours.size()) << r.out;
+    ASSERT_EQ(7u, colours.size()) << r.out;
     const std::map<std::string, std::set<std::string>> inLineColours = {
         {dir + "/inline-shapes.docx", {"#dc2828", "#28a03c"}}, {dir + "/picture-fills.docx", {"#788c28"}}};
     int n = 0;
@@ -1318,12 +1324,11 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
             ASSERT_EQ(0, r.status) << r.err;
             EXPECT_NE(std::string::npos, r.out.find("same")) << file.first << " as .doc, " << drawn << ": " << r.out;
         }
-        // The picture fills come back from that .doc into a .docx, as
-        // LibreOffice draws it (they went in as nothing).
-        if (file.first != dir + "/picture-fills.docx")
-            continue;
+        // The shapes come back from that .doc into a .docx, as LibreOffice
+        // draws it.
         r = runHost({"docx-save", at + "-saved.doc", at + "-back.docx"});
         ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string::npos, r.err.find("left out")) << file.first << ": " << r.err;
         const std::string backPdf = zvtest::convertWithLibreOffice(at + "-back.docx", "pdf", at + "-backpdf");
         ASSERT_FALSE(backPdf.empty()) << "see " << at << "-backpdf/soffice.log";
         ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", backPdf,
@@ -1332,7 +1337,92 @@ TEST(DocRenderLo, DrawnShapesOfADocxStandWhereLibreOfficeDrawsThem)
         args.insert(args.end(), floating.begin(), floating.end());
         r = runProgram(ZV_PYTHON, args);
         ASSERT_EQ(0, r.status) << r.err;
-        EXPECT_NE(std::string::npos, r.out.find("same")) << "back into .docx: " << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << file.first << " back into .docx: " << r.out;
+        if (file.first != dir + "/word-shapes.docx")
+            continue;
+        // LibreOffice's .doc of it (its shapes of a path, a group placed on
+        // the page), where LibreOffice draws it: LibreOffice loses the
+        // colours of its own paths made from presets in the .doc.
+        const std::string loDoc = zvtest::convertWithLibreOffice(file.first, "doc", at + "-lodoc");
+        ASSERT_FALSE(loDoc.empty()) << "see " << at << "-lodoc/soffice.log";
+        r = runHost({"docx-save", loDoc, at + "-loback.docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
+        for (const std::string& drawn : {loDoc, at + "-loback.docx"})
+        {
+            const std::string name = drawn == loDoc ? "-lodoc" : "-loback";
+            const std::string pdf = zvtest::convertWithLibreOffice(drawn, "pdf", at + name + "pdf");
+            ASSERT_FALSE(pdf.empty()) << "see " << at << name << "pdf/soffice.log";
+            ASSERT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                             at + name}));
+        }
+        r = runProgram(ZV_PYTHON, {"-c", kFilledBoxes, at + "-loback.png", at + "-lodoc.png", "#dc2828", "#2846d2",
+                                   "#fa8c14", "#28c8dc", "#215968", "#28a03c", "#6e3ca0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << "LibreOffice's .doc back into .docx: " << r.out;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// How much of each colour of LibreOffice's picture (the second) ours (the
+// first) covers where LibreOffice does: "same" when for each colour given
+// the pixels of both within 8 of it overlap by at least nine tenths of
+// their union (a mirrored turn overlaps by less than a half).
+const char* const kSameMasks =
+    "import sys\n"
+    "import numpy as np\n"
+    "from PIL import Image\n"
+    "pictures = [np.asarray(Image.open(p).convert('RGB')).astype(int) for p in sys.argv[1:3]]\n"
+    "ok = True\n"
+    "for colour in sys.argv[3:]:\n"
+    "    want = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]\n"
+    "    a, b = ((abs(p - want) <= 8).all(axis=2) for p in pictures)\n"
+    "    overlap = (a & b).sum() / max(1, (a | b).sum())\n"
+    "    ok = ok and b.sum() > 1000 and overlap >= 0.9\n"
+    "    print(colour, int(a.sum()), int(b.sum()), round(float(overlap), 3))\n"
+    "print('same' if ok else 'differ')\n";
+
+// Shapes turned and mirrored (make_drawn_shapes.py's turned-shapes.docx:
+// right triangles turned by 30 degrees and flipped across, by 60 and
+// flipped upright, by 120 and flipped both ways) turn as LibreOffice turns
+// them: drawn by us from the .docx, drawn by LibreOffice from the .doc our
+// save writes of it, and from the .docx our save writes of that .doc. A
+// shape mirrored once turns the other way in OfficeArt than in DrawingML:
+// the .docx reader and the .docx save took the angle as it stood, so each
+// mirrored-once triangle stood mirrored about its turn.
+TEST(DocRenderLo, TurnedMirroredShapesTurnAsLibreOfficeTurnsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-turned");
+    HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/docx/tests/make_drawn_shapes.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string docx = dir + "/turned-shapes.docx";
+    const auto theirs = [&](const std::string& file, const std::string& name) {
+        const std::string pdf = zvtest::convertWithLibreOffice(file, "pdf", dir + "/" + name + "-pdf");
+        EXPECT_FALSE(pdf.empty()) << "see " << dir << "/" << name << "-pdf/soffice.log";
+        EXPECT_EQ(0, zvtest::runCommand({"pdftoppm", "-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                         dir + "/" + name}));
+        return dir + "/" + name + ".png";
+    };
+    const std::string reference = theirs(docx, "docx");
+    r = runHost({"doc-render", docx, dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"wp-doc", docx, "--save", dir + "/saved.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"docx-save", dir + "/saved.doc", dir + "/back.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& picture : {dir + "/ours/page-1.png", theirs(dir + "/saved.doc", "doc"),
+                                       theirs(dir + "/back.docx", "back")})
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kSameMasks, picture, reference, "#dc7814", "#14a0a0", "#8c5a28"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << picture << ": " << r.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
