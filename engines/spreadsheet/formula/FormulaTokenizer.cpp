@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
@@ -446,6 +447,62 @@ int CXlFormulaTokenizer::GetToken(TToken& token, CsString& text)
     return code;
 }
 
+int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned position, uint32_t& length) const
+{
+    // Unquoted, the marked text ends with its "!"; quoted, with the quote
+    // that "!" must follow.
+    const unsigned short* text = marked.m_pBuffer;
+    const bool quoted = marked.m_ulCount > 0 && text[0] == '\'';
+    uint32_t end = marked.m_ulCount;
+    uint32_t at = 0;
+    if (quoted)
+    {
+        const CsString& all = m_lex->Text();
+        if (end < 3 || text[end - 1] != '\'' || position + end >= all.m_ulCount || all.m_pBuffer[position + end] != '!')
+            return -1;
+        length = end;
+        at = 1;
+        --end;
+    }
+    else
+    {
+        if (end < 2 || text[end - 1] != '!')
+            return -1;
+        --end;
+        length = end;
+    }
+    if (at >= end || text[at] != '[')
+        return -1;
+    ++at;
+    int number = 0;
+    const uint32_t digits = at;
+    while (at < end && text[at] >= '0' && text[at] <= '9' && number < 100000)
+        number = number * 10 + (text[at++] - '0');
+    if (at == digits || at >= end || text[at] != ']')
+        return -1;
+    ++at;
+    CsString sheet;
+    for (; at < end; ++at)
+    {
+        if (quoted && text[at] == '\'')
+        {
+            if (at + 1 >= end || text[at + 1] != '\'')
+                return -1;
+            ++at;
+        }
+        else if (!quoted && (text[at] == ':' || text[at] == '\'' || text[at] == '[' || text[at] == ']' ||
+                             text[at] == ' ' || text[at] == ListSeparator() || isOperator(text[at])))
+            return -1;
+        sheet.append(text[at]);
+    }
+    if (sheet.m_ulCount == 0)
+        return -1;
+    BookLinkTable& links = m_sheet->Workbook().LinkTable();
+    const int link = links.ExternalBookLink(number);
+    const int index = link < 0 ? -1 : links.ExternalSheetIndex(link, sheet);
+    return index < 0 ? -1 : links.AddOrFindExternalSheets(link, index, index);
+}
+
 // Two sheets in one pair of quotes ('First:Last'!A1): the first sheet, with
 // the last kept for the tokens that follow (":" and the last sheet); null
 // when the text is no such pair or "!" does not follow it.
@@ -480,6 +537,7 @@ ISpreadSheet* CXlFormulaTokenizer::QuotedSheetSpan(const CsString& marked, unsig
 
 int CXlFormulaTokenizer::GetToken(TToken& token)
 {
+    token.external = -1;
     if (m_pendingColon)
     {
         m_pendingColon = false;
@@ -569,6 +627,16 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
     CsString marked;
     if (MarkPossibleWorksheetToken(marked))
     {
+        uint32_t length = 0;
+        const int external = ExternalSheetEntry(marked, p, length);
+        if (external >= 0)
+        {
+            lex.UnGetToPosition(p);
+            lex.Inc(length);
+            token.sheet = nullptr;
+            token.external = external;
+            return SHEET;
+        }
         const CWorkbook& workbook = m_sheet->Workbook();
         for (int i = 0; i < workbook.SheetCount(); ++i)
         {

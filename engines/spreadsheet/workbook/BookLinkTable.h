@@ -48,7 +48,23 @@ public:
     // The sheets of an entry whose link is another workbook, as formula
     // text names them: "[book]Sheet" or "[book]First:Last" (the book by its
     // file name). False (text left alone) for any other entry.
-    bool ExternalSheetText(int xti, CsString& text) const;
+    // With byNumber the book is named by its number among the table's
+    // outside links instead, as an .xlsx names it: "[1]Sheet".
+    bool ExternalSheetText(int xti, CsString& text, bool byNumber = false) const;
+    // The links to outside sources that an .xlsx keeps as external link
+    // parts (another workbook, kind 1; a DDE or OLE source, kind 3),
+    // numbered from 1 in table order as its formulas name them ("[1]").
+    // The link index of number n, or -1; the number of a link, or 0.
+    int ExternalBookLink(int number) const;
+    int ExternalBookNumber(int link) const;
+    // The sheet of another workbook's link named so (case folded), or -1.
+    int ExternalSheetIndex(int link, const CsString& name) const;
+    // Appends a link (the table takes it, on failure too); its index.
+    int AppendLink(XlLink* link);
+    // The entry naming sheets first to last of another workbook's link,
+    // made when missing; 22541 for a link that is not another workbook's
+    // or sheets it does not list.
+    int AddOrFindExternalSheets(int link, int first, int last);
     // The value another workbook's cell had when the file was saved, as the
     // file caches it (an XCT record per cached sheet of the link, followed by
     // its CRN rows): null when the entry is not one sheet of another
