@@ -1182,6 +1182,53 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
     }
 }
 
+// Formulas reading other workbooks (an .xlsx's external link parts) follow
+// an edit of this workbook's cell from the values the links cache, and go
+// into an .xlsx, an .xls and from that .xls into an .xlsx again with their
+// links: openpyxl reads the links, the formulas and the values, xlrd the
+// supporting books and their sheets, LibreOffice the formulas naming the
+// other books.
+TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-links");
+    const std::string source = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/links.xlsx";
+    const std::string edit = writeScript(dir, "edit.txt", "active B1\ntype 10\n");
+    const std::string none = writeScript(dir, "none.txt", "");
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"sheet-edit", source, dir + "/links.xlsx", edit},
+          std::vector<std::string>{"sheet-edit", source, dir + "/links.xls", edit, "--as", "xls"},
+          std::vector<std::string>{"sheet-edit", dir + "/links.xls", dir + "/back.xlsx", none, "--as", "xlsx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[2] << ": " << r.err;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {kData + "external_links_check.py", dir + "/links.xlsx",
+                                                dir + "/links.xls", dir + "/back.xlsx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string package = "openpyxl: link 1 other.xlsx Data|Other Sheet\n"
+                          "openpyxl: link 2 file:///C:/Books/two.xlsx Data\n"
+                          "openpyxl: A1 =[1]Data!A1+B1 17\n"
+                          "openpyxl: A2 =[1]Data!B1 word\n"
+                          "openpyxl: A3 =SUM([1]Data!A2:C2)*B1 90\n"
+                          "openpyxl: A4 ='[1]Other Sheet'!A1 5\n"
+                          "openpyxl: A5 =[1]Data!D9+B1 10\n"
+                          "openpyxl: A6 =[2]Data!A1*2 6\n"
+                          "openpyxl: A7 =[1]Data!C1 #N/A\n";
+    const std::string formulas = "[other.xlsx#$Data.A1]+[.B1] [other.xlsx#$Data.B1] SUM([other.xlsx#$Data.A2:.C2])*[.B1] "
+                                 "[other.xlsx#$'Other Sheet'.A1] [other.xlsx#$Data.D9]+[.B1] [two.xlsx#$Data.A1]*2 "
+                                 "[other.xlsx#$Data.C1]\n";
+    EXPECT_EQ(package +
+                  "xlrd: books [1, 2, 2]\n"
+                  "xlrd: sheets [(0, 0, 0), (1, 0, 0), (1, 1, 1), (2, 0, 0)]\n"
+                  "xlrd: values [17.0, 'word', 90.0, 5.0, 10.0, 6.0, 42]\n" +
+                  package + "libreoffice: links.xlsx " + formulas + "libreoffice: links.xls " + formulas +
+                  "libreoffice: back.xlsx " + formulas,
+              r.out);
+}
+
 // ROW and COLUMN read the place of their own cell or of a reference: a row
 // and a column inserted before them move both, and the values follow at
 // once (B3's 302 becomes C4's 403; C1's 5 + 40 becomes D2's 6 + 50).
