@@ -1127,26 +1127,27 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
               read.out);
 }
 
-// The alignment and protection of a package's rule formats (openpyxl's
-// dxfs) go into the differential formats of the .xls's CF records: our
-// reader takes them back into a package as they were, and LibreOffice reads
-// them from our .xls (its indent in its own units aside). They were left
-// out of the .xls.
-TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
+// The alignment, protection and border of a package's rule formats
+// (openpyxl's dxfs) go into the differential formats of the .xls's CF
+// records: our reader takes them back into a package as they were, and
+// LibreOffice reads them from our .xls (its indent in its own units and the
+// border's colours aside). They were left out of the .xls.
+TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-openpyxl");
     const std::string dir = zvtest::makeTempDir("zv-sheetedit-rules");
     const HostResult made = runProgram(ZV_PYTHON, {"-c",
         "import openpyxl, sys\n"
-        "from openpyxl.styles import Alignment, Font, Protection\n"
+        "from openpyxl.styles import Alignment, Border, Font, Protection, Side\n"
         "from openpyxl.styles.differential import DifferentialStyle\n"
         "from openpyxl.formatting.rule import Rule\n"
         "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
         "for i in range(1, 6): ws.cell(i, 1, i)\n"
         "full = DifferentialStyle(font=Font(bold=True), alignment=Alignment(horizontal='center', vertical='top',\n"
         "    wrap_text=True, indent=2, text_rotation=45, shrink_to_fit=True),\n"
-        "    protection=Protection(locked=False, hidden=True))\n"
+        "    protection=Protection(locked=False, hidden=True),\n"
+        "    border=Border(left=Side(style='thin', color='FFFF0000'), bottom=Side(style='double')))\n"
         "ws.conditional_formatting.add('A1:A5', Rule(type='cellIs', operator='greaterThan', formula=['2'], dxf=full))\n"
         "alone = DifferentialStyle(alignment=Alignment(horizontal='right', text_rotation=255))\n"
         "ws.conditional_formatting.add('B1:B5', Rule(type='expression', formula=['A1>1'], dxf=alone))\n"
@@ -1169,7 +1170,11 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
         "    for r in cf.rules:\n"
         "        a, p = r.dxf.alignment, r.dxf.protection\n"
         "        print(cf.sqref, a and (a.horizontal, a.vertical, a.wrap_text, a.text_rotation, a.shrink_to_fit),\n"
-        "              a and (a.indent if sys.argv[2] == 'ours' else None), p and (p.locked, p.hidden))\n";
+        "              a and (a.indent if sys.argv[2] == 'ours' else None), p and (p.locked, p.hidden))\n"
+        "        b = r.dxf.border\n"
+        "        print('border', b and [(s, getattr(b, s).style) for s in ('left', 'right', 'top', 'bottom')\n"
+        "                                if getattr(b, s) is not None and getattr(b, s).style],\n"
+        "              b and b.left is not None and sys.argv[2] == 'ours' and b.left.color.rgb)\n";
     const std::string full = "A1:A5 ('center', 'top', True, 45, True) ";
     for (const auto& read : {std::make_pair(dir + "/back.xlsx", std::string("ours")), std::make_pair(lo, std::string("lo"))})
     {
@@ -1179,6 +1184,11 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
             << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find("B1:B5 ('right', "), std::string::npos) << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find(", 255, "), std::string::npos) << read.second << ":\n" << r.out;
+        // The border's sides (LibreOffice reads no colours of them).
+        EXPECT_NE(r.out.find("border [('left', 'thin'), ('bottom', 'double')] " +
+                             std::string(read.second == "ours" ? "FFFF0000" : "False") + "\n"),
+                  std::string::npos)
+            << read.second << ":\n" << r.out;
     }
 }
 
