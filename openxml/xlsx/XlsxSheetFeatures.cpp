@@ -960,7 +960,16 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
         appendEscaped(out, escapedText(table.columns[k]));
         out += "\"/>";
     }
-    out += "</tableColumns></table>";
+    out += "</tableColumns>";
+    if (table.styleName.m_ulCount > 0)
+    {
+        out += "<tableStyleInfo name=\"";
+        appendEscaped(out, escapedText(table.styleName));
+        out += std::string("\" showFirstColumn=\"") + (table.firstColumn ? "1" : "0") + "\" showLastColumn=\"" +
+               (table.lastColumn ? "1" : "0") + "\" showRowStripes=\"" + (table.rowStripes ? "1" : "0") +
+               "\" showColumnStripes=\"" + (table.columnStripes ? "1" : "0") + "\"/>";
+    }
+    out += "</table>";
     return out;
 }
 

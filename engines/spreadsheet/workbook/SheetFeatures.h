@@ -133,6 +133,11 @@ struct SheetFeatures
         CsString name;
         bool headerRow = true, totalsRow = false;
         std::vector<CsString> columns;
+        // The table style it shows with (a built-in one's name or the
+        // workbook's own), and which of its stripes and first and last
+        // columns' formats it takes; none without a style.
+        CsString styleName;
+        bool firstColumn = false, lastColumn = false, rowStripes = false, columnStripes = false;
     };
     std::vector<Table> tables;
 

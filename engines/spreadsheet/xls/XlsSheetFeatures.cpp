@@ -2249,6 +2249,20 @@ XlsSheetFeatures::WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& 
             continue;
         }
         records.emplace_back(0x0872, b);
+        // LIST12 of the table's style: which parts of it the table shows
+        // (first and last columns, row and column stripes) and its name.
+        if (t->styleName.m_ulCount > 0 && t->styleName.m_ulCount <= 255)
+        {
+            std::vector<unsigned char> style;
+            append16(style, 0x0877);
+            style.resize(12, 0);
+            append16(style, 1);
+            append32(style, u32At(b, table + 4));
+            append16(style, (t->firstColumn ? 0x01u : 0u) | (t->lastColumn ? 0x02u : 0u) |
+                                (t->rowStripes ? 0x04u : 0u) | (t->columnStripes ? 0x08u : 0u));
+            appendText(style, t->styleName);
+            lists.emplace_back(0x0877, style);
+        }
         // LIST12 of the display name: the table's name and no comment.
         std::vector<unsigned char> name;
         append16(name, 0x0877);

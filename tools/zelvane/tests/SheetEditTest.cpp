@@ -1072,8 +1072,10 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
 // The tables of a package (openpyxl's table parts: one with a totals row,
 // one named with letters past Latin-1, one without a header row) go into an
 // .xls saved from it as Excel stores them: a FEATHDR11, a FEAT11 each (its
-// area, name, header and totals rows, a field of each column's name) and a
-// LIST12 of its name. Our reader takes them back into a package as openpyxl
+// area, name, header and totals rows, a field of each column's name), a
+// LIST12 of its style where it has one (the style's name and the parts of
+// it shown) and a LIST12 of its name. Our reader takes them back into a
+// package as openpyxl
 // reads them, and LibreOffice reads the .xls's cells as the package's. They
 // were left out of the .xls.
 TEST(SheetEdit, PackageTablesGoIntoAnXls)
@@ -1089,8 +1091,13 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "ws.append(['Name', 'Qty', 'Price', None, 'Größe', '\u0416'])\n"
         "for i in range(4): ws.append(['item%d' % i, i + 1, (i + 1) * 1.5, None, i, -i])\n"
         "ws.append(['Total', 10, None])\n"
-        "t = Table(displayName='Stock', ref='A1:C6'); t.totalsRowCount = 1; ws.add_table(t)\n"
-        "ws.add_table(Table(displayName='\u0422\u0430\u0431', ref='E1:F3'))\n"
+        "from openpyxl.worksheet.table import TableStyleInfo\n"
+        "t = Table(displayName='Stock', ref='A1:C6'); t.totalsRowCount = 1\n"
+        "t.tableStyleInfo = TableStyleInfo(name='TableStyleMedium9', showFirstColumn=True, showRowStripes=True)\n"
+        "ws.add_table(t)\n"
+        "t = Table(displayName='\u0422\u0430\u0431', ref='E1:F3')\n"
+        "t.tableStyleInfo = TableStyleInfo(name='TableStyleLight1', showColumnStripes=True)\n"
+        "ws.add_table(t)\n"
         "for r in (8, 9): ws.cell(r, 1, r); ws.cell(r, 2, -r)\n"
         "t = Table(displayName='Bare', ref='A8:B9', headerRowCount=0)\n"
         "from openpyxl.worksheet.table import TableColumn\n"
@@ -1111,7 +1118,8 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
     EXPECT_EQ("table 0 0 5 0 2\narea 0 5 0 2\nfields 1 1 1 4 Name/Name,Qty/Qty,Price/Price\n"
               "table 0 0 2 4 5\narea 0 2 4 5\nfields 1 0 2 3 Größe/Größe,Ж/Ж\n"
               "table 0 7 8 0 1\narea 7 8 0 1\nfields 0 0 3 3 One,Two\n"
-              "list12 1 2 Stock\nlist12 2 2 Таб\nlist12 3 2 Bare\n",
+              "list12 1 1 5 TableStyleMedium9\nlist12 1 2 Stock\nlist12 2 1 8 TableStyleLight1\nlist12 2 2 Таб\n"
+              "list12 3 2 Bare\n",
               listed.out);
     const std::string lo = zvtest::convertWithLibreOffice(dir + "/tables.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
     const HostResult read = runProgram(ZV_PYTHON, {"-c",
