@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 
 namespace ORX {
@@ -281,23 +282,21 @@ XlLink* externalBook(const XmlNode& book, const zvstring& target)
 }
 
 // A DDE or OLE source's link: kept for its number, its name "service" 0x03
-// "topic" as an .xls names a DDE link.
+// "topic" as an .xls names a DDE link (both empty for a part not read:
+// readers of an .xls expect the name).
 XlLink* otherSource(const XmlNode* dde)
 {
     std::unique_ptr<XlLink> link(new XlLink());
     link->kind = XlSupBook::kDdeOrOle;
-    if (dde)
-    {
-        CsString name;
-        const zvstring* service = FindAttribute(*dde, u"ddeService");
-        const zvstring* topic = FindAttribute(*dde, u"ddeTopic");
-        if (service)
-            name.append(service->data(), static_cast<uint32_t>(service->size()));
-        name.append(kFolder);
-        if (topic)
-            name.append(topic->data(), static_cast<uint32_t>(topic->size()));
-        link->takeEncodedName(xlString(name));
-    }
+    CsString name;
+    const zvstring* service = dde ? FindAttribute(*dde, u"ddeService") : nullptr;
+    const zvstring* topic = dde ? FindAttribute(*dde, u"ddeTopic") : nullptr;
+    if (service)
+        name.append(service->data(), static_cast<uint32_t>(std::min<size_t>(service->size(), 255)));
+    name.append(kFolder);
+    if (topic)
+        name.append(topic->data(), static_cast<uint32_t>(std::min<size_t>(topic->size(), 255)));
+    link->takeEncodedName(xlString(name));
     return link.release();
 }
 
@@ -625,7 +624,14 @@ int XlsxExternalLinks::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvs
             ++unread;
             link.reset(otherSource(nullptr));
         }
-        table.AppendLink(link.release());
+        const bool book = link->kind == XlSupBook::kExternal;
+        const uint32_t sheets = link->tabNames.m_count;
+        const int index = table.AppendLink(link.release());
+        // Each sheet's entry is made here, before the worksheets (read on
+        // several threads) look them up: their formulas only find entries.
+        // The entries an .xls can count stay well within its 16 bits.
+        for (uint32_t sheet = 0; book && sheet < sheets && table.Table()->lookup.entries.m_count < 60000; ++sheet)
+            table.AddOrFindExternalSheets(index, static_cast<int>(sheet), static_cast<int>(sheet));
     }
     return unread;
 }

@@ -1205,7 +1205,8 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
 // into an .xlsx, an .xls and from that .xls into an .xlsx again with their
 // links: openpyxl reads the links, the formulas and the values, xlrd the
 // supporting books and their sheets, LibreOffice the formulas naming the
-// other books.
+// other books. Links a package could not read go into an .xls that xlrd
+// reads too.
 TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1218,13 +1219,15 @@ TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
     for (const std::vector<std::string>& step :
          {std::vector<std::string>{"sheet-edit", source, dir + "/links.xlsx", edit},
           std::vector<std::string>{"sheet-edit", source, dir + "/links.xls", edit, "--as", "xls"},
-          std::vector<std::string>{"sheet-edit", dir + "/links.xls", dir + "/back.xlsx", none, "--as", "xlsx"}})
+          std::vector<std::string>{"sheet-edit", dir + "/links.xls", dir + "/back.xlsx", none, "--as", "xlsx"},
+          std::vector<std::string>{"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/links-broken.xlsx",
+                                   dir + "/broken.xls", none, "--as", "xls"}})
     {
         const HostResult r = runHost(step);
         ASSERT_EQ(0, r.status) << step[2] << ": " << r.err;
     }
     const HostResult r = runProgram(ZV_PYTHON, {kData + "external_links_check.py", dir + "/links.xlsx",
-                                                dir + "/links.xls", dir + "/back.xlsx"});
+                                                dir + "/links.xls", dir + "/back.xlsx", dir + "/broken.xls"});
     ASSERT_EQ(0, r.status) << r.err;
     std::string package = "openpyxl: link 1 other.xlsx Data|Other Sheet\n"
                           "openpyxl: link 2 file:///C:/Books/two.xlsx Data\n"
@@ -1242,8 +1245,14 @@ TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
                   "xlrd: books [1, 2, 2]\n"
                   "xlrd: sheets [(0, 0, 0), (1, 0, 0), (1, 1, 1), (2, 0, 0)]\n"
                   "xlrd: values [17.0, 'word', 90.0, 5.0, 10.0, 6.0, 42]\n" +
-                  package + "libreoffice: links.xlsx " + formulas + "libreoffice: links.xls " + formulas +
-                  "libreoffice: back.xlsx " + formulas,
+                  package +
+                  // The links whose parts could not be read keep their
+                  // numbers as DDE links of no name.
+                  "xlrd: books [1, 4, 4, 2]\n"
+                  "xlrd: sheets [(0, 0, 0), (3, 0, 0)]\n"
+                  "xlrd: values [1.0, 2.0, 5.0, 9.0, 3.0]\n"
+                  "libreoffice: links.xlsx " + formulas + "libreoffice: links.xls " + formulas +
+                  "libreoffice: back.xlsx " + formulas + "libreoffice: broken.xls [ok.xlsx#$Data.A1]+1\n",
               r.out);
 }
 
