@@ -474,12 +474,15 @@ int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned pos
     if (at >= end || text[at] != '[')
         return -1;
     ++at;
-    int number = 0;
-    const uint32_t digits = at;
-    while (at < end && text[at] >= '0' && text[at] <= '9' && number < 100000)
-        number = number * 10 + (text[at++] - '0');
-    if (at == digits || at >= end || text[at] != ']')
+    // The book by its number among the links (as a file writes it) or by
+    // its file name (as the formula is shown).
+    const uint32_t bookStart = at;
+    while (at < end && text[at] != ']')
+        ++at;
+    if (at == bookStart || at >= end)
         return -1;
+    CsString book;
+    book.append(text + bookStart, at - bookStart);
     ++at;
     CsString sheet;
     for (; at < end; ++at)
@@ -498,7 +501,12 @@ int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned pos
     if (sheet.m_ulCount == 0)
         return -1;
     BookLinkTable& links = m_sheet->Workbook().LinkTable();
-    const int link = links.ExternalBookLink(number);
+    int number = 0;
+    for (uint32_t i = 0; i < book.m_ulCount && number >= 0; ++i)
+        number = book.m_pBuffer[i] >= '0' && book.m_pBuffer[i] <= '9' && number < 100000
+                     ? number * 10 + (book.m_pBuffer[i] - '0')
+                     : -1;
+    const int link = number > 0 ? links.ExternalBookLink(number) : links.ExternalBookNamed(book);
     const int index = link < 0 ? -1 : links.ExternalSheetIndex(link, sheet);
     return index < 0 ? -1 : links.AddOrFindExternalSheets(link, index, index);
 }

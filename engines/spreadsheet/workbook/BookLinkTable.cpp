@@ -215,6 +215,29 @@ int BookLinkTable::ExternalBookNumber(int link) const
     return number;
 }
 
+int BookLinkTable::ExternalBookNamed(const CsString& name) const
+{
+    if (!m_table || name.m_ulCount == 0)
+        return -1;
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
+    {
+        const XlLink* link = m_table->getLink(static_cast<unsigned short>(i));
+        if (link->kind != XlSupBook::kExternal || !link->encodedName)
+            continue;
+        // The file name follows the last folder mark of the encoded path,
+        // as ExternalSheetText shows it.
+        CsString path;
+        NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
+        uint32_t start = 0;
+        for (uint32_t k = 0; k < path.m_ulCount; ++k)
+            if (path.m_pBuffer[k] < 0x20 || path.m_pBuffer[k] == '\\' || path.m_pBuffer[k] == '/')
+                start = k + 1;
+        if (CompareStringsFolded(name.m_pBuffer, name.m_ulCount, path.m_pBuffer + start, path.m_ulCount - start) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int BookLinkTable::ExternalSheetIndex(int link, const CsString& name) const
 {
     if (!m_table || link < 0 || static_cast<uint32_t>(link) >= m_table->links.m_count)

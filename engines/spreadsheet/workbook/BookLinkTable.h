@@ -57,6 +57,9 @@ public:
     // The link index of number n, or -1; the number of a link, or 0.
     int ExternalBookLink(int number) const;
     int ExternalBookNumber(int link) const;
+    // The first link of another workbook whose path ends in the file name
+    // (case folded), or -1.
+    int ExternalBookNamed(const CsString& name) const;
     // The sheet of another workbook's link named so (case folded), or -1.
     int ExternalSheetIndex(int link, const CsString& name) const;
     // Appends a link (the table takes it, on failure too); its index.

@@ -2027,6 +2027,33 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
         }
         if (file != kData + "links.xlsx")
             break;
+        // Each formula typed again as it is shown (the book by its file
+        // name, as one edits it) compiles to itself; as a file names the
+        // books ([1], [2]) too; an unknown book or sheet does not compile.
+        ISpreadSheet& main = *book.workbook->Sheet(0);
+        const std::pair<std::string, std::string> retyped[] = {
+            {formulas[0], formulas[0]},
+            {formulas[3], formulas[3]},
+            {formulas[5], formulas[5]},
+            {"=[1]Data!A1+[2]Data!A1", "=[other.xlsx]Data!A1+[two.xlsx]Data!A1"},
+            {"='[1]Other Sheet'!A1", "='[other.xlsx]Other Sheet'!A1"},
+            {"=SUM([OTHER.XLSX]data!A1:B2)", "=SUM([other.xlsx]Data!A1:B2)"}};
+        for (const auto& typed : retyped)
+        {
+            Formula formula;
+            CsString text;
+            text.append(typed.first.c_str());
+            formula.InitializeFromText(text, main);
+            std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
+            EXPECT_EQ(typed.second, ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount)) << typed.first;
+        }
+        for (const char* refused : {"=[three.xlsx]Data!A1", "=[3]Data!A1", "=[1]Nope!A1", "=[1]Data:Other!A1"})
+        {
+            Formula formula;
+            CsString text;
+            text.append(refused);
+            EXPECT_THROW(formula.InitializeFromText(text, main), CsException) << refused;
+        }
         SavePackage(*book.workbook, dir + "/template.xlsx", std::string(), XlsxKind::Workbook);
         SavePackage(*book.workbook, dir + "/over.xlsx", file, XlsxKind::Workbook);
         Zip in(file), fresh(dir + "/template.xlsx"), over(dir + "/over.xlsx");
