@@ -289,6 +289,48 @@ int BookLinkTable::AddOrFindExternalSheets(int link, int first, int last)
     return static_cast<int>(lookup.entries.m_count - 1);
 }
 
+void BookLinkTable::ExternalCachedBlock(int xti, unsigned top, unsigned left, unsigned bottom, unsigned right,
+                                       std::vector<const XlOper*>& values) const
+{
+    values.clear();
+    if (top > bottom || left > right)
+        return;
+    const size_t width = right - left + 1;
+    values.assign(width * (bottom - top + 1), nullptr);
+    if (!LinksOtherWorkbook(xti))
+        return;
+    const XlXti* entry = m_table->lookup.getExternRef(xti);
+    if (entry->firstSheet != entry->lastSheet)
+        return;
+    const XlCollection& records = m_table->getLink(static_cast<uint16_t>(entry->book))->operands;
+    bool inSheet = false;
+    for (uint32_t i = 0; i < records.records.count(); ++i)
+    {
+        const XlRecord* record = records.records[i];
+        if (const XlXct* xct = dynamic_cast<const XlXct*>(record))
+        {
+            inSheet = static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet);
+            continue;
+        }
+        const XlCrn* crn = dynamic_cast<const XlCrn*>(record);
+        if (!inSheet || !crn || crn->row < top || crn->row > bottom)
+            continue;
+        for (uint32_t k = 0; k < crn->getOperandCount(); ++k)
+        {
+            const unsigned column = crn->firstColumn + k;
+            if (column > crn->lastColumn || column > right)
+                break;
+            if (column < left)
+                continue;
+            // The first value cached for a cell is the one read, as a
+            // single cell's lookup finds it.
+            const XlOper*& slot = values[(crn->row - top) * width + (column - left)];
+            if (!slot)
+                slot = crn->getOperand(k);
+        }
+    }
+}
+
 bool BookLinkTable::ExternalSheetText(int xti, CsString& text, bool byNumber) const
 {
     if (!IsValid(xti))

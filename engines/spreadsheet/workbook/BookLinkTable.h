@@ -4,6 +4,8 @@
 // on saving in the same form. 3-D references carry an index into it; the
 // entries whose link refers to this workbook (kind 2) name a first and a last
 // sheet and follow sheet insertions, removals and moves.
+#include <vector>
+
 class XlLinkTable;
 class XlRecord;
 class XlString;
@@ -73,6 +75,10 @@ public:
     // its CRN rows): null when the entry is not one sheet of another
     // workbook or that cell is not cached. The record stays the table's.
     const XlOper* ExternalCachedValue(int xti, unsigned row, unsigned column) const;
+    // The cached values of a block of that sheet, row by row (null for a
+    // cell not cached), from one pass over the cache.
+    void ExternalCachedBlock(int xti, unsigned top, unsigned left, unsigned bottom, unsigned right,
+                             std::vector<const XlOper*>& values) const;
     // The entry names one sheet of another workbook and the file caches
     // that sheet (a cell not in the cache was empty).
     bool ExternalSheetCached(int xti) const;
