@@ -1,13 +1,18 @@
 // Fuzz target: typed formula text (the input's bytes widened to 16-bit units,
 // or after FF FE the rest as UTF-16 little-endian) into token bytes
-// on a workbook of three sheets. Every text gives bytes or 22538 (22541 for a
-// function without a record); bytes it gives decode and evaluate, and only an
-// array constant gives extra data.
+// on a workbook of three sheets that links another workbook ("[1]Data",
+// "[1]'Other Sheet'", a cached row on Data). Every text gives bytes or 22538
+// (22541 for a function without a record); bytes it gives decode and
+// evaluate, and only an array constant gives extra data.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlSupBook.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
@@ -18,7 +23,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace ORX::TB_Engine;
     static FunctionRegistry* registry = new FunctionRegistry;
-    static SampleWorkbook* sample = new SampleWorkbook(*registry);
+    static SampleWorkbook* sample = [] {
+        SampleWorkbook* made = new SampleWorkbook(*registry);
+        XlLink* other = new XlLink();
+        other->kind = XlSupBook::kExternal;
+        XlString* path = new XlString();
+        path->setString("\x01other.xlsx");
+        other->takeEncodedName(path);
+        for (const char* name : {"Data", "Other Sheet"})
+        {
+            XlString* tab = new XlString();
+            tab->setString(name);
+            other->appendTabName(tab);
+        }
+        other->sheetCount = 2;
+        XlHeader xctHeader(0x0059, 4, 0);
+        XlXct* xct = new XlXct(xctHeader);
+        xct->crnCount = 1;
+        other->takeOperandRecord(xct);
+        XlHeader crnHeader(0x005A, 0, 0);
+        XlCrn* row = new XlCrn(crnHeader);
+        row->lastColumn = 1;
+        for (double v : {7.0, 2.0})
+        {
+            XlOper* value = new XlOper();
+            value->type = XlOper::kNumber;
+            value->number = v;
+            row->appendOperand(value);
+        }
+        other->takeOperandRecord(row);
+        made->workbook().LinkTable().AppendLink(other);
+        return made;
+    }();
     if (size > 20000)
         return 0;
     CsString text;

@@ -11,6 +11,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/ParallelRun.h"
 #include "foundation/xml/SpareWorkers.h"
+#include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/MemberCopy.h"
 #include "foundation/zip/ZipReader.h"
@@ -23,12 +24,14 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
+#include "openxml/xlsx/XlsxExternalLinks.h"
 #include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "foundation/package/DocumentProperties.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -52,6 +55,7 @@ using ::ORX::OfficeOpenXML::MsXmlArchive;
 using ::ORX::OfficeOpenXML::MsoxRelationship;
 using ::ORX::OfficeOpenXML::MsoxRelationshipList;
 using ::ORX::OfficeOpenXML::MsoxRelationshipPtr;
+using ::ORX::OfficeOpenXML::XmlNode;
 using ORX::TB_Engine::ISpreadSheet;
 
 namespace {
@@ -80,6 +84,10 @@ const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.sp
 const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
 const wchar_t kCalcChainType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
+const wchar_t kExternalLinkType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml";
+const wchar_t kExternalLinkRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLink";
+const char16_t kRelationshipIdName[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr";
+const char16_t kExternalReferenceName[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nexternalReference";
 const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
 
 const XlsxKind kKinds[] = {XlsxKind::Workbook, XlsxKind::MacroWorkbook, XlsxKind::Template, XlsxKind::MacroTemplate,
@@ -1052,6 +1060,7 @@ void XlsXArchive::Read(FILE* file)
     std::vector<SheetPart> loaded;
     SheetLoadNotes notes;
     uint32_t namesLeftOut = 0;
+    int linksUnread = 0;
     try
     {
         // The theme's colours (only the first theme part is read).
@@ -1115,6 +1124,10 @@ void XlsXArchive::Read(FILE* file)
                 throw CsException(-6);
         }
         const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
+        // The outside links before any formula: formulas name them by number.
+        if (bookRecord && bookRecord->book[kBookExternalReferences])
+            linksUnread = XlsxExternalLinks::Read(*this, workbookPart, relationships,
+                                                  *bookRecord->book[kBookExternalReferences], m_workbook);
         // Formula text in the file is in the en_US form whatever the locale.
         FileFormulaSyntax syntax;
         // The defined names before the cells: formulas refer to them. Their
@@ -1174,6 +1187,10 @@ void XlsXArchive::Read(FILE* file)
         if (namesLeftOut)
             m_warnings->push_back(Text((std::to_string(namesLeftOut) +
                                         " defined names kept in the file but not loaded").c_str()));
+        if (linksUnread)
+            m_warnings->push_back(Text((std::to_string(linksUnread) +
+                                        " external links that could not be read (formulas naming them kept as text)")
+                                           .c_str()));
     }
 }
 
@@ -1646,11 +1663,44 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             }
         }
         moveChartParts();
+        const BookOpaqueFilterData* record = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
+        // The outside links (another workbook, a DDE source) the formulas
+        // name by number: a package saved over keeps the parts it has, any
+        // other save writes them from the link table, in number order.
+        std::unique_ptr<XmlNode> references;
+        if (!(existing && record && record->book[kBookExternalReferences]))
+        {
+            const std::vector<XlsxExternalLinks::Part> links = XlsxExternalLinks::Parts(workbook);
+            int number = 1;
+            for (const XlsxExternalLinks::Part& link : links)
+            {
+                zvstring part;
+                for (;; ++number)
+                {
+                    part = Text(("xl/externalLinks/externalLink" + std::to_string(number) + ".xml").c_str());
+                    if (!memberExists(part))
+                        break;
+                }
+                WriteFile(m_workingFolder + part, link.xml.data(), static_cast<int>(link.xml.size()));
+                if (!link.relationships.empty())
+                    WriteFile(m_workingFolder + RelationshipsPartOf(part), link.relationships.data(),
+                              static_cast<int>(link.relationships.size()));
+                InsertOverride(zvstring(L"/") + part, zvstring(kExternalLinkType));
+                const zvstring* id = relationships.AddRelationship(
+                    zvstring(kExternalLinkRel), xlFolder ? part.substr(3) : zvstring(L"/") + part);
+                if (!references)
+                    references.reset(new XmlNode);
+                XmlNode reference;
+                reference.Attributes().emplace_back(PlainName(kRelationshipIdName), id ? *id : zvstring());
+                references->Children().emplace_back(PlainName(kExternalReferenceName), std::move(reference));
+                ++number;
+            }
+        }
         WriteRelsFile(m_workingFolder + workbookRels, relationships);
         step(quarter);
-        const BookOpaqueFilterData* record = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
-        WriteXmlFile<XlsX::SML::workbook_Writer>(m_workingFolder + workbookPart,
-                                                 NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr));
+        WriteXmlFile<XlsX::SML::workbook_Writer>(
+            m_workingFolder + workbookPart,
+            NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr, references.get()));
         step(quarter);
         InsertOverride(zvstring(L"/") + workbookPart, Text(WorkbookContentType(kind)));
         WriteContentTypesFile();

@@ -736,6 +736,19 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
                     if (const zvstring* column = FindAttribute(c.second, u"name"))
                         AppendUnescapedXstring(kept.columns.back(), *column);
                 }
+        if (const XmlNode* style = noteChild(table, u"tableStyleInfo"))
+        {
+            if (const zvstring* styleName = FindAttribute(*style, u"name"))
+                AppendUnescapedXstring(kept.styleName, *styleName);
+            const auto flag = [style](const char16_t* attribute) {
+                const zvstring* v = FindAttribute(*style, attribute);
+                return v && (*v == zvstring(L"1") || *v == zvstring(L"true"));
+            };
+            kept.firstColumn = flag(u"showFirstColumn");
+            kept.lastColumn = flag(u"showLastColumn");
+            kept.rowStripes = flag(u"showRowStripes");
+            kept.columnStripes = flag(u"showColumnStripes");
+        }
         if (kept.name.m_ulCount > 0 &&
             kept.columns.size() == static_cast<size_t>(kept.area.lastColumn - kept.area.firstColumn + 1))
             layout.tables.push_back(kept);

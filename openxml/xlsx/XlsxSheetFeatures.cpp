@@ -548,8 +548,41 @@ void readAlignment(const XmlNode& dxf, SheetFeatures::ConditionalFormat::Rule& r
     }
 }
 
-// What the rule's dxf sets of the font, the fill, the alignment and the
-// protection.
+const wchar_t* const kDxfBorderStyles[] = {L"none",          L"thin",       L"medium",           L"dashed",
+                                         L"dotted",        L"thick",      L"double",           L"hair",
+                                         L"mediumDashed",  L"dashDot",    L"mediumDashDot",    L"dashDotDot",
+                                         L"mediumDashDotDot", L"slantDashDot"};
+const char16_t* const kDxfSides[] = {u"left", u"right", u"top", u"bottom"};
+
+// The border's sides a dxf gives (a side element with a style; one without
+// leaves the cell's side as it is) and its number format's code.
+void readBordersAndNumber(const XmlNode& dxf, SheetFeatures::ConditionalFormat::Rule& rule)
+{
+    if (const XmlNode* border = childNamed(dxf, u"border"))
+        for (int i = 0; i < 4; ++i)
+        {
+            const XmlNode* side = childNamed(*border, kDxfSides[i]);
+            const zvstring* style = side ? FindAttribute(*side, u"style") : nullptr;
+            for (int k = 0; style && k < 14; ++k)
+                if (*style == zvstring(kDxfBorderStyles[k]))
+                {
+                    SheetFeatures::ConditionalFormat::Rule::Side& s = rule.sides[i];
+                    s.set = true;
+                    s.style = static_cast<uint8_t>(k);
+                    s.hasColour = readColour(childNamed(*side, u"color"), s.colour);
+                }
+        }
+    if (const XmlNode* number = childNamed(dxf, u"numFmt"))
+        if (const zvstring* code = FindAttribute(*number, u"formatCode"))
+            if (!code->empty() && code->size() <= 255)
+            {
+                rule.hasNumberFormat = true;
+                putText(code, rule.numberFormat);
+            }
+}
+
+// What the rule's dxf sets of the font, the fill, the alignment, the
+// protection, the border and the number format.
 void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat::Rule& rule)
 {
     if (const XmlNode* font = childNamed(dxf, u"font"))
@@ -559,6 +592,7 @@ void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat
         rule.hasFontColour = readColour(childNamed(*font, u"color"), rule.fontColour);
     }
     readAlignment(dxf, rule);
+    readBordersAndNumber(dxf, rule);
     const XmlNode* fill = childNamed(dxf, u"fill");
     const XmlNode* pattern = fill ? childNamed(*fill, u"patternFill") : nullptr;
     if (!pattern)
@@ -669,7 +703,7 @@ XmlNode colourNode(uint32_t colour)
     return node;
 }
 
-XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule)
+XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule, int numberFormatId)
 {
     XmlNode dxf;
     if (rule.hasBold || rule.hasItalic || rule.hasFontColour)
@@ -688,6 +722,13 @@ XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule)
         if (rule.hasFontColour)
             font.Children().emplace_back(mainName(u"color"), colourNode(rule.fontColour));
         dxf.Children().emplace_back(mainName(u"font"), std::move(font));
+    }
+    if (rule.hasNumberFormat)
+    {
+        XmlNode number;
+        SetAttribute(number, u"numFmtId", integerText(numberFormatId));
+        SetAttribute(number, u"formatCode", csText(rule.numberFormat));
+        dxf.Children().emplace_back(mainName(u"numFmt"), std::move(number));
     }
     if (rule.hasFill)
     {
@@ -727,6 +768,31 @@ XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule)
         if (rule.hasHidden)
             flag(p, u"hidden", rule.hidden);
         dxf.Children().emplace_back(mainName(u"protection"), std::move(p));
+    }
+    bool anySide = false;
+    for (const SheetFeatures::ConditionalFormat::Rule::Side& side : rule.sides)
+        anySide = anySide || side.set;
+    if (anySide)
+    {
+        XmlNode border;
+        for (int i = 0; i < 4; ++i)
+        {
+            const SheetFeatures::ConditionalFormat::Rule::Side& side = rule.sides[i];
+            if (!side.set || side.style > 13)
+                continue;
+            XmlNode line;
+            SetAttribute(line, u"style", zvstring(kDxfBorderStyles[side.style]));
+            if (side.hasColour)
+                line.Children().emplace_back(mainName(u"color"), colourNode(side.colour));
+            else
+            {
+                XmlNode automatic;
+                SetAttribute(automatic, u"auto", zvstring(L"1"));
+                line.Children().emplace_back(mainName(u"color"), std::move(automatic));
+            }
+            border.Children().emplace_back(mainName(kDxfSides[i]), std::move(line));
+        }
+        dxf.Children().emplace_back(mainName(u"border"), std::move(border));
     }
     return dxf;
 }
@@ -894,7 +960,16 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
         appendEscaped(out, escapedText(table.columns[k]));
         out += "\"/>";
     }
-    out += "</tableColumns></table>";
+    out += "</tableColumns>";
+    if (table.styleName.m_ulCount > 0)
+    {
+        out += "<tableStyleInfo name=\"";
+        appendEscaped(out, escapedText(table.styleName));
+        out += std::string("\" showFirstColumn=\"") + (table.firstColumn ? "1" : "0") + "\" showLastColumn=\"" +
+               (table.lastColumn ? "1" : "0") + "\" showRowStripes=\"" + (table.rowStripes ? "1" : "0") +
+               "\" showColumnStripes=\"" + (table.columnStripes ? "1" : "0") + "\"/>";
+    }
+    out += "</table>";
     return out;
 }
 
@@ -1162,7 +1237,10 @@ bool XlsxSheetFeatures::WriteDifferentialFormats(const TB_Engine::CWorkbook& wor
             for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
                 if (ruleWritten(format, rule))
                 {
-                    dxfs.Children().emplace_back(mainName(u"dxf"), differentialFormat(rule));
+                    // A dxf's number format takes an id of its own, past
+                    // those the cells' formats take.
+                    dxfs.Children().emplace_back(
+                        mainName(u"dxf"), differentialFormat(rule, 1000 + static_cast<int>(dxfs.Children().size())));
                     any = true;
                 }
     }

@@ -750,8 +750,8 @@ class WorkbookGenerator : public iCT_Workbook_Generator
 {
 public:
     WorkbookGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
-                      const BookOpaqueFilterData* record, bool linked)
-        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
+                      const BookOpaqueFilterData* record, bool linked, const XmlNode* references)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_references(references), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
     {
         // workbookPr carries the date system; the rest of it as read.
         const bool is1904 = workbook.GetDateSystem() == ORX::TB_Engine::CWorkbook::E1904;
@@ -845,6 +845,8 @@ public:
     }
     iCT_ExternalReferences_Generator* Get_externalReferences_Generator() override
     {
+        if (m_references)
+            return new OpaqueGenerator<iCT_ExternalReferences_Generator>(*m_references);
         return m_linked ? kept<iCT_ExternalReferences_Generator>(kBookExternalReferences) : nullptr;
     }
     // The names read with the package as they were; without them (a
@@ -1213,6 +1215,7 @@ private:
     const std::list<SheetInfo>& m_sheets;
     const BookOpaqueFilterData* m_record;
     bool m_linked;
+    const XmlNode* m_references;
     unsigned int m_active;
     std::vector<EngineName> m_engineNames;
     std::unique_ptr<XmlNode> m_movedNames;
@@ -1230,11 +1233,11 @@ class WorkbookRootGenerator : public iworkbook_Generator
 {
 public:
     WorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
-                          const BookOpaqueFilterData* record, bool linked)
-        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked) {}
+                          const BookOpaqueFilterData* record, bool linked, const XmlNode* references)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_references(references) {}
     iCT_Workbook_Generator* Get_workbook_Generator() override
     {
-        return new WorkbookGenerator(m_workbook, m_sheets, m_record, m_linked);
+        return new WorkbookGenerator(m_workbook, m_sheets, m_record, m_linked, m_references);
     }
 
 private:
@@ -1242,6 +1245,7 @@ private:
     const std::list<SheetInfo>& m_sheets;
     const BookOpaqueFilterData* m_record;
     bool m_linked;
+    const XmlNode* m_references;
 };
 
 } // namespace
@@ -1254,9 +1258,10 @@ iworkbook_Builder* NewWorkbookRootBuilder(ORX::TB_Engine::CWorkbook& workbook, s
 
 iworkbook_Generator* NewWorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
                                               const std::list<SheetInfo>& sheets,
-                                              const BookOpaqueFilterData* record, bool linked)
+                                              const BookOpaqueFilterData* record, bool linked,
+                                              const XmlNode* references)
 {
-    return new WorkbookRootGenerator(workbook, sheets, record, linked);
+    return new WorkbookRootGenerator(workbook, sheets, record, linked, references);
 }
 
 } } // namespace ORX::XlsXFilter

@@ -36,10 +36,13 @@ XlsX::SML::iworkbook_Builder* NewWorkbookRootBuilder(ORX::TB_Engine::CWorkbook& 
 // The root generator of the workbook part (for workbook_Writer), written
 // from the engine, the sheet list and the record (null: none). Without
 // linked (a package that does not hold the parts the workbook was loaded
-// with), kept elements that point at other parts are left out.
+// with), kept elements that point at other parts are left out. references:
+// the externalReferences element of the external link parts this save
+// writes, in place of the kept one (null: none written).
 XlsX::SML::iworkbook_Generator* NewWorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
                                                          const std::list<SheetInfo>& sheets,
-                                                         const BookOpaqueFilterData* record, bool linked);
+                                                         const BookOpaqueFilterData* record, bool linked,
+                                                         const ORX::OfficeOpenXML::XmlNode* references = nullptr);
 
 // Helpers over kept elements: the value of an unprefixed attribute (null
 // when absent), and setting or removing one.

@@ -2592,6 +2592,7 @@ public:
             return false;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
         CsString& text = m_texts.formula;
+        m_texts.buffers.bookNumbers = true;
         formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_texts.buffers);
         units = text.m_pBuffer;
         count = units ? DropArrayConstantBlanks(text.m_pBuffer, text.m_ulCount) : 0;
@@ -2606,11 +2607,10 @@ public:
         const zvstring& unsupported = m_unsupported;
         if (count == 0 || (count == unsupported.size() && std::equal(units, units + count, unsupported.begin())))
             return false;
-        // A reference into another workbook ('[book]Sheet'!A1 in the text)
-        // needs the package's external links, which are not written: the
-        // cell keeps its value.
-        return std::find(units, units + count, '[') == units + count ||
-               !formula->ReadsOtherWorkbooks(m_sheet.Workbook());
+        // A reference into another workbook is written as the file names
+        // it, by the book's number among the package's external links
+        // ([1]Sheet!A1): the save writes those links' parts.
+        return true;
     }
     // The array formula or data table anchored at this cell, as an .xls
     // keeps it (its ARRAY or TABLE record; the other cells of the block

@@ -252,7 +252,12 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
         EmitValueOntoVector<uint16_t>(bytes, 0);
         break;
     case ECell:
-        if (cell.sheet)
+        if (external >= 0)
+        {
+            bytes.push_back(GenerateTypedToken(0x1A, desiredClass));
+            EmitValueOntoVector<uint16_t>(bytes, static_cast<uint16_t>(external));
+        }
+        else if (cell.sheet)
         {
             bytes.push_back(GenerateTypedToken(0x1A, desiredClass));
             EmitValueOntoVector<uint16_t>(
@@ -264,7 +269,12 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
         EmitValueOntoVector<uint16_t>(bytes, columnWord(cell.col, topRowAbsolute, leftColAbsolute));
         break;
     case EArea:
-        if (area.firstSheet)
+        if (external >= 0)
+        {
+            bytes.push_back(GenerateTypedToken(0x1B, desiredClass));
+            EmitValueOntoVector<uint16_t>(bytes, static_cast<uint16_t>(external));
+        }
+        else if (area.firstSheet)
         {
             bytes.push_back(GenerateTypedToken(0x1B, desiredClass));
             EmitValueOntoVector<uint16_t>(bytes, static_cast<uint16_t>(workbook->LinkTable().AddOrFindLink(
@@ -324,6 +334,10 @@ void FormulaDeStringifier::CellRef(ISpreadSheet* sheet, const TToken::TCellRefWi
     FormulaElement e = operandElement();
     e.kind = TFormulaArg::ECell;
     e.cell = TCellRefEx(reference.row, reference.col, sheet);
+    // A range of two cells gives each its own sheet.
+    e.external = m_external[0];
+    m_external[0] = m_external[1];
+    m_external[1] = -1;
     e.topRowAbsolute = reference.rowAbsolute;
     e.leftColAbsolute = reference.colAbsolute;
     AddOneArgument(e);
@@ -344,10 +358,12 @@ void FormulaDeStringifier::CellRange(ISpreadSheet* sheet1, const TToken::TCellRe
     // Two cells of one other sheet always make its area, so that the text
     // written back names the sheet once (Sheet!A1:B2, never
     // Sheet!A1:Sheet!B2).
-    if (sheet1 == sheet2 && (m_areas || sheet1))
+    if (sheet1 == sheet2 && m_external[0] == m_external[1] && (m_areas || sheet1 || m_external[0] >= 0))
     {
         FormulaElement e = operandElement();
         e.kind = TFormulaArg::EArea;
+        e.external = m_external[0];
+        External(-1);
         e.area = TCellRangeEx(TCellRange(first.row, first.col, second.row, second.col), sheet1, sheet1);
         e.topRowAbsolute = first.rowAbsolute;
         e.leftColAbsolute = first.colAbsolute;
@@ -467,6 +483,8 @@ void FormulaDeStringifier::MakeRowRange(ISpreadSheet* sheet)
     FormulaElement e = operandElement();
     e.kind = TFormulaArg::EArea;
     e.area = TCellRangeEx(TCellRange(std::min(a.row, b.row), 0, std::max(a.row, b.row), 255), sheet, sheet);
+    e.external = m_external[0];
+    External(-1);
     e.topRowAbsolute = a.row <= b.row ? a.rowAbsolute : b.rowAbsolute;
     e.bottomRowAbsolute = a.row <= b.row ? b.rowAbsolute : a.rowAbsolute;
     AddOneArgument(e);
@@ -478,6 +496,8 @@ void FormulaDeStringifier::ColumnRange(ISpreadSheet* sheet, const TToken::TCellR
     FormulaElement e = operandElement();
     e.kind = TFormulaArg::EArea;
     e.area = TCellRangeEx(TCellRange(0, std::min(a.col, b.col), 65535, std::max(a.col, b.col)), sheet, sheet);
+    e.external = m_external[0];
+    External(-1);
     e.leftColAbsolute = a.col <= b.col ? a.colAbsolute : b.colAbsolute;
     e.rightColAbsolute = a.col <= b.col ? b.colAbsolute : a.colAbsolute;
     AddOneArgument(e);

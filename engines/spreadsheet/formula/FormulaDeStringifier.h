@@ -37,6 +37,9 @@ struct TFormulaArg
     bool bottomRowAbsolute = false;
     bool rightColAbsolute = false;
     int nameIndex = 0; // EName: the defined name's 1-based index
+    // ECell, EArea of another workbook's sheet: its link-table entry (the
+    // sheet pointers null); -1 for this workbook.
+    int external = -1;
     std::shared_ptr<const TArrayConstant> array; // EArray
 };
 
@@ -182,6 +185,14 @@ public:
     // they span (as a name record holds it) instead of the two references
     // and the operator; two cells of one named sheet always do.
     void SetAreas(bool areas) { m_areas = areas; }
+    // The link-table entries of another workbook's sheets the reference the
+    // grammar gives next names (its first and, for two cells, second
+    // sheet); -1 for a sheet of this workbook.
+    void External(int first, int second = -1)
+    {
+        m_external[0] = first;
+        m_external[1] = second;
+    }
 
     // Empties both vectors and writes the tree's tokens, the elements of
     // array constants into the extra data. 22538 for a function called with a count outside its
@@ -208,6 +219,7 @@ private:
     TToken::TCellRefWithFlags m_rowBounds[2];
     int m_nextRowBound = 1;
     bool m_areas = false;
+    int m_external[2] = {-1, -1};
     bool m_volatile = false;
 };
 

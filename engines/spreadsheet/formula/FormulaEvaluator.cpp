@@ -386,16 +386,15 @@ ZV_PUSH_CLONE(tRefList)
 
 namespace {
 
-// The most cells of another workbook read into one array: a block beyond
-// it (whole columns of several sheets' width) is not evaluated.
-const unsigned long kMostExternalCells = 1ul << 20;
+// The most cells of another workbook read into one array (a whole column):
+// a larger block is not evaluated, as the arrays and operations over it
+// would take time and memory out of proportion to a formula's text.
+const unsigned long kMostExternalCells = 1ul << 16;
 
 // A constant of the value the file cached for a cell of another workbook;
 // a cell not cached reads as an empty cell, as the applications read it.
-ConstantOperandToken* externalValue(const BookLinkTable& links, int xti, unsigned row, unsigned column,
-                                    bool arrayElement)
+ConstantOperandToken* externalValue(const XlOper* cached, bool arrayElement)
 {
-    const XlOper* cached = links.ExternalCachedValue(xti, row, column);
     ConstantOperandToken* value = nullptr;
     switch (cached ? cached->type : XlOper::kNil)
     {
@@ -436,7 +435,7 @@ void FormulaEvaluatorVisitor::visit(const tRef3d& token)
     {
         if (!links.ExternalSheetCached(xti))
             return refuse();
-        return push(externalValue(links, xti, token.ref().getRow(), token.ref().getCol(), false));
+        return push(externalValue(links.ExternalCachedValue(xti, token.ref().getRow(), token.ref().getCol()), false));
     }
     pushClone(token);
 }
@@ -466,9 +465,11 @@ void FormulaEvaluatorVisitor::visit(const tArea3d& token)
                     delete t;
             }
         } owned{elements};
-        for (unsigned r = top; r <= bottom; ++r)
-            for (unsigned c = left; c <= right; ++c)
-                elements.push_back(externalValue(links, xti, r, c, true));
+        // The block's cached values in one pass over the cache.
+        std::vector<const XlOper*> cached;
+        links.ExternalCachedBlock(xti, top, left, bottom, right, cached);
+        for (const XlOper* value : cached)
+            elements.push_back(externalValue(value, true));
         return push(new tArray(elements, right - left + 1));
     }
     pushClone(token);

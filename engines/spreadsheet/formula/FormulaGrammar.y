@@ -46,19 +46,25 @@ static void zvformulaerror(void* context, const char* message)
 
 formula: expr ;
 
-cell_ref: SHEET '!' CELLREF { D->CellRef($1.sheet, $3.reference); }
+cell_ref: SHEET '!' CELLREF { D->External($1.external); D->CellRef($1.sheet, $3.reference); }
         | CELLREF { D->CellRef(nullptr, $1.reference); }
         ;
 
-area_ref: SHEET ':' SHEET '!' CELLREF ':' CELLREF { D->Area3D($1.sheet, $5.reference, $3.sheet, $7.reference); }
-        | SHEET ':' SHEET '!' CELLREF { D->Area3D($1.sheet, $5.reference, $3.sheet, $5.reference); }
-        | SHEET '!' CELLREF ':' CELLREF { D->CellRange($1.sheet, $3.reference, $1.sheet, $5.reference); }
-        | SHEET '!' CELLREF ':' SHEET '!' CELLREF { D->CellRange($1.sheet, $3.reference, $5.sheet, $7.reference); }
+/* Sheets of another workbook (SHEET tokens with an external entry) name
+   one sheet each: a span of them is not read. */
+area_ref: SHEET ':' SHEET '!' CELLREF ':' CELLREF { if ($1.external >= 0 || $3.external >= 0) YYERROR;
+                                                    D->Area3D($1.sheet, $5.reference, $3.sheet, $7.reference); }
+        | SHEET ':' SHEET '!' CELLREF { if ($1.external >= 0 || $3.external >= 0) YYERROR;
+                                        D->Area3D($1.sheet, $5.reference, $3.sheet, $5.reference); }
+        | SHEET '!' CELLREF ':' CELLREF { D->External($1.external, $1.external);
+                                          D->CellRange($1.sheet, $3.reference, $1.sheet, $5.reference); }
+        | SHEET '!' CELLREF ':' SHEET '!' CELLREF { D->External($1.external, $5.external);
+                                                    D->CellRange($1.sheet, $3.reference, $5.sheet, $7.reference); }
         | CELLREF ':' CELLREF { D->CellRange(nullptr, $1.reference, nullptr, $3.reference); }
         | COLREF ':' COLREF { D->ColumnRange(nullptr, $1.reference, $3.reference); }
-        | SHEET '!' COLREF ':' COLREF { D->ColumnRange($1.sheet, $3.reference, $5.reference); }
+        | SHEET '!' COLREF ':' COLREF { D->External($1.external); D->ColumnRange($1.sheet, $3.reference, $5.reference); }
         | row_bound ':' row_bound { D->MakeRowRange(nullptr); }
-        | SHEET '!' row_bound ':' row_bound { D->MakeRowRange($1.sheet); }
+        | SHEET '!' row_bound ':' row_bound { D->External($1.external); D->MakeRowRange($1.sheet); }
         ;
 
 name_ref: NAME { D->Name($1.function); } ;

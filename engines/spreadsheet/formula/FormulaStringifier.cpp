@@ -228,7 +228,7 @@ TCellRef ReadCellRef(const CsString& text)
     return TCellRef(ref.row, ref.col);
 }
 
-bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider)
+bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider, bool bookNumbers)
 {
     const ISpreadSheet& sheet = provider.sheet;
     const BookLinkTable& links = sheet.Workbook().LinkTable();
@@ -237,7 +237,7 @@ bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
         // Another workbook's sheet: '[book]Sheet'!, #REF! where the link
         // names none.
         CsString name;
-        if (!links.ExternalSheetText(link, name))
+        if (!links.ExternalSheetText(link, name, bookNumbers))
         {
             appendWorkbookString(text, provider, 7);
             return false;
@@ -297,7 +297,8 @@ namespace FormulaEvaluation {
 
 FormulaStringifierVisitor::FormulaStringifierVisitor(const FormulaInfoProvider& provider, StringifierBuffers* buffers)
     : m_provider(provider), m_operands(buffers ? buffers->operands : m_own.operands),
-      m_text(buffers ? buffers->text : m_own.text), m_scratch(buffers ? buffers->scratch : m_own.scratch)
+      m_text(buffers ? buffers->text : m_own.text), m_scratch(buffers ? buffers->scratch : m_own.scratch),
+      m_bookNumbers(buffers && buffers->bookNumbers)
 {
     m_operands.clear();
     cutBack(m_text, 0);
@@ -576,14 +577,14 @@ void FormulaStringifierVisitor::visit(const tArea& token)
 void FormulaStringifierVisitor::visit(const tRef3d& token)
 {
     CsString& text = push();
-    if (AppendSheetName(text, token.getExternalLinkRef(), m_provider))
+    if (AppendSheetName(text, token.getExternalLinkRef(), m_provider, m_bookNumbers))
         WriteCellRef(text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
 }
 
 void FormulaStringifierVisitor::visit(const tArea3d& token)
 {
     CsString& text = push();
-    if (AppendSheetName(text, token.getExternalLinkRef(), m_provider))
+    if (AppendSheetName(text, token.getExternalLinkRef(), m_provider, m_bookNumbers))
         WriteCellRefPair(text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
                      token.topLeftColIsAbsolute(), token.getBottomRightRow(), token.bottomRightRowIsAbsolute(),
                      token.getBottomRightCol(), token.bottomRightColIsAbsolute(), false);
@@ -602,14 +603,14 @@ void FormulaStringifierVisitor::visit(const tAreaErr&)
 void FormulaStringifierVisitor::visit(const tRefErr3d& token)
 {
     CsString& text = push();
-    if (AppendSheetName(text, token.xti(), m_provider))
+    if (AppendSheetName(text, token.xti(), m_provider, m_bookNumbers))
         appendString(text, 7);
 }
 
 void FormulaStringifierVisitor::visit(const tAreaErr3d& token)
 {
     CsString& text = push();
-    if (AppendSheetName(text, token.xti(), m_provider))
+    if (AppendSheetName(text, token.xti(), m_provider, m_bookNumbers))
         appendString(text, 7);
 }
 

@@ -30,6 +30,9 @@ struct StringifierBuffers
     std::vector<Operand> operands;
     CsString text;
     CsString scratch;
+    // Another workbook's sheets named as an .xlsx names them, by the book's
+    // number among the outside links ([1]Sheet!A1), not by its file name.
+    bool bookNumbers = false;
 };
 
 class FormulaStringifierVisitor : public TokenVisitor
@@ -66,6 +69,7 @@ private:
     std::vector<Operand>& m_operands;
     CsString& m_text;
     CsString& m_scratch;
+    const bool m_bookNumbers;
 };
 
 } // namespace FormulaEvaluation
@@ -87,7 +91,7 @@ TCellRef ReadCellRef(const CsString& text);
 // The sheet prefix of a link ("Sheet1!", "Sheet1:Sheet3!", "'My Sheet'!"),
 // true; or the #REF! text when the link no longer reaches valid sheets, false:
 // that reference is then #REF! as a whole, written without its cells.
-bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider);
+bool AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider, bool bookNumbers = false);
 
 } // namespace TB_Engine
 } // namespace ORX

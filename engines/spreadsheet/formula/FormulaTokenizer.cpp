@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
@@ -446,6 +447,70 @@ int CXlFormulaTokenizer::GetToken(TToken& token, CsString& text)
     return code;
 }
 
+int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned position, uint32_t& length) const
+{
+    // Unquoted, the marked text ends with its "!"; quoted, with the quote
+    // that "!" must follow.
+    const unsigned short* text = marked.m_pBuffer;
+    const bool quoted = marked.m_ulCount > 0 && text[0] == '\'';
+    uint32_t end = marked.m_ulCount;
+    uint32_t at = 0;
+    if (quoted)
+    {
+        const CsString& all = m_lex->Text();
+        if (end < 3 || text[end - 1] != '\'' || position + end >= all.m_ulCount || all.m_pBuffer[position + end] != '!')
+            return -1;
+        length = end;
+        at = 1;
+        --end;
+    }
+    else
+    {
+        if (end < 2 || text[end - 1] != '!')
+            return -1;
+        --end;
+        length = end;
+    }
+    if (at >= end || text[at] != '[')
+        return -1;
+    ++at;
+    // The book by its number among the links (as a file writes it) or by
+    // its file name (as the formula is shown).
+    const uint32_t bookStart = at;
+    while (at < end && text[at] != ']')
+        ++at;
+    if (at == bookStart || at >= end)
+        return -1;
+    CsString book;
+    book.append(text + bookStart, at - bookStart);
+    ++at;
+    CsString sheet;
+    for (; at < end; ++at)
+    {
+        if (quoted && text[at] == '\'')
+        {
+            if (at + 1 >= end || text[at + 1] != '\'')
+                return -1;
+            ++at;
+        }
+        else if (!quoted && (text[at] == ':' || text[at] == '\'' || text[at] == '[' || text[at] == ']' ||
+                             text[at] == ' ' || text[at] == ListSeparator() || isOperator(text[at])))
+            return -1;
+        sheet.append(text[at]);
+    }
+    if (sheet.m_ulCount == 0)
+        return -1;
+    BookLinkTable& links = m_sheet->Workbook().LinkTable();
+    int number = 0;
+    for (uint32_t i = 0; i < book.m_ulCount && number >= 0; ++i)
+        number = book.m_pBuffer[i] >= '0' && book.m_pBuffer[i] <= '9' && number < 100000
+                     ? number * 10 + (book.m_pBuffer[i] - '0')
+                     : -1;
+    const int link = number > 0 ? links.ExternalBookLink(number) : links.ExternalBookNamed(book);
+    const int index = link < 0 ? -1 : links.ExternalSheetIndex(link, sheet);
+    return index < 0 ? -1 : links.AddOrFindExternalSheets(link, index, index);
+}
+
 // Two sheets in one pair of quotes ('First:Last'!A1): the first sheet, with
 // the last kept for the tokens that follow (":" and the last sheet); null
 // when the text is no such pair or "!" does not follow it.
@@ -480,6 +545,7 @@ ISpreadSheet* CXlFormulaTokenizer::QuotedSheetSpan(const CsString& marked, unsig
 
 int CXlFormulaTokenizer::GetToken(TToken& token)
 {
+    token.external = -1;
     if (m_pendingColon)
     {
         m_pendingColon = false;
@@ -569,6 +635,16 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
     CsString marked;
     if (MarkPossibleWorksheetToken(marked))
     {
+        uint32_t length = 0;
+        const int external = ExternalSheetEntry(marked, p, length);
+        if (external >= 0)
+        {
+            lex.UnGetToPosition(p);
+            lex.Inc(length);
+            token.sheet = nullptr;
+            token.external = external;
+            return SHEET;
+        }
         const CWorkbook& workbook = m_sheet->Workbook();
         for (int i = 0; i < workbook.SheetCount(); ++i)
         {

@@ -30,6 +30,9 @@ struct TToken
 
     TCellRefWithFlags reference;
     ISpreadSheet* sheet = nullptr;
+    // A sheet of another workbook ([1]Sheet!, sheet null): its entry in the
+    // workbook's link table; -1 for none.
+    int external = -1;
 };
 
 // An array constant ({1,2;3,4}) as the tokenizer read it: its elements
@@ -122,6 +125,10 @@ public:
 
 private:
     bool MarkPossibleWorksheetToken(CsString& marked);
+    // "[n]Sheet!" or "'[n]Sheet'!" of the text marked at position naming a
+    // sheet of the workbook's n-th outside link: its link-table entry (made
+    // when missing) and the length of the sheet token, or -1.
+    int ExternalSheetEntry(const CsString& marked, unsigned position, uint32_t& length) const;
     ISpreadSheet* QuotedSheetSpan(const CsString& marked, unsigned position);
     bool GetNumber(double& value);
     // An error literal (#N/A, #DIV/0!, ...) at the position, as the

@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
@@ -14,6 +15,7 @@
 #include "foundation/base/CsString.h"
 
 #include <memory>
+#include <string>
 
 namespace ORX {
 namespace TB_Engine {
@@ -183,7 +185,153 @@ const XlOper* BookLinkTable::ExternalCachedValue(int xti, unsigned row, unsigned
     return nullptr;
 }
 
-bool BookLinkTable::ExternalSheetText(int xti, CsString& text) const
+int BookLinkTable::ExternalBookLink(int number) const
+{
+    if (!m_table || number < 1)
+        return -1;
+    int seen = 0;
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
+    {
+        const int kind = m_table->getLink(static_cast<unsigned short>(i))->kind;
+        if ((kind == XlSupBook::kExternal || kind == XlSupBook::kDdeOrOle) && ++seen == number)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int BookLinkTable::ExternalBookNumber(int link) const
+{
+    if (!m_table || link < 0 || static_cast<uint32_t>(link) >= m_table->links.m_count)
+        return 0;
+    int number = 0;
+    for (int i = 0; i <= link; ++i)
+    {
+        const int kind = m_table->getLink(static_cast<unsigned short>(i))->kind;
+        if (kind == XlSupBook::kExternal || kind == XlSupBook::kDdeOrOle)
+            ++number;
+        else if (i == link)
+            return 0;
+    }
+    return number;
+}
+
+int BookLinkTable::ExternalBookNamed(const CsString& name) const
+{
+    if (!m_table || name.m_ulCount == 0)
+        return -1;
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
+    {
+        const XlLink* link = m_table->getLink(static_cast<unsigned short>(i));
+        if (link->kind != XlSupBook::kExternal || !link->encodedName)
+            continue;
+        // The file name follows the last folder mark of the encoded path,
+        // as ExternalSheetText shows it.
+        CsString path;
+        NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
+        uint32_t start = 0;
+        for (uint32_t k = 0; k < path.m_ulCount; ++k)
+            if (path.m_pBuffer[k] < 0x20 || path.m_pBuffer[k] == '\\' || path.m_pBuffer[k] == '/')
+                start = k + 1;
+        if (CompareStringsFolded(name.m_pBuffer, name.m_ulCount, path.m_pBuffer + start, path.m_ulCount - start) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int BookLinkTable::ExternalSheetIndex(int link, const CsString& name) const
+{
+    if (!m_table || link < 0 || static_cast<uint32_t>(link) >= m_table->links.m_count)
+        return -1;
+    const XlLink* book = m_table->getLink(static_cast<unsigned short>(link));
+    if (book->kind != XlSupBook::kExternal)
+        return -1;
+    for (uint32_t i = 0; i < book->tabNames.m_count; ++i)
+    {
+        const XlString* tab = book->getTabName(i);
+        if (!tab)
+            continue;
+        CsString text;
+        NameLinkTable::createCsStringFromOcText(tab->text, text);
+        if (name.m_ulCount && CompareStringsFolded(name.m_pBuffer, name.m_ulCount, text.m_pBuffer, text.m_ulCount) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int BookLinkTable::AppendLink(XlLink* link)
+{
+    std::unique_ptr<XlLink> owned(link);
+    check(link != nullptr);
+    ForceTableExistence();
+    m_table->appendLink(owned.get());
+    owned.release();
+    return static_cast<int>(m_table->links.m_count - 1);
+}
+
+int BookLinkTable::AddOrFindExternalSheets(int link, int first, int last)
+{
+    check(m_table && link >= 0 && static_cast<uint32_t>(link) < m_table->links.m_count && first >= 0 &&
+          first <= last);
+    const XlLink* book = m_table->getLink(static_cast<unsigned short>(link));
+    check(book->kind == XlSupBook::kExternal && static_cast<uint32_t>(last) < book->tabNames.m_count);
+    XlLinkLookupTable& lookup = m_table->lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
+    {
+        const XlXti* e = lookup.getExternRef(i);
+        if (static_cast<uint16_t>(e->book) == link && static_cast<uint16_t>(e->firstSheet) == first &&
+            static_cast<uint16_t>(e->lastSheet) == last)
+            return static_cast<int>(i);
+    }
+    std::unique_ptr<XlXti> entry(new XlXti(static_cast<short>(link), static_cast<short>(first),
+                                           static_cast<short>(last)));
+    lookup.appendExternRef(entry.get());
+    entry.release();
+    return static_cast<int>(lookup.entries.m_count - 1);
+}
+
+void BookLinkTable::ExternalCachedBlock(int xti, unsigned top, unsigned left, unsigned bottom, unsigned right,
+                                       std::vector<const XlOper*>& values) const
+{
+    values.clear();
+    if (top > bottom || left > right)
+        return;
+    const size_t width = right - left + 1;
+    values.assign(width * (bottom - top + 1), nullptr);
+    if (!LinksOtherWorkbook(xti))
+        return;
+    const XlXti* entry = m_table->lookup.getExternRef(xti);
+    if (entry->firstSheet != entry->lastSheet)
+        return;
+    const XlCollection& records = m_table->getLink(static_cast<uint16_t>(entry->book))->operands;
+    bool inSheet = false;
+    for (uint32_t i = 0; i < records.records.count(); ++i)
+    {
+        const XlRecord* record = records.records[i];
+        if (const XlXct* xct = dynamic_cast<const XlXct*>(record))
+        {
+            inSheet = static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet);
+            continue;
+        }
+        const XlCrn* crn = dynamic_cast<const XlCrn*>(record);
+        if (!inSheet || !crn || crn->row < top || crn->row > bottom)
+            continue;
+        for (uint32_t k = 0; k < crn->getOperandCount(); ++k)
+        {
+            const unsigned column = crn->firstColumn + k;
+            if (column > crn->lastColumn || column > right)
+                break;
+            if (column < left)
+                continue;
+            // The first value cached for a cell is the one read, as a
+            // single cell's lookup finds it.
+            const XlOper*& slot = values[(crn->row - top) * width + (column - left)];
+            if (!slot)
+                slot = crn->getOperand(k);
+        }
+    }
+}
+
+bool BookLinkTable::ExternalSheetText(int xti, CsString& text, bool byNumber) const
 {
     if (!IsValid(xti))
         return false;
@@ -196,15 +344,24 @@ bool BookLinkTable::ExternalSheetText(int xti, CsString& text) const
         return false;
     // The encoded path keeps its folders apart with control characters or
     // slashes; the file name follows the last of them.
-    CsString path;
-    NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
-    uint32_t start = 0;
-    for (uint32_t i = 0; i < path.m_ulCount; ++i)
-        if (path.m_pBuffer[i] < 0x20 || path.m_pBuffer[i] == '\\' || path.m_pBuffer[i] == '/')
-            start = i + 1;
     text.append(static_cast<unsigned short>('['));
-    if (start < path.m_ulCount)
-        text.append(path.m_pBuffer + start, path.m_ulCount - start);
+    if (byNumber)
+    {
+        const std::string number = std::to_string(ExternalBookNumber(book));
+        for (const char digit : number)
+            text.append(static_cast<unsigned short>(digit));
+    }
+    else
+    {
+        CsString path;
+        NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
+        uint32_t start = 0;
+        for (uint32_t i = 0; i < path.m_ulCount; ++i)
+            if (path.m_pBuffer[i] < 0x20 || path.m_pBuffer[i] == '\\' || path.m_pBuffer[i] == '/')
+                start = i + 1;
+        if (start < path.m_ulCount)
+            text.append(path.m_pBuffer + start, path.m_ulCount - start);
+    }
     text.append(static_cast<unsigned short>(']'));
     const uint16_t first = static_cast<uint16_t>(entry->firstSheet), last = static_cast<uint16_t>(entry->lastSheet);
     for (const uint16_t sheet : {first, last})

@@ -4,6 +4,8 @@
 // on saving in the same form. 3-D references carry an index into it; the
 // entries whose link refers to this workbook (kind 2) name a first and a last
 // sheet and follow sheet insertions, removals and moves.
+#include <vector>
+
 class XlLinkTable;
 class XlRecord;
 class XlString;
@@ -48,12 +50,35 @@ public:
     // The sheets of an entry whose link is another workbook, as formula
     // text names them: "[book]Sheet" or "[book]First:Last" (the book by its
     // file name). False (text left alone) for any other entry.
-    bool ExternalSheetText(int xti, CsString& text) const;
+    // With byNumber the book is named by its number among the table's
+    // outside links instead, as an .xlsx names it: "[1]Sheet".
+    bool ExternalSheetText(int xti, CsString& text, bool byNumber = false) const;
+    // The links to outside sources that an .xlsx keeps as external link
+    // parts (another workbook, kind 1; a DDE or OLE source, kind 3),
+    // numbered from 1 in table order as its formulas name them ("[1]").
+    // The link index of number n, or -1; the number of a link, or 0.
+    int ExternalBookLink(int number) const;
+    int ExternalBookNumber(int link) const;
+    // The first link of another workbook whose path ends in the file name
+    // (case folded), or -1.
+    int ExternalBookNamed(const CsString& name) const;
+    // The sheet of another workbook's link named so (case folded), or -1.
+    int ExternalSheetIndex(int link, const CsString& name) const;
+    // Appends a link (the table takes it, on failure too); its index.
+    int AppendLink(XlLink* link);
+    // The entry naming sheets first to last of another workbook's link,
+    // made when missing; 22541 for a link that is not another workbook's
+    // or sheets it does not list.
+    int AddOrFindExternalSheets(int link, int first, int last);
     // The value another workbook's cell had when the file was saved, as the
     // file caches it (an XCT record per cached sheet of the link, followed by
     // its CRN rows): null when the entry is not one sheet of another
     // workbook or that cell is not cached. The record stays the table's.
     const XlOper* ExternalCachedValue(int xti, unsigned row, unsigned column) const;
+    // The cached values of a block of that sheet, row by row (null for a
+    // cell not cached), from one pass over the cache.
+    void ExternalCachedBlock(int xti, unsigned top, unsigned left, unsigned bottom, unsigned right,
+                             std::vector<const XlOper*>& values) const;
     // The entry names one sheet of another workbook and the file caches
     // that sheet (a cell not in the cache was empty).
     bool ExternalSheetCached(int xti) const;

@@ -133,6 +133,11 @@ struct SheetFeatures
         CsString name;
         bool headerRow = true, totalsRow = false;
         std::vector<CsString> columns;
+        // The table style it shows with (a built-in one's name or the
+        // workbook's own), and which of its stripes and first and last
+        // columns' formats it takes; none without a style.
+        CsString styleName;
+        bool firstColumn = false, lastColumn = false, rowStripes = false, columnStripes = false;
     };
     std::vector<Table> tables;
 
@@ -143,7 +148,7 @@ struct SheetFeatures
     // are, their relative references as seen from the top-left cell of the
     // first area. A rule sets what its differential format has: the font's
     // colour, bold and italic, a solid fill, each part of the alignment and
-    // the protection it gives.
+    // the protection it gives, the sides of the border and a number format.
     struct ConditionalFormat
     {
         std::vector<TSheetArea> areas;
@@ -163,6 +168,22 @@ struct SheetFeatures
             bool hasIndent = false, hasShrink = false, hasLocked = false, hasHidden = false;
             uint8_t horizontal = 0, vertical = 2, rotation = 0, indent = 0;
             bool wrap = false, shrink = false, locked = true, hidden = false;
+            // The border's sides it sets (left, right, top, bottom): the
+            // line's style as both kinds number them (0 none, 1 thin,
+            // 2 medium, 3 dashed, 4 dotted, 5 thick, 6 double, 7 hair,
+            // 8 medium dashed, 9 dash-dot, 10 medium dash-dot,
+            // 11 dash-dot-dot, 12 medium dash-dot-dot, 13 slanted
+            // dash-dot) and its colour, automatic without one.
+            struct Side
+            {
+                bool set = false, hasColour = false;
+                uint8_t style = 0;
+                uint32_t colour = 0;
+            };
+            Side sides[4];
+            // The number format it gives, by its code.
+            bool hasNumberFormat = false;
+            CsString numberFormat;
         };
         std::vector<Rule> rules;
     };

@@ -840,6 +840,28 @@ void readRuleFormat(const XlDXf& dxf, const std::vector<uint32_t>& palette, Shee
         rule.hasHidden = !(dxf.header[1] & 0x02);
         rule.hidden = rule.hasHidden && dxf.protection->hidden;
     }
+    // The sides of the border not flagged as left as they were, with their
+    // colours (the automatic one has none), and a number format given by
+    // its code.
+    if ((dxf.header[3] & XlDXf::kBordersBit) && dxf.borders)
+    {
+        const XlDXfBorders& b = *dxf.borders;
+        const uint32_t styles[4] = {b.left, b.right, b.top, b.bottom};
+        const int16_t colours[4] = {b.leftColour, b.rightColour, b.topColour, b.bottomColour};
+        for (int i = 0; i < 4; ++i)
+        {
+            SheetFeatures::ConditionalFormat::Rule::Side& side = rule.sides[i];
+            side.set = !(dxf.header[1] & (0x04 << i)) && styles[i] <= 13;
+            side.style = static_cast<uint8_t>(side.set ? styles[i] : 0);
+            side.hasColour = side.set && paletteColour(palette, static_cast<uint16_t>(colours[i]), side.colour);
+        }
+    }
+    if ((dxf.header[3] & XlDXf::kNumberFormatBit) && dxf.numberFormat && !(dxf.header[2] & 0x08) &&
+        dxf.numberFormat->userFormat && dxf.numberFormat->formatText)
+    {
+        CreateCsStringFromXlString(*dxf.numberFormat->formatText, rule.numberFormat);
+        rule.hasNumberFormat = rule.numberFormat.m_ulCount > 0;
+    }
     // A pattern whose kind is not left as it was and is solid: its
     // background colour, or its foreground where only that is set.
     if ((dxf.header[3] & XlDXf::kPatternBit) && dxf.pattern && !(dxf.header[2] & 0x01) && dxf.pattern->pattern == 1)
@@ -904,6 +926,33 @@ XlDXf* ruleFormat(const SheetFeatures::ConditionalFormat::Rule& rule, const std:
         // The reading order, which the form does not hold, is left as it was.
         dxf->header[3] |= 0x80;
     }
+    // The sides the rule sets, each side's not-changed flag cleared; an
+    // automatic colour is the system's window text (64).
+    bool anySide = false;
+    for (const SheetFeatures::ConditionalFormat::Rule::Side& side : rule.sides)
+        anySide = anySide || (side.set && side.style <= 13);
+    if (anySide)
+    {
+        std::unique_ptr<XlDXfBorders> b(new XlDXfBorders);
+        uint32_t* styles[4] = {&b->left, &b->right, &b->top, &b->bottom};
+        int16_t* colours[4] = {&b->leftColour, &b->rightColour, &b->topColour, &b->bottomColour};
+        for (int i = 0; i < 4; ++i)
+        {
+            const SheetFeatures::ConditionalFormat::Rule::Side& side = rule.sides[i];
+            *colours[i] = 64;
+            if (!side.set || side.style > 13)
+                continue;
+            *styles[i] = side.style;
+            if (side.hasColour)
+                *colours[i] = paletteIndex(palette, side.colour);
+            dxf->header[1] &= static_cast<unsigned char>(~(0x04 << i));
+        }
+        dxf->setBorderChanges(b.release());
+    }
+    // A number format is not written: LibreOffice reads a CF record's
+    // number format block in another layout than the one the format
+    // gives it (an index where a counted text stands), which moves its
+    // reading of the border, pattern and protection after it.
     if (rule.hasLocked || rule.hasHidden)
     {
         std::unique_ptr<XlDXfProtect> p(new XlDXfProtect);
@@ -2200,6 +2249,20 @@ XlsSheetFeatures::WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& 
             continue;
         }
         records.emplace_back(0x0872, b);
+        // LIST12 of the table's style: which parts of it the table shows
+        // (first and last columns, row and column stripes) and its name.
+        if (t->styleName.m_ulCount > 0 && t->styleName.m_ulCount <= 255)
+        {
+            std::vector<unsigned char> style;
+            append16(style, 0x0877);
+            style.resize(12, 0);
+            append16(style, 1);
+            append32(style, u32At(b, table + 4));
+            append16(style, (t->firstColumn ? 0x01u : 0u) | (t->lastColumn ? 0x02u : 0u) |
+                                (t->rowStripes ? 0x04u : 0u) | (t->columnStripes ? 0x08u : 0u));
+            appendText(style, t->styleName);
+            lists.emplace_back(0x0877, style);
+        }
         // LIST12 of the display name: the table's name and no comment.
         std::vector<unsigned char> name;
         append16(name, 0x0877);

@@ -27,6 +27,7 @@
 #include "foundation/zip/ZipReader.h"
 #include "openxml/xlsx/TblXFilter.h"
 #include "openxml/xlsx/XlsXArchive.h"
+#include "openxml/xlsx/XlsxExternalLinks.h"
 #include "openxml/xlsx/XlsxOpen.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStrict.h"
@@ -1955,6 +1956,186 @@ TEST(XlsxSave, TableFormulasMoveWithTheEdits)
         Zip zip(out);
         EXPECT_EQ(k.moved, zip.text("xl/tables/table1.xml")) << k.what;
     }
+}
+
+} // namespace xlsx_package_test
+
+namespace xlsx_package_test {
+
+// The text a cell's formula shows (with its "="), "" without one.
+std::string FormulaShown(const CWorkbook& workbook, int row, int column)
+{
+    const ISpreadSheet& sheet = *workbook.Sheet(0);
+    TCell cell(row, column);
+    if (!sheet.GetCellCopy(cell) || cell.formulaIndex < 0)
+        return std::string();
+    std::unique_ptr<CsString> text(
+        workbook.FormulaTable().GetL(cell.formulaIndex)->BuildStringForDisplayPurposes(sheet, TCellRef(row, column)));
+    return ORX::ToUtf8(text->m_pBuffer, text->m_ulCount);
+}
+
+// A cell's value as text: a number, a text, "#n" for an error code.
+std::string ValueShown(const CWorkbook& workbook, int row, int column)
+{
+    TCell cell(row, column);
+    if (!workbook.Sheet(0)->GetCellCopy(cell))
+        return "none";
+    switch (cell.value.type)
+    {
+    case TCellData::ENumber:
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", cell.value.GetNumber());
+        return text;
+    }
+    case TCellData::EString:
+    {
+        const CsString* s = workbook.StringTable().GetL(cell.value.GetStringIndex());
+        return s ? ORX::ToUtf8(s->m_pBuffer, s->m_ulCount) : std::string();
+    }
+    case TCellData::EError: return "#" + std::to_string(cell.value.GetErrorKind());
+    default: return "other";
+    }
+}
+
+// Check: formulas reading other workbooks through external link parts
+// compile with their links (the book shown by its file name), recalculate
+// from the values the parts cache, and come back in a save from the blank
+// package as "[n]" formulas with parts written from the link table; a save
+// over the package keeps its parts as they were.
+TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
+{
+    const char* const formulas[] = {"=[other.xlsx]Data!A1+B1", "=[other.xlsx]Data!B1",
+                                    "=SUM([other.xlsx]Data!A2:C2)*B1", "='[other.xlsx]Other Sheet'!A1",
+                                    "=[other.xlsx]Data!D9+B1", "=[two.xlsx]Data!A1*2", "=[other.xlsx]Data!C1"};
+    const char* const values[] = {"8", "word", "9", "5", "1", "6", "#6"};
+    const std::string dir = zvtest::makeTempDir("zv-xlsxlinks");
+    for (const std::string& file : {kData + "links.xlsx", dir + "/template.xlsx"})
+    {
+        PackageBook book;
+        PackageProgress progress;
+        ASSERT_EQ(0, LoadPackage(file, *book.workbook, &progress)) << file;
+        EXPECT_TRUE(progress.warnings.empty()) << file;
+        EXPECT_EQ(0u, KeptFormulaCount(*book.workbook->Sheet(0))) << file;
+        TB_DependencyRecalcEngine recalculation;
+        recalculation.Init(*book.workbook);
+        recalculation.GlobalRecalculate(*book.workbook);
+        for (int row = 0; row < 7; ++row)
+        {
+            EXPECT_EQ(formulas[row], FormulaShown(*book.workbook, row, 0)) << file << " row " << row + 1;
+            EXPECT_EQ(values[row], ValueShown(*book.workbook, row, 0)) << file << " row " << row + 1;
+        }
+        if (file != kData + "links.xlsx")
+            break;
+        // Each formula typed again as it is shown (the book by its file
+        // name, as one edits it) compiles to itself; as a file names the
+        // books ([1], [2]) too; an unknown book or sheet does not compile.
+        ISpreadSheet& main = *book.workbook->Sheet(0);
+        const std::pair<std::string, std::string> retyped[] = {
+            {formulas[0], formulas[0]},
+            {formulas[3], formulas[3]},
+            {formulas[5], formulas[5]},
+            {"=[1]Data!A1+[2]Data!A1", "=[other.xlsx]Data!A1+[two.xlsx]Data!A1"},
+            {"='[1]Other Sheet'!A1", "='[other.xlsx]Other Sheet'!A1"},
+            {"=SUM([OTHER.XLSX]data!A1:B2)", "=SUM([other.xlsx]Data!A1:B2)"}};
+        for (const auto& typed : retyped)
+        {
+            Formula formula;
+            CsString text;
+            text.append(typed.first.c_str());
+            formula.InitializeFromText(text, main);
+            std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
+            EXPECT_EQ(typed.second, ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount)) << typed.first;
+        }
+        for (const char* refused : {"=[three.xlsx]Data!A1", "=[3]Data!A1", "=[1]Nope!A1", "=[1]Data:Other!A1"})
+        {
+            Formula formula;
+            CsString text;
+            text.append(refused);
+            EXPECT_THROW(formula.InitializeFromText(text, main), CsException) << refused;
+        }
+        SavePackage(*book.workbook, dir + "/template.xlsx", std::string(), XlsxKind::Workbook);
+        SavePackage(*book.workbook, dir + "/over.xlsx", file, XlsxKind::Workbook);
+        Zip in(file), fresh(dir + "/template.xlsx"), over(dir + "/over.xlsx");
+        for (const char* part : {"xl/externalLinks/externalLink1.xml", "xl/externalLinks/externalLink2.xml",
+                                 "xl/externalLinks/_rels/externalLink1.xml.rels"})
+        {
+            EXPECT_EQ(in.text(part), over.text(part)) << part;
+            EXPECT_TRUE(fresh.has(part)) << part;
+        }
+        const std::string sheet = fresh.text("xl/worksheets/sheet1.xml");
+        for (const char* f : {"<f>[1]Data!A1+B1</f>", "<f>&apos;[1]Other Sheet&apos;!A1</f>", "<f>[2]Data!A1*2</f>"})
+            EXPECT_NE(std::string::npos, sheet.find(f)) << f << "\n" << sheet;
+        EXPECT_NE(std::string::npos, fresh.text("xl/externalLinks/_rels/externalLink2.xml.rels")
+                                         .find("Target=\"file:///C:/Books/two.xlsx\" TargetMode=\"External\""));
+    }
+}
+
+// Check: an external reference whose part is missing or broken keeps its
+// number (the later links keep theirs) and is reported; formulas naming it,
+// a link the package lacks or a sheet a link does not list stay text with
+// their values, and come back so in a save over the package.
+TEST(XlsxLoad, BrokenExternalLinksKeepTheirFormulasAsText)
+{
+    PackageBook book;
+    PackageProgress progress;
+    ASSERT_EQ(0, LoadPackage(kData + "links-broken.xlsx", *book.workbook, &progress));
+    for (const char* warning : {"2 external links that could not be read (formulas naming them kept as text)",
+                                "4 formulas kept as text"})
+        EXPECT_NE(progress.warnings.end(),
+                  std::find(progress.warnings.begin(), progress.warnings.end(), ORX::FromUtf8(std::string(warning))))
+            << warning;
+    TB_DependencyRecalcEngine recalculation;
+    recalculation.Init(*book.workbook);
+    recalculation.GlobalRecalculate(*book.workbook);
+    const char* const kept[] = {"=[1]Data!A1", "=[2]Data!A1", nullptr, "=[4]Data!A1", "=[3]Nope!A1"};
+    const char* const values[] = {"1", "2", "5", "9", "3"};
+    for (int row = 0; row < 5; ++row)
+    {
+        zvstring text;
+        EXPECT_EQ(kept[row] != nullptr, KeptFormulaText(*book.workbook->Sheet(0), row, 0, text)) << row + 1;
+        if (kept[row])
+            EXPECT_EQ(kept[row], ORX::ToUtf8(text)) << row + 1;
+        EXPECT_EQ(values[row], ValueShown(*book.workbook, row, 0)) << row + 1;
+    }
+    EXPECT_EQ("=[ok.xlsx]Data!A1+1", FormulaShown(*book.workbook, 2, 0));
+    const std::string dir = zvtest::makeTempDir("zv-xlsxlinks");
+    SavePackage(*book.workbook, dir + "/over.xlsx", kData + "links-broken.xlsx", XlsxKind::Workbook);
+    const std::string sheet = Zip(dir + "/over.xlsx").text("xl/worksheets/sheet1.xml");
+    for (const char* f : {"<f>[1]Data!A1</f>", "<f>[2]Data!A1</f>", "<f>[3]Data!A1+1</f>", "<f>[4]Data!A1</f>",
+                          "<f>[3]Nope!A1</f>"})
+        EXPECT_NE(std::string::npos, sheet.find(f)) << f << "\n" << sheet;
+}
+
+// Check: the other workbook's path of a relationship target in the encoded
+// form of an .xls, and back; a target holding control characters is refused.
+TEST(XlsxPackagePaths, ExternalBookPathsBothWays)
+{
+    struct Case
+    {
+        const char* target;
+        const char* encoded; // "\x01" and the other controls as the .xls keeps them
+        const char* back;
+    } cases[] = {
+        {"other.xlsx", "\x01other.xlsx", "other.xlsx"},
+        {"sub/other.xlsx", "\x01sub\x03other.xlsx", "sub/other.xlsx"},
+        {"../up/other.xlsx", "\x01\x04up\x03other.xlsx", "../up/other.xlsx"},
+        {"file:///C:/Books/two.xlsx", "\x01\x01" "CBooks\x03two.xlsx", "file:///C:/Books/two.xlsx"},
+        {"file:///C:\\Books\\two.xlsx", "\x01\x01" "CBooks\x03two.xlsx", "file:///C:/Books/two.xlsx"},
+        {"file:///home/ann/two.xlsx", "\x01\x02home\x03" "ann\x03two.xlsx", "file:///home/ann/two.xlsx"},
+        {"/home/ann/two.xlsx", "\x01\x02home\x03" "ann\x03two.xlsx", "file:///home/ann/two.xlsx"},
+        {"https://example.com/a.xlsx", "\x01\x05\x1a" "https://example.com/a.xlsx", "https://example.com/a.xlsx"},
+    };
+    for (const Case& c : cases)
+    {
+        CsString encoded;
+        ASSERT_TRUE(XlsxExternalLinks::EncodedPath(ORX::FromUtf8(std::string(c.target)), encoded)) << c.target;
+        EXPECT_EQ(ORX::FromUtf8(std::string(c.encoded)), zvstring(encoded.m_pBuffer, encoded.m_pBuffer + encoded.m_ulCount))
+            << c.target;
+        EXPECT_EQ(c.back, ORX::ToUtf8(XlsxExternalLinks::TargetOfEncodedPath(encoded))) << c.target;
+    }
+    CsString encoded;
+    EXPECT_FALSE(XlsxExternalLinks::EncodedPath(ORX::FromUtf8(std::string("a\x02" "b.xlsx")), encoded));
 }
 
 } // namespace xlsx_package_test

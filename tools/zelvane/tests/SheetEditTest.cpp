@@ -1072,8 +1072,10 @@ TEST(SheetEdit, XlsTablesFollowInsertedLines)
 // The tables of a package (openpyxl's table parts: one with a totals row,
 // one named with letters past Latin-1, one without a header row) go into an
 // .xls saved from it as Excel stores them: a FEATHDR11, a FEAT11 each (its
-// area, name, header and totals rows, a field of each column's name) and a
-// LIST12 of its name. Our reader takes them back into a package as openpyxl
+// area, name, header and totals rows, a field of each column's name), a
+// LIST12 of its style where it has one (the style's name and the parts of
+// it shown) and a LIST12 of its name. Our reader takes them back into a
+// package as openpyxl
 // reads them, and LibreOffice reads the .xls's cells as the package's. They
 // were left out of the .xls.
 TEST(SheetEdit, PackageTablesGoIntoAnXls)
@@ -1089,8 +1091,13 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "ws.append(['Name', 'Qty', 'Price', None, 'Größe', '\u0416'])\n"
         "for i in range(4): ws.append(['item%d' % i, i + 1, (i + 1) * 1.5, None, i, -i])\n"
         "ws.append(['Total', 10, None])\n"
-        "t = Table(displayName='Stock', ref='A1:C6'); t.totalsRowCount = 1; ws.add_table(t)\n"
-        "ws.add_table(Table(displayName='\u0422\u0430\u0431', ref='E1:F3'))\n"
+        "from openpyxl.worksheet.table import TableStyleInfo\n"
+        "t = Table(displayName='Stock', ref='A1:C6'); t.totalsRowCount = 1\n"
+        "t.tableStyleInfo = TableStyleInfo(name='TableStyleMedium9', showFirstColumn=True, showRowStripes=True)\n"
+        "ws.add_table(t)\n"
+        "t = Table(displayName='\u0422\u0430\u0431', ref='E1:F3')\n"
+        "t.tableStyleInfo = TableStyleInfo(name='TableStyleLight1', showColumnStripes=True)\n"
+        "ws.add_table(t)\n"
         "for r in (8, 9): ws.cell(r, 1, r); ws.cell(r, 2, -r)\n"
         "t = Table(displayName='Bare', ref='A8:B9', headerRowCount=0)\n"
         "from openpyxl.worksheet.table import TableColumn\n"
@@ -1111,7 +1118,8 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
     EXPECT_EQ("table 0 0 5 0 2\narea 0 5 0 2\nfields 1 1 1 4 Name/Name,Qty/Qty,Price/Price\n"
               "table 0 0 2 4 5\narea 0 2 4 5\nfields 1 0 2 3 Größe/Größe,Ж/Ж\n"
               "table 0 7 8 0 1\narea 7 8 0 1\nfields 0 0 3 3 One,Two\n"
-              "list12 1 2 Stock\nlist12 2 2 Таб\nlist12 3 2 Bare\n",
+              "list12 1 1 5 TableStyleMedium9\nlist12 1 2 Stock\nlist12 2 1 8 TableStyleLight1\nlist12 2 2 Таб\n"
+              "list12 3 2 Bare\n",
               listed.out);
     const std::string lo = zvtest::convertWithLibreOffice(dir + "/tables.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
     const HostResult read = runProgram(ZV_PYTHON, {"-c",
@@ -1127,26 +1135,27 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
               read.out);
 }
 
-// The alignment and protection of a package's rule formats (openpyxl's
-// dxfs) go into the differential formats of the .xls's CF records: our
-// reader takes them back into a package as they were, and LibreOffice reads
-// them from our .xls (its indent in its own units aside). They were left
-// out of the .xls.
-TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
+// The alignment, protection and border of a package's rule formats
+// (openpyxl's dxfs) go into the differential formats of the .xls's CF
+// records: our reader takes them back into a package as they were, and
+// LibreOffice reads them from our .xls (its indent in its own units and the
+// border's colours aside). They were left out of the .xls.
+TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-openpyxl");
     const std::string dir = zvtest::makeTempDir("zv-sheetedit-rules");
     const HostResult made = runProgram(ZV_PYTHON, {"-c",
         "import openpyxl, sys\n"
-        "from openpyxl.styles import Alignment, Font, Protection\n"
+        "from openpyxl.styles import Alignment, Border, Font, Protection, Side\n"
         "from openpyxl.styles.differential import DifferentialStyle\n"
         "from openpyxl.formatting.rule import Rule\n"
         "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
         "for i in range(1, 6): ws.cell(i, 1, i)\n"
         "full = DifferentialStyle(font=Font(bold=True), alignment=Alignment(horizontal='center', vertical='top',\n"
         "    wrap_text=True, indent=2, text_rotation=45, shrink_to_fit=True),\n"
-        "    protection=Protection(locked=False, hidden=True))\n"
+        "    protection=Protection(locked=False, hidden=True),\n"
+        "    border=Border(left=Side(style='thin', color='FFFF0000'), bottom=Side(style='double')))\n"
         "ws.conditional_formatting.add('A1:A5', Rule(type='cellIs', operator='greaterThan', formula=['2'], dxf=full))\n"
         "alone = DifferentialStyle(alignment=Alignment(horizontal='right', text_rotation=255))\n"
         "ws.conditional_formatting.add('B1:B5', Rule(type='expression', formula=['A1>1'], dxf=alone))\n"
@@ -1169,7 +1178,11 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
         "    for r in cf.rules:\n"
         "        a, p = r.dxf.alignment, r.dxf.protection\n"
         "        print(cf.sqref, a and (a.horizontal, a.vertical, a.wrap_text, a.text_rotation, a.shrink_to_fit),\n"
-        "              a and (a.indent if sys.argv[2] == 'ours' else None), p and (p.locked, p.hidden))\n";
+        "              a and (a.indent if sys.argv[2] == 'ours' else None), p and (p.locked, p.hidden))\n"
+        "        b = r.dxf.border\n"
+        "        print('border', b and [(s, getattr(b, s).style) for s in ('left', 'right', 'top', 'bottom')\n"
+        "                                if getattr(b, s) is not None and getattr(b, s).style],\n"
+        "              b and b.left is not None and sys.argv[2] == 'ours' and b.left.color.rgb)\n";
     const std::string full = "A1:A5 ('center', 'top', True, 45, True) ";
     for (const auto& read : {std::make_pair(dir + "/back.xlsx", std::string("ours")), std::make_pair(lo, std::string("lo"))})
     {
@@ -1179,7 +1192,68 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentAndProtectionInAnXls)
             << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find("B1:B5 ('right', "), std::string::npos) << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find(", 255, "), std::string::npos) << read.second << ":\n" << r.out;
+        // The border's sides (LibreOffice reads no colours of them).
+        EXPECT_NE(r.out.find("border [('left', 'thin'), ('bottom', 'double')] " +
+                             std::string(read.second == "ours" ? "FFFF0000" : "False") + "\n"),
+                  std::string::npos)
+            << read.second << ":\n" << r.out;
     }
+}
+
+// Formulas reading other workbooks (an .xlsx's external link parts) follow
+// an edit of this workbook's cell from the values the links cache, and go
+// into an .xlsx, an .xls and from that .xls into an .xlsx again with their
+// links: openpyxl reads the links, the formulas and the values, xlrd the
+// supporting books and their sheets, LibreOffice the formulas naming the
+// other books. Links a package could not read go into an .xls that xlrd
+// reads too.
+TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-links");
+    const std::string source = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/links.xlsx";
+    const std::string edit = writeScript(dir, "edit.txt", "active B1\ntype 10\n");
+    const std::string none = writeScript(dir, "none.txt", "");
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"sheet-edit", source, dir + "/links.xlsx", edit},
+          std::vector<std::string>{"sheet-edit", source, dir + "/links.xls", edit, "--as", "xls"},
+          std::vector<std::string>{"sheet-edit", dir + "/links.xls", dir + "/back.xlsx", none, "--as", "xlsx"},
+          std::vector<std::string>{"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/links-broken.xlsx",
+                                   dir + "/broken.xls", none, "--as", "xls"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[2] << ": " << r.err;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {kData + "external_links_check.py", dir + "/links.xlsx",
+                                                dir + "/links.xls", dir + "/back.xlsx", dir + "/broken.xls"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string package = "openpyxl: link 1 other.xlsx Data|Other Sheet\n"
+                          "openpyxl: link 2 file:///C:/Books/two.xlsx Data\n"
+                          "openpyxl: A1 =[1]Data!A1+B1 17\n"
+                          "openpyxl: A2 =[1]Data!B1 word\n"
+                          "openpyxl: A3 =SUM([1]Data!A2:C2)*B1 90\n"
+                          "openpyxl: A4 ='[1]Other Sheet'!A1 5\n"
+                          "openpyxl: A5 =[1]Data!D9+B1 10\n"
+                          "openpyxl: A6 =[2]Data!A1*2 6\n"
+                          "openpyxl: A7 =[1]Data!C1 #N/A\n";
+    const std::string formulas = "[other.xlsx#$Data.A1]+[.B1] [other.xlsx#$Data.B1] SUM([other.xlsx#$Data.A2:.C2])*[.B1] "
+                                 "[other.xlsx#$'Other Sheet'.A1] [other.xlsx#$Data.D9]+[.B1] [two.xlsx#$Data.A1]*2 "
+                                 "[other.xlsx#$Data.C1]\n";
+    EXPECT_EQ(package +
+                  "xlrd: books [1, 2, 2]\n"
+                  "xlrd: sheets [(0, 0, 0), (1, 0, 0), (1, 1, 1), (2, 0, 0)]\n"
+                  "xlrd: values [17.0, 'word', 90.0, 5.0, 10.0, 6.0, 42]\n" +
+                  package +
+                  // The links whose parts could not be read keep their
+                  // numbers as DDE links of no name.
+                  "xlrd: books [1, 4, 4, 2]\n"
+                  "xlrd: sheets [(0, 0, 0), (3, 0, 0)]\n"
+                  "xlrd: values [1.0, 2.0, 5.0, 9.0, 3.0]\n"
+                  "libreoffice: links.xlsx " + formulas + "libreoffice: links.xls " + formulas +
+                  "libreoffice: back.xlsx " + formulas + "libreoffice: broken.xls [ok.xlsx#$Data.A1]+1\n",
+              r.out);
 }
 
 // ROW and COLUMN read the place of their own cell or of a reference: a row

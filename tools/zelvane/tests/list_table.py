@@ -13,7 +13,8 @@ LIST12 of the table's name at the end of a sheet.
       NAME,..." (its header and totals row counts, its table id, the next
       field id and the names of its fields, each with its caption where the
       table has a header row: "Name/Caption"), and each LIST12 record's
-      table id and kind: "list12 ID KIND [NAME]" (the name of kind 2)
+      table id and kind: "list12 ID KIND [NAME]" (the name of kind 2), a
+      style's (kind 1) "list12 ID 1 FLAGS STYLE"
 """
 import struct
 import sys
@@ -115,7 +116,11 @@ def list_tables(path):
             print(fields(body))
         elif rid == 0x0877:
             kind, ident = struct.unpack_from('<HI', body, 12)
-            print('list12 %d %d%s' % (ident, kind, ' ' + read_text(body, 18)[0] if kind == 2 else ''))
+            if kind == 1:
+                flags = struct.unpack_from('<H', body, 18)[0]
+                print('list12 %d 1 %d %s' % (ident, flags, read_text(body, 20)[0]))
+            else:
+                print('list12 %d %d%s' % (ident, kind, ' ' + read_text(body, 18)[0] if kind == 2 else ''))
 
 
 if __name__ == '__main__':

@@ -1296,7 +1296,7 @@ TEST(Recalculation, AgreesWithLibreOffice)
 // for it (an XCT and its CRN rows, as an .xls keeps them), as Excel and
 // LibreOffice do until the link is updated; a formula mixing it with a cell
 // of this workbook follows an edit of that cell. Cells the cache lacks read
-// as empty cells.
+// as empty cells; a block larger than a whole column is not evaluated.
 TEST(Recalculation, ReferencesIntoOtherWorkbooksReadTheirCachedValues)
 {
     Calc c;
@@ -1365,6 +1365,11 @@ TEST(Recalculation, ReferencesIntoOtherWorkbooksReadTheirCachedValues)
         {"A4", {0x3B, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0x19, 0x10, 0, 0, 0x44, 0, 0, 1, 0xC0, 0x05}, "9", "90"},
         // =[other]Sheet2!$D$9+B1: not cached, an empty cell
         {"A5", {0x5A, 0, 0, 8, 0, 3, 0, 0x44, 0, 0, 1, 0xC0, 0x03}, "1", "10"},
+        // =SUM([other]Sheet2!$A:$A): a whole column is read
+        {"A6", {0x3B, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0x19, 0x10, 0, 0}, "9", "9"},
+        // =SUM([other]Sheet2!$A:$B): a larger block is not evaluated (a
+        // cell read from a file keeps its value; this one had none)
+        {"A7", {0x3B, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 1, 0, 0x19, 0x10, 0, 0}, "#4", "#4"},
     };
     for (const Case& k : cases)
         c.paste(k.cell, k.tokens);
