@@ -3053,11 +3053,17 @@ public:
             return nullptr;
         const auto& run = *m_at++;
         const SheetOpaqueFilterData::ColumnExtra* extra = nullptr;
-        if (m_record)
+        if (m_record && !m_record->columns.empty())
         {
-            const auto found = m_record->columns.find(static_cast<uint32_t>(run.first));
-            if (found != m_record->columns.end())
-                extra = &found->second;
+            // The run read that holds the run's first column: a run that a
+            // change inside it split keeps what was read of it.
+            auto found = m_record->columns.upper_bound(static_cast<uint32_t>(run.first));
+            if (found != m_record->columns.begin())
+            {
+                --found;
+                if (static_cast<uint32_t>(run.first) <= std::max(found->second.last, found->first))
+                    extra = &found->second;
+            }
         }
         return new ColumnWriter(run, extra, m_units);
     }
@@ -3535,7 +3541,8 @@ public:
     }
     iCT_Cols_Generator* Get_cols_Generator() override
     {
-        return m_sheet.Columns().Count() > 0 ? new ColumnsWriter(m_sheet, m_record) : nullptr;
+        return m_sheet.Columns().Count() > 0 ? new ColumnsWriter(m_sheet, m_movedCells ? m_movedCells.get() : m_record)
+                                             : nullptr;
     }
     iCT_SheetData_Generator* Get_sheetData_Generator() override
     {
