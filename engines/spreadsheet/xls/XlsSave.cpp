@@ -1676,13 +1676,18 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     else
         properties.setDefault();
     {
-        // The default width as whole characters, and as STANDARDWIDTH when
-        // the source had one that no longer reads back to it.
+        // The default width as whole characters, and as STANDARDWIDTH (in
+        // 1/256 of a character, which readers take first) when the source
+        // had one that no longer reads back to it, or when the whole
+        // characters do not read back to it (a new workbook's 1000 twips
+        // would come back as 8 characters' 1005).
         const ColumnWidthUnits units(sheet.Workbook());
-        properties.defaultColumnWidth = static_cast<int16_t>(units.XlsDefaultWidthForTwips(sheet.DefaultColumnWidth()));
-        if (properties.standardWidth > 0 &&
-            units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth)) != sheet.DefaultColumnWidth())
-            properties.standardWidth = units.XlsWidthForTwips(sheet.DefaultColumnWidth());
+        const int width = sheet.DefaultColumnWidth();
+        properties.defaultColumnWidth = static_cast<int16_t>(units.XlsDefaultWidthForTwips(width));
+        if (properties.standardWidth > 0
+                ? units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth)) != width
+                : units.XlsDefaultWidthToTwips(static_cast<uint16_t>(properties.defaultColumnWidth)) != width)
+            properties.standardWidth = units.XlsWidthForTwips(width);
     }
     // The default height's flag that it no longer fits the default font
     // comes back as read while the height is the one read.

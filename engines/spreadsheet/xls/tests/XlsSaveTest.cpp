@@ -412,7 +412,11 @@ TEST(XlsSave, WorkbookWithoutSource)
     sheet.Columns().Set(2, 2, TRowColInfo(1200, -1, 0, false));
     sheet.Columns().Set(3, 3, TRowColInfo(1200, 0, 0, false));
     sheet.Columns().Set(4, 4, TRowColInfo(1200, 16, 0, false));
+    // A new workbook's default width, which no whole number of characters
+    // reads back to; the second sheet's is 8 characters exactly.
+    sheet.SetDefaultColumnWidth(1000);
     wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 2, ISpreadSheet::EWorksheet, 65536, 256));
+    wb.Sheet(1)->SetDefaultColumnWidth(1005);
 
     const std::string dir = zvtest::makeTempDir("zv-xlssave");
     Quiet progress;
@@ -447,6 +451,20 @@ TEST(XlsSave, WorkbookWithoutSource)
     EXPECT_TRUE(has(facts, "globals FILEPASS 0"));
     // The second sheet is empty: the writer's default DIMENSIONS.
     EXPECT_TRUE(has(facts, "dims Sheet2 0 0 0 0"));
+    // The default widths as DEFCOLWIDTH, with STANDARDWIDTH where the
+    // characters alone would read back otherwise; both load as they were.
+    EXPECT_TRUE(has(facts, "defwidth " + name + " 8 2308"));
+    EXPECT_TRUE(has(facts, "defwidth Sheet2 8 None"));
+    {
+        Book back;
+        FILE* in = std::fopen((dir + "/new.xls").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        TblFilter().LoadFile(in, *back.workbook, progress);
+        std::fclose(in);
+        ASSERT_EQ(2, back.workbook->SheetCount());
+        EXPECT_EQ(1000, back.workbook->Sheet(0)->DefaultColumnWidth());
+        EXPECT_EQ(1005, back.workbook->Sheet(1)->DefaultColumnWidth());
+    }
 
     // LibreOffice opens it and reads the same first row.
     ZV_REQUIRE_TOOL("soffice");
