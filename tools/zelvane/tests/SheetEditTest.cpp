@@ -83,7 +83,7 @@ TEST(SheetEdit, EditsAgreeWithLibreOffice)
 
 // A save opens on the sheet the editor had open, that sheet the only
 // selected one: a workbook that opens on its second sheet, one cell edited
-// there, or the third sheet chosen first.
+// there, or the third sheet chosen first, also after the first is removed.
 TEST(SheetEdit, SavesOpenOnTheActiveSheet)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -96,8 +96,10 @@ TEST(SheetEdit, SavesOpenOnTheActiveSheet)
         const char* script;
         const char* sheet;
     };
+    // A sheet taken out before the one shown moves its place.
     const Case cases[] = {{"kept", "active B5\ntype 7\n", "Second"},
-                          {"chosen", "sheet activate 2\nactive B5\ntype 7\n", "Third"}};
+                          {"chosen", "sheet activate 2\nactive B5\ntype 7\n", "Third"},
+                          {"removed", "sheet activate 2\nsheet remove 0\nactive B5\ntype 7\n", "Third"}};
     std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "active"};
     std::string expected;
     for (const char* kind : {"xls", "xlsx"})
