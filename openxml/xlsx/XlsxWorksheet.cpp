@@ -3001,7 +3001,9 @@ public:
     }
     ORX::ObjectOrNothing<bool> Get_bestFit_Attribute() override
     {
-        return flag(SheetOpaqueFilterData::kHasBestFit, SheetOpaqueFilterData::kBestFit);
+        // Fitted to the contents while the width is the one read.
+        return widthAsRead() ? flag(SheetOpaqueFilterData::kHasBestFit, SheetOpaqueFilterData::kBestFit)
+                             : ORX::ObjectOrNothing<bool>();
     }
     ORX::ObjectOrNothing<bool> Get_customWidth_Attribute() override
     {

@@ -719,6 +719,22 @@ TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
     EXPECT_EQ(std::string::npos, after.find("t=\"array\"")) << after;
 }
 
+// A run read with its width and flags keeps them in the parts a later width
+// splits off it; the column given a width of its own is no longer fitted.
+TEST(XlsxSheetWrite, SplitColumnRunsKeepWhatWasReadOfThem)
+{
+    SheetBook b;
+    b.read("<cols><col min=\"2\" max=\"4\" width=\"8.43\" bestFit=\"1\" customWidth=\"1\"/></cols><sheetData/>");
+    TRowColInfo info = *b.sheet().Columns().Find(2);
+    info.size = 2000;
+    b.sheet().Columns().Set(2, 2, info);
+    const std::string xml = Flat(WrittenSheet(b));
+    for (const char* e : {"<col min=\"2\" max=\"2\" width=\"8.430000\" bestFit=\"1\" customWidth=\"1\"/>",
+                          "<col min=\"3\" max=\"3\" width=\"18.015625\" customWidth=\"1\"/>",
+                          "<col min=\"4\" max=\"4\" width=\"8.430000\" bestFit=\"1\" customWidth=\"1\"/>"})
+        EXPECT_NE(std::string::npos, xml.find(e)) << e << "\n" << xml;
+}
+
 // The kept sheetFormatPr comes back as read while the sheet's defaults are
 // the ones read from it; a default changed since (the whole sheet resized)
 // is written over it, the rest kept.
