@@ -307,6 +307,15 @@ public:
         ORX::TB_Engine::TCellRef selection[4];
     };
     ViewState views;
+    // The default row height and column width (twips) the engine took from
+    // the kept sheetFormatPr: while the sheet's still equal them, the kept
+    // element is written back as read.
+    struct FormatState
+    {
+        int32_t rowHeight = -1;
+        int32_t columnWidth = -1;
+    };
+    FormatState format;
 };
 
 } } // namespace ORX::XlsXFilter

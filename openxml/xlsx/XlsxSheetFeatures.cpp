@@ -1945,7 +1945,24 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
         if (kept)
             moved->rows[static_cast<uint32_t>(row)] = extra.second;
     }
-    moved->columns = record.columns;
+    for (const auto& extra : record.columns)
+    {
+        // A run moves by the column edits as its columns do; one whose
+        // columns all went goes with them. Its end past column IV stays.
+        TB_Engine::TSheetArea area;
+        area.firstColumn = static_cast<int>(std::min<uint32_t>(extra.first, TB_Engine::kMaxCol + 1));
+        area.lastColumn = static_cast<int>(std::min<uint32_t>(std::max(extra.second.last, extra.first),
+                                                              TB_Engine::kMaxCol));
+        bool kept = extra.first <= static_cast<uint32_t>(TB_Engine::kMaxCol);
+        for (const TB_Engine::SheetLineEdit& e : edits)
+            kept = kept && (e.rows || TB_Engine::ShiftArea(area, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol));
+        if (!kept)
+            continue;
+        SheetOpaqueFilterData::ColumnExtra copy = extra.second;
+        if (copy.last <= static_cast<uint32_t>(TB_Engine::kMaxCol))
+            copy.last = static_cast<uint32_t>(area.lastColumn);
+        moved->columns[static_cast<uint32_t>(area.firstColumn)] = copy;
+    }
     for (const auto& beyond : record.cellsBeyond)
     {
         int row = static_cast<int>(beyond.first);

@@ -1665,6 +1665,8 @@ public:
             m_load.sheet.SetDefaultColumnWidth(units.XlsxBaseWidthToTwips(static_cast<uint32_t>(value)));
         else
             m_load.sheet.SetDefaultColumnWidth(units.XlsxBaseWidthToTwips(8));
+        m_load.record.format.rowHeight = m_load.sheet.DefaultRowHeight();
+        m_load.record.format.columnWidth = m_load.sheet.DefaultColumnWidth();
     }
 
 private:
@@ -2999,7 +3001,9 @@ public:
     }
     ORX::ObjectOrNothing<bool> Get_bestFit_Attribute() override
     {
-        return flag(SheetOpaqueFilterData::kHasBestFit, SheetOpaqueFilterData::kBestFit);
+        // Fitted to the contents while the width is the one read.
+        return widthAsRead() ? flag(SheetOpaqueFilterData::kHasBestFit, SheetOpaqueFilterData::kBestFit)
+                             : ORX::ObjectOrNothing<bool>();
     }
     ORX::ObjectOrNothing<bool> Get_customWidth_Attribute() override
     {
@@ -3053,11 +3057,17 @@ public:
             return nullptr;
         const auto& run = *m_at++;
         const SheetOpaqueFilterData::ColumnExtra* extra = nullptr;
-        if (m_record)
+        if (m_record && !m_record->columns.empty())
         {
-            const auto found = m_record->columns.find(static_cast<uint32_t>(run.first));
-            if (found != m_record->columns.end())
-                extra = &found->second;
+            // The run read that holds the run's first column: a run that a
+            // change inside it split keeps what was read of it.
+            auto found = m_record->columns.upper_bound(static_cast<uint32_t>(run.first));
+            if (found != m_record->columns.begin())
+            {
+                --found;
+                if (static_cast<uint32_t>(run.first) <= std::max(found->second.last, found->first))
+                    extra = &found->second;
+            }
         }
         return new ColumnWriter(run, extra, m_units);
     }
@@ -3193,7 +3203,11 @@ public:
     {
         return Some(ColumnWidthUnits(m_sheet.Workbook()).XlsxWidthForTwips(m_sheet.DefaultColumnWidth()));
     }
-    ORX::ObjectOrNothing<double> Get_defaultRowHeight_Attribute() override { return Some(13.0); }
+    ORX::ObjectOrNothing<double> Get_defaultRowHeight_Attribute() override
+    {
+        // In points, as readers take it for every row of no height of its own.
+        return Some(m_sheet.DefaultRowHeight() / 20.0);
+    }
 
 private:
     const ISpreadSheet& m_sheet;
@@ -3530,12 +3544,33 @@ public:
     iCT_SheetFormatPr_Generator* Get_sheetFormatPr_Generator() override
     {
         if (const XmlNode* n = node(kSheetFormatPr))
+        {
+            // A default the sheet no longer has (the whole sheet resized)
+            // is written over the kept one; the rest stays as read.
+            const SheetOpaqueFilterData::FormatState* read = m_record ? &m_record->format : nullptr;
+            const int height = m_sheet.DefaultRowHeight(), width = m_sheet.DefaultColumnWidth();
+            if (read && (read->rowHeight != height || read->columnWidth != width))
+            {
+                typedef ORX::OfficeOpenXML::DescriptorConverter<double> Number;
+                m_editedFormat.reset(new XmlNode(*n));
+                if (read->rowHeight != height)
+                {
+                    SetAttribute(*m_editedFormat, u"defaultRowHeight", Number::convertToDescriptor(height / 20.0));
+                    SetAttribute(*m_editedFormat, u"customHeight", zvstring(L"1"));
+                }
+                if (read->columnWidth != width)
+                    SetAttribute(*m_editedFormat, u"defaultColWidth",
+                                 Number::convertToDescriptor(ColumnWidthUnits(m_sheet.Workbook()).XlsxWidthForTwips(width)));
+                n = m_editedFormat.get();
+            }
             return new OpaqueGenerator<iCT_SheetFormatPr_Generator>(*n);
+        }
         return new SheetFormatWriter(m_sheet);
     }
     iCT_Cols_Generator* Get_cols_Generator() override
     {
-        return m_sheet.Columns().Count() > 0 ? new ColumnsWriter(m_sheet, m_record) : nullptr;
+        return m_sheet.Columns().Count() > 0 ? new ColumnsWriter(m_sheet, m_movedCells ? m_movedCells.get() : m_record)
+                                             : nullptr;
     }
     iCT_SheetData_Generator* Get_sheetData_Generator() override
     {
@@ -3667,6 +3702,7 @@ private:
     std::unique_ptr<XmlNode> m_movedLinks;
     std::unique_ptr<XmlNode> m_movedChecks;
     std::unique_ptr<XmlNode> m_editedViews;
+    std::unique_ptr<XmlNode> m_editedFormat;
     std::unique_ptr<std::vector<XmlNode>> m_movedFormats;
     std::function<void()> m_progress;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;

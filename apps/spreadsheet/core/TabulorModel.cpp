@@ -297,6 +297,7 @@ void TabulorModel::Visit(const TB_DocEvent_WorksheetInserted& event)
         m_activeSheet = workbook->Sheet(m_activeIndex);
     else
         m_activeIndex = workbook->SheetIndex(m_activeSheet);
+    followActiveSheet();
 }
 
 void TabulorModel::Visit(const TB_DocEvent_WorksheetAboutToBeDeleted& event)
@@ -309,6 +310,15 @@ void TabulorModel::Visit(const TB_DocEvent_WorksheetAboutToBeDeleted& event)
 void TabulorModel::Visit(const TB_DocEvent_WorksheetDeletionComplete&)
 {
     m_activeIndex = m_document->GetWorkbook()->SheetIndex(m_activeSheet);
+    followActiveSheet();
+}
+
+void TabulorModel::followActiveSheet()
+{
+    // The workbook keeps the active sheet by its place too (a save opens on
+    // it): a sheet put in or taken out before the one shown moves that place.
+    if (m_activeIndex >= 0)
+        m_document->GetWorkbook()->SetActSheetAndMarkWindowDirty(static_cast<short>(m_activeIndex));
 }
 
 namespace {

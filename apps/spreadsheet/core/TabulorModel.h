@@ -104,6 +104,8 @@ public:
 
 private:
     bool fillCellData(const TB_Engine::TCellRefEx& cell, CellData& data) const;
+    // Gives the workbook the active sheet's place after sheets moved.
+    void followActiveSheet();
 
     TabulorDocument* m_document = nullptr;
     TB_Engine::ISpreadSheet* m_activeSheet = nullptr;

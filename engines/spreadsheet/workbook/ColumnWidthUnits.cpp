@@ -158,12 +158,12 @@ int ColumnWidthUnits::XlsxWidthToTwips(double characters) const
 
 double ColumnWidthUnits::XlsxWidthForTwips(int twips) const
 {
-    // In 1/256 of a character, as the format stores widths, and past the
-    // half twip that rounds up, so that the six decimals a writer gives
-    // the number still read back to twips.
+    // In 1/256 of a character, as the format stores widths: the smallest
+    // that reads back to twips, from the half twip that rounds up (so that
+    // a width read, such as 12.5, is written as it was).
     if (twips <= 0)
         return 0;
-    int64_t k = (static_cast<int64_t>(twips) * 256 - 128) / m_digit + 1;
+    int64_t k = (static_cast<int64_t>(twips) * 256 - 128 + m_digit - 1) / m_digit;
     while (XlsxWidthToTwips(k / 256.0) < twips)
         ++k;
     return k / 256.0;

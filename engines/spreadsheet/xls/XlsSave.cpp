@@ -717,8 +717,15 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
 
 void usedRange(const ISpreadSheet& sheet, XlCellTableInfo& range, bool& empty)
 {
-    // The sheet keeps the highest row and column holding a cell.
+    // From the first row and column holding a cell, as Excel and
+    // LibreOffice write it (the stored cells are in key order, so the first
+    // is in the first row), to the last row and column holding a cell or
+    // having a size or format of its own. Without cells it starts at A1.
     const bool cells = sheet.GetCellCount() > 0;
+    int firstRow = cells ? sheet.begin()->second.Row() : 0;
+    int firstCol = cells ? kMaxCol : 0;
+    for (const auto& entry : sheet)
+        firstCol = std::min(firstCol, entry.second.Col());
     int lastRow = cells ? sheet.GetNumNonEmptyRows() - 1 : -1;
     int lastCol = cells ? sheet.GetNumNonEmptyCols() - 1 : -1;
     if (sheet.Rows().Count() > 0)
@@ -726,7 +733,8 @@ void usedRange(const ISpreadSheet& sheet, XlCellTableInfo& range, bool& empty)
     if (sheet.Columns().Count() > 0)
         lastCol = std::max(lastCol, std::min(sheet.Columns().GetMaxPosition(), 255));
     empty = lastRow < 0 && lastCol < 0;
-    range.setDimensions(0, static_cast<unsigned long>(lastRow + 1), 0, static_cast<unsigned long>(lastCol + 1));
+    range.setDimensions(static_cast<unsigned long>(firstRow), static_cast<unsigned long>(lastRow + 1),
+                        static_cast<unsigned long>(firstCol), static_cast<unsigned long>(lastCol + 1));
 }
 
 uint16_t asWord(int value)
@@ -1355,6 +1363,28 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
                               const XlColumnTable* source)
 {
     const ColumnWidthUnits units(sheet.Workbook());
+    // The source's columns where the column edits since the load moved
+    // them, so that a column moved by an insertion keeps its width as read.
+    struct SourceColumn
+    {
+        const XlColInfo* record;
+        TSheetArea area;
+    };
+    std::vector<SourceColumn> sourceColumns;
+    for (uint32_t i = 0; source && i < source->records.count(); ++i)
+    {
+        const XlColInfo* c = dynamic_cast<const XlColInfo*>(source->records.at(i));
+        if (!c || c->firstColumn < 0 || c->firstColumn > kMaxCol)
+            continue;
+        SourceColumn moved{c, TSheetArea()};
+        moved.area.firstColumn = c->firstColumn;
+        moved.area.lastColumn = std::min(std::max<int>(c->lastColumn, c->firstColumn), kMaxCol);
+        bool kept = true;
+        for (const SheetLineEdit& e : sheet.Features().edits)
+            kept = kept && (e.rows || ShiftArea(moved.area, e, kMaxRow, kMaxCol));
+        if (kept)
+            sourceColumns.push_back(moved);
+    }
     for (const auto& run : sheet.Columns())
     {
         if (run.first > 255)
@@ -1373,27 +1403,28 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
         // the user, fitted to the contents. A last run reaching the last
         // column keeps the end it was stored with (past it, where other
         // suites' wider sheets take it as the width of every further column).
-        for (uint32_t i = 0; source && i < source->records.count(); ++i)
+        for (const SourceColumn& moved : sourceColumns)
         {
-            const XlColInfo* c = dynamic_cast<const XlColInfo*>(source->records.at(i));
-            if (c && c->firstColumn <= run.first && run.first <= c->lastColumn)
+            const XlColInfo* c = moved.record;
+            if (moved.area.firstColumn <= run.first && run.first <= moved.area.lastColumn)
             {
                 if (units.XlsWidthToTwips(c->width) == size)
                 {
                     info->width = c->width;
                     info->customWidth = c->customWidth;
                     info->bestFit = c->bestFit;
-                    if (last == 255 && c->lastColumn > 255 && c->firstColumn <= run.first)
+                    if (last == 255 && moved.area.lastColumn == 255 && c->lastColumn > 255)
                         info->lastColumn = c->lastColumn;
                 }
                 break;
             }
         }
-        if (run.info.cellFormatIndex != -1)
-        {
-            const int xf = cellFormats.Retrieve(run.info.cellFormatIndex);
-            info->xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
-        }
+        // A column of no format of its own, or of the engine's default
+        // format, takes the default cell XF as Excel and LibreOffice write
+        // it: XF 0 is the Normal style, which a reader would apply to the
+        // column as a cell format.
+        const int xf = run.info.cellFormatIndex > 0 ? cellFormats.Retrieve(run.info.cellFormatIndex) : -1;
+        info->xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
         info->hidden = run.info.hidden ? 1 : 0;
         info->outlineLevel = static_cast<uint8_t>(std::min(std::max(run.info.outlineLevel, 0), 7));
         info->collapsed = run.info.collapsed ? 1 : 0;
@@ -1645,13 +1676,18 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     else
         properties.setDefault();
     {
-        // The default width as whole characters, and as STANDARDWIDTH when
-        // the source had one that no longer reads back to it.
+        // The default width as whole characters, and as STANDARDWIDTH (in
+        // 1/256 of a character, which readers take first) when the source
+        // had one that no longer reads back to it, or when the whole
+        // characters do not read back to it (a new workbook's 1000 twips
+        // would come back as 8 characters' 1005).
         const ColumnWidthUnits units(sheet.Workbook());
-        properties.defaultColumnWidth = static_cast<int16_t>(units.XlsDefaultWidthForTwips(sheet.DefaultColumnWidth()));
-        if (properties.standardWidth > 0 &&
-            units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth)) != sheet.DefaultColumnWidth())
-            properties.standardWidth = units.XlsWidthForTwips(sheet.DefaultColumnWidth());
+        const int width = sheet.DefaultColumnWidth();
+        properties.defaultColumnWidth = static_cast<int16_t>(units.XlsDefaultWidthForTwips(width));
+        if (properties.standardWidth > 0
+                ? units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth)) != width
+                : units.XlsDefaultWidthToTwips(static_cast<uint16_t>(properties.defaultColumnWidth)) != width)
+            properties.standardWidth = units.XlsWidthForTwips(width);
     }
     // The default height's flag that it no longer fits the default font
     // comes back as read while the height is the one read.

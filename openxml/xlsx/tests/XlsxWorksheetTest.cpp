@@ -443,9 +443,10 @@ TEST(XlsxSheetWrite, ElementsFromTheEngine)
         const std::string xml = Flat(WrittenSheet(b));
         EXPECT_NE(std::string::npos, xml.find("<sheetViews><sheetView tabSelected=\"0\" workbookViewId=\"0\"/></sheetViews>"))
             << xml;
-        // The engine's default width of 720 twips in 111-twip characters.
+        // The engine's default width of 720 twips in 111-twip characters,
+        // its default height of 240 twips in points.
         EXPECT_NE(std::string::npos,
-                  xml.find("<sheetFormatPr defaultColWidth=\"6.484375\" defaultRowHeight=\"13.000000\"/><sheetData/>"))
+                  xml.find("<sheetFormatPr defaultColWidth=\"6.484375\" defaultRowHeight=\"12.000000\"/><sheetData/>"))
             << xml;
         EXPECT_EQ(std::string::npos, xml.find("<dimension")) << xml;
         EXPECT_EQ(std::string::npos, xml.find("<cols")) << xml;
@@ -716,6 +717,51 @@ TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
     b.sheet().SetCellL(edited);
     const std::string after = Flat(WrittenSheet(b));
     EXPECT_EQ(std::string::npos, after.find("t=\"array\"")) << after;
+}
+
+// A run read with its width and flags keeps them in the parts a later width
+// splits off it; the column given a width of its own is no longer fitted.
+TEST(XlsxSheetWrite, SplitColumnRunsKeepWhatWasReadOfThem)
+{
+    SheetBook b;
+    b.read("<cols><col min=\"2\" max=\"4\" width=\"8.43\" bestFit=\"1\" customWidth=\"1\"/></cols><sheetData/>");
+    TRowColInfo info = *b.sheet().Columns().Find(2);
+    info.size = 2000;
+    b.sheet().Columns().Set(2, 2, info);
+    const std::string xml = Flat(WrittenSheet(b));
+    for (const char* e : {"<col min=\"2\" max=\"2\" width=\"8.430000\" bestFit=\"1\" customWidth=\"1\"/>",
+                          "<col min=\"3\" max=\"3\" width=\"18.015625\" customWidth=\"1\"/>",
+                          "<col min=\"4\" max=\"4\" width=\"8.430000\" bestFit=\"1\" customWidth=\"1\"/>"})
+        EXPECT_NE(std::string::npos, xml.find(e)) << e << "\n" << xml;
+}
+
+// The kept sheetFormatPr comes back as read while the sheet's defaults are
+// the ones read from it; a default changed since (the whole sheet resized)
+// is written over it, the rest kept.
+TEST(XlsxSheetWrite, KeptSheetFormatTakesChangedDefaults)
+{
+    struct Case
+    {
+        int height, width; // -1: as read
+        const char* written;
+    };
+    const Case cases[] = {
+        {-1, -1, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/>"},
+        {-1, 256, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\" defaultColWidth=\"2.3046875\"/>"},
+        {600, -1, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"30.000000\" customHeight=\"1\"/>"},
+    };
+    for (const Case& c : cases)
+    {
+        SheetBook b;
+        b.read("<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/><sheetData/>");
+        EXPECT_EQ(256, b.sheet().DefaultRowHeight());
+        if (c.height >= 0)
+            b.sheet().SetDefaultRowHeight(c.height);
+        if (c.width >= 0)
+            b.sheet().SetDefaultColumnWidth(c.width);
+        const std::string xml = Flat(WrittenSheet(b));
+        EXPECT_NE(std::string::npos, xml.find(c.written)) << c.written << "\n" << xml;
+    }
 }
 
 // A view the editor changed (another sheet activated, a pane frozen, the

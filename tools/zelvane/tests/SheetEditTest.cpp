@@ -83,7 +83,7 @@ TEST(SheetEdit, EditsAgreeWithLibreOffice)
 
 // A save opens on the sheet the editor had open, that sheet the only
 // selected one: a workbook that opens on its second sheet, one cell edited
-// there, or the third sheet chosen first.
+// there, or the third sheet chosen first, also after the first is removed.
 TEST(SheetEdit, SavesOpenOnTheActiveSheet)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -96,8 +96,10 @@ TEST(SheetEdit, SavesOpenOnTheActiveSheet)
         const char* script;
         const char* sheet;
     };
+    // A sheet taken out before the one shown moves its place.
     const Case cases[] = {{"kept", "active B5\ntype 7\n", "Second"},
-                          {"chosen", "sheet activate 2\nactive B5\ntype 7\n", "Third"}};
+                          {"chosen", "sheet activate 2\nactive B5\ntype 7\n", "Third"},
+                          {"removed", "sheet activate 2\nsheet remove 0\nactive B5\ntype 7\n", "Third"}};
     std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "active"};
     std::string expected;
     for (const char* kind : {"xls", "xlsx"})
@@ -1269,6 +1271,55 @@ TEST(SheetEdit, RowAndColumnFollowInsertedRowsAndColumns)
     const HostResult r = runHost({"sheet-edit", "new", "-", script});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ("302 45 403 56 ", cellTexts(r.out)) << r.out;
+}
+
+// Column widths as the file stored them come back where the columns went:
+// an openpyxl workbook (12.5 characters on B, 20 on C:E) and LibreOffice's
+// .xls of it (widths that are not the smallest reading to the same size),
+// after a column put in before A and a width set on E, which splits D:F.
+// Columns of no format of their own take the default cell XF.
+TEST(SheetEdit, ColumnWidthsAsReadFollowInsertedColumns)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+                                                   "import sys, openpyxl\n"
+                                                   "from openpyxl.worksheet.dimensions import ColumnDimension\n"
+                                                   "wb = openpyxl.Workbook(); ws = wb.active; ws['A1'] = 1\n"
+                                                   "ws.column_dimensions['B'].width = 12.5\n"
+                                                   "ws.column_dimensions['C'] = ColumnDimension(ws, index='C', "
+                                                   "min=3, max=5, width=20)\n"
+                                                   "wb.save(sys.argv[1])\n",
+                                                   dir + "/widths.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    ASSERT_NE("", zvtest::convertWithLibreOffice(dir + "/widths.xlsx", "xls", dir + "/lo"));
+    const std::string script = writeScript(dir, "widths.txt", "select A:A\ninsert-cols before\ncol-width E 2000\n");
+    // Each kind's widths of the columns read and of the columns saved, by
+    // letter, and the .xls columns' XFs.
+    const char* const kWidths = "import sys, openpyxl, xlrd\n"
+                                "def widths(path, cols):\n"
+                                "    if path.endswith('.xlsx'):\n"
+                                "        ws = openpyxl.load_workbook(path).active\n"
+                                "        out = {}\n"
+                                "        for d in ws.column_dimensions.values():\n"
+                                "            for c in range(d.min, d.max + 1): out[c - 1] = d.width\n"
+                                "        return ' '.join('%g' % out[c] for c in cols)\n"
+                                "    s = xlrd.open_workbook(path, formatting_info=True).sheet_by_index(0)\n"
+                                "    return ' '.join('%d/%d' % (s.colinfo_map[c].width, s.colinfo_map[c].xf_index)"
+                                " for c in cols)\n"
+                                "print(widths(sys.argv[1], [1, 2, 2]), '|', widths(sys.argv[2], [2, 3, 5]))\n";
+    for (const std::string& in : {dir + "/widths.xlsx", dir + "/lo/widths.xls"})
+    {
+        const std::string out = dir + "/saved" + in.substr(in.rfind('.'));
+        const HostResult r = runHost({"sheet-edit", in, out, script});
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult check = runProgram(ZV_PYTHON, {"-c", kWidths, in, out});
+        ASSERT_EQ(0, check.status) << check.err;
+        const std::string read = check.out.substr(0, check.out.find(" |"));
+        EXPECT_EQ(read + " | " + read + "\n", check.out) << in;
+    }
 }
 
 // SUBTOTAL leaves out the cells of its references that are subtotals

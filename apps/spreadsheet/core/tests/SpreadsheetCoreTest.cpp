@@ -630,22 +630,35 @@ TEST_F(SpreadsheetCore, ModelSheetsEventsAndSelections)
     model.RemoveSheet(4);
     EXPECT_EQ(model.ActiveSheet(), expected);
     EXPECT_EQ(model.ActiveIndex(), 2);
+    EXPECT_EQ(wb.GetActiveSheetIndex(), 2);
     model.SetActiveSheet(0);
     expected = wb.Sheet(1);
     model.RemoveSheet(0);
     EXPECT_EQ(model.ActiveSheet(), expected);
     EXPECT_EQ(model.ActiveIndex(), 0);
+    // The workbook's active sheet (the one a save opens on) is the one
+    // shown, at its place after the deletion.
+    EXPECT_EQ(wb.GetActiveSheetIndex(), 0);
+    // Deleting a sheet before the active one moves its place.
+    model.SetActiveSheet(1);
+    expected = wb.Sheet(1);
+    model.RemoveSheet(0);
+    EXPECT_EQ(model.ActiveSheet(), expected);
+    EXPECT_EQ(model.ActiveIndex(), 0);
+    EXPECT_EQ(wb.GetActiveSheetIndex(), 0);
     // Inserting at the active index keeps the index (the new sheet is then
     // the active one); inserting before it keeps the sheet at its new index.
     doc.GetDom()->InsertWorksheet(csText("Front"), 0);
     EXPECT_EQ(model.ActiveIndex(), 0);
     EXPECT_EQ(model.ActiveSheet(), wb.Sheet(0));
     EXPECT_EQ(ascii(&model.ActiveSheet()->Name()), "Front");
+    EXPECT_EQ(wb.GetActiveSheetIndex(), 0);
     model.SetActiveSheet(1);
     expected = model.ActiveSheet();
     doc.GetDom()->InsertWorksheet(csText("Before"), 0);
     EXPECT_EQ(model.ActiveSheet(), expected);
     EXPECT_EQ(model.ActiveIndex(), 2);
+    EXPECT_EQ(wb.GetActiveSheetIndex(), 2);
     // A step of nothing moves nothing.
     model.ShiftActiveSheet(0);
     EXPECT_EQ(model.ActiveIndex(), 2);

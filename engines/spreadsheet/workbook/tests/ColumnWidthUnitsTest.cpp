@@ -114,6 +114,15 @@ TEST(ColumnWidthUnits, WritersGiveBackWhatReadersRead)
         }
         for (uint32_t n = 0; n <= 255; ++n)
             ASSERT_EQ(n, units.XlsDefaultWidthForTwips(units.XlsDefaultWidthToTwips(n))) << height;
+        // An .xlsx width in 1/256 of a character (12.5 is 3200) comes back
+        // as itself or a smaller one reading to the same twips.
+        for (uint32_t k = 0; k <= 0xFFFF; ++k)
+        {
+            const int twips = units.XlsxWidthToTwips(k / 256.0);
+            const double back = units.XlsxWidthForTwips(twips);
+            ASSERT_LE(back, k / 256.0) << height << " " << k;
+            ASSERT_EQ(twips, units.XlsxWidthToTwips(back)) << height << " " << k;
+        }
         for (int twips = 0; twips <= 40000; ++twips)
         {
             // Written with six decimals.

@@ -410,7 +410,13 @@ TEST(XlsSave, WorkbookWithoutSource)
     }
     sheet.Rows().Set(40, TRowColInfo(500, -1, 0, false));
     sheet.Columns().Set(2, 2, TRowColInfo(1200, -1, 0, false));
+    sheet.Columns().Set(3, 3, TRowColInfo(1200, 0, 0, false));
+    sheet.Columns().Set(4, 4, TRowColInfo(1200, 16, 0, false));
+    // A new workbook's default width, which no whole number of characters
+    // reads back to; the second sheet's is 8 characters exactly.
+    sheet.SetDefaultColumnWidth(1000);
     wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 2, ISpreadSheet::EWorksheet, 65536, 256));
+    wb.Sheet(1)->SetDefaultColumnWidth(1005);
 
     const std::string dir = zvtest::makeTempDir("zv-xlssave");
     Quiet progress;
@@ -433,12 +439,32 @@ TEST(XlsSave, WorkbookWithoutSource)
         EXPECT_TRUE(has(facts, s + cell)) << cell;
     const std::string name = ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount);
     EXPECT_TRUE(has(facts, "row " + name + " 40 500 0"));
-    EXPECT_TRUE(has(facts, "col " + name + " 2 2769 0")); // 1200 twips of 111-twip digits
+    // 1200 twips of 111-twip digits; a column of no format takes the default
+    // cell XF, never the Normal style's XF 0.
+    // Engine format 0, the default, is that XF too; a format of its own is
+    // its XF.
+    EXPECT_TRUE(has(facts, "col " + name + " 2 2769 0 15"));
+    EXPECT_TRUE(has(facts, "col " + name + " 3 2769 0 15"));
+    EXPECT_TRUE(has(facts, "col " + name + " 4 2769 0 16"));
     EXPECT_TRUE(has(facts, "dims " + name + " 0 65536 0 256"));
     EXPECT_TRUE(has(facts, "formulas " + name + " 1")) << "only the text formula keeps its tokens";
     EXPECT_TRUE(has(facts, "globals FILEPASS 0"));
     // The second sheet is empty: the writer's default DIMENSIONS.
     EXPECT_TRUE(has(facts, "dims Sheet2 0 0 0 0"));
+    // The default widths as DEFCOLWIDTH, with STANDARDWIDTH where the
+    // characters alone would read back otherwise; both load as they were.
+    EXPECT_TRUE(has(facts, "defwidth " + name + " 8 2308"));
+    EXPECT_TRUE(has(facts, "defwidth Sheet2 8 None"));
+    {
+        Book back;
+        FILE* in = std::fopen((dir + "/new.xls").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        TblFilter().LoadFile(in, *back.workbook, progress);
+        std::fclose(in);
+        ASSERT_EQ(2, back.workbook->SheetCount());
+        EXPECT_EQ(1000, back.workbook->Sheet(0)->DefaultColumnWidth());
+        EXPECT_EQ(1005, back.workbook->Sheet(1)->DefaultColumnWidth());
+    }
 
     // LibreOffice opens it and reads the same first row.
     ZV_REQUIRE_TOOL("soffice");
@@ -662,15 +688,15 @@ TEST(XlsSave, FrozenPanesKeepTheirScrolledPart)
     }
 }
 
-// DIMENSIONS follows cells cleared at the edge of the used range.
+// DIMENSIONS runs from the first row and column holding a cell, as Excel and
+// LibreOffice write it, to the last holding a cell or a size of its own, and
+// follows cells cleared at its edges.
 TEST(XlsSave, UsedRangeAfterClearing)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
     ZV_REQUIRE_TOOL("python3-olefile");
     Book b;
     CWorkbook& wb = *b.workbook;
-    wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 2, ISpreadSheet::EWorksheet, 65536, 256));
-    wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 3, ISpreadSheet::EWorksheet, 65536, 256));
     struct Case
     {
         std::vector<std::pair<int, int>> set, cleared;
@@ -678,14 +704,20 @@ TEST(XlsSave, UsedRangeAfterClearing)
         const char* dims;
     };
     const Case cases[] = {
-        {{{3, 2}, {40, 7}, {100, 9}}, {{100, 9}}, -1, "0 41 0 8"},
+        {{{3, 2}, {40, 7}, {100, 9}}, {{100, 9}}, -1, "3 41 2 8"},
         {{{3, 2}}, {{3, 2}}, -1, "0 0 0 0"},
-        {{{10, 200}, {10, 4}}, {{10, 200}}, 50, "0 51 0 5"},
+        {{{10, 200}, {10, 4}}, {{10, 200}}, 50, "10 51 4 5"},
+        // The first column is the least of any row's, not the first row's;
+        // a row of a height alone is no used cell.
+        {{{5, 6}, {9, 1}}, {}, 2, "5 10 1 7"},
     };
     std::vector<std::string> expected;
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
     {
-        ISpreadSheet& sheet = *wb.Sheet(i);
+        if (static_cast<int>(i) >= wb.SheetCount())
+            wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, static_cast<int>(i) + 1, ISpreadSheet::EWorksheet,
+                                                                   65536, 256));
+        ISpreadSheet& sheet = *wb.Sheet(static_cast<int>(i));
         for (const auto& p : cases[i].set)
         {
             TCell cell(p.first, p.second);

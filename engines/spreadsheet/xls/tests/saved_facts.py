@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What another reader finds in a saved workbook: python3 saved_facts.py
 FILE. xlrd: "cell SHEET R C TYPE VALUE XF" for every cell (blank ones too,
-numbers as %.17g), "col SHEET C WIDTH HIDDEN", "row SHEET R HEIGHT HIDDEN";
+numbers as %.17g), "col SHEET C WIDTH HIDDEN XF", "row SHEET R HEIGHT HIDDEN",
+"defwidth SHEET DEFCOLWIDTH STANDARDWIDTH" (None when absent);
 olefile, from the records: "dims SHEET FIRSTROW ROWLIMIT FIRSTCOL COLLIMIT"
 (DIMENSIONS), "formulas SHEET N" (FORMULA records), "globals PALETTE N",
 "globals FILEPASS N", "font I WEIGHT BOLD" per FONT record, "window ITABCUR
@@ -39,10 +40,11 @@ def main():
                 value = '%.17g' % cell.value if isinstance(cell.value, float) else str(cell.value)
                 print('cell %s %d %d %d %s %d' % (s.name, r, c, cell.ctype, value, cell.xf_index))
         for c, info in sorted(s.colinfo_map.items()):
-            print('col %s %d %d %d' % (s.name, c, info.width, info.hidden))
+            print('col %s %d %d %d %d' % (s.name, c, info.width, info.hidden, info.xf_index))
         for r, info in sorted(s.rowinfo_map.items()):
             print('row %s %d %d %d' % (s.name, r, info.height, info.hidden))
         print('tab %s %d %d' % (s.name, s.sheet_selected, s.sheet_visible))
+        print('defwidth %s %s %s' % (s.name, s.defcolwidth, s.standardwidth))
         if s.panes_are_frozen:
             print('frozen %s %d %d from %d %d scrolled %d %d' % (s.name, s.horz_split_pos, s.vert_split_pos,
                                                                  s.first_visible_rowx, s.first_visible_colx,
