@@ -317,10 +317,10 @@ TEST(PptxOpenVerb, EditedVariantsListOrFailInOneLine)
 }
 
 // A shape filled with a pattern (make_fill_decks.py pattern: the first
-// shape of fills.pptx's first slide) is drawn without fill, and the load
-// says so once, naming the shape by its id in the file; the deck as
-// LibreOffice wrote it loads without a warning.
-TEST(PptxOpenVerb, PatternFillIsNamedInTheLoadWarnings)
+// shape of fills.pptx's first slide) is drawn with its pattern, and the load
+// says nothing of it (it said the shape was drawn without fill); the deck as
+// LibreOffice wrote it loads without a warning too.
+TEST(PptxOpenVerb, PatternFillsLoadWithoutAWarning)
 {
     const std::string dir = zvtest::makeTempDir("pptxpattern");
     const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
@@ -328,11 +328,7 @@ TEST(PptxOpenVerb, PatternFillIsNamedInTheLoadWarnings)
     ASSERT_EQ(0, made.status) << made.err;
     const HostResult r = runHost({"pptx-open", dir + "/pattern.pptx"});
     ASSERT_EQ(0, r.status) << r.err;
-    const std::string warning = "\nwarning pattern fill of shape 38 on slide 1 drawn without fill\n";
-    const size_t at = r.out.find(warning);
-    EXPECT_NE(std::string::npos, at) << r.out;
-    EXPECT_EQ(at, r.out.find("\nwarning ")) << r.out;
-    EXPECT_EQ(std::string::npos, r.out.find("\nwarning ", at + 1)) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("\nwarning ")) << r.out;
     const HostResult plain = runHost({"pptx-open", kData + "fills.pptx"});
     ASSERT_EQ(0, plain.status) << plain.err;
     EXPECT_EQ(std::string::npos, plain.out.find("\nwarning ")) << plain.out;
