@@ -16,6 +16,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
+#include "openxml/xlsx/XlsxPartRoot.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -49,31 +50,9 @@ const size_t kMostCachedCells = 1u << 22;
 // The characters of an encoded book path (an .xls SUPBOOK's virtual path).
 const unsigned short kEncoded = 0x01, kVolume = 0x01, kRoot = 0x02, kFolder = 0x03, kParent = 0x04, kUrl = 0x05;
 
-// Records the document element of a part into a node.
-class PartRoot : public ORX::OfficeOpenXML::ParsingState
-{
-public:
-    explicit PartRoot(XmlNode& node) : ParsingState(nullptr, nullptr), m_node(node) {}
-    void Initialize(const XmlName&, const AttributeList&) override {}
-    void StartElement(const XmlName& name, const AttributeList& attributes) override
-    {
-        changeToOpaqueState(m_node, nullptr)->Initialize(name, attributes);
-    }
-    void EndElement(const XmlName&) override {}
-    void CharacterData(const ORX::zvstring&) override {}
-
-private:
-    XmlNode& m_node;
-};
-
-unsigned localCode(const char16_t* name)
-{
-    return ORX::OfficeOpenXML::NameCode(reinterpret_cast<const unsigned short*>(name), std::char_traits<char16_t>::length(name));
-}
-
 bool named(const XmlNode::Child& c, const char16_t* local)
 {
-    return c.first.GetLocalName() == localCode(local);
+    return c.first.GetLocalName() == XlsxLocalCode(local);
 }
 
 const XmlNode* child(const XmlNode& node, const char16_t* local)
@@ -591,7 +570,7 @@ int XlsxExternalLinks::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvs
             {
                 if (ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false))
                 {
-                    ORX::OfficeOpenXML::ReadXmlPart(stream, new PartRoot(root));
+                    ORX::OfficeOpenXML::ReadXmlPart(stream, new XlsxPartRoot(root));
                     read = true;
                 }
             }

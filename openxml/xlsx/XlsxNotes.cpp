@@ -12,6 +12,7 @@
 #include "foundation/zip/ZipReader.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
+#include "openxml/xlsx/XlsxPartRoot.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -36,34 +37,9 @@ const wchar_t kCommentsRelType[] = L"http://schemas.openxmlformats.org/officeDoc
 const wchar_t kNotesDrawingRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 const wchar_t kTableRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 
-// Records the document element of a part into a node.
-class NotesPartRoot : public ORX::OfficeOpenXML::ParsingState
-{
-public:
-    explicit NotesPartRoot(XmlNode& node) : ParsingState(nullptr, nullptr), m_node(node) {}
-    void Initialize(const XmlName&, const AttributeList&) override {}
-    void StartElement(const XmlName& name, const AttributeList& attributes) override
-    {
-        changeToOpaqueState(m_node, nullptr)->Initialize(name, attributes);
-    }
-    void EndElement(const XmlName&) override {}
-    void CharacterData(const ORX::zvstring&) override {}
-
-private:
-    XmlNode& m_node;
-};
-
-unsigned localCode(const char16_t* name)
-{
-    size_t n = 0;
-    while (name[n])
-        ++n;
-    return ORX::OfficeOpenXML::NameCode(reinterpret_cast<const unsigned short*>(name), n);
-}
-
 bool noteNamed(const XmlNode::Child& c, const char16_t* local)
 {
-    return c.first.GetLocalName() == localCode(local);
+    return c.first.GetLocalName() == XlsxLocalCode(local);
 }
 
 const XmlNode* noteChild(const XmlNode& node, const char16_t* local)
@@ -91,7 +67,7 @@ bool readTarget(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheet
         ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
         if (!stream)
             return false;
-        ORX::OfficeOpenXML::ReadXmlPart(stream, new NotesPartRoot(root));
+        ORX::OfficeOpenXML::ReadXmlPart(stream, new XlsxPartRoot(root));
         return true;
     }
     catch (const CsException&)

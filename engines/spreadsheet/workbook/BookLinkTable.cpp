@@ -158,31 +158,10 @@ bool BookLinkTable::ExternalSheetCached(int xti) const
 
 const XlOper* BookLinkTable::ExternalCachedValue(int xti, unsigned row, unsigned column) const
 {
-    if (!LinksOtherWorkbook(xti))
-        return nullptr;
-    const XlXti* entry = m_table->lookup.getExternRef(xti);
-    if (entry->firstSheet != entry->lastSheet)
-        return nullptr;
-    const XlLink* link = m_table->getLink(static_cast<uint16_t>(entry->book));
-    const XlCollection& records = link->operands;
-    // The CRN rows after an XCT belong to its sheet, up to the next XCT.
-    bool inSheet = false;
-    for (uint32_t i = 0; i < records.records.count(); ++i)
-    {
-        const XlRecord* record = records.records[i];
-        if (const XlXct* xct = dynamic_cast<const XlXct*>(record))
-        {
-            inSheet = static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet);
-            continue;
-        }
-        const XlCrn* crn = dynamic_cast<const XlCrn*>(record);
-        if (!inSheet || !crn || crn->row != row || column < crn->firstColumn || column > crn->lastColumn)
-            continue;
-        const unsigned at = column - crn->firstColumn;
-        if (at < crn->getOperandCount())
-            return crn->getOperand(at);
-    }
-    return nullptr;
+    // The block of the one cell.
+    std::vector<const XlOper*> values;
+    ExternalCachedBlock(xti, row, column, row, column, values);
+    return values.empty() ? nullptr : values[0];
 }
 
 int BookLinkTable::ExternalBookLink(int number) const
@@ -303,6 +282,7 @@ void BookLinkTable::ExternalCachedBlock(int xti, unsigned top, unsigned left, un
     if (entry->firstSheet != entry->lastSheet)
         return;
     const XlCollection& records = m_table->getLink(static_cast<uint16_t>(entry->book))->operands;
+    // The CRN rows after an XCT belong to its sheet, up to the next XCT.
     bool inSheet = false;
     for (uint32_t i = 0; i < records.records.count(); ++i)
     {

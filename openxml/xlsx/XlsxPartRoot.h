@@ -1,0 +1,40 @@
+#pragma once
+// The document element of a kept .xlsx part (comments, external links) read
+// into a node whole, and the name code of a local element name.
+#include "foundation/xml/ParsingState.h"
+#include "foundation/xml/XmlName.h"
+#include "foundation/xml/XmlNode.h"
+
+#include <string>
+
+namespace ORX {
+namespace XlsXFilter {
+
+// The parser's starting state: the document element and all it holds go
+// into the node as read.
+class XlsxPartRoot : public ORX::OfficeOpenXML::ParsingState
+{
+public:
+    explicit XlsxPartRoot(ORX::OfficeOpenXML::XmlNode& node) : ParsingState(nullptr, nullptr), m_node(node) {}
+    void Initialize(const ORX::OfficeOpenXML::XmlName&, const ORX::OfficeOpenXML::AttributeList&) override {}
+    void StartElement(const ORX::OfficeOpenXML::XmlName& name,
+                      const ORX::OfficeOpenXML::AttributeList& attributes) override
+    {
+        changeToOpaqueState(m_node, nullptr)->Initialize(name, attributes);
+    }
+    void EndElement(const ORX::OfficeOpenXML::XmlName&) override {}
+    void CharacterData(const ORX::zvstring&) override {}
+
+private:
+    ORX::OfficeOpenXML::XmlNode& m_node;
+};
+
+// The name code of a local name, as a node's names compare.
+inline unsigned XlsxLocalCode(const char16_t* name)
+{
+    return ORX::OfficeOpenXML::NameCode(reinterpret_cast<const unsigned short*>(name),
+                                        std::char_traits<char16_t>::length(name));
+}
+
+} // namespace XlsXFilter
+} // namespace ORX
