@@ -42,17 +42,18 @@ def xlrd_lines(path):
 
 
 def libreoffice_lines(paths):
-    out = tempfile.mkdtemp(prefix="zv-links-lo-")
     lines = []
-    for path, fods in zip(paths, zvtools.convert_all(paths, "fods", out)):
-        with open(fods, encoding="utf-8") as f:
-            text = f.read()
-        main = text[text.find("<table:table "):]
-        main = main[:main.find("</table:table>")]
-        formulas = re.findall(r'table:formula="of:=([^"]*)"', main)
-        # The book as the end of its path: LibreOffice makes relative paths absolute.
-        formulas = [re.sub(r"&apos;file:///[^#]*/([^/#]*)&apos;#", r"\1#", f).replace("&apos;", "'") for f in formulas]
-        lines.append("libreoffice: %s %s" % (os.path.basename(path), " ".join(formulas)))
+    # The conversions' folder goes with the check.
+    with tempfile.TemporaryDirectory(prefix="zv-links-lo-") as out:
+        for path, fods in zip(paths, zvtools.convert_all(paths, "fods", out)):
+            with open(fods, encoding="utf-8") as f:
+                text = f.read()
+            main = text[text.find("<table:table "):]
+            main = main[:main.find("</table:table>")]
+            formulas = re.findall(r'table:formula="of:=([^"]*)"', main)
+            # The book as the end of its path: LibreOffice makes relative paths absolute.
+            formulas = [re.sub(r"&apos;file:///[^#]*/([^/#]*)&apos;#", r"\1#", f).replace("&apos;", "'") for f in formulas]
+            lines.append("libreoffice: %s %s" % (os.path.basename(path), " ".join(formulas)))
     return lines
 
 
