@@ -681,6 +681,10 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
     {
         TPane pane;
         pane.splitType = view.pane->getSplitType();
+        // The pane that scrolls both ways is the active one: right of frozen
+        // columns, below frozen rows, or both.
+        pane.paneType = pane.splitType > 0 && pane.splitType < 4 ? static_cast<TPane::TPaneType>(pane.splitType)
+                                                                 : TPane::ETopLeft;
         pane.ySplit = view.pane->y;
         pane.xSplit = view.pane->x;
         // The first row and column of the scrolled part.
@@ -692,6 +696,8 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
     }
     if (XlSelection* s = view.getSelection(static_cast<XlSplitPaneEnum>(active)))
         sheet.SetActiveCell(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn));
+    if (view.window)
+        sheet.SetSheetSelected(view.window->selected != 0);
     if (view.window)
         sheet.SetTopLeftCell(TCellRef(view.window->topRow, view.window->leftColumn < 0 ? 0 : view.window->leftColumn));
 }

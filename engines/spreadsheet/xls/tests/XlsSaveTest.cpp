@@ -688,6 +688,75 @@ TEST(XlsSave, FrozenPanesKeepTheirScrolledPart)
     }
 }
 
+// A frozen pane read back from an .xls names the pane that scrolls both
+// ways as the active one, as the .xlsx side and the editor set it (a pane
+// without it was not written into an .xlsx), and each sheet keeps its tab
+// selection.
+TEST(XlsSave, FrozenPanesAndTabSelectionReadBack)
+{
+    const struct
+    {
+        int ySplit, xSplit, splitType;
+        TPane::TPaneType active;
+    } cases[] = {
+        {0, 2, 1, TPane::ETopRight},
+        {3, 0, 2, TPane::EBottomLeft},
+        {3, 2, 3, TPane::EBottomRight},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-xlspaneback");
+    auto save = [&](CWorkbook& wb, const std::string& path) {
+        FILE* out = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(out, nullptr);
+        Quiet progress;
+        TblFilter filter;
+        filter.WriteFile(out, wb, progress);
+        std::fclose(out);
+    };
+    auto load = [&](CWorkbook& wb, const std::string& path) {
+        FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        Quiet progress;
+        TblFilter filter;
+        filter.LoadFile(in, wb, progress);
+        std::fclose(in);
+    };
+    Book b;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (i > 0)
+            b.workbook->AddWorksheet(
+                WorkbookFactory::CreateEmptyWorksheetL(*b.workbook, i, ISpreadSheet::EWorksheet, 65536, 256));
+        TPane pane;
+        pane.paneType = cases[i].active;
+        pane.splitType = cases[i].splitType;
+        pane.ySplit = cases[i].ySplit;
+        pane.xSplit = cases[i].xSplit;
+        b.workbook->Sheet(i)->SetFreezePane(pane);
+    }
+    b.workbook->SetActSheetAndMarkWindowDirty(1);
+    save(*b.workbook, dir + "/panes.xls");
+    // Read, saved again from what was read (the active pane is written from
+    // the engine's), and read once more.
+    Book back, again;
+    load(*back.workbook, dir + "/panes.xls");
+    save(*back.workbook, dir + "/again.xls");
+    load(*again.workbook, dir + "/again.xls");
+    for (CWorkbook* wb : {back.workbook.get(), again.workbook.get()})
+    {
+        ASSERT_EQ(3, wb->SheetCount());
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            const TPane pane = wb->Sheet(i)->GetFreezePane();
+            EXPECT_EQ(cases[i].active, pane.paneType);
+            EXPECT_EQ(cases[i].splitType, pane.splitType);
+            EXPECT_EQ(cases[i].ySplit, pane.ySplit);
+            EXPECT_EQ(cases[i].xSplit, pane.xSplit);
+            EXPECT_EQ(i == 1, wb->Sheet(i)->IsSheetSelected());
+        }
+    }
+}
+
 // DIMENSIONS runs from the first row and column holding a cell, as Excel and
 // LibreOffice write it, to the last holding a cell or a size of its own, and
 // follows cells cleared at its edges.
