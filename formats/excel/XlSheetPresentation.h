@@ -56,6 +56,7 @@ public:
 class XlScl : public XlRecord
 {
 public:
+    XlScl() : XlRecord(0x00A0, 4, 9), numerator(1), denominator(1) {}
     explicit XlScl(XlHeader& header) : XlRecord(header), numerator(0), denominator(0) {}
     ~XlScl() override {}
     bool accept(XlDataModelVisitor& visitor) override;

@@ -1067,9 +1067,39 @@ void XlsxSheetFeatures::WriteNotesRelationships(const SheetFeatures& layout, con
         first + 1, new zvstring(kNotesDrawingRelationship), new zvstring(drawingTarget), MsoxRelationship::Internal)));
 }
 
+// How the sheet is shown, from the kept "sheetViews" (the last view
+// wins, as for the panes), for a save as .xls.
+static void readShown(const XmlNode& views, SheetFeatures::View& shown)
+{
+    const XmlName viewName = mainName(u"sheetView");
+    for (const XmlNode::Child& view : views.Children())
+    {
+        if (view.first.GetLocalName() != viewName.GetLocalName())
+            continue;
+        shown = SheetFeatures::View();
+        const struct
+        {
+            const char16_t* name;
+            bool* value;
+        } flags[] = {{u"showGridLines", &shown.gridlines},
+                     {u"showRowColHeaders", &shown.headings},
+                     {u"showZeros", &shown.zeros},
+                     {u"showFormulas", &shown.formulas},
+                     {u"rightToLeft", &shown.rightToLeft}};
+        for (const auto& flag : flags)
+            if (FindAttribute(view.second, flag.name))
+                *flag.value = layoutFlag(view.second, flag.name);
+        double zoom = 0;
+        if (layoutNumber(view.second, u"zoomScale", zoom) && zoom >= 10 && zoom <= 400)
+            shown.zoom = static_cast<int>(zoom);
+    }
+}
+
 void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode* dxfs, SheetFeatures& layout)
 {
     layout = SheetFeatures();
+    if (const XmlNode* views = record.sheet[kSheetViews].get())
+        readShown(*views, layout.view);
     if (const XmlNode* merges = record.sheet[kSheetMergeCells].get())
     {
         const XmlName mergeCell = mainName(u"mergeCell");

@@ -3155,6 +3155,23 @@ public:
         return v;
     }
     ORX::ObjectOrNothing<unsigned int> Get_workbookViewId_Attribute() override { return Some(0u); }
+    // How the sheet is shown, where it is not the default (from an .xls).
+    ORX::ObjectOrNothing<bool> Get_showFormulas_Attribute() override { return unlessDefault(shown().formulas, false); }
+    ORX::ObjectOrNothing<bool> Get_showGridLines_Attribute() override { return unlessDefault(shown().gridlines, true); }
+    ORX::ObjectOrNothing<bool> Get_showRowColHeaders_Attribute() override
+    {
+        return unlessDefault(shown().headings, true);
+    }
+    ORX::ObjectOrNothing<bool> Get_showZeros_Attribute() override { return unlessDefault(shown().zeros, true); }
+    ORX::ObjectOrNothing<bool> Get_rightToLeft_Attribute() override { return unlessDefault(shown().rightToLeft, false); }
+    ORX::ObjectOrNothing<unsigned int> Get_zoomScale_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        const int zoom = shown().zoom;
+        if (zoom != 100 && zoom >= 10 && zoom <= 400)
+            v.set(static_cast<unsigned int>(zoom));
+        return v;
+    }
     iCT_Pane_Generator* Get_pane_Generator() override
     {
         const TPane pane = m_sheet.GetFreezePane();
@@ -3174,6 +3191,14 @@ public:
     }
 
 private:
+    const SheetFeatures::View& shown() const { return m_sheet.Features().view; }
+    static ORX::ObjectOrNothing<bool> unlessDefault(bool value, bool byDefault)
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (value != byDefault)
+            v.set(value);
+        return v;
+    }
     const ISpreadSheet& m_sheet;
     int m_next = 0;
 };

@@ -239,6 +239,17 @@ struct SheetFeatures
     };
     Protection protection;
 
+    // How the sheet is shown beyond its panes and selections: grid lines,
+    // row and column headings, zero values, formulas in place of values,
+    // right to left, the zoom in percent (10 to 400). Both kinds keep the
+    // records as read; a save as the other kind writes these.
+    struct View
+    {
+        bool gridlines = true, headings = true, zeros = true, formulas = false, rightToLeft = false;
+        int zoom = 100;
+    };
+    View view;
+
     // The row and column edits made since the file was read, in order. The
     // form above has followed them; a save of the kind read moves the
     // records it carries by them (none: the records go back as read).

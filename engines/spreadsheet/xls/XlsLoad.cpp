@@ -697,7 +697,20 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
     if (XlSelection* s = view.getSelection(static_cast<XlSplitPaneEnum>(active)))
         sheet.SetActiveCell(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn));
     if (view.window)
+    {
         sheet.SetSheetSelected(view.window->selected != 0);
+        SheetFeatures::View& shown = sheet.Features().view;
+        shown.gridlines = view.window->showGridlines != 0;
+        shown.headings = view.window->showHeadings != 0;
+        shown.zeros = view.window->showZeros != 0;
+        shown.formulas = view.window->showFormulas != 0;
+        shown.rightToLeft = view.window->rightToLeft != 0;
+    }
+    if (view.zoom && view.zoom->numerator > 0 && view.zoom->denominator > 0)
+    {
+        const int zoom = view.zoom->numerator * 100 / view.zoom->denominator;
+        sheet.Features().view.zoom = zoom < 10 ? 10 : (zoom > 400 ? 400 : zoom);
+    }
     if (view.window)
         sheet.SetTopLeftCell(TCellRef(view.window->topRow, view.window->leftColumn < 0 ? 0 : view.window->leftColumn));
 }

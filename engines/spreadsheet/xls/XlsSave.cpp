@@ -1556,6 +1556,28 @@ void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workb
     }
 }
 
+// A new sheet view shows the sheet as the engine's form says (read from
+// the other kind of file, or the defaults).
+void setSheetShown(const SheetFeatures::View& shown, XlSheetPresentation& presentation)
+{
+    if (!presentation.window)
+        presentation.takeWindowInfo(new XlWindow2);
+    XlWindow2& w = *presentation.window;
+    w.showGridlines = shown.gridlines ? 1 : 0;
+    w.showHeadings = shown.headings ? 1 : 0;
+    w.showZeros = shown.zeros ? 1 : 0;
+    w.showFormulas = shown.formulas ? 1 : 0;
+    w.rightToLeft = shown.rightToLeft ? 1 : 0;
+    if (shown.zoom != 100 && shown.zoom >= 10 && shown.zoom <= 400)
+    {
+        XlScl* zoom = new XlScl;
+        zoom->numerator = static_cast<int16_t>(shown.zoom);
+        zoom->denominator = 100;
+        presentation.takeZoomInfo(zoom);
+        w.normalZoom = static_cast<int16_t>(shown.zoom);
+    }
+}
+
 void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& presentation, bool active)
 {
     const TPane pane = sheet.GetFreezePane();
@@ -1858,6 +1880,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         {
             views.reset();
             views.setDefault();
+            setSheetShown(sheet.Features().view, *views.presentations[0]);
         }
         setSheetSelAndFocus(sheet, *views.presentations[0], active);
         writer.write(views);

@@ -158,6 +158,33 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
     }
 }
 
+// Through an .xls and back, a sheet keeps its frozen pane (with the pane
+// that scrolls both ways active), its tab selection, hidden grid lines, its
+// zoom and right-to-left: the .xls gets them from the engine's form, the
+// .xlsx from the .xls. A split pane, the page layout view and a selection's
+// ranges have no place in the engine's form and stay behind.
+TEST(SheetEdit, SheetViewsGoThroughAnXlsAndBack)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetviews-xls");
+    const std::string source = dir + "/views.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", source, dir + "/views.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runHost({"sheet-edit", dir + "/views.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/back-views.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", dir + "/back.xlsx"}, log));
+    EXPECT_EQ("Frozen grid=False zoom=150 rtl=None view=None layoutzoom=None selected=False pane=frozen 2.0 3.0 C4 "
+              "selections=topRight:A1:A1 bottomLeft:A1:A1 bottomRight:A1:A1\n"
+              "Split grid=None zoom=None rtl=True view=None layoutzoom=None selected=True pane=- "
+              "selections=topRight:D1:D1 bottomRight:E10:E10\n",
+              zvtest::readFile(log));
+}
+
 TEST(SheetEdit, FormatsShowInLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
