@@ -122,30 +122,52 @@ private:
     Take m_take;
 };
 
+// Four hexadecimal digits (eight when the value needs them), as the
+// password verifiers are written; false for anything else.
+bool HexValue(const zvstring& text, uint32_t& value)
+{
+    if (text.empty() || text.size() > 8)
+        return false;
+    uint64_t v = 0;
+    for (unsigned short c : text)
+    {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        v = v * 16 + static_cast<uint64_t>(digit);
+    }
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
 void TakeFileSharing(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
 {
     ORX::TB_Engine::CWorkbook::FileSharing& sharing = workbook.Sharing();
     if (const zvstring* user = FindAttribute(node, u"userName"))
         sharing.userName = *user;
-    if (const zvstring* verifier = FindAttribute(node, u"reservationPassword"))
-    {
-        // Four hexadecimal digits (eight when the value needs them).
-        uint64_t v = 0;
-        bool good = !verifier->empty() && verifier->size() <= 8;
-        for (unsigned short c : *verifier)
-        {
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (digit < 0)
-                good = false;
-            else
-                v = v * 16 + static_cast<uint64_t>(digit);
-        }
-        if (good)
-            sharing.reservationPassword = static_cast<uint32_t>(v);
-    }
+    uint32_t verifier = 0;
+    if (const zvstring* text = FindAttribute(node, u"reservationPassword"))
+        if (HexValue(*text, verifier))
+            sharing.reservationPassword = verifier;
     if (const zvstring* recommended = FindAttribute(node, u"readOnlyRecommended"))
         sharing.readOnlyRecommended = TrueText(*recommended);
+}
+
+// The locks and the older 16-bit password verifier, for a save as .xls (a
+// password kept only as a newer hash cannot go there: the locks go alone).
+void TakeWorkbookProtection(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
+{
+    ORX::TB_Engine::CWorkbook::BookProtection& protection = workbook.Protection();
+    protection = ORX::TB_Engine::CWorkbook::BookProtection();
+    if (const zvstring* locked = FindAttribute(node, u"lockStructure"))
+        protection.structure = TrueText(*locked);
+    if (const zvstring* locked = FindAttribute(node, u"lockWindows"))
+        protection.windows = TrueText(*locked);
+    uint32_t verifier = 0;
+    if (const zvstring* text = FindAttribute(node, u"workbookPassword"))
+        if (HexValue(*text, verifier) && verifier <= 0xFFFFu)
+            protection.passwordVerifier = static_cast<uint16_t>(verifier);
 }
 
 void TakeWorkbookPr(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
@@ -223,7 +245,7 @@ public:
     }
     iCT_WorkbookProtection_Builder* GetworkbookProtectionBuilder() override
     {
-        return keep<iCT_WorkbookProtection_Builder_Default>(kBookWorkbookProtection);
+        return keep<iCT_WorkbookProtection_Builder_Default>(kBookWorkbookProtection, TakeWorkbookProtection);
     }
     iCT_BookViews_Builder* GetbookViewsBuilder() override
     {
@@ -373,6 +395,32 @@ public:
 
 private:
     const ORX::TB_Engine::CWorkbook::FileSharing& m_sharing;
+};
+
+class WorkbookProtectionGenerator : public iCT_WorkbookProtection_Generator
+{
+public:
+    explicit WorkbookProtectionGenerator(const ORX::TB_Engine::CWorkbook::BookProtection& protection)
+        : m_protection(protection) {}
+    ORX::ObjectOrNothing<unsigned int> Get_workbookPassword_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_protection.passwordVerifier != 0)
+            v.set(m_protection.passwordVerifier);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_lockStructure_Attribute() override { return flag(m_protection.structure); }
+    ORX::ObjectOrNothing<bool> Get_lockWindows_Attribute() override { return flag(m_protection.windows); }
+
+private:
+    static ORX::ObjectOrNothing<bool> flag(bool on)
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (on)
+            v.set(true);
+        return v;
+    }
+    const ORX::TB_Engine::CWorkbook::BookProtection& m_protection;
 };
 
 class WorkbookViewGenerator : public iCT_WorkbookView_Generator
@@ -828,9 +876,13 @@ public:
     {
         return m_workbookPr ? new OpaqueGenerator<iCT_WorkbookPr_Generator>(*m_workbookPr) : nullptr;
     }
+    // The element as read; from a file of the other kind, the protection
+    // it read.
     iCT_WorkbookProtection_Generator* Get_workbookProtection_Generator() override
     {
-        return kept<iCT_WorkbookProtection_Generator>(kBookWorkbookProtection);
+        if (const XmlNode* read = node(kBookWorkbookProtection))
+            return new OpaqueGenerator<iCT_WorkbookProtection_Generator>(*read);
+        return m_workbook.Protection().any() ? new WorkbookProtectionGenerator(m_workbook.Protection()) : nullptr;
     }
     iCT_BookViews_Generator* Get_bookViews_Generator() override
     {

@@ -135,6 +135,20 @@ public:
     FileSharing& Sharing() { return m_sharing; }
     const FileSharing& Sharing() const { return m_sharing; }
 
+    // The workbook's protection as the load read it, for a save in the
+    // other format: its structure (sheets kept from being added, removed,
+    // moved or renamed) and its windows locked, and the 16-bit verifier of
+    // its password as both kinds can store it (0: none; the password itself
+    // is never held).
+    struct BookProtection
+    {
+        bool structure = false, windows = false;
+        uint16_t passwordVerifier = 0;
+        bool any() const { return structure || windows || passwordVerifier != 0; }
+    };
+    BookProtection& Protection() { return m_protection; }
+    const BookProtection& Protection() const { return m_protection; }
+
     OpaqueFilterData* GetOpaqueFilterData(int id);
     const OpaqueFilterData* GetOpaqueFilterData(int id) const;
     void SetOpaqueFilterData(OpaqueFilterData* data);
@@ -198,6 +212,7 @@ private:
     unsigned m_codePage = 0;
     ORX::DocumentProperties m_fileProperties;
     FileSharing m_sharing;
+    BookProtection m_protection;
 };
 
 // The first tab a workbook window shows, where the sheets stand now, for a

@@ -757,6 +757,16 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         if (user.m_pBuffer)
             sharing.userName.assign(user.m_pBuffer, user.m_pBuffer + user.m_ulCount);
     }
+    // The workbook protection, for a save in another format.
+    {
+        XlDocumentProtection protection;
+        reader.read(protection);
+        CWorkbook::BookProtection& form = workbook.Protection();
+        form = CWorkbook::BookProtection();
+        form.structure = protection.structureLocked != 0;
+        form.windows = protection.windowsLocked != 0;
+        form.passwordVerifier = protection.passwordVerifier;
+    }
     // The title, author and the rest, for a save in another format; summary
     // sets that cannot be read never stop the workbook opening.
     try

@@ -2021,8 +2021,18 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     }
     WriteDocProperties(writer, source, workbook);
     progress.Update(5);
-    // The workbook protection is not the engine's either.
-    carryTable<XlDocumentProtection>(writer, source, W::kDocumentProtection);
+    // The workbook protection goes back as read; from a file of the other
+    // kind, as it was there.
+    if (source)
+        carryTable<XlDocumentProtection>(writer, source, W::kDocumentProtection);
+    else if (workbook.Protection().any())
+    {
+        XlDocumentProtection protection;
+        protection.structureLocked = workbook.Protection().structure ? 1 : 0;
+        protection.windowsLocked = workbook.Protection().windows ? 1 : 0;
+        protection.passwordVerifier = workbook.Protection().passwordVerifier;
+        writer.write(protection);
+    }
     WriteDocPresentation(writer, source, workbook);
 
     writer.write(*fonts);

@@ -185,6 +185,29 @@ TEST(SheetEdit, SheetViewsGoThroughAnXlsAndBack)
               zvtest::readFile(log));
 }
 
+// A workbook's locked structure and windows and its password's verifier go
+// through an .xls and back (they were left out of a save as the other kind).
+TEST(SheetEdit, WorkbookProtectionGoesThroughAnXlsAndBack)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-bookprotect");
+    const std::string source = dir + "/locked.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "protect", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", source, dir + "/locked.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runHost({"sheet-edit", dir + "/locked.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/locks.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "protect", dir + "/locked.xls",
+                                     dir + "/back.xlsx"},
+                                    log));
+    EXPECT_EQ("locks 1 1 password CC1A\nlocks 1 1 password CC1A\n", zvtest::readFile(log));
+}
+
 TEST(SheetEdit, FormatsShowInLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");

@@ -36,6 +36,12 @@
       tabSelected name them: a hidden document has no view to ask), then as
       python3-xlrd (.xls: each sheet's WINDOW2 shown and selected flags) or
       python3-openpyxl (.xlsx) reads them.
+  sheet_edit_check.py protect make OUT | protect SAVED...
+      make: an .xlsx (python3-openpyxl) whose structure and windows are
+      locked with the password "abc". Else prints each file's workbook
+      protection: as openpyxl reads it (.xlsx), or as the PROTECT,
+      WINDOWPROTECT and PASSWORD records of its workbook stream hold it
+      (.xls, python3-olefile): "locks STRUCTURE WINDOWS password HHHH".
 """
 import os
 import sys
@@ -310,6 +316,45 @@ def views(args):
     return 0
 
 
+def protect(args):
+    if args[0] == "make":
+        zvtools.require_tool("python3-openpyxl")
+        import openpyxl
+        from openpyxl.workbook.protection import WorkbookProtection
+        book = openpyxl.Workbook()
+        book.active["A1"] = 1
+        book.security = WorkbookProtection(workbookPassword="abc", lockStructure=True, lockWindows=True)
+        book.save(args[1])
+        return 0
+    for path in args:
+        if path.endswith(".xls"):
+            zvtools.require_tool("python3-olefile")
+            import olefile
+            import struct
+            with olefile.OleFileIO(path) as ole:
+                data = ole.openstream("Workbook").read()
+            found = {0x12: 0, 0x19: 0, 0x13: 0}
+            at = 0
+            while at + 4 <= len(data):
+                kind, length = struct.unpack_from("<HH", data, at)
+                if kind == 0x0A:  # the globals end
+                    break
+                if kind in found and length >= 2:
+                    found[kind] = struct.unpack_from("<H", data, at + 4)[0]
+                at += 4 + length
+            print("locks %d %d password %04X" % (found[0x12], found[0x19], found[0x13]))
+        else:
+            zvtools.require_tool("python3-openpyxl")
+            import openpyxl
+            security = openpyxl.load_workbook(path).security
+            if security is None:
+                print("locks 0 0 password 0000")
+            else:
+                print("locks %d %d password %s" % (bool(security.lockStructure), bool(security.lockWindows),
+                                                   security.workbookPassword or "0000"))
+    return 0
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -326,6 +371,8 @@ def main():
         return active(sys.argv[2:])
     if sys.argv[1] == "views":
         return views(sys.argv[2:])
+    if sys.argv[1] == "protect":
+        return protect(sys.argv[2:])
     print(__doc__)
     return 2
 
