@@ -227,10 +227,20 @@ void GroupedByRepositoryFileList::processChange(AbstractDirectoryViewItem* direc
         RepositorySearchResult& result = *m_results[s];
         if (result.itemsToRemove.empty())
             continue;
-        for (size_t i = result.itemsToRemove.size(); i-- > 0;)
+        // Rows looked up before any goes, then removed from the bottom up:
+        // items that sort equal need not come in the section's own order.
+        std::vector<size_t> rows;
+        for (const pf::Ref<FileListItem>& item : result.itemsToRemove)
         {
-            const size_t r = rowOfItem(result, *result.itemsToRemove[i]);
+            const size_t r = rowOfItem(result, *item);
             ZV_ASSERT(r < result.items.size(), "Removed item should be present in old items array");
+            rows.push_back(r);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (size_t i = rows.size(); i-- > 0;)
+        {
+            const size_t r = rows[i];
             unsubscribeFromItem(*result.items[r]);
             change.removeObject(result.items[r], fileListRowPath(s, r));
             result.items.erase(result.items.begin() + std::ptrdiff_t(r));

@@ -2,6 +2,7 @@
 
 #include "apps/shell/helpers/ZVAssert.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -122,13 +123,23 @@ void SimpleFileList::directoryRemovedFilesInsertedFiles(AbstractDirectoryViewIte
     FileListChange change;
     if (!removed.empty())
     {
-        const std::vector<pf::Ref<FileListItem>> gone = simpleListSorted(removed, m_sortDescriptor);
-        // From the bottom up, so that every recorded row is the row before
-        // the change.
-        for (size_t i = gone.size(); i-- > 0;)
+        // Every row is looked up in the items before the change, then the
+        // rows go from the bottom up. Items that sort equal (names that
+        // differ only in case) need not come in the list's own order, so
+        // the descriptor's order of the removed items says nothing of their
+        // rows.
+        std::vector<size_t> rows;
+        for (const pf::Ref<FileListItem>& item : simpleListSorted(removed, m_sortDescriptor))
         {
-            const size_t r = rowOfItem(*gone[i]);
+            const size_t r = rowOfItem(*item);
             ZV_ASSERT(r < m_items.size(), "Removed item should be present in old items array");
+            rows.push_back(r);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (size_t i = rows.size(); i-- > 0;)
+        {
+            const size_t r = rows[i];
             unsubscribeFromItem(*m_items[r]);
             change.removeObject(m_items[r], simpleListPath(r));
             m_items.erase(m_items.begin() + std::ptrdiff_t(r));

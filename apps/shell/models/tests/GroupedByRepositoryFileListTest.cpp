@@ -8,6 +8,8 @@
 #include "apps/shell/models/tests/SectionedListTestSupport.h"
 #include "foundation/base/CsException.h"
 
+#include <regex>
+
 namespace {
 
 class GroupedTest : public ::testing::Test
@@ -140,6 +142,28 @@ TEST_F(GroupedTest, TitlesArrayMovesAndOrder)
     // Another directory's change is a programming error.
     auto other = pf::make<MultiRepositoryDirectory>();
     EXPECT_THROW(list->directoryRemovedFilesInsertedFiles(*other, {}, {}), CsException);
+}
+
+TEST_F(GroupedTest, ItemsThatSortEqualAreRemovedFromTheRowsTheyHad)
+{
+    // Names differing only in case sort equal; the removed set's order
+    // among them is not the section's, in one of the two orders at least.
+    list->setSortDescriptor(FileListSortDescriptor(FileListItemFileNameKeyPath, true, true));
+    for (const char* order : {"+A/c|+A/ab|+A/AB|+A/Ab", "+A/c|+A/Ab|+A/AB|+A/ab"})
+    {
+        SCOPED_TRACE(order);
+        std::string words = order;
+        for (size_t at = 0; (at = words.find('|')) != std::string::npos;)
+        {
+            change(words.substr(0, at));
+            words.erase(0, at + 1);
+        }
+        change(words);
+        EXPECT_EQ("a? a? a? c", std::regex_replace(sectionedTestContents(*list), std::regex("[aA][bB]"), "a?"));
+        change("-A/ab -A/AB -A/Ab");
+        EXPECT_EQ("c", sectionedTestContents(*list));
+        change("-A/c");
+    }
 }
 
 TEST_F(GroupedTest, OverASearchWithManyResults)

@@ -41,6 +41,12 @@ TEST(SimpleFileList, DirectoryChangesBecomeOneBatchEach)
         {"removals and insertions in one batch", "a b c", {"-a +d -c"}, "{-a@0.0 -c@0.2 +d@0.1}", "b d"},
         {"equal names land after their equals, later after earlier", "a Ab c", {"+ab", "+AB"},
          "{+ab@0.2}{+AB@0.3}", "a Ab ab AB c"},
+        // The removed items' order among equals is not the list's: each row
+        // is the one the item had before the change, in either order.
+        {"names equal but for case removed together, each at its old row", "a c", {"+Ab", "+ab", "+AB", "-AB -ab -Ab"},
+         "{+Ab@0.1}{+ab@0.2}{+AB@0.3}{-Ab@0.1 -ab@0.2 -AB@0.3}", "a c"},
+        {"the same names come in the other order", "a c", {"+AB", "+ab", "+Ab", "-AB -ab -Ab"},
+         "{+AB@0.1}{+ab@0.2}{+Ab@0.3}{-AB@0.1 -ab@0.2 -Ab@0.3}", "a c"},
         {"a rename that moves the item is one move", "a b c d e f g", {"f>bb"}, "{~f@0.5>0.2}", "a b f c d e g"},
         {"a rename that keeps the row sends nothing", "a b c d e f g", {"f>ff"}, "", "a b c d e f g"},
         {"an empty change sends nothing", "a b", {""}, "", "a b"},
