@@ -417,19 +417,6 @@ void PptNotesInitializer::InitNotes()
     AppendShapes(processor);
 }
 
-void PptNotesInitializer::AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZ_Object>& object)
-{
-    // The notes text (the body placeholder) is the page's own object; every
-    // other shape of the page is a slide object.
-    const PptPhShapeInfoProviderImpl* ph = dynamic_cast<const PptPhShapeInfoProviderImpl*>(&shape);
-    if (ph && ph->GetPlaceholder() == PptPlaceholder(14))
-        m_notes.AppendChild(*object);
-    else
-        m_notes.AppendSlideObject(object.get());
-    object.release();
-    IncDgShapesNumber();
-}
-
 namespace PptInitializerUtils {
 
 void InitSlideOutline(PZ_Slide& page)

@@ -202,7 +202,8 @@ public:
     const PptSlideCommonInfoProvider& InfoProv() const override;
 
 protected:
-    void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object) override;
+    // Every shape of a notes page, the notes text and any other, goes into
+    // its drawing as on a slide.
     PZEngine::PZ_ImageList* Pictures() override { return m_pictures; }
 
 private:

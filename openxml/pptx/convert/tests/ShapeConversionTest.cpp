@@ -461,7 +461,11 @@ TEST(ShapeConversion, ShapesHiddenInTheFileAreKeptHidden)
     EXPECT_EQ(1, std::count(master.begin(), master.end(), 'h')) << master;
 }
 
-TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
+// A notes page's shapes, the notes text and any other (a text box, a slide
+// number), go into its drawing; the slide image is left out. Other shapes
+// were kept as records beside the drawing, where no reader finds them
+// (LibreOffice's notes text, a plain text box, was lost in the .ppt).
+TEST(ShapeConversion, NotesShapesGoIntoThePagesDrawing)
 {
     Deck deck;
     boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
@@ -469,12 +473,13 @@ TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
     Add(*slide->notes, Sp({9, 2, true, 0, 0, 914400, 914400}));  // slide image: dropped
     Add(*slide->notes, Sp({0, 3, true, 0, 914400, 914400, 914400}));
     Add(*slide->notes, Sp({11, 5, true, 0, 0, 914400, 914400}));
+    Add(*slide->notes, Sp({-1, 0, true, 0, 0, 914400, 914400}));  // a text box
     deck.model.slides.Append(slide);
     Converted converted(deck.model);
     const PZEngine::PZ_Notes& notes = *converted.presentation->Slide(0)->GetNoteSlide();
-    ASSERT_EQ(1u, notes.NumChildren());
-    ASSERT_EQ(1u, notes.NumSlideObjects());
-    EXPECT_EQ(2u, notes.GetEshDg()->getShapeCount());
+    EXPECT_EQ(3u, notes.NumChildren());
+    EXPECT_EQ(0u, notes.NumSlideObjects());
+    EXPECT_EQ(3u, notes.GetEshDg()->getShapeCount());
 }
 
 // A pattern fill is kept as a .ppt pattern: fill type 1, its fore and back
