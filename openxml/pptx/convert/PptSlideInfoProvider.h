@@ -83,6 +83,8 @@ public:
     // The id of the master the slide is shown on; 0 without one.
     virtual uint32_t GetMasterId() const = 0;
     virtual bool IsShowMasterShapes() const = 0;
+    // False for a slide the show passes over (a hidden slide).
+    virtual bool IsShown() const = 0;
 };
 
 // The common part of the page providers.
@@ -225,6 +227,7 @@ public:
     uint32_t GetMasterId() const override { return m_master ? m_master->GetId() : 0; }
     const PptMasterInfoProviderImpl* GetMasterImpl() const { return m_master; }
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
+    bool IsShown() const override { return m_model.show; }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:

@@ -18,6 +18,7 @@
 #include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
@@ -45,6 +46,8 @@ const uint32_t SlideIdBase = 0x100;
 const uint8_t SlideAtomVersion = 2;
 const uint8_t NotesAtomVersion = 1;
 const char ProgTagName[] = "___PPT10";
+// The slide show record's flag of a slide the show passes over.
+const uint16_t kHiddenSlide = 0x0004;
 
 EshContainer& containerOf(PZ_Object& object)
 {
@@ -287,6 +290,16 @@ void PptSlideInitializer::InitSlide()
     AppendHeadersFooters();
     AppendPptDrawingObj();
     AppendProgTags();
+    if (!m_provider.IsShown())
+    {
+        // A hidden slide says so in its slide show record, without a
+        // transition of its own.
+        GenericObjDecorator<PptSSSlideInfoAtom>::auto_ptr show = Utils::CreateGenObj<PptSSSlideInfoAtom>();
+        show->record().m_flags = kHiddenSlide;
+        m_slide.GetSlideContainer()->addChild(show->record());
+        m_slide.AppendSlideObject(show.get());
+        show.release();
+    }
     SetupSlidePersistAtom(false);
     PptInitializerUtils::InitSlideOutline(m_slide);
     PptSlideShapeProcessor processor;

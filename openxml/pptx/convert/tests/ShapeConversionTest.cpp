@@ -20,6 +20,7 @@
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/AutoShape.h"
 #include "engines/presentation/objects/ContainingObject.h"
+#include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptOpen.h"
@@ -35,6 +36,7 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
@@ -480,6 +482,39 @@ TEST(ShapeConversion, NotesShapesGoIntoThePagesDrawing)
     EXPECT_EQ(3u, notes.NumChildren());
     EXPECT_EQ(0u, notes.NumSlideObjects());
     EXPECT_EQ(3u, notes.GetEshDg()->getShapeCount());
+}
+
+// A slide the .pptx hides (show="0") carries the hidden flag in its slide
+// show record; a shown one gets none. It was saved into .ppt shown.
+TEST(ShapeConversion, HiddenSlidesSayItInTheirShowRecord)
+{
+    Deck deck;
+    for (bool shown : {true, false})
+    {
+        boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+        slide->show = shown;
+        deck.model.slides.Append(slide);
+    }
+    Converted converted(deck.model);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const PZEngine::PZ_Slide& slide = *converted.presentation->Slide(i);
+        int hidden = 0, records = 0;
+        for (uint32_t o = 0; o < slide.NumSlideObjects(); ++o)
+        {
+            const PZEngine::GenericObject* object = dynamic_cast<const PZEngine::GenericObject*>(slide.GetSlideObject(o));
+            const PptSSSlideInfoAtom* atom =
+                object ? dynamic_cast<const PptSSSlideInfoAtom*>(object->getEshObject()) : nullptr;
+            if (atom)
+            {
+                ++records;
+                hidden += (atom->m_flags & 0x0004) != 0;
+            }
+        }
+        EXPECT_EQ(i == 1 ? 1 : 0, records);
+        EXPECT_EQ(i == 1 ? 1 : 0, hidden);
+    }
 }
 
 // A pattern fill is kept as a .ppt pattern: fill type 1, its fore and back
