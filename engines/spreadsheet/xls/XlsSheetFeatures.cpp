@@ -1834,38 +1834,6 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
-void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout)
-{
-    layout.tables.clear();
-    for (uint32_t i = 0; i < lists.count(); ++i)
-    {
-        const XlList* list = lists.m_vector[i];
-        if (!list)
-            continue;
-        TB_Engine::SheetFeatures::Table table;
-        table.area.firstRow = static_cast<uint16_t>(list->range.firstRow);
-        table.area.lastRow = static_cast<uint16_t>(list->range.lastRow);
-        table.area.firstColumn = static_cast<uint16_t>(list->range.firstColumn);
-        table.area.lastColumn = static_cast<uint16_t>(list->range.lastColumn);
-        table.headerRow = list->headerRow;
-        table.totalsRow = list->totalsRow;
-        CreateCsStringFromXlString(list->name, table.name);
-        for (uint32_t k = 0; k < list->columns.count(); ++k)
-        {
-            CsString name;
-            if (list->columns.m_vector[k])
-                CreateCsStringFromXlString(list->columns.m_vector[k]->columnName, name);
-            table.columns.push_back(name);
-        }
-        const TB_Engine::TSheetArea& a = table.area;
-        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastRow > TB_Engine::kMaxRow ||
-            a.lastColumn > TB_Engine::kMaxCol || table.name.m_ulCount == 0 ||
-            table.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
-            continue;
-        layout.tables.push_back(table);
-    }
-}
-
 namespace {
 
 uint32_t u32At(const std::vector<unsigned char>& b, size_t at)
@@ -1928,6 +1896,63 @@ bool textAt(const std::vector<unsigned char>& b, size_t at, CsString* text, size
         text->append(static_cast<unsigned short>(wide ? b[at + 3 + 2 * i] | (b[at + 4 + 2 * i] << 8) : b[at + 3 + i]));
     return true;
 }
+
+} // namespace
+
+void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout)
+{
+    layout.tables.clear();
+    std::vector<uint32_t> listIds; // of the tables kept, in order
+    for (uint32_t i = 0; i < lists.count(); ++i)
+    {
+        const XlList* list = lists.m_vector[i];
+        if (!list)
+            continue;
+        TB_Engine::SheetFeatures::Table table;
+        table.area.firstRow = static_cast<uint16_t>(list->range.firstRow);
+        table.area.lastRow = static_cast<uint16_t>(list->range.lastRow);
+        table.area.firstColumn = static_cast<uint16_t>(list->range.firstColumn);
+        table.area.lastColumn = static_cast<uint16_t>(list->range.lastColumn);
+        table.headerRow = list->headerRow;
+        table.totalsRow = list->totalsRow;
+        CreateCsStringFromXlString(list->name, table.name);
+        for (uint32_t k = 0; k < list->columns.count(); ++k)
+        {
+            CsString name;
+            if (list->columns.m_vector[k])
+                CreateCsStringFromXlString(list->columns.m_vector[k]->columnName, name);
+            table.columns.push_back(name);
+        }
+        const TB_Engine::TSheetArea& a = table.area;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastRow > TB_Engine::kMaxRow ||
+            a.lastColumn > TB_Engine::kMaxCol || table.name.m_ulCount == 0 ||
+            table.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
+            continue;
+        layout.tables.push_back(table);
+        listIds.push_back(list->id);
+    }
+    // A list's style: its LIST12 of kind 1 (after the 12-byte header, the
+    // kind, the list's id, the flags of the parts it shows and the style's
+    // name). A list without one shows no style.
+    for (const std::vector<unsigned char>& b : lists.list12)
+    {
+        if (b.size() < 20 || (b[12] | (b[13] << 8)) != 1)
+            continue;
+        const auto at = std::find(listIds.begin(), listIds.end(), u32At(b, 14));
+        CsString name;
+        size_t end = 0;
+        if (at == listIds.end() || !textAt(b, 20, &name, end) || name.m_ulCount == 0)
+            continue;
+        TB_Engine::SheetFeatures::Table& table = layout.tables[static_cast<size_t>(at - listIds.begin())];
+        table.styleName = name;
+        table.firstColumn = b[18] & 0x01;
+        table.lastColumn = b[18] & 0x02;
+        table.rowStripes = b[18] & 0x04;
+        table.columnStripes = b[18] & 0x08;
+    }
+}
+
+namespace {
 
 // A range table's FEAT11 body taken apart where its field list lies: the
 // bytes before the list (the header, the table's data and name, the field

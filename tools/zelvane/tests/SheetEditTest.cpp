@@ -1128,12 +1128,17 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "import sys, openpyxl\n"
         "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
         "for t in sorted(ws.tables.values(), key=lambda t: t.ref):\n"
-        "    print(t.name, t.ref, t.headerRowCount, t.totalsRowCount, ','.join(c.name for c in t.tableColumns))\n"
+        "    s = t.tableStyleInfo\n"
+        "    style = [s.name] + [int(bool(v)) for v in (s.showFirstColumn, s.showLastColumn, s.showRowStripes,\n"
+        "        s.showColumnStripes)] if s else []\n"
+        "    print(t.name, t.ref, t.headerRowCount, t.totalsRowCount, ','.join(c.name for c in t.tableColumns), *style)\n"
         "cells = lambda path: [[c.value for c in r] for r in openpyxl.load_workbook(path)['Data'].iter_rows()]\n"
         "print(cells(sys.argv[2]) == cells(sys.argv[3]))\n",
         dir + "/back.xlsx", dir + "/tables.xlsx", lo});
     ASSERT_EQ(0, read.status) << read.err;
-    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price\nBare A8:B9 0 None One,Two\nТаб E1:F3 1 None Größe,Ж\nTrue\n",
+    // The tables' styles come back from the .xls's LIST12 records.
+    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price TableStyleMedium9 1 0 1 0\nBare A8:B9 0 None One,Two\n"
+              "Таб E1:F3 1 None Größe,Ж TableStyleLight1 0 0 0 1\nTrue\n",
               read.out);
 }
 
