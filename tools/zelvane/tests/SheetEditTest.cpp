@@ -1263,6 +1263,46 @@ TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
               r.out);
 }
 
+// Formulas over a span of another workbook's sheets ('[1]Data:Last'!A1)
+// compile to one entry naming the span, keep the values the file cached
+// and go into an .xlsx, an .xls and back: openpyxl reads the formulas and
+// values, xlrd the entries spanning the sheets, LibreOffice the spans. They
+// were kept as text before.
+TEST(SheetEdit, SpansOfAnotherWorkbooksSheetsGoThroughEveryKind)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-spans");
+    const std::string source = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/links-span.xlsx";
+    const std::string none = writeScript(dir, "none.txt", "");
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"sheet-edit", source, dir + "/span.xlsx", none},
+          std::vector<std::string>{"sheet-edit", source, dir + "/span.xls", none, "--as", "xls"},
+          std::vector<std::string>{"sheet-edit", dir + "/span.xls", dir + "/back.xlsx", none, "--as", "xlsx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[2] << ": " << r.err;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {kData + "external_links_check.py", dir + "/span.xlsx",
+                                                dir + "/span.xls", dir + "/back.xlsx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string package = "openpyxl: link 1 other.xlsx Data|Mid|Last\n"
+                                "openpyxl: A1 =SUM('[1]Data:Last'!A1) 6\n"
+                                "openpyxl: A2 =SUM('[1]Data:Mid'!A1:B2) 33\n"
+                                "openpyxl: A3 =COUNT('[1]Mid:Last'!B2) 2\n";
+    const std::string formulas = "SUM([other.xlsx#$Data.A1:other.xlsx#$Last.A1]) "
+                                 "SUM([other.xlsx#$Data.A1:other.xlsx#$Mid.B2]) "
+                                 "COUNT([other.xlsx#$Mid.B2:other.xlsx#$Last.B2])\n";
+    EXPECT_EQ(package +
+                  "xlrd: books [1, 2]\n"
+                  "xlrd: sheets [(0, 0, 0), (1, 0, 0), (1, 1, 1), (1, 2, 2), (1, 0, 2), (1, 0, 1), (1, 1, 2)]\n"
+                  "xlrd: values [6.0, 33.0, 2.0]\n" +
+                  package + "libreoffice: span.xlsx " + formulas + "libreoffice: span.xls " + formulas +
+                  "libreoffice: back.xlsx " + formulas,
+              r.out);
+}
+
 // ROW and COLUMN read the place of their own cell or of a reference: a row
 // and a column inserted before them move both, and the values follow at
 // once (B3's 302 becomes C4's 403; C1's 5 + 40 becomes D2's 6 + 50).
