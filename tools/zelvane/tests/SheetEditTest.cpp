@@ -1105,7 +1105,18 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "from openpyxl.worksheet.table import TableColumn\n"
         "t.tableColumns = [TableColumn(id=1, name='One'), TableColumn(id=2, name='Two')]\n"
         "ws.add_table(t)\n"
-        "wb.save(sys.argv[1])\n", dir + "/tables.xlsx"});
+        "wb.save(sys.argv[1])\n"
+        // openpyxl writes no table filter's columns: the first table's go
+        // into its part.
+        "import re, zipfile\n"
+        "parts = {i.filename: zipfile.ZipFile(sys.argv[1]).read(i.filename) for i in zipfile.ZipFile(sys.argv[1]).infolist()}\n"
+        "parts['xl/tables/table1.xml'] = re.sub(b'<autoFilter ref=\"[^\"]*\"/>',\n"
+        "    b'<autoFilter ref=\"A1:C5\"><filterColumn colId=\"0\"><filters><filter val=\"item1\"/><filter val=\"item3\"/>'\n"
+        "    b'</filters></filterColumn><filterColumn colId=\"2\"><customFilters and=\"1\"><customFilter operator=\"greaterThan\"'\n"
+        "    b' val=\"2\"/><customFilter operator=\"lessThanOrEqual\" val=\"6\"/></customFilters></filterColumn></autoFilter>',\n"
+        "    parts['xl/tables/table1.xml'], count=1)\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for name, data in parts.items(): z.writestr(name, data)\n", dir + "/tables.xlsx"});
     ASSERT_EQ(0, made.status) << made.err;
     for (const std::vector<std::string>& step :
          {std::vector<std::string>{"xls-save", dir + "/tables.xlsx", dir + "/tables.xls"},
@@ -1132,12 +1143,17 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "    style = [s.name] + [int(bool(v)) for v in (s.showFirstColumn, s.showLastColumn, s.showRowStripes,\n"
         "        s.showColumnStripes)] if s else []\n"
         "    print(t.name, t.ref, t.headerRowCount, t.totalsRowCount, ','.join(c.name for c in t.tableColumns), *style)\n"
+        "    for f in t.autoFilter.filterColumn if t.autoFilter else []:\n"
+        "        c = f.customFilters\n"
+        "        print(' ', f.colId, *(f.filters.filter if f.filters else [c._and] + [(x.operator, x.val) for x in c.customFilter]))\n"
         "cells = lambda path: [[c.value for c in r] for r in openpyxl.load_workbook(path)['Data'].iter_rows()]\n"
         "print(cells(sys.argv[2]) == cells(sys.argv[3]))\n",
         dir + "/back.xlsx", dir + "/tables.xlsx", lo});
     ASSERT_EQ(0, read.status) << read.err;
-    // The tables' styles come back from the .xls's LIST12 records.
-    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price TableStyleMedium9 1 0 1 0\nBare A8:B9 0 None One,Two\n"
+    // The tables' styles come back from the .xls's LIST12 records, a
+    // filter's columns from its fields.
+    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price TableStyleMedium9 1 0 1 0\n  0 item1 item3\n"
+              "  2 True ('greaterThan', '2') ('lessThanOrEqual', '6')\nBare A8:B9 0 None One,Two\n"
               "Таб E1:F3 1 None Größe,Ж TableStyleLight1 0 0 0 1\nTrue\n",
               read.out);
 }
