@@ -256,6 +256,7 @@ void XlBinaryReader::resetWorksheet()
     m_column = -1;
     m_sheetVersion = 9;
     m_cellTableRuns.clear();
+    m_list12At.clear();
     clearWaitingCells();
 }
 
@@ -1145,6 +1146,9 @@ void XlBinaryReader::scanSheetRecord(XlHeader& header)
         return;
     case 0x0872:
         setSlot(kLists, false);
+        return;
+    case kList12:
+        m_list12At.push_back(static_cast<int32_t>(m_parser->getHeaderPosition()));
         return;
     case kMsoDrawing:
         if (m_substream->nextDrawingPosition < 0)

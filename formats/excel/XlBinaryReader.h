@@ -364,6 +364,8 @@ private:
     int32_t m_cellHighWater;
     std::vector<std::unique_ptr<XlCell>> m_waiting;
     std::vector<std::pair<uint32_t, uint32_t>> m_cellTableRuns;
+    // Where the current sheet's LIST12 records stand.
+    std::vector<int32_t> m_list12At;
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_knownRuns;
     // The kept runs of the sheet being scanned, or null.
     const std::vector<std::pair<uint32_t, uint32_t>>* m_scanKnown = nullptr;

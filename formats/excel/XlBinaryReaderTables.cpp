@@ -820,6 +820,25 @@ void XlBinaryReader::read(XlListTable& lists)
         return;
     seekTo(m_parser->getHeaderPosition());
     XlReadListTable(*m_parser, lists);
+    // The scan notes the first record of each run of LIST12 records.
+    for (const int32_t at : m_list12At)
+    {
+        seekTo(at);
+        readHeader(h);
+        while (typeOf(h) == kList12)
+        {
+            if (h.length > 8224)
+                throw CsException(3002);
+            std::vector<unsigned char> body(h.length);
+            uint32_t n = h.length;
+            if (n)
+                m_parser->getStream()->read(body.data(), &n);
+            if (n != h.length)
+                throw CsException(3002);
+            lists.list12.push_back(std::move(body));
+            readHeader(h);
+        }
+    }
 }
 
 void XlBinaryReader::read(XlSheetBackgroundInfo& background)

@@ -130,6 +130,7 @@ public:
     void append(ChAutoPtr<XlListColumn> column);
 
     XlRef range;
+    uint32_t id = 0; // the list's id, which its LIST12 records name
     bool headerRow; // the first list flag
     bool totalsRow; // the second list flag
     XlString name;
@@ -149,6 +150,9 @@ public:
     ~XlListTable() override {}
     // An empty holder throws 1004.
     void append(ChAutoPtr<XlList> list) { pushBack(list); }
+    // The bodies of the sheet's LIST12 records (0x0877: a list's style, its
+    // display name), wherever they stand in the sheet, in order.
+    std::vector<std::vector<unsigned char>> list12;
 };
 
 // With the stream at a 0x0872 header: clears the table and reads every list

@@ -1061,7 +1061,8 @@ bool XlParserVisitor::visit(XlList& r)
     ZV_BODY(r);
     b.skip(4);
     b.ref(r.range);
-    b.skip(31);
+    b.skip(27);
+    r.id = b.u32();
     r.headerRow = b.u32() & 1u;
     r.totalsRow = b.u32() & 1u;
     b.skip(12);

@@ -712,6 +712,14 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
                     if (const zvstring* column = FindAttribute(c.second, u"name"))
                         AppendUnescapedXstring(kept.columns.back(), *column);
                 }
+        // Its filter's columns, from the table's first column.
+        if (filter)
+            for (const XmlNode::Child& c : filter->Children())
+            {
+                SheetFeatures::FilterColumn column;
+                if (noteNamed(c, u"filterColumn") && XlsxSheetFeatures::ReadFilterColumn(c.second, column))
+                    kept.filterColumns.push_back(column);
+            }
         if (const XmlNode* style = noteChild(table, u"tableStyleInfo"))
         {
             if (const zvstring* styleName = FindAttribute(*style, u"name"))

@@ -931,6 +931,40 @@ void appendEscaped(std::string& out, const CsString& text)
         }
 }
 
+// A filtered column of a table's filter as its filterColumn element: the
+// values picked or the conditions; empty for one the element cannot hold
+// (past the table's count of columns, no condition or more than two).
+std::string filterColumnText(const SheetFeatures::FilterColumn& column, int count)
+{
+    if (column.column < 0 || column.column >= count || column.conditions.empty() || column.conditions.size() > 2)
+        return std::string();
+    std::string out = "<filterColumn colId=\"" + std::to_string(column.column) + "\">";
+    if (column.picked)
+    {
+        out += "<filters>";
+        for (const SheetFeatures::FilterCondition& c : column.conditions)
+        {
+            out += "<filter val=\"";
+            appendEscaped(out, escapedText(c.value));
+            out += "\"/>";
+        }
+        return out + "</filters></filterColumn>";
+    }
+    out += column.joinAnd && column.conditions.size() == 2 ? "<customFilters and=\"1\">" : "<customFilters>";
+    for (const SheetFeatures::FilterCondition& c : column.conditions)
+    {
+        if (c.comparison < 1 || c.comparison > 6)
+            return std::string();
+        out += "<customFilter";
+        if (c.comparison != SheetFeatures::FilterCondition::EEqual)
+            out += " operator=\"" + ToUtf8(zvstring(kFilterComparisons[c.comparison])) + "\"";
+        out += " val=\"";
+        appendEscaped(out, escapedText(c.value));
+        out += "\"/>";
+    }
+    return out + "</customFilters></filterColumn>";
+}
+
 } // namespace
 
 std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int id)
@@ -951,7 +985,11 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
         TB_Engine::TSheetArea filtered = table.area;
         if (table.totalsRow && filtered.lastRow > filtered.firstRow)
             --filtered.lastRow;
-        out += "<autoFilter ref=\"" + ToUtf8(refOfArea(filtered)) + "\"/>";
+        out += "<autoFilter ref=\"" + ToUtf8(refOfArea(filtered)) + "\"";
+        std::string columns;
+        for (const SheetFeatures::FilterColumn& column : table.filterColumns)
+            columns += filterColumnText(column, static_cast<int>(table.columns.size()));
+        out += columns.empty() ? "/>" : ">" + columns + "</autoFilter>";
     }
     out += "<tableColumns count=\"" + std::to_string(table.columns.size()) + "\">";
     for (size_t k = 0; k < table.columns.size(); ++k)
@@ -2009,6 +2047,11 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
 bool XlsxSheetFeatures::AreaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)
 {
     return areaOfRef(ref, area);
+}
+
+bool XlsxSheetFeatures::ReadFilterColumn(const XmlNode& node, SheetFeatures::FilterColumn& column)
+{
+    return readFilterColumn(node, column);
 }
 
 XlsxSheetFeatures::Renames XlsxSheetFeatures::SheetRenames(const TB_Engine::CWorkbook& workbook)

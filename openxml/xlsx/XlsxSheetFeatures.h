@@ -52,6 +52,9 @@ public:
     static int FirstDifferentialFormat(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet);
     // The area of a reference ("B2" or "B2:C4"); false for anything else.
     static bool AreaOfRef(const ORX::zvstring& ref, TB_Engine::TSheetArea& area);
+    // A filterColumn element of an autoFilter (the sheet's or a table's) in
+    // the form's terms; false for a filter the form does not hold.
+    static bool ReadFilterColumn(const ORX::OfficeOpenXML::XmlNode& node, TB_Engine::SheetFeatures::FilterColumn& column);
     // The relationships of the part Write makes: one for each hyperlink
     // with a target, numbered as Write numbers them.
     static void WriteRelationships(const TB_Engine::SheetFeatures& layout,

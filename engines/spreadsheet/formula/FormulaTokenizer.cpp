@@ -9,6 +9,7 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -484,7 +485,9 @@ int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned pos
     CsString book;
     book.append(text + bookStart, at - bookStart);
     ++at;
-    CsString sheet;
+    // One sheet, or a span of them ("First:Last"), as one 3-D entry.
+    CsString sheet, lastSheet;
+    bool span = false;
     for (; at < end; ++at)
     {
         if (quoted && text[at] == '\'')
@@ -493,12 +496,17 @@ int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned pos
                 return -1;
             ++at;
         }
+        else if (text[at] == ':' && !span)
+        {
+            span = true;
+            continue;
+        }
         else if (!quoted && (text[at] == ':' || text[at] == '\'' || text[at] == '[' || text[at] == ']' ||
                              text[at] == ' ' || text[at] == ListSeparator() || isOperator(text[at])))
             return -1;
-        sheet.append(text[at]);
+        (span ? lastSheet : sheet).append(text[at]);
     }
-    if (sheet.m_ulCount == 0)
+    if (sheet.m_ulCount == 0 || (span && lastSheet.m_ulCount == 0))
         return -1;
     BookLinkTable& links = m_sheet->Workbook().LinkTable();
     int number = 0;
@@ -507,8 +515,11 @@ int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned pos
                      ? number * 10 + (book.m_pBuffer[i] - '0')
                      : -1;
     const int link = number > 0 ? links.ExternalBookLink(number) : links.ExternalBookNamed(book);
-    const int index = link < 0 ? -1 : links.ExternalSheetIndex(link, sheet);
-    return index < 0 ? -1 : links.AddOrFindExternalSheets(link, index, index);
+    const int first = link < 0 ? -1 : links.ExternalSheetIndex(link, sheet);
+    const int last = !span ? first : link < 0 ? -1 : links.ExternalSheetIndex(link, lastSheet);
+    if (first < 0 || last < 0)
+        return -1;
+    return links.AddOrFindExternalSheets(link, std::min(first, last), std::max(first, last));
 }
 
 // Two sheets in one pair of quotes ('First:Last'!A1): the first sheet, with

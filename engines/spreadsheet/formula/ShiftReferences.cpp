@@ -452,7 +452,22 @@ bool ShiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit)
             table.columns.insert(table.columns.begin() + static_cast<std::ptrdiff_t>(at) + k, name);
         }
     }
-    return ShiftArea(a, edit, kMaxRow, kMaxCol);
+    const int firstColumn = a.firstColumn;
+    if (!ShiftArea(a, edit, kMaxRow, kMaxCol))
+        return false;
+    // A filtered column goes with its column, and is counted from the
+    // table's first column again.
+    std::vector<SheetFeatures::FilterColumn> filtered;
+    for (SheetFeatures::FilterColumn& f : table.filterColumns)
+    {
+        int column = firstColumn + f.column;
+        if (!ShiftLine(column, edit, kMaxCol) || column < a.firstColumn || column > a.lastColumn)
+            continue;
+        f.column = column - a.firstColumn;
+        filtered.push_back(f);
+    }
+    table.filterColumns = filtered;
+    return true;
 }
 
 namespace {

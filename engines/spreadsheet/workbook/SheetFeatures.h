@@ -138,6 +138,9 @@ struct SheetFeatures
         // columns' formats it takes; none without a style.
         CsString styleName;
         bool firstColumn = false, lastColumn = false, rowStripes = false, columnStripes = false;
+        // The columns its filter (in the header row) filters, from the
+        // table's first column, as the autofilter's.
+        std::vector<FilterColumn> filterColumns;
     };
     std::vector<Table> tables;
 

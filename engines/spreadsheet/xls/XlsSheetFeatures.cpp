@@ -750,6 +750,117 @@ XlDoper* filterDoper(const SheetFeatures::FilterCondition& c)
     return d.release();
 }
 
+// A filtered column of an AUTOFILTER record (or of a table's field) in
+// the form's terms, as column (from the area's first) of an area width + 1
+// columns wide; false for a filter the form does not hold (a top 10, a
+// condition on truth values, errors or blanks).
+bool filterColumnOf(const XlAutoFilterData& f, int column, int width, SheetFeatures::FilterColumn& out)
+{
+    out = SheetFeatures::FilterColumn();
+    out.column = column;
+    out.joinAnd = !f.joinOr;
+    bool kept = !f.topN && column >= 0 && column <= width;
+    for (const XlDoper* d : {f.firstCondition, f.secondCondition})
+    {
+        if (!d || d->valueType == 0)
+            continue;
+        SheetFeatures::FilterCondition c;
+        if (d->comparison < 1 || d->comparison > 6 || !filterValue(*d, c.value))
+            kept = false;
+        c.comparison = static_cast<SheetFeatures::FilterCondition::Comparison>(d->comparison);
+        out.conditions.push_back(c);
+    }
+    // Values picked from the list are equal conditions joined by or,
+    // marked simple.
+    out.picked = f.firstSimple && !out.conditions.empty() && (out.conditions.size() == 1 || (f.secondSimple && f.joinOr));
+    for (const SheetFeatures::FilterCondition& c : out.conditions)
+        if (c.comparison != SheetFeatures::FilterCondition::EEqual)
+            out.picked = false;
+    if (out.picked)
+        out.joinAnd = false;
+    return kept && !out.conditions.empty();
+}
+
+// The AUTOFILTER record of a filtered column of an area count columns
+// wide; null for one the record cannot hold.
+std::unique_ptr<XlAutoFilter> filterRecord(const SheetFeatures::FilterColumn& column, int count)
+{
+    if (column.column < 0 || column.column >= count || column.conditions.empty() || column.conditions.size() > 2)
+        return nullptr;
+    for (const SheetFeatures::FilterCondition& c : column.conditions)
+        if (c.comparison < 1 || c.comparison > 6 || (column.picked && c.comparison != 2))
+            return nullptr;
+    XlHeader header(0x009E, 0, 0);
+    std::unique_ptr<XlAutoFilter> f(new XlAutoFilter(header));
+    f->columnIndex = static_cast<uint16_t>(column.column);
+    f->joinOr = column.picked || !column.joinAnd ? 1 : 0;
+    if (column.conditions.size() == 1)
+        f->joinOr = 0;
+    f->firstSimple = column.picked ? 1 : 0;
+    f->secondSimple = column.picked && column.conditions.size() == 2 ? 1 : 0;
+    f->setFirstCondDoper(filterDoper(column.conditions[0]));
+    if (column.conditions.size() == 2)
+        f->setSecondCondDoper(filterDoper(column.conditions[1]));
+    else
+        f->setSecondCondDoper(new XlDoper);
+    f->secondCondition->comparison = column.conditions.size() == 2 ? column.conditions[1].comparison : 0;
+    return f;
+}
+
+// An AUTOFILTER record's body as a table's field holds it: the column,
+// the options, both conditions (a number or the length of a text), then
+// the texts, each with its option byte.
+std::vector<unsigned char> filterBody(const XlAutoFilter& f)
+{
+    std::vector<unsigned char> b;
+    const auto add16 = [&b](uint32_t v) {
+        b.push_back(static_cast<unsigned char>(v & 0xFF));
+        b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+    };
+    add16(f.columnIndex);
+    add16(f.getOptions());
+    std::vector<CsString> texts;
+    for (const XlDoper* d : {f.firstCondition, f.secondCondition})
+    {
+        const uint32_t type = d ? d->valueType : 0;
+        b.push_back(static_cast<unsigned char>(type));
+        b.push_back(static_cast<unsigned char>(d ? d->comparison : 0));
+        if (type == 4)
+        {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &d->number, sizeof bits);
+            for (int i = 0; i < 8; ++i)
+                b.push_back(static_cast<unsigned char>((bits >> (8 * i)) & 0xFF));
+        }
+        else if (type == 6)
+        {
+            b.resize(b.size() + 4, 0);
+            b.push_back(d->string ? d->stringLength : 0);
+            b.resize(b.size() + 3, 0);
+            if (d->string && d->stringLength)
+            {
+                texts.emplace_back();
+                CreateCsStringFromXlString(*d->string, texts.back());
+            }
+        }
+        else
+            b.resize(b.size() + 8, 0);
+    }
+    for (const CsString& text : texts)
+    {
+        bool wide = false;
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            wide = wide || text.m_pBuffer[i] > 0xFF;
+        b.push_back(wide ? 1 : 0);
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            if (wide)
+                add16(text.m_pBuffer[i]);
+            else
+                b.push_back(static_cast<unsigned char>(text.m_pBuffer[i]));
+    }
+    return b;
+}
+
 // The default palette's colours (0xRRGGBB), from index 0 on.
 std::vector<uint32_t> defaultPalette()
 {
@@ -994,29 +1105,7 @@ void XlsSheetFeatures::ReadAutoFilter(const XlNameTable& names, int sheet, const
         if (!f)
             continue;
         SheetFeatures::FilterColumn column;
-        column.column = f->columnIndex;
-        column.joinAnd = !f->joinOr;
-        bool kept = !f->topN && column.column <= width;
-        for (const XlDoper* d : {f->firstCondition, f->secondCondition})
-        {
-            if (!d || d->valueType == 0)
-                continue;
-            SheetFeatures::FilterCondition c;
-            if (d->comparison < 1 || d->comparison > 6 || !filterValue(*d, c.value))
-                kept = false;
-            c.comparison = static_cast<SheetFeatures::FilterCondition::Comparison>(d->comparison);
-            column.conditions.push_back(c);
-        }
-        // Values picked from the list are equal conditions joined by or,
-        // marked simple.
-        column.picked = f->firstSimple && !column.conditions.empty() &&
-                        (column.conditions.size() == 1 || (f->secondSimple && f->joinOr));
-        for (const SheetFeatures::FilterCondition& c : column.conditions)
-            if (c.comparison != SheetFeatures::FilterCondition::EEqual)
-                column.picked = false;
-        if (column.picked)
-            column.joinAnd = false;
-        if (kept && !column.conditions.empty())
+        if (filterColumnOf(*f, f->columnIndex, width, column))
             layout.filterColumns.push_back(column);
         else
             ++layout.filterColumnsLeftOut;
@@ -1094,29 +1183,8 @@ void XlsSheetFeatures::WriteAutoFilter(const SheetFeatures& layout, XlAutoFilter
     filters.dropDownCount = static_cast<int16_t>(layout.autoFilter.lastColumn - layout.autoFilter.firstColumn + 1);
     for (const SheetFeatures::FilterColumn& column : layout.filterColumns)
     {
-        if (column.column < 0 || column.column >= filters.dropDownCount || column.conditions.empty() ||
-            column.conditions.size() > 2)
-            continue;
-        bool known = true;
-        for (const SheetFeatures::FilterCondition& c : column.conditions)
-            known = known && c.comparison >= 1 && c.comparison <= 6 && (!column.picked || c.comparison == 2);
-        if (!known)
-            continue;
-        XlHeader header(0x009E, 0, 0);
-        std::unique_ptr<XlAutoFilter> f(new XlAutoFilter(header));
-        f->columnIndex = static_cast<uint16_t>(column.column);
-        f->joinOr = column.picked || !column.joinAnd ? 1 : 0;
-        if (column.conditions.size() == 1)
-            f->joinOr = 0;
-        f->firstSimple = column.picked ? 1 : 0;
-        f->secondSimple = column.picked && column.conditions.size() == 2 ? 1 : 0;
-        f->setFirstCondDoper(filterDoper(column.conditions[0]));
-        if (column.conditions.size() == 2)
-            f->setSecondCondDoper(filterDoper(column.conditions[1]));
-        else
-            f->setSecondCondDoper(new XlDoper);
-        f->secondCondition->comparison = column.conditions.size() == 2 ? column.conditions[1].comparison : 0;
-        filters.appendAutoFilter(f.release());
+        if (std::unique_ptr<XlAutoFilter> f = filterRecord(column, filters.dropDownCount))
+            filters.appendAutoFilter(f.release());
     }
     filters.filterMode = filters.filters.m_count > 0 ? 1 : 0;
 }
@@ -1834,38 +1902,6 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
-void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout)
-{
-    layout.tables.clear();
-    for (uint32_t i = 0; i < lists.count(); ++i)
-    {
-        const XlList* list = lists.m_vector[i];
-        if (!list)
-            continue;
-        TB_Engine::SheetFeatures::Table table;
-        table.area.firstRow = static_cast<uint16_t>(list->range.firstRow);
-        table.area.lastRow = static_cast<uint16_t>(list->range.lastRow);
-        table.area.firstColumn = static_cast<uint16_t>(list->range.firstColumn);
-        table.area.lastColumn = static_cast<uint16_t>(list->range.lastColumn);
-        table.headerRow = list->headerRow;
-        table.totalsRow = list->totalsRow;
-        CreateCsStringFromXlString(list->name, table.name);
-        for (uint32_t k = 0; k < list->columns.count(); ++k)
-        {
-            CsString name;
-            if (list->columns.m_vector[k])
-                CreateCsStringFromXlString(list->columns.m_vector[k]->columnName, name);
-            table.columns.push_back(name);
-        }
-        const TB_Engine::TSheetArea& a = table.area;
-        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastRow > TB_Engine::kMaxRow ||
-            a.lastColumn > TB_Engine::kMaxCol || table.name.m_ulCount == 0 ||
-            table.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
-            continue;
-        layout.tables.push_back(table);
-    }
-}
-
 namespace {
 
 uint32_t u32At(const std::vector<unsigned char>& b, size_t at)
@@ -1928,6 +1964,69 @@ bool textAt(const std::vector<unsigned char>& b, size_t at, CsString* text, size
         text->append(static_cast<unsigned short>(wide ? b[at + 3 + 2 * i] | (b[at + 4 + 2 * i] << 8) : b[at + 3 + i]));
     return true;
 }
+
+} // namespace
+
+void XlsSheetFeatures::ReadTables(const XlListTable& lists, TB_Engine::SheetFeatures& layout)
+{
+    layout.tables.clear();
+    std::vector<uint32_t> listIds; // of the tables kept, in order
+    for (uint32_t i = 0; i < lists.count(); ++i)
+    {
+        const XlList* list = lists.m_vector[i];
+        if (!list)
+            continue;
+        TB_Engine::SheetFeatures::Table table;
+        table.area.firstRow = static_cast<uint16_t>(list->range.firstRow);
+        table.area.lastRow = static_cast<uint16_t>(list->range.lastRow);
+        table.area.firstColumn = static_cast<uint16_t>(list->range.firstColumn);
+        table.area.lastColumn = static_cast<uint16_t>(list->range.lastColumn);
+        table.headerRow = list->headerRow;
+        table.totalsRow = list->totalsRow;
+        CreateCsStringFromXlString(list->name, table.name);
+        const int width = static_cast<int>(list->columns.count()) - 1;
+        for (uint32_t k = 0; k < list->columns.count(); ++k)
+        {
+            CsString name;
+            const XlListColumn* column = list->columns.m_vector[k];
+            if (column)
+                CreateCsStringFromXlString(column->columnName, name);
+            table.columns.push_back(name);
+            // A field's filter, which the form holds as the autofilter's.
+            TB_Engine::SheetFeatures::FilterColumn filtered;
+            if (column && column->hasFilter && filterColumnOf(column->filter, static_cast<int>(k), width, filtered))
+                table.filterColumns.push_back(filtered);
+        }
+        const TB_Engine::TSheetArea& a = table.area;
+        if (a.firstRow > a.lastRow || a.firstColumn > a.lastColumn || a.lastRow > TB_Engine::kMaxRow ||
+            a.lastColumn > TB_Engine::kMaxCol || table.name.m_ulCount == 0 ||
+            table.columns.size() != static_cast<size_t>(a.lastColumn - a.firstColumn + 1))
+            continue;
+        layout.tables.push_back(table);
+        listIds.push_back(list->id);
+    }
+    // A list's style: its LIST12 of kind 1 (after the 12-byte header, the
+    // kind, the list's id, the flags of the parts it shows and the style's
+    // name). A list without one shows no style.
+    for (const std::vector<unsigned char>& b : lists.list12)
+    {
+        if (b.size() < 20 || (b[12] | (b[13] << 8)) != 1)
+            continue;
+        const auto at = std::find(listIds.begin(), listIds.end(), u32At(b, 14));
+        CsString name;
+        size_t end = 0;
+        if (at == listIds.end() || !textAt(b, 20, &name, end) || name.m_ulCount == 0)
+            continue;
+        TB_Engine::SheetFeatures::Table& table = layout.tables[static_cast<size_t>(at - listIds.begin())];
+        table.styleName = name;
+        table.firstColumn = b[18] & 0x01;
+        table.lastColumn = b[18] & 0x02;
+        table.rowStripes = b[18] & 0x04;
+        table.columnStripes = b[18] & 0x08;
+    }
+}
+
+namespace {
 
 // A range table's FEAT11 body taken apart where its field list lies: the
 // bytes before the list (the header, the table's data and name, the field
@@ -2238,7 +2337,25 @@ XlsSheetFeatures::WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& 
         append16(b, static_cast<uint32_t>(t->columns.size()));
         for (size_t k = 0; k < t->columns.size(); ++k)
         {
-            const TableRecord::Field f = TableRecord::newField(static_cast<uint32_t>(k + 1), t->columns[k], t->headerRow);
+            TableRecord::Field f = TableRecord::newField(static_cast<uint32_t>(k + 1), t->columns[k], t->headerRow);
+            // A filtered column's criteria (the filter's buttons are in the
+            // header row): the field's flag, the length, 2 unused bytes and
+            // an AUTOFILTER record's body after the names.
+            for (const SheetFeatures::FilterColumn& c : t->filterColumns)
+            {
+                const std::unique_ptr<XlAutoFilter> filter =
+                    t->headerRow && c.column == static_cast<int>(k)
+                        ? filterRecord(c, static_cast<int>(t->columns.size()))
+                        : nullptr;
+                if (!filter)
+                    continue;
+                const std::vector<unsigned char> body = filterBody(*filter);
+                put32(f.bytes, 24, u32At(f.bytes, 24) | 1u);
+                append32(f.bytes, static_cast<uint32_t>(body.size()));
+                append16(f.bytes, 0);
+                f.bytes.insert(f.bytes.end(), body.begin(), body.end());
+                break;
+            }
             b.insert(b.end(), f.bytes.begin(), f.bytes.end());
         }
         put32(b, 21, static_cast<uint32_t>(b.size() - table));

@@ -2037,7 +2037,10 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
             {formulas[5], formulas[5]},
             {"=[1]Data!A1+[2]Data!A1", "=[other.xlsx]Data!A1+[two.xlsx]Data!A1"},
             {"='[1]Other Sheet'!A1", "='[other.xlsx]Other Sheet'!A1"},
-            {"=SUM([OTHER.XLSX]data!A1:B2)", "=SUM([other.xlsx]Data!A1:B2)"}};
+            {"=SUM([OTHER.XLSX]data!A1:B2)", "=SUM([other.xlsx]Data!A1:B2)"},
+            // A span of the book's sheets, as one entry, its ends in order.
+            {"=SUM('[1]Data:Other Sheet'!A1)", "=SUM('[other.xlsx]Data:Other Sheet'!A1)"},
+            {"=SUM('[other.xlsx]Other Sheet:Data'!A1:B2)", "=SUM('[other.xlsx]Data:Other Sheet'!A1:B2)"}};
         for (const auto& typed : retyped)
         {
             Formula formula;
@@ -2047,7 +2050,8 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
             std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
             EXPECT_EQ(typed.second, ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount)) << typed.first;
         }
-        for (const char* refused : {"=[three.xlsx]Data!A1", "=[3]Data!A1", "=[1]Nope!A1", "=[1]Data:Other!A1"})
+        for (const char* refused : {"=[three.xlsx]Data!A1", "=[3]Data!A1", "=[1]Nope!A1", "=[1]Data:Other!A1",
+                                 "='[1]Data:'!A1"})
         {
             Formula formula;
             CsString text;

@@ -15,6 +15,10 @@ package lacks, the second to a part that is not well-formed, the third to
 "ok.xlsx" (sheet "Data", A1 4); sheet "Main": A1 =[1]Data!A1 (1),
 A2 =[2]Data!A1 (2), A3 =[3]Data!A1+1 (0, stale: 5 once recalculated), A4 =[4]Data!A1 (9, no such link),
 A5 =[3]Nope!A1 (3, no such sheet)
+And links-span.xlsx: formulas over a span of another workbook's sheets
+("Data", "Mid" and "Last" of "other.xlsx", each caching A1 and B2): sheet
+"Main": A1 =SUM('[1]Data:Last'!A1) (6), A2 =SUM([1]Data:Mid!A1:B2) (33),
+A3 =COUNT('[1]Mid:Last'!B2) (2)
 Run by hand with Debian's python: /usr/bin/python3 make_external_links.py
 """
 import os
@@ -116,6 +120,34 @@ def broken():
     ])
 
 
+def span():
+    wb = (HEAD + '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Main" sheetId="1" r:id="rId1"/></sheets>'
+          '<externalReferences><externalReference r:id="rId3"/></externalReferences></workbook>' % (MAIN, REL))
+    cells = [('A1', "SUM('[1]Data:Last'!A1)", 6), ('A2', 'SUM([1]Data:Mid!A1:B2)', 33),
+             ('A3', "COUNT('[1]Mid:Last'!B2)", 2)]
+    rows = ''.join('<row r="%d"><c r="%s"><f>%s</f><v>%d</v></c></row>' % (i + 1, ref, f.replace("'", "&apos;"), v)
+                   for i, (ref, f, v) in enumerate(cells))
+    sheet = HEAD + '<worksheet xmlns="%s" xmlns:r="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, REL, rows)
+    one = external_link(["Data", "Mid", "Last"], [
+        (k, [(1, ['<cell r="A1"><v>%d</v></cell>' % (k + 1)]), (2, ['<cell r="B2"><v>%d</v></cell>' % (10 * (k + 1))])])
+        for k in range(3)])
+    return write("links-span.xlsx", [
+        ("[Content_Types].xml", content_types([
+            ("/xl/workbook.xml", CT + "sheet.main+xml"),
+            ("/xl/worksheets/sheet1.xml", CT + "worksheet+xml"),
+            ("/xl/externalLinks/externalLink1.xml", LINK_TYPE)])),
+        ("_rels/.rels", package_rels()),
+        ("xl/workbook.xml", wb),
+        ("xl/_rels/workbook.xml.rels", rels([
+            ("rId1", REL + "/worksheet", "worksheets/sheet1.xml"),
+            ("rId3", REL + "/externalLink", "externalLinks/externalLink1.xml")])),
+        ("xl/worksheets/sheet1.xml", sheet),
+        ("xl/externalLinks/externalLink1.xml", one),
+        ("xl/externalLinks/_rels/externalLink1.xml.rels", link_rels("other.xlsx")),
+    ])
+
+
 if __name__ == "__main__":
     print(links())
     print(broken())
+    print(span())

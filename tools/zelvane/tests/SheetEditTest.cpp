@@ -1155,7 +1155,18 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "from openpyxl.worksheet.table import TableColumn\n"
         "t.tableColumns = [TableColumn(id=1, name='One'), TableColumn(id=2, name='Two')]\n"
         "ws.add_table(t)\n"
-        "wb.save(sys.argv[1])\n", dir + "/tables.xlsx"});
+        "wb.save(sys.argv[1])\n"
+        // openpyxl writes no table filter's columns: the first table's go
+        // into its part.
+        "import re, zipfile\n"
+        "parts = {i.filename: zipfile.ZipFile(sys.argv[1]).read(i.filename) for i in zipfile.ZipFile(sys.argv[1]).infolist()}\n"
+        "parts['xl/tables/table1.xml'] = re.sub(b'<autoFilter ref=\"[^\"]*\"/>',\n"
+        "    b'<autoFilter ref=\"A1:C5\"><filterColumn colId=\"0\"><filters><filter val=\"item1\"/><filter val=\"item3\"/>'\n"
+        "    b'</filters></filterColumn><filterColumn colId=\"2\"><customFilters and=\"1\"><customFilter operator=\"greaterThan\"'\n"
+        "    b' val=\"2\"/><customFilter operator=\"lessThanOrEqual\" val=\"6\"/></customFilters></filterColumn></autoFilter>',\n"
+        "    parts['xl/tables/table1.xml'], count=1)\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for name, data in parts.items(): z.writestr(name, data)\n", dir + "/tables.xlsx"});
     ASSERT_EQ(0, made.status) << made.err;
     for (const std::vector<std::string>& step :
          {std::vector<std::string>{"xls-save", dir + "/tables.xlsx", dir + "/tables.xls"},
@@ -1178,12 +1189,22 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
         "import sys, openpyxl\n"
         "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
         "for t in sorted(ws.tables.values(), key=lambda t: t.ref):\n"
-        "    print(t.name, t.ref, t.headerRowCount, t.totalsRowCount, ','.join(c.name for c in t.tableColumns))\n"
+        "    s = t.tableStyleInfo\n"
+        "    style = [s.name] + [int(bool(v)) for v in (s.showFirstColumn, s.showLastColumn, s.showRowStripes,\n"
+        "        s.showColumnStripes)] if s else []\n"
+        "    print(t.name, t.ref, t.headerRowCount, t.totalsRowCount, ','.join(c.name for c in t.tableColumns), *style)\n"
+        "    for f in t.autoFilter.filterColumn if t.autoFilter else []:\n"
+        "        c = f.customFilters\n"
+        "        print(' ', f.colId, *(f.filters.filter if f.filters else [c._and] + [(x.operator, x.val) for x in c.customFilter]))\n"
         "cells = lambda path: [[c.value for c in r] for r in openpyxl.load_workbook(path)['Data'].iter_rows()]\n"
         "print(cells(sys.argv[2]) == cells(sys.argv[3]))\n",
         dir + "/back.xlsx", dir + "/tables.xlsx", lo});
     ASSERT_EQ(0, read.status) << read.err;
-    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price\nBare A8:B9 0 None One,Two\nТаб E1:F3 1 None Größe,Ж\nTrue\n",
+    // The tables' styles come back from the .xls's LIST12 records, a
+    // filter's columns from its fields.
+    EXPECT_EQ("Stock A1:C6 1 1 Name,Qty,Price TableStyleMedium9 1 0 1 0\n  0 item1 item3\n"
+              "  2 True ('greaterThan', '2') ('lessThanOrEqual', '6')\nBare A8:B9 0 None One,Two\n"
+              "Таб E1:F3 1 None Größe,Ж TableStyleLight1 0 0 0 1\nTrue\n",
               read.out);
 }
 
@@ -1305,6 +1326,46 @@ TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
                   "xlrd: values [1.0, 2.0, 5.0, 9.0, 3.0]\n"
                   "libreoffice: links.xlsx " + formulas + "libreoffice: links.xls " + formulas +
                   "libreoffice: back.xlsx " + formulas + "libreoffice: broken.xls [ok.xlsx#$Data.A1]+1\n",
+              r.out);
+}
+
+// Formulas over a span of another workbook's sheets ('[1]Data:Last'!A1)
+// compile to one entry naming the span, keep the values the file cached
+// and go into an .xlsx, an .xls and back: openpyxl reads the formulas and
+// values, xlrd the entries spanning the sheets, LibreOffice the spans. They
+// were kept as text before.
+TEST(SheetEdit, SpansOfAnotherWorkbooksSheetsGoThroughEveryKind)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-spans");
+    const std::string source = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/links-span.xlsx";
+    const std::string none = writeScript(dir, "none.txt", "");
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"sheet-edit", source, dir + "/span.xlsx", none},
+          std::vector<std::string>{"sheet-edit", source, dir + "/span.xls", none, "--as", "xls"},
+          std::vector<std::string>{"sheet-edit", dir + "/span.xls", dir + "/back.xlsx", none, "--as", "xlsx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[2] << ": " << r.err;
+    }
+    const HostResult r = runProgram(ZV_PYTHON, {kData + "external_links_check.py", dir + "/span.xlsx",
+                                                dir + "/span.xls", dir + "/back.xlsx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string package = "openpyxl: link 1 other.xlsx Data|Mid|Last\n"
+                                "openpyxl: A1 =SUM('[1]Data:Last'!A1) 6\n"
+                                "openpyxl: A2 =SUM('[1]Data:Mid'!A1:B2) 33\n"
+                                "openpyxl: A3 =COUNT('[1]Mid:Last'!B2) 2\n";
+    const std::string formulas = "SUM([other.xlsx#$Data.A1:other.xlsx#$Last.A1]) "
+                                 "SUM([other.xlsx#$Data.A1:other.xlsx#$Mid.B2]) "
+                                 "COUNT([other.xlsx#$Mid.B2:other.xlsx#$Last.B2])\n";
+    EXPECT_EQ(package +
+                  "xlrd: books [1, 2]\n"
+                  "xlrd: sheets [(0, 0, 0), (1, 0, 0), (1, 1, 1), (1, 2, 2), (1, 0, 2), (1, 0, 1), (1, 1, 2)]\n"
+                  "xlrd: values [6.0, 33.0, 2.0]\n" +
+                  package + "libreoffice: span.xlsx " + formulas + "libreoffice: span.xls " + formulas +
+                  "libreoffice: back.xlsx " + formulas,
               r.out);
 }
 

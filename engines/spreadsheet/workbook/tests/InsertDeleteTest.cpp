@@ -1062,7 +1062,8 @@ TEST(ShiftSheetFeatures, MovesShrinksAndDropsAsTheCellsMove)
 // A table read from an .xls keeps one column name for each column of its
 // area: a column put in inside it gets the first "ColumnN" free (letter
 // case aside), a deleted one takes its name; a deleted header or totals
-// row leaves the table without one, and deleting it whole removes it.
+// row leaves the table without one, and deleting it whole removes it. A
+// filtered column moves with its column and goes with it.
 TEST(ShiftSheetFeatures, TablesKeepAColumnNameForEachColumn)
 {
     SheetFeatures base;
@@ -1072,6 +1073,12 @@ TEST(ShiftSheetFeatures, TablesKeepAColumnNameForEachColumn)
     t.totalsRow = true;
     for (const char* c : {"A", "column1", "C"})
         t.columns.push_back(zvrecalc::text(c));
+    // Its filter's columns ("f1" for column1) go with theirs.
+    for (const int c : {1, 2})
+    {
+        t.filterColumns.emplace_back();
+        t.filterColumns.back().column = c;
+    }
     base.tables.push_back(t);
     const auto describe = [](const SheetFeatures& f) {
         std::string out;
@@ -1082,6 +1089,8 @@ TEST(ShiftSheetFeatures, TablesKeepAColumnNameForEachColumn)
                    (k.headerRow ? " header" : "") + (k.totalsRow ? " totals" : "");
             for (const CsString& c : k.columns)
                 out += " " + std::string(c.m_pBuffer, c.m_pBuffer + c.m_ulCount);
+            for (const SheetFeatures::FilterColumn& c : k.filterColumns)
+                out += " f" + std::to_string(c.column);
         }
         return out;
     };
@@ -1090,12 +1099,12 @@ TEST(ShiftSheetFeatures, TablesKeepAColumnNameForEachColumn)
         SheetLineEdit edit;
         const char* after;
     } cases[] = {
-        {{false, false, 2, 1}, "1 7 1 4 header totals A Column2 column1 C"},
-        {{false, false, 1, 2}, "1 7 3 5 header totals A column1 C"},
-        {{false, true, 2, 1}, "1 7 1 2 header totals A C"},
-        {{true, true, 1, 1}, "1 6 1 3 totals A column1 C"},
-        {{true, true, 7, 3}, "1 6 1 3 header A column1 C"},
-        {{true, false, 4, 2}, "1 9 1 3 header totals A column1 C"},
+        {{false, false, 2, 1}, "1 7 1 4 header totals A Column2 column1 C f2 f3"},
+        {{false, false, 1, 2}, "1 7 3 5 header totals A column1 C f1 f2"},
+        {{false, true, 2, 1}, "1 7 1 2 header totals A C f1"},
+        {{true, true, 1, 1}, "1 6 1 3 totals A column1 C f1 f2"},
+        {{true, true, 7, 3}, "1 6 1 3 header A column1 C f1 f2"},
+        {{true, false, 4, 2}, "1 9 1 3 header totals A column1 C f1 f2"},
         {{true, true, 0, 9}, ""},
     };
     for (const Case& k : cases)
