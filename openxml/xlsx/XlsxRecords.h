@@ -103,7 +103,7 @@ public:
         uint32_t values = 0;  // their values
         uint32_t gradient = 0;
     };
-    // By engine cell-format index: the first file format that became it.
+    // By the key the engine's cell formats carry (TCellFormat::keptLook).
     std::map<uint32_t, FormatExtras> formatExtras;
     // The leaves of a font the engine has no field for (-1: absent), by
     // engine font index.

@@ -9,6 +9,7 @@
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxRecords.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -595,6 +596,16 @@ private:
     TCellFormat& m_format;
 };
 
+// Keys of kept cell-format extras, unique in the process (0 is none).
+uint32_t NewKeptLookKey()
+{
+    static std::atomic<uint32_t> last{0};
+    uint32_t key = ++last;
+    while (key == 0)
+        key = ++last;
+    return key;
+}
+
 // A hash of fields a cell format's equality compares (formats that are
 // equal hash alike; colours are left out).
 uint64_t FormatHash(const TCellFormat& f)
@@ -605,7 +616,7 @@ uint64_t FormatHash(const TCellFormat& f)
                               static_cast<int64_t>(f.rightBorderStyle),    static_cast<int64_t>(f.topBorderStyle),
                               static_cast<int64_t>(f.bottomBorderStyle),   f.rotation,
                               f.indent,            f.isStyle ? 1 : 0,      f.wrapText ? 1 : 0,
-                              f.locked ? 1 : 0};
+                              f.locked ? 1 : 0,    f.keptLook};
     uint64_t h = 14695981039346656037ull;
     for (const int64_t v : fields)
         h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull;
@@ -694,6 +705,7 @@ public:
     void FinishChildren(const ORX::OfficeOpenXML::XmlName&) override
     {
         BookOpaqueFilterData* record = Record(m_workbook);
+        m_format.keptFill = m_extras.gradient != 0;
         if (m_style)
         {
             if (record)
@@ -707,14 +719,16 @@ public:
 private:
     typedef BookOpaqueFilterData::FormatExtras Extras;
 
-    // The engine format equal to this one whose kept extras are equal too,
-    // else a new one: a cell format that differs only in its gradient, quote
-    // prefix or named style keeps its own engine format, so that none of them
+    // The engine format equal to this one, its kept extras named by the
+    // format's key, else a new one: a cell format that differs only in its
+    // gradient, quote prefix or named style keeps its own engine format, and
+    // the formats an edit derives from it keep the key, so that none of them
     // is lost on save.
     uint32_t addWithExtras(BookOpaqueFilterData& record)
     {
         ORX::TB_Engine::TCellFormatTable& table = m_workbook.CellFormatTable();
-        const bool plain = !(m_extras.hasXfId || m_extras.present || m_extras.gradient);
+        if (m_extras.hasXfId || m_extras.present || m_extras.gradient)
+            m_format.keptLook = keyOf(record);
         // A built-in format written by a save reads back without what a
         // cellXfs entry cannot hold (its style flag, parent, unused border
         // colours). At its own position it is that built-in format again, so
@@ -722,35 +736,36 @@ private:
         // keeps every cell's index.
         const int position = static_cast<int>(m_indices.cellFormats.size());
         if (position <= kLastBuiltInFormat && position < table.Count() &&
-            AsStored(table.GetLForOutput(position)) == AsStored(m_format) && sameExtras(record, position))
+            AsStored(table.GetLForOutput(position)) == AsStored(m_format))
             return static_cast<uint32_t>(position);
-        // The first equal format with equal extras, found through the hash
-        // of the formats read so far (the table only grows at its end).
+        // The first equal format, found through the hash of the formats read
+        // so far (the table only grows at its end).
         for (; m_indices.formatsIndexed < table.Count(); ++m_indices.formatsIndexed)
             m_indices.formatsByHash.emplace(FormatHash(table.GetLForOutput(m_indices.formatsIndexed)),
                                             m_indices.formatsIndexed);
         int first = -1;
         const auto candidates = m_indices.formatsByHash.equal_range(FormatHash(m_format));
         for (auto c = candidates.first; c != candidates.second; ++c)
-            if ((first < 0 || c->second < first) && table.GetLForOutput(c->second) == m_format &&
-                sameExtras(record, c->second))
+            if ((first < 0 || c->second < first) && table.GetLForOutput(c->second) == m_format)
                 first = c->second;
         if (first >= 0)
             return static_cast<uint32_t>(first);
-        const uint32_t index = static_cast<uint32_t>(table.AppendL(m_format));
-        if (!plain)
-            record.formatExtras[index] = m_extras;
-        return index;
+        return static_cast<uint32_t>(table.AppendL(m_format));
     }
 
-    bool sameExtras(const BookOpaqueFilterData& record, int index) const
+    // The key of these extras in the record: the one given to equal extras
+    // before, else a new one.
+    uint32_t keyOf(BookOpaqueFilterData& record) const
     {
-        const Extras none;
-        const auto found = record.formatExtras.find(static_cast<uint32_t>(index));
-        const Extras& theirs = found == record.formatExtras.end() ? none : found->second;
-        return theirs.hasXfId == m_extras.hasXfId && theirs.xfId == m_extras.xfId &&
-               theirs.present == m_extras.present && theirs.values == m_extras.values &&
-               theirs.gradient == m_extras.gradient;
+        const std::array<uint32_t, 5> value = {m_extras.hasXfId ? 1u : 0u, m_extras.xfId, m_extras.present,
+                                               m_extras.values, m_extras.gradient};
+        const auto found = m_indices.keptLooks.find(value);
+        if (found != m_indices.keptLooks.end())
+            return found->second;
+        const uint32_t key = NewKeptLookKey();
+        record.formatExtras[key] = m_extras;
+        m_indices.keptLooks.emplace(value, key);
+        return key;
     }
 
     // A cell format as a cellXfs entry stores it.

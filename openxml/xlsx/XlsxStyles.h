@@ -8,6 +8,7 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "openxml/xlsx/XlsxSharedStrings.h"
 
+#include <array>
 #include <cstdint>
 #include <cstddef>
 #include <map>
@@ -65,6 +66,9 @@ struct FileIndices
     // formats would take minutes); entries up to formatsIndexed are in it.
     std::unordered_multimap<uint64_t, int> formatsByHash;
     int formatsIndexed = 0;
+    // The keys given to the cell formats' kept extras in this load, by their
+    // value (named style flag and id, flags given, their values, gradient).
+    std::map<std::array<uint32_t, 5>, uint32_t> keptLooks;
     // References past the end of their table, read as the first entry.
     uint32_t badReferences = 0;
     // Palette entries past what the engine can hold, not stored.

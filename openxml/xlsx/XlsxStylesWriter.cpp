@@ -358,10 +358,12 @@ FileIndices::Borders BordersOf(const TCellFormat& format)
     return borders;
 }
 
+// The fill of a format as written: its kept gradient while no fill was set
+// in the session, else the engine's pattern.
 FileIndices::Fill FillOf(const TCellFormat& format, const FormatExtras& extras)
 {
     FileIndices::Fill fill(format);
-    fill.gradient = extras.gradient;
+    fill.gradient = format.keptFill ? extras.gradient : 0;
     return fill;
 }
 
@@ -593,12 +595,12 @@ private:
     unsigned int m_numFmtId, m_fillId, m_borderId;
 };
 
-const FormatExtras& ExtrasOf(const BookOpaqueFilterData* record, int index)
+const FormatExtras& ExtrasOf(const BookOpaqueFilterData* record, const TCellFormat& format)
 {
     static const FormatExtras kNone;
-    if (!record)
+    if (!record || !format.keptLook)
         return kNone;
-    const auto found = record->formatExtras.find(static_cast<uint32_t>(index));
+    const auto found = record->formatExtras.find(format.keptLook);
     return found == record->formatExtras.end() ? kNone : found->second;
 }
 
@@ -615,9 +617,8 @@ public:
     {
         if (m_next >= m_workbook.CellFormatTable().Count())
             return nullptr;
-        const int index = m_next++;
-        return new XfWriter(m_workbook, m_workbook.CellFormatTable().GetLForOutput(index), ExtrasOf(m_record, index),
-                            m_maps);
+        const TCellFormat& format = m_workbook.CellFormatTable().GetLForOutput(m_next++);
+        return new XfWriter(m_workbook, format, ExtrasOf(m_record, format), m_maps);
     }
 
 private:
@@ -696,7 +697,7 @@ public:
         for (int i = 0; i < formats.Count(); ++i)
         {
             const TCellFormat& format = formats.GetLForOutput(i);
-            m_maps.add(FillOf(format, ExtrasOf(m_record, i)));
+            m_maps.add(FillOf(format, ExtrasOf(m_record, format)));
             m_maps.add(BordersOf(format));
         }
         if (m_record && m_record->hasStyleFormats)

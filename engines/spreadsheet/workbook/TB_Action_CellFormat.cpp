@@ -124,7 +124,9 @@ bool ChangeBottomBorderStyle(TCellFormat& format, const TCellFormat::TBorderStyl
 
 bool ChangeCellColor(TCellFormat& format, const TB_Color& value)
 {
-    if (format.GetEffectiveCellColorID() == value)
+    // A kept fill the engine does not draw (a file's gradient) is replaced
+    // even by the colour the engine shows for it.
+    if (format.GetEffectiveCellColorID() == value && !format.keptFill)
         return false;
     format.SetEffectiveCellColorID(value);
     return true;

@@ -63,6 +63,8 @@ void TCellFormat::Clear()
     applyProtection = false;
     pivotButton = false;
     usedParts = 0;
+    keptLook = 0;
+    keptFill = false;
 }
 
 bool TCellFormat::operator==(const TCellFormat& o) const
@@ -79,7 +81,8 @@ bool TCellFormat::operator==(const TCellFormat& o) const
            parentIndex == o.parentIndex && indent == o.indent && readingOrder == o.readingOrder &&
            locked == o.locked && formulaHidden == o.formulaHidden && isStyle == o.isStyle &&
            quotePrefix == o.quotePrefix && justifyLastLine == o.justifyLastLine && shrinkToFit == o.shrinkToFit &&
-           mergeCell == o.mergeCell && applyProtection == o.applyProtection && pivotButton == o.pivotButton;
+           mergeCell == o.mergeCell && applyProtection == o.applyProtection && pivotButton == o.pivotButton &&
+           keptLook == o.keptLook && keptFill == o.keptFill;
 }
 
 void TCellFormat::SetBorderColors(const TB_Color& left, const TB_Color& right, const TB_Color& bottom,
@@ -121,6 +124,7 @@ TB_Color TCellFormat::GetEffectiveCellColorID() const
 void TCellFormat::SetEffectiveCellColorID(const TB_Color& color)
 {
     const TB_Color automatic = TB_Color::Indexed(-1);
+    keptFill = false;
     if (fillPattern == 0)
     {
         if (color != automatic)

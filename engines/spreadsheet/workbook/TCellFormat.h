@@ -71,7 +71,8 @@ public:
                                        bool shrink, bool merge, bool protection, bool pivot);
 
     // The colour the cell is painted with: the pattern colour of no fill or a
-    // solid fill, the background colour of a pattern.
+    // solid fill, the background colour of a pattern. Setting it replaces a
+    // kept fill.
     TB_Color GetEffectiveCellColorID() const;
     void SetEffectiveCellColorID(const TB_Color& color);
     bool IsDefaultEffectiveCellColor() const;
@@ -124,6 +125,15 @@ public:
         kPartsRead = 0x80
     };
     uint8_t usedParts;
+    // What a file's cell format held that the engine has no field for (a
+    // named style, flags, a gradient fill), kept so that a save still writes
+    // it after the modelled parts were edited: a key of the filter that read
+    // the file (0: none; keys are unique in the process, so a format taken
+    // into another workbook names nothing there), and whether the file's
+    // own fill still stands: setting a fill in the session replaces it.
+    // Both are part of the format's value.
+    uint32_t keptLook;
+    bool keptFill;
 };
 
 // The read policy of the cell-format table: copies of the built-in style

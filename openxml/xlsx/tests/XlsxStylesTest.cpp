@@ -406,6 +406,9 @@ TEST(XlsxStylesWrite, ReadWrittenAndReadAgain)
         a.parentIndex = b.parentIndex;
         a.isStyle = b.isStyle;
         a.applyProtection = b.applyProtection;
+        // Keys of kept extras are given afresh by every load.
+        EXPECT_EQ(a.keptLook != 0, b.keptLook != 0) << i;
+        a.keptLook = b.keptLook;
         for (TCellFormat* format : {&a, &b})
         {
             TB_Color* edges[] = {&format->leftBorderColor, &format->rightBorderColor, &format->bottomBorderColor,

@@ -286,6 +286,46 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
     }
 }
 
+// A cell whose file format holds what the engine has no field for (a
+// gradient fill, a named style) keeps it through an edit of another part of
+// its format; a fill set in the session replaces the gradient. openpyxl reads
+// the saved workbook.
+TEST(SheetEdit, EditedFormatsKeepTheirGradientAndNamedStyle)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string source = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/styles-openpyxl.xlsx";
+    const char* show = "import sys, openpyxl\n"
+                       "c = openpyxl.load_workbook(sys.argv[1]).active[sys.argv[2]]\n"
+                       "f = c.fill\n"
+                       "stops = ','.join(s.color.rgb for s in f.stop) if f.tagname == 'gradientFill' else '-'\n"
+                       "print('italic=%s bold=%s gradient=%s pattern=%s style=%s' % (c.font.i, c.font.b, stops,\n"
+                       "      getattr(f, 'patternType', None), c.style))\n";
+    const struct
+    {
+        const char *edit, *cell, *shown;
+    } cases[] = {
+        {"italic", "A18", "italic=True bold=False gradient=FF0000FF,FFFFFFFF pattern=None style=Normal"},
+        {"fill none", "A18", "italic=False bold=False gradient=- pattern=None style=Normal"},
+        {"fill 00FF00", "A18", "italic=False bold=False gradient=- pattern=solid style=Normal"},
+        {"italic", "A43", "italic=True bold=True gradient=- pattern=solid style=Heading Mine"},
+        {"align center top nowrap", "A43", "italic=False bold=True gradient=- pattern=solid style=Heading Mine"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const std::string name = "kept-" + std::to_string(n++);
+        const std::string script = writeScript(dir, name + ".txt",
+                                               std::string("active ") + c.cell + "\nselect " + c.cell + "\n" + c.edit + "\n");
+        const std::string out = dir + "/" + name + ".xlsx";
+        const HostResult r = runHost({"sheet-edit", source, out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string log = out + ".check";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", show, out, c.cell}, log)) << zvtest::readFile(log);
+        EXPECT_EQ(zvtest::readFile(log), std::string(c.shown) + "\n") << c.edit << " " << c.cell;
+    }
+}
+
 // Every step undone brings back the listing before the edits, every step
 // redone the listing after them.
 TEST(SheetEdit, UndoAndRedoReturnTheExactState)
