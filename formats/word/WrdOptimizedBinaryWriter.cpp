@@ -5,10 +5,12 @@
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 
 #include "formats/common/OcMacros.h"
+#include "formats/common/OcMark.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshDgg.h"
+#include "formats/officeart/EshObjectFactory.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShapeImageData.h"
@@ -31,6 +33,8 @@
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdStory.h"
+#include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -210,7 +214,7 @@ WrdAddedShape::WrdAddedShape(WrdAddedShape&&) noexcept = default;
 WrdAddedShape& WrdAddedShape::operator=(WrdAddedShape&&) noexcept = default;
 
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
-    : m_addedFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_groupHasBlipStore(false), m_pSource(nullptr),
+    : m_addedFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_goneCount(0), m_patriarchSeen(false), m_groupHasBlipStore(false), m_pSource(nullptr),
       m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
       m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
       m_framePropertiesCopied(false), m_routingCopied(false),
@@ -292,6 +296,11 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     m_added.clear();
     m_addedDue.clear();
     m_addedFirstId = m_addedBlipBase = 0;
+    m_goneIds.clear();
+    m_goneFound.clear();
+    m_goneCount = 0;
+    m_readOpen.clear();
+    m_patriarchSeen = false;
     m_copiedPart = 0;
     m_groupHasBlipStore = false;
     m_pSource = source;
@@ -596,8 +605,42 @@ void WrdOptimizedBinaryWriter::addMainShapes(std::vector<WrdAddedShape> shapes)
             m_added.push_back(std::move(shape));
 }
 
+void WrdOptimizedBinaryWriter::noteGoneMainShapes(const WrdFileShapeAddressTable& shapes)
+{
+    m_goneIds.clear();
+    WrdFileShapeAddressTable source;
+    source.textType = eMainText;
+    m_reader.read(source);
+    for (uint32_t i = 0; i < source.getNumberOfEntries(); ++i)
+        if (source[i].shapeId > 0)
+            m_goneIds.insert(static_cast<uint32_t>(source[i].shapeId));
+    for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
+        if (shapes[i].shapeId > 0)
+            m_goneIds.erase(static_cast<uint32_t>(shapes[i].shapeId));
+    // A text box's shape stays: its text's story names it.
+    for (TextTypeEnums boxes : {eTextBoxText, eHeaderTextBoxText}) {
+        if (m_goneIds.empty())
+            break;
+        WrdStoryTable stories(boxes);
+        m_reader.read(stories);
+        for (uint32_t i = 0; i < stories.getNumberOfStories(); ++i)
+            if (const WrdStory* story = stories.getStory(i))
+                if (story->officeArtShapeID > 0)
+                    m_goneIds.erase(static_cast<uint32_t>(story->officeArtShapeID));
+    }
+}
+
 void WrdOptimizedBinaryWriter::write(WrdFileShapeAddressTable& shapes)
 {
+    // Before the drawing is copied: the shapes it leaves out.
+    if (shapes.textType == eMainText && !m_drawingCopied) {
+        try {
+            noteGoneMainShapes(shapes);
+        } catch (const CsException&) {
+            // Tables that cannot be read: the drawing is copied whole.
+            m_goneIds.clear();
+        }
+    }
     if (m_added.empty() || shapes.textType != eMainText) {
         WrdBinaryWriter::write(shapes);
         return;
@@ -648,11 +691,15 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
         written = true;
         m_copiedPart = kind;
         m_addedDue.clear();
+        m_readOpen.clear();
+        m_patriarchSeen = false;
         // Depth first in source order; each object goes once its record is
         // read, and is released after its children.
         WrdReadDrawingObjects(m_reader, root, [this](EshObject& object) { copyEscherObject(object); });
         writeAddedObjectsDue();
         m_copiedPart = 0;
+        m_goneFound.clear();
+        m_goneCount = 0;
         if (kind == eEshDrawingGroup)
             groupCopied = true;
         else if (kind == eEshMainDocumentDrawing)
@@ -675,21 +722,120 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
         finishOfficeDrawing();
 }
 
+void WrdOptimizedBinaryWriter::findGoneShapes(EshObject& drawing)
+{
+    m_goneFound.clear();
+    m_goneCount = 0;
+    EshObjectFactory* factory = m_reader.getEshObjectFactory();
+    if (m_goneIds.empty() || !factory || drawing.isAtom() || !dynamic_cast<EshContainer*>(&drawing))
+        return;
+    EshContainer& container = static_cast<EshContainer&>(drawing);
+    // The copy's walk seeks to each child from where it stands now; the
+    // reader goes back there after looking ahead.
+    std::unique_ptr<OcMark> back(m_reader.createMark());
+    std::set<uint32_t> found;
+    uint32_t count = 0;
+    try {
+        for (uint32_t i = 0; i < container.getNumChildren(); ++i) {
+            const EshHeader* header = container.getChildHeader(static_cast<int32_t>(i));
+            if (!header || header->m_recordType != kShapeGroupType || header->m_version != EshHeader::ContainerVersion)
+                continue;
+            m_reader.seek(back.get());
+            m_reader.seek(container, i);
+            std::unique_ptr<EshObject> group(factory->createObject(header->m_recordType, header->m_version));
+            EshContainer* read = group ? dynamic_cast<EshContainer*>(group.get()) : nullptr;
+            if (!read)
+                break;
+            m_reader.read(*read);
+            std::unique_ptr<OcMark> inside(m_reader.createMark());
+            for (uint32_t k = 0; k < read->getNumChildren(); ++k) {
+                const EshHeader* child = read->getChildHeader(static_cast<int32_t>(k));
+                // As the copy's walk reads them: a child that is no record
+                // is one of the model's objects (a shape), made without a
+                // version.
+                const bool record = EshIsRecordType(child ? child->m_recordType : 0);
+                if (!child || (!record && (child->m_version == EshHeader::ContainerVersion || child->m_recordType > 28)))
+                    continue;
+                m_reader.seek(inside.get());
+                m_reader.seek(*read, k);
+                std::unique_ptr<EshObject> shape(
+                    factory->createObject(child->m_recordType, record ? child->m_version : 0));
+                // A shape is read whole; a group is a container of its own.
+                EshContentBase* content = shape ? dynamic_cast<EshContentBase*>(shape.get()) : nullptr;
+                if (!content || dynamic_cast<EshContainer*>(shape.get()))
+                    continue;
+                m_reader.read(*shape);
+                const uint32_t id = content->getContentData().getSp().getShapeId();
+                if (m_goneIds.count(id)) {
+                    found.insert(id);
+                    ++count;
+                }
+            }
+            // The patriarch group only: the first group of the drawing.
+            break;
+        }
+    } catch (const CsException&) {
+        found.clear();
+        count = 0;
+    }
+    m_reader.seek(back.get());
+    m_goneFound.swap(found);
+    m_goneCount = count;
+}
+
+bool WrdOptimizedBinaryWriter::skipGoneShape(EshObject& object)
+{
+    if (m_copiedPart != eEshMainDocumentDrawing)
+        return false;
+    // The source's drawing as read: the containers open around this object.
+    while (!m_readOpen.empty() && m_readOpen.back().first == 0)
+        m_readOpen.pop_back();
+    bool inPatriarch = false;
+    if (!m_readOpen.empty()) {
+        --m_readOpen.back().first;
+        inPatriarch = m_readOpen.back().second && m_readOpen.size() == 2;
+    }
+    const bool container = !object.isAtom() && EshIsRecordType(object.getType()) &&
+                           dynamic_cast<EshContainer*>(&object) != nullptr;
+    if (container) {
+        const bool patriarch = !m_patriarchSeen && m_readOpen.size() == 1 && object.getType() == kShapeGroupType;
+        if (patriarch)
+            m_patriarchSeen = true;
+        if (m_readOpen.empty() && object.getType() == kDrawingType)
+            findGoneShapes(object);
+        m_readOpen.push_back({object.getNumChildren(), patriarch});
+        return false;
+    }
+    if (!inPatriarch || m_goneFound.empty())
+        return false;
+    const EshContentBase* content = dynamic_cast<const EshContentBase*>(&object);
+    return content && m_goneFound.count(content->getContentData().getSp().getShapeId()) != 0;
+}
+
 void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
 {
     writeAddedObjectsDue();
-    // A container that receives added objects is written widened; the
-    // object read stays as it is, for the walk of its children.
+    if (skipGoneShape(object))
+        return;
+    // A container that receives added objects, or loses gone shapes, is
+    // written widened or narrowed; the object read stays as it is, for the
+    // walk of its children.
+    const bool changing = !m_added.empty() || m_goneCount > 0;
     std::unique_ptr<EshContainer> widened;
-    if (!m_added.empty() && !object.isAtom() && EshIsRecordType(object.getType())) {
+    if (changing && !object.isAtom() && EshIsRecordType(object.getType())) {
         const EshContainer& read = static_cast<const EshContainer&>(object);
         if (m_copiedPart == eEshDrawingGroup && read.getType() == kDrawingGroupType)
             m_groupHasBlipStore = read.getHeaderOfType(kBlipStoreType) != nullptr;
-        widened = newContainer(read.getType(), read.getNumChildren(), read.getInstance());
+        uint32_t children = read.getNumChildren();
+        // The patriarch group loses its gone shapes.
+        if (m_copiedPart == eEshMainDocumentDrawing && !m_readOpen.empty() && m_readOpen.back().second &&
+            m_goneCount <= children)
+            children -= m_goneCount;
+        widened = newContainer(read.getType(), children, read.getInstance());
         widenForAddedShapes(*widened);
         if (widened->getNumChildren() == read.getNumChildren() && widened->getInstance() == read.getInstance())
             widened.reset();
-    } else if (!m_added.empty())
+    } else if (changing)
         widenForAddedShapes(object);
     write(widened ? static_cast<EshObject&>(*widened) : object);
     WrdEshWriter* writer = eshWriter();
@@ -716,7 +862,7 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
 {
     const uint32_t n = static_cast<uint32_t>(m_added.size());
     const uint16_t type = object.getType();
-    if (m_copiedPart == eEshDrawingGroup) {
+    if (m_copiedPart == eEshDrawingGroup && n > 0) {
         if (type == kDrawingGroupType) {
             if (!m_groupHasBlipStore)
                 static_cast<EshContainer&>(object).addChild(EshHeader(0, 0, 0, 0, 0));
@@ -745,8 +891,10 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
     } else if (m_copiedPart == eEshMainDocumentDrawing) {
         if (type == kDgType) {
             EshDg& dg = static_cast<EshDg&>(object);
-            dg.setShapeCount(dg.getShapeCount() + n);
-            dg.setLastShapeId(std::max(dg.getLastShapeId(), m_addedFirstId + n - 1));
+            const uint32_t count = dg.getShapeCount();
+            dg.setShapeCount(count + n - std::min(count, m_goneCount));
+            if (n > 0)
+                dg.setLastShapeId(std::max(dg.getLastShapeId(), m_addedFirstId + n - 1));
         } else if (type == kShapeGroupType && m_addedDue.empty() && eshWriter() &&
                    eshWriter()->getOpenContainerCount() == 1) {
             EshContainer& group = static_cast<EshContainer&>(object);

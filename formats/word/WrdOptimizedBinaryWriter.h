@@ -109,6 +109,16 @@ private:
     // Writes the added objects due once the copy has left the container
     // that receives them.
     void writeAddedObjectsDue();
+    // The source's main-text shapes whose anchors the caller's table no
+    // longer holds (a floating picture cut or deleted since the source was
+    // read), text boxes left out: the copy of the drawing drops them.
+    void noteGoneMainShapes(const WrdFileShapeAddressTable& shapes);
+    // Of those, the ones the main drawing holds among the top-level shapes
+    // of its patriarch group: read ahead from the drawing container there.
+    void findGoneShapes(EshObject& drawing);
+    // Whether the object read is a gone shape, its place in the source's
+    // drawing followed as the copy reads it.
+    bool skipGoneShape(EshObject& object);
     // A drawing group or main drawing of the added shapes alone, where the
     // source has none.
     void writeNewDrawingGroup();
@@ -160,6 +170,15 @@ private:
     uint32_t m_addedBlipBase;
     int m_copiedPart;
     std::vector<std::pair<uint32_t, bool>> m_addedDue;
+    // The gone shapes' ids (from the anchor tables) and those found in the
+    // main drawing's patriarch group, which the copy leaves out; the
+    // children left to read of each container open in the source's main
+    // drawing, with whether it is that group.
+    std::set<uint32_t> m_goneIds;
+    std::set<uint32_t> m_goneFound;
+    uint32_t m_goneCount;
+    std::vector<std::pair<uint32_t, bool>> m_readOpen;
+    bool m_patriarchSeen;
     bool m_groupHasBlipStore;
     FILE* m_pSource;
     WrdParser* m_pParser;
