@@ -82,8 +82,10 @@ public:
     // new drawing when the source has none), and their anchors to the main
     // text's shape table when it is written; before the drawing is copied.
     void addMainShapes(std::vector<WrdAddedShape> shapes);
-    // The main text's shape table, the added shapes' anchors among the
-    // caller's by cp.
+    // The same for the headers' drawing and shape table.
+    void addHeaderShapes(std::vector<WrdAddedShape> shapes);
+    // The main text's or the headers' shape table, the added shapes'
+    // anchors among the caller's by cp.
     void write(WrdFileShapeAddressTable& shapes) override;
 
     // The source reader, for a caller that reads the source through it.
@@ -122,7 +124,11 @@ private:
     // A drawing group or main drawing of the added shapes alone, where the
     // source has none.
     void writeNewDrawingGroup();
-    void writeNewMainDrawing();
+    // kind: eEshMainDocumentDrawing or eEshHeaderDocumentDrawing.
+    void writeNewDrawing(int kind);
+    // The added shapes of the drawing part (main text's first, then the
+    // headers'); none for the drawing group.
+    void addedOf(int part, uint32_t& first, uint32_t& count) const;
     // The font blocks of "WordDocument" and their record table.
     void copyEmbeddedTrueTypeFonts();
     void copyFrameProperties();
@@ -162,11 +168,14 @@ private:
     void dropMacros();
 
     std::vector<WrdAddedShape> m_added;
-    // The first added shape's id, the blip store entries before the added
+    // How many of them are the main text's; the first id of the main
+    // text's and of the headers', the blip store entries before the added
     // ones, the drawing part being copied (its kind) and the containers
     // waiting for the added objects: their depth in the writer, with the
     // blip entries (true) or the shapes.
+    uint32_t m_addedMain;
     uint32_t m_addedFirstId;
+    uint32_t m_headerFirstId;
     uint32_t m_addedBlipBase;
     int m_copiedPart;
     std::vector<std::pair<uint32_t, bool>> m_addedDue;
