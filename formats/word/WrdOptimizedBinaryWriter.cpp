@@ -215,7 +215,8 @@ WrdAddedShape::WrdAddedShape(WrdAddedShape&&) noexcept = default;
 WrdAddedShape& WrdAddedShape::operator=(WrdAddedShape&&) noexcept = default;
 
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
-    : m_addedMain(0), m_addedFirstId(0), m_headerFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_goneCount(0), m_patriarchSeen(false), m_groupHasBlipStore(false), m_pSource(nullptr),
+    : m_addedMain(0), m_addedFirstId(0), m_headerFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_goneCount(0),
+      m_patriarchSeen(false), m_groupHasBlipStore(false), m_pSource(nullptr),
       m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
       m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
       m_framePropertiesCopied(false), m_routingCopied(false),
@@ -787,7 +788,8 @@ void WrdOptimizedBinaryWriter::findGoneShapes(EshObject& drawing)
                 // is one of the model's objects (a shape), made without a
                 // version.
                 const bool record = EshIsRecordType(child ? child->m_recordType : 0);
-                if (!child || (!record && (child->m_version == EshHeader::ContainerVersion || child->m_recordType > 28)))
+                if (!child ||
+                    (!record && (child->m_version == EshHeader::ContainerVersion || child->m_recordType > 28)))
                     continue;
                 m_reader.seek(inside.get());
                 m_reader.seek(*read, k);

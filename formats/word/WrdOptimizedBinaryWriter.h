@@ -26,10 +26,10 @@ class WrdEshShape;
 class WrdFileShapeAddress;
 class WrdParser;
 
-// A floating shape of the main text that the source's drawing does not hold
-// (a picture pasted or inserted since the source was read): its OfficeArt
-// shape, its picture's blip store entry (null for none) and its anchor
-// (cp and place). The writer gives it a new shape id and points its
+// A floating shape of the main text or the headers that the source's
+// drawing does not hold (a picture pasted or inserted since the source was
+// read): its OfficeArt shape, its picture's blip store entry (null for
+// none) and its anchor (cp and place). The writer gives it a new shape id and points its
 // picture at its entry.
 struct WrdAddedShape
 {

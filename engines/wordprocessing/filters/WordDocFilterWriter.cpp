@@ -896,7 +896,8 @@ void WordDocFilterWriter::UpdatePicturePositions(Scribent_DOM& document, WrdRead
         for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).PictureList())
         {
             SC_PictureProperties& run = static_cast<SC_PictureProperties&>(*base);
-            std::unique_ptr<SC_PictureAccessorKeyW2003> key(new SC_PictureAccessorKeyW2003(run.Anchor(), TextTypeOf(story)));
+            std::unique_ptr<SC_PictureAccessorKeyW2003> key(
+                new SC_PictureAccessorKeyW2003(run.Anchor(), TextTypeOf(story)));
             if (access->isAcceptable(*key))
                 run.setKey(key.release());
         }

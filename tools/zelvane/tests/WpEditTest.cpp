@@ -311,7 +311,8 @@ TEST_F(WpEdit, CutFloatingPicturesLeaveTheDrawing)
     } cases[] = {
         {"cut and pasted", "select 36 37\ncut\nselect 10 10\npaste\n", "  shapes 1024 1025 2049\n",
          {"anchor main 10 id 2049 "}},
-        {"a pasted copy cut and pasted", "select 36 37\ncopy\nselect 10 10\npaste\nselect 10 11\ncut\nselect 20 20\npaste\n",
+        {"a pasted copy cut and pasted",
+         "select 36 37\ncopy\nselect 10 10\npaste\nselect 10 11\ncut\nselect 20 20\npaste\n",
          "  shapes 1024 1025 1026 2049\n", {"anchor main 20 id 2049 ", "anchor main 37 id 1026 "}},
         {"cut and pasted twice", "select 36 37\ncut\nselect 10 10\npaste\nselect 20 20\npaste\n",
          "  shapes 1024 1025 2049 2050\n", {"anchor main 10 id 2049 ", "anchor main 20 id 2050 "}},
