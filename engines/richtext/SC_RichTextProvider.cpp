@@ -165,6 +165,57 @@ bool isShadingPattern(int32_t pattern)
     return (pattern >= 0 && pattern <= 25) || (pattern >= 35 && pattern <= 62) || pattern == 0xFFFF;
 }
 
+// Where the characters at offset take their format from, as far as a page
+// number field decides it. A page or page-count number replaces its field's
+// stored result, and LibreOffice draws it in the format of the field's
+// begin mark (the stored result's own size or font is not the number's):
+// inside such a result, formatAt becomes the begin mark and stop the
+// result's end; before one, stop is where it starts, so that no run of the
+// text before reaches into it. Otherwise formatAt stays and stop is
+// UINT32_MAX.
+void pageFieldFormat(SC_Story& story, uint32_t offset, uint32_t& formatAt, uint32_t& stop)
+{
+    formatAt = offset;
+    stop = UINT32_MAX;
+    SC_FieldsCommandList& commands = story.CommandList();
+    if (commands.size() == 0)
+        return;
+    SC_FieldsCommandList::iterator it;
+    commands.GetCommandIter(offset, it);
+    if (it == commands.end())
+        return;
+    const uint32_t anchor = (*it)->Anchor();
+    if (anchor > offset)
+    {
+        stop = anchor;
+        return;
+    }
+    // The begin mark: back from the separator before the result, over the
+    // code and the fields nested in it (a bounded walk).
+    const SC_DocumentText& text = story.GetDocText();
+    if (anchor == 0 || anchor > text.GetNumChars() || text.GetChar(anchor - 1) != 0x14)
+        return;
+    const uint32_t floor = anchor > 1024 ? anchor - 1024 : 0;
+    uint32_t depth = 0;
+    for (uint32_t at = anchor - 1; at > floor;)
+    {
+        --at;
+        const unsigned short c = text.GetChar(at);
+        if (c == 0x15)
+            ++depth;
+        else if (c == 0x13)
+        {
+            if (depth == 0)
+            {
+                formatAt = at;
+                stop = (*it)->EndPos();
+                return;
+            }
+            --depth;
+        }
+    }
+}
+
 } // namespace
 
 
@@ -347,10 +398,41 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         uint32_t length = 0;
         bool inserted = false;
         bool deleted = false;
-        SC_RunResolver::ResolveChars(m_document, m_story, offset, properties, length, inserted, deleted);
-        if (length == 1 && properties)
-            if (ORX::Smart_ptr<SC_CharacterProperties> spread = spreadIntoEmptyParagraph(offset))
-                properties = spread;
+        uint32_t formatAt = offset, stop = UINT32_MAX;
+        pageFieldFormat(story, offset, formatAt, stop);
+        SC_RunResolver::ResolveChars(m_document, m_story, formatAt, properties, length, inserted, deleted);
+        // Whether the characters are hidden text, or a tracked insertion or
+        // deletion, stays their own.
+        bool ownHidden = false;
+        if (formatAt != offset)
+        {
+            // The result's characters in the begin mark's format.
+            ORX::Smart_ptr<SC_CharacterProperties> own;
+            uint32_t ownLength = 0;
+            bool ownInserted = false, ownDeleted = false;
+            SC_RunResolver::ResolveChars(m_document, m_story, offset, own, ownLength, ownInserted, ownDeleted);
+            if (length > 0 && own && ownLength > 0)
+            {
+                length = std::min(ownLength, stop - offset);
+                ownHidden = own->GetHidden() == kPropsOn;
+                inserted = ownInserted;
+                deleted = ownDeleted;
+            }
+            else
+            {
+                properties = own;
+                length = ownLength;
+                formatAt = offset;
+            }
+        }
+        else
+        {
+            if (stop > offset && length > stop - offset)
+                length = stop - offset;
+            if (length == 1 && properties)
+                if (ORX::Smart_ptr<SC_CharacterProperties> spread = spreadIntoEmptyParagraph(offset))
+                    properties = spread;
+        }
         if (length == 0 || !properties)
         {
             // A text without its runs there: one character in the format of
@@ -494,7 +576,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // The final view: a tracked deletion is gone and an insertion is
         // ordinary text; text formatted hidden is not shown either.
         (void)inserted;
-        const bool vanished = p.GetHidden() == kPropsOn || hiddenByMark(offset);
+        const bool vanished =
+            (formatAt != offset ? ownHidden : p.GetHidden() == kPropsOn) || hiddenByMark(offset);
         const bool concealed = deleted || vanished;
 
         // A run ends where characters turn hidden or shown: shape anchors,

@@ -5,10 +5,12 @@
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 
 #include "formats/common/OcMacros.h"
+#include "formats/common/OcMark.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshDgg.h"
+#include "formats/officeart/EshObjectFactory.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShapeImageData.h"
@@ -31,6 +33,8 @@
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdStory.h"
+#include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -191,6 +195,7 @@ const uint16_t kDggType = 0xF006;
 // Shape ids come in clusters of 1024; the main text's drawing is drawing 1.
 const uint32_t kIdsPerCluster = 1024;
 const uint32_t kMainDrawingId = 1;
+const uint32_t kHeaderDrawingId = 2;
 
 // A container record of the type expecting count children.
 std::unique_ptr<EshContainer> newContainer(uint16_t type, uint32_t count, int16_t instance = 0)
@@ -210,7 +215,8 @@ WrdAddedShape::WrdAddedShape(WrdAddedShape&&) noexcept = default;
 WrdAddedShape& WrdAddedShape::operator=(WrdAddedShape&&) noexcept = default;
 
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
-    : m_addedFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_groupHasBlipStore(false), m_pSource(nullptr),
+    : m_addedMain(0), m_addedFirstId(0), m_headerFirstId(0), m_addedBlipBase(0), m_copiedPart(0), m_goneCount(0),
+      m_patriarchSeen(false), m_groupHasBlipStore(false), m_pSource(nullptr),
       m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
       m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
       m_framePropertiesCopied(false), m_routingCopied(false),
@@ -291,7 +297,13 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     m_dataCharacters.clear();
     m_added.clear();
     m_addedDue.clear();
-    m_addedFirstId = m_addedBlipBase = 0;
+    m_addedMain = 0;
+    m_addedFirstId = m_headerFirstId = m_addedBlipBase = 0;
+    m_goneIds.clear();
+    m_goneFound.clear();
+    m_goneCount = 0;
+    m_readOpen.clear();
+    m_patriarchSeen = false;
     m_copiedPart = 0;
     m_groupHasBlipStore = false;
     m_pSource = source;
@@ -591,28 +603,83 @@ void WrdOptimizedBinaryWriter::addMainShapes(std::vector<WrdAddedShape> shapes)
 {
     if (m_drawingCopied)
         throw CsException(1004);
+    // The main text's shapes go before the headers'.
+    for (WrdAddedShape& shape : shapes)
+        if (shape.shape && shape.address)
+            m_added.insert(m_added.begin() + m_addedMain++, std::move(shape));
+}
+
+void WrdOptimizedBinaryWriter::addHeaderShapes(std::vector<WrdAddedShape> shapes)
+{
+    if (m_drawingCopied)
+        throw CsException(1004);
     for (WrdAddedShape& shape : shapes)
         if (shape.shape && shape.address)
             m_added.push_back(std::move(shape));
 }
 
+void WrdOptimizedBinaryWriter::addedOf(int part, uint32_t& first, uint32_t& count) const
+{
+    const uint32_t n = static_cast<uint32_t>(m_added.size());
+    first = part == eEshHeaderDocumentDrawing ? m_addedMain : 0;
+    count = part == eEshMainDocumentDrawing ? m_addedMain : part == eEshHeaderDocumentDrawing ? n - m_addedMain : 0;
+}
+
+void WrdOptimizedBinaryWriter::noteGoneMainShapes(const WrdFileShapeAddressTable& shapes)
+{
+    m_goneIds.clear();
+    WrdFileShapeAddressTable source;
+    source.textType = eMainText;
+    m_reader.read(source);
+    for (uint32_t i = 0; i < source.getNumberOfEntries(); ++i)
+        if (source[i].shapeId > 0)
+            m_goneIds.insert(static_cast<uint32_t>(source[i].shapeId));
+    for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
+        if (shapes[i].shapeId > 0)
+            m_goneIds.erase(static_cast<uint32_t>(shapes[i].shapeId));
+    // A text box's shape stays: its text's story names it.
+    for (TextTypeEnums boxes : {eTextBoxText, eHeaderTextBoxText}) {
+        if (m_goneIds.empty())
+            break;
+        WrdStoryTable stories(boxes);
+        m_reader.read(stories);
+        for (uint32_t i = 0; i < stories.getNumberOfStories(); ++i)
+            if (const WrdStory* story = stories.getStory(i))
+                if (story->officeArtShapeID > 0)
+                    m_goneIds.erase(static_cast<uint32_t>(story->officeArtShapeID));
+    }
+}
+
 void WrdOptimizedBinaryWriter::write(WrdFileShapeAddressTable& shapes)
 {
-    if (m_added.empty() || shapes.textType != eMainText) {
+    // Before the drawing is copied: the shapes it leaves out.
+    if (shapes.textType == eMainText && !m_drawingCopied) {
+        try {
+            noteGoneMainShapes(shapes);
+        } catch (const CsException&) {
+            // Tables that cannot be read: the drawing is copied whole.
+            m_goneIds.clear();
+        }
+    }
+    uint32_t first = 0, count = 0;
+    const bool header = shapes.textType == eHeaderText;
+    if (header || shapes.textType == eMainText)
+        addedOf(header ? eEshHeaderDocumentDrawing : eEshMainDocumentDrawing, first, count);
+    if (count == 0) {
         WrdBinaryWriter::write(shapes);
         return;
     }
     // The drawing first: it gives the added shapes their ids.
-    ensureSemanticObjectOrderMaintained(eOrderMainShapes);
+    ensureSemanticObjectOrderMaintained(header ? eOrderHeaderShapes : eOrderMainShapes);
     std::vector<const WrdFileShapeAddress*> all;
     for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
         all.push_back(&shapes[i]);
-    for (const WrdAddedShape& added : m_added)
-        all.push_back(added.address.get());
+    for (uint32_t i = first; i < first + count; ++i)
+        all.push_back(m_added[i].address.get());
     std::stable_sort(all.begin(), all.end(),
                      [](const WrdFileShapeAddress* a, const WrdFileShapeAddress* b) { return a->cp < b->cp; });
     WrdFileShapeAddressTable merged;
-    merged.textType = eMainText;
+    merged.textType = shapes.textType;
     for (const WrdFileShapeAddress* address : all)
         merged.append(address->clone());
     WrdBinaryWriter::write(merged);
@@ -624,6 +691,10 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
     bool written = false;
     bool groupCopied = false;
     bool mainCopied = false;
+    bool headerCopied = false;
+    uint32_t first = 0, mainCount = 0, headerCount = 0;
+    addedOf(eEshMainDocumentDrawing, first, mainCount);
+    addedOf(eEshHeaderDocumentDrawing, first, headerCount);
     WrdEshRoot part;
     // The reader moves on with every part: drawing group, main, headers.
     for (int round = 0; source && round < 3; ++round) {
@@ -637,8 +708,8 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
         if (root.getNumChildren() == 0)
             continue;
         // Added shapes need a main drawing before the headers' one.
-        if (kind == eEshHeaderDocumentDrawing && !m_added.empty() && groupCopied && !mainCopied) {
-            writeNewMainDrawing();
+        if (kind == eEshHeaderDocumentDrawing && mainCount > 0 && groupCopied && !mainCopied) {
+            writeNewDrawing(eEshMainDocumentDrawing);
             mainCopied = true;
         }
         WrdEshRoot marker;
@@ -648,17 +719,23 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
         written = true;
         m_copiedPart = kind;
         m_addedDue.clear();
+        m_readOpen.clear();
+        m_patriarchSeen = false;
         // Depth first in source order; each object goes once its record is
         // read, and is released after its children.
         WrdReadDrawingObjects(m_reader, root, [this](EshObject& object) { copyEscherObject(object); });
         writeAddedObjectsDue();
         m_copiedPart = 0;
+        m_goneFound.clear();
+        m_goneCount = 0;
         if (kind == eEshDrawingGroup)
             groupCopied = true;
         else if (kind == eEshMainDocumentDrawing)
             mainCopied = true;
+        else
+            headerCopied = true;
     }
-    if (!m_added.empty() && !mainCopied) {
+    if ((mainCount > 0 && !mainCopied) || (headerCount > 0 && !headerCopied)) {
         // A source without a drawing group (or one the copy could not
         // widen) gets none of the added shapes: a drawing without its group
         // would name blips and ids nobody lists.
@@ -666,8 +743,12 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
             writeNewDrawingGroup();
             groupCopied = true;
         }
-        if (groupCopied) {
-            writeNewMainDrawing();
+        if (groupCopied && mainCount > 0 && !mainCopied) {
+            writeNewDrawing(eEshMainDocumentDrawing);
+            written = true;
+        }
+        if (groupCopied && headerCount > 0 && !headerCopied) {
+            writeNewDrawing(eEshHeaderDocumentDrawing);
             written = true;
         }
     }
@@ -675,21 +756,121 @@ void WrdOptimizedBinaryWriter::copyOfficeDrawings()
         finishOfficeDrawing();
 }
 
+void WrdOptimizedBinaryWriter::findGoneShapes(EshObject& drawing)
+{
+    m_goneFound.clear();
+    m_goneCount = 0;
+    EshObjectFactory* factory = m_reader.getEshObjectFactory();
+    if (m_goneIds.empty() || !factory || drawing.isAtom() || !dynamic_cast<EshContainer*>(&drawing))
+        return;
+    EshContainer& container = static_cast<EshContainer&>(drawing);
+    // The copy's walk seeks to each child from where it stands now; the
+    // reader goes back there after looking ahead.
+    std::unique_ptr<OcMark> back(m_reader.createMark());
+    std::set<uint32_t> found;
+    uint32_t count = 0;
+    try {
+        for (uint32_t i = 0; i < container.getNumChildren(); ++i) {
+            const EshHeader* header = container.getChildHeader(static_cast<int32_t>(i));
+            if (!header || header->m_recordType != kShapeGroupType || header->m_version != EshHeader::ContainerVersion)
+                continue;
+            m_reader.seek(back.get());
+            m_reader.seek(container, i);
+            std::unique_ptr<EshObject> group(factory->createObject(header->m_recordType, header->m_version));
+            EshContainer* read = group ? dynamic_cast<EshContainer*>(group.get()) : nullptr;
+            if (!read)
+                break;
+            m_reader.read(*read);
+            std::unique_ptr<OcMark> inside(m_reader.createMark());
+            for (uint32_t k = 0; k < read->getNumChildren(); ++k) {
+                const EshHeader* child = read->getChildHeader(static_cast<int32_t>(k));
+                // As the copy's walk reads them: a child that is no record
+                // is one of the model's objects (a shape), made without a
+                // version.
+                const bool record = EshIsRecordType(child ? child->m_recordType : 0);
+                if (!child ||
+                    (!record && (child->m_version == EshHeader::ContainerVersion || child->m_recordType > 28)))
+                    continue;
+                m_reader.seek(inside.get());
+                m_reader.seek(*read, k);
+                std::unique_ptr<EshObject> shape(
+                    factory->createObject(child->m_recordType, record ? child->m_version : 0));
+                // A shape is read whole; a group is a container of its own.
+                EshContentBase* content = shape ? dynamic_cast<EshContentBase*>(shape.get()) : nullptr;
+                if (!content || dynamic_cast<EshContainer*>(shape.get()))
+                    continue;
+                m_reader.read(*shape);
+                const uint32_t id = content->getContentData().getSp().getShapeId();
+                if (m_goneIds.count(id)) {
+                    found.insert(id);
+                    ++count;
+                }
+            }
+            // The patriarch group only: the first group of the drawing.
+            break;
+        }
+    } catch (const CsException&) {
+        found.clear();
+        count = 0;
+    }
+    m_reader.seek(back.get());
+    m_goneFound.swap(found);
+    m_goneCount = count;
+}
+
+bool WrdOptimizedBinaryWriter::skipGoneShape(EshObject& object)
+{
+    if (m_copiedPart != eEshMainDocumentDrawing)
+        return false;
+    // The source's drawing as read: the containers open around this object.
+    while (!m_readOpen.empty() && m_readOpen.back().first == 0)
+        m_readOpen.pop_back();
+    bool inPatriarch = false;
+    if (!m_readOpen.empty()) {
+        --m_readOpen.back().first;
+        inPatriarch = m_readOpen.back().second && m_readOpen.size() == 2;
+    }
+    const bool container = !object.isAtom() && EshIsRecordType(object.getType()) &&
+                           dynamic_cast<EshContainer*>(&object) != nullptr;
+    if (container) {
+        const bool patriarch = !m_patriarchSeen && m_readOpen.size() == 1 && object.getType() == kShapeGroupType;
+        if (patriarch)
+            m_patriarchSeen = true;
+        if (m_readOpen.empty() && object.getType() == kDrawingType)
+            findGoneShapes(object);
+        m_readOpen.push_back({object.getNumChildren(), patriarch});
+        return false;
+    }
+    if (!inPatriarch || m_goneFound.empty())
+        return false;
+    const EshContentBase* content = dynamic_cast<const EshContentBase*>(&object);
+    return content && m_goneFound.count(content->getContentData().getSp().getShapeId()) != 0;
+}
+
 void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
 {
     writeAddedObjectsDue();
-    // A container that receives added objects is written widened; the
-    // object read stays as it is, for the walk of its children.
+    if (skipGoneShape(object))
+        return;
+    // A container that receives added objects, or loses gone shapes, is
+    // written widened or narrowed; the object read stays as it is, for the
+    // walk of its children.
+    const bool changing = !m_added.empty() || m_goneCount > 0;
     std::unique_ptr<EshContainer> widened;
-    if (!m_added.empty() && !object.isAtom() && EshIsRecordType(object.getType())) {
+    if (changing && !object.isAtom() && EshIsRecordType(object.getType())) {
         const EshContainer& read = static_cast<const EshContainer&>(object);
         if (m_copiedPart == eEshDrawingGroup && read.getType() == kDrawingGroupType)
             m_groupHasBlipStore = read.getHeaderOfType(kBlipStoreType) != nullptr;
-        widened = newContainer(read.getType(), read.getNumChildren(), read.getInstance());
+        uint32_t children = read.getNumChildren();
+        // The patriarch group loses its gone shapes.
+        if (m_copiedPart == eEshMainDocumentDrawing && !m_readOpen.empty() && m_readOpen.back().second &&
+            m_goneCount <= children)
+            children -= m_goneCount;
+        widened = newContainer(read.getType(), children, read.getInstance());
         widenForAddedShapes(*widened);
         if (widened->getNumChildren() == read.getNumChildren() && widened->getInstance() == read.getInstance())
             widened.reset();
-    } else if (!m_added.empty())
+    } else if (changing)
         widenForAddedShapes(object);
     write(widened ? static_cast<EshObject&>(*widened) : object);
     WrdEshWriter* writer = eshWriter();
@@ -699,9 +880,13 @@ void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
     const uint32_t depth = writer->getOpenContainerCount();
     if (m_copiedPart == eEshDrawingGroup && type == kBlipStoreType)
         m_addedDue.push_back({depth, true});
-    else if (m_copiedPart == eEshMainDocumentDrawing && type == kShapeGroupType && depth == 2 &&
-             m_addedDue.empty())
-        m_addedDue.push_back({depth, false});
+    else if ((m_copiedPart == eEshMainDocumentDrawing || m_copiedPart == eEshHeaderDocumentDrawing) &&
+             type == kShapeGroupType && depth == 2 && m_addedDue.empty()) {
+        uint32_t first = 0, count = 0;
+        addedOf(m_copiedPart, first, count);
+        if (count > 0)
+            m_addedDue.push_back({depth, false});
+    }
     else if (m_copiedPart == eEshDrawingGroup && type == kDggType && !m_groupHasBlipStore) {
         // A group without a blip store gets one after its id table.
         std::unique_ptr<EshContainer> store = newContainer(
@@ -716,7 +901,7 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
 {
     const uint32_t n = static_cast<uint32_t>(m_added.size());
     const uint16_t type = object.getType();
-    if (m_copiedPart == eEshDrawingGroup) {
+    if (m_copiedPart == eEshDrawingGroup && n > 0) {
         if (type == kDrawingGroupType) {
             if (!m_groupHasBlipStore)
                 static_cast<EshContainer&>(object).addChild(EshHeader(0, 0, 0, 0, 0));
@@ -729,11 +914,28 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
                 dgg.addCluster(0, 0);
                 ++clusters;
             }
-            const uint32_t cluster = clusters + 1;
-            m_addedFirstId = cluster * kIdsPerCluster + 1;
-            dgg.addCluster(kMainDrawingId, n + 1);
-            dgg.setClusterCount(cluster + 1);
-            dgg.setMaxShapeId(m_addedFirstId + n);
+            // The main text's added shapes in one, the headers' in the
+            // next: each drawing's ids in clusters of its own.
+            uint32_t first = 0, mainCount = 0, headerCount = 0;
+            addedOf(eEshMainDocumentDrawing, first, mainCount);
+            addedOf(eEshHeaderDocumentDrawing, first, headerCount);
+            uint32_t last = dgg.getMaxShapeId();
+            if (mainCount > 0) {
+                const uint32_t cluster = clusters + 1;
+                m_addedFirstId = cluster * kIdsPerCluster + 1;
+                dgg.addCluster(kMainDrawingId, mainCount + 1);
+                ++clusters;
+                last = m_addedFirstId + mainCount;
+            }
+            if (headerCount > 0) {
+                const uint32_t cluster = clusters + 1;
+                m_headerFirstId = cluster * kIdsPerCluster + 1;
+                dgg.addCluster(kHeaderDrawingId, headerCount + 1);
+                ++clusters;
+                last = m_headerFirstId + headerCount;
+            }
+            dgg.setClusterCount(clusters + 1);
+            dgg.setMaxShapeId(last);
             dgg.setSavedShapeCount(dgg.getSavedShapeCount() + n);
         } else if (type == kBlipStoreType && m_addedDue.empty()) {
             EshContainer& store = static_cast<EshContainer&>(object);
@@ -742,15 +944,20 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
                 store.addChild(EshHeader(0, 0, 0, 0, 0));
             store.setInstance(static_cast<int16_t>(store.getNumChildren()));
         }
-    } else if (m_copiedPart == eEshMainDocumentDrawing) {
+    } else if (m_copiedPart == eEshMainDocumentDrawing || m_copiedPart == eEshHeaderDocumentDrawing) {
+        uint32_t first = 0, added = 0;
+        addedOf(m_copiedPart, first, added);
+        const uint32_t firstId = m_copiedPart == eEshMainDocumentDrawing ? m_addedFirstId : m_headerFirstId;
         if (type == kDgType) {
             EshDg& dg = static_cast<EshDg&>(object);
-            dg.setShapeCount(dg.getShapeCount() + n);
-            dg.setLastShapeId(std::max(dg.getLastShapeId(), m_addedFirstId + n - 1));
+            const uint32_t count = dg.getShapeCount();
+            dg.setShapeCount(count + added - std::min(count, m_goneCount));
+            if (added > 0)
+                dg.setLastShapeId(std::max(dg.getLastShapeId(), firstId + added - 1));
         } else if (type == kShapeGroupType && m_addedDue.empty() && eshWriter() &&
                    eshWriter()->getOpenContainerCount() == 1) {
             EshContainer& group = static_cast<EshContainer&>(object);
-            for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t i = 0; i < added; ++i)
                 group.addChild(EshHeader(0, 0, 0, 0, 0));
         }
     }
@@ -759,13 +966,18 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
 void WrdOptimizedBinaryWriter::writeAddedObjectsDue()
 {
     WrdEshWriter* writer = eshWriter();
-    const uint32_t n = static_cast<uint32_t>(m_added.size());
     while (writer && !m_addedDue.empty()) {
         const std::pair<uint32_t, bool> due = m_addedDue.back();
-        if (writer->getOpenContainerCount() != due.first || writer->getPendingChildCount() != static_cast<int32_t>(n))
+        // Every blip store entry; the shapes of the drawing being copied.
+        uint32_t first = 0, count = static_cast<uint32_t>(m_added.size());
+        if (!due.second)
+            addedOf(m_copiedPart, first, count);
+        if (writer->getOpenContainerCount() != due.first ||
+            writer->getPendingChildCount() != static_cast<int32_t>(count))
             return;
         m_addedDue.pop_back();
-        for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t firstId = m_copiedPart == eEshHeaderDocumentDrawing ? m_headerFirstId - first : m_addedFirstId;
+        for (uint32_t i = first; i < first + count; ++i) {
             WrdAddedShape& added = m_added[i];
             if (due.second) {
                 // A shape without a picture keeps its place with an empty
@@ -777,7 +989,7 @@ void WrdOptimizedBinaryWriter::writeAddedObjectsDue()
                 }
                 write(static_cast<EshObject&>(*added.entry));
             } else {
-                const uint32_t id = m_addedFirstId + i;
+                const uint32_t id = firstId + i;
                 added.shape->getContentData().getSp().setShapeId(id);
                 if (added.shape->getImageData().isBlipSet())
                     added.shape->getImageData().setBlip(m_addedBlipBase + i + 1);
@@ -800,8 +1012,11 @@ void WrdOptimizedBinaryWriter::writeNewDrawingGroup()
     std::unique_ptr<EshContainer> container = newContainer(kDrawingGroupType, 1);
     copyEscherObject(*container);
     std::unique_ptr<EshDgg> dgg(new EshDgg());
+    uint32_t first = 0, mainCount = 0, headerCount = 0;
+    addedOf(eEshMainDocumentDrawing, first, mainCount);
+    addedOf(eEshHeaderDocumentDrawing, first, headerCount);
     dgg->setMaxShapeId(0);
-    dgg->setSavedDrawingCount(1);
+    dgg->setSavedDrawingCount((mainCount > 0 ? 1 : 0) + (headerCount > 0 ? 1 : 0));
     dgg->setSavedShapeCount(1);
     dgg->setClusterCount(1);
     copyEscherObject(*dgg);
@@ -809,27 +1024,32 @@ void WrdOptimizedBinaryWriter::writeNewDrawingGroup()
     m_copiedPart = 0;
 }
 
-void WrdOptimizedBinaryWriter::writeNewMainDrawing()
+void WrdOptimizedBinaryWriter::writeNewDrawing(int kind)
 {
+    const bool header = kind == eEshHeaderDocumentDrawing;
+    const uint32_t firstId = header ? m_headerFirstId : m_addedFirstId;
     WrdEshRoot marker;
-    marker.setEshType(eEshMainDocumentDrawing);
+    marker.setEshType(header ? eEshHeaderDocumentDrawing : eEshMainDocumentDrawing);
     write(marker);
     EshRoot root;
     root.appendChild(kDrawingType, EshHeader::ContainerVersion);
     write(static_cast<EshObject&>(root));
-    m_copiedPart = eEshMainDocumentDrawing;
+    m_copiedPart = kind;
+    m_addedDue.clear();
+    m_readOpen.clear();
+    m_patriarchSeen = false;
     std::unique_ptr<EshContainer> drawing = newContainer(kDrawingType, 2);
     copyEscherObject(*drawing);
     std::unique_ptr<EshDg> dg(new EshDg());
-    dg->setInstance(static_cast<int16_t>(kMainDrawingId));
+    dg->setInstance(static_cast<int16_t>(header ? kHeaderDrawingId : kMainDrawingId));
     // The patriarch holds the id before the shapes'.
     dg->setShapeCount(1);
-    dg->setLastShapeId(m_addedFirstId - 1);
+    dg->setLastShapeId(firstId - 1);
     copyEscherObject(*dg);
     std::unique_ptr<EshContainer> group = newContainer(kShapeGroupType, 1);
     copyEscherObject(*group);
     std::unique_ptr<EshPatriarch> patriarch(new EshPatriarch());
-    patriarch->setShapeID(m_addedFirstId - 1);
+    patriarch->setShapeID(firstId - 1);
     copyEscherObject(*patriarch);
     writeAddedObjectsDue();
     m_copiedPart = 0;

@@ -26,10 +26,10 @@ class WrdEshShape;
 class WrdFileShapeAddress;
 class WrdParser;
 
-// A floating shape of the main text that the source's drawing does not hold
-// (a picture pasted or inserted since the source was read): its OfficeArt
-// shape, its picture's blip store entry (null for none) and its anchor
-// (cp and place). The writer gives it a new shape id and points its
+// A floating shape of the main text or the headers that the source's
+// drawing does not hold (a picture pasted or inserted since the source was
+// read): its OfficeArt shape, its picture's blip store entry (null for
+// none) and its anchor (cp and place). The writer gives it a new shape id and points its
 // picture at its entry.
 struct WrdAddedShape
 {
@@ -82,8 +82,10 @@ public:
     // new drawing when the source has none), and their anchors to the main
     // text's shape table when it is written; before the drawing is copied.
     void addMainShapes(std::vector<WrdAddedShape> shapes);
-    // The main text's shape table, the added shapes' anchors among the
-    // caller's by cp.
+    // The same for the headers' drawing and shape table.
+    void addHeaderShapes(std::vector<WrdAddedShape> shapes);
+    // The main text's or the headers' shape table, the added shapes'
+    // anchors among the caller's by cp.
     void write(WrdFileShapeAddressTable& shapes) override;
 
     // The source reader, for a caller that reads the source through it.
@@ -109,10 +111,24 @@ private:
     // Writes the added objects due once the copy has left the container
     // that receives them.
     void writeAddedObjectsDue();
+    // The source's main-text shapes whose anchors the caller's table no
+    // longer holds (a floating picture cut or deleted since the source was
+    // read), text boxes left out: the copy of the drawing drops them.
+    void noteGoneMainShapes(const WrdFileShapeAddressTable& shapes);
+    // Of those, the ones the main drawing holds among the top-level shapes
+    // of its patriarch group: read ahead from the drawing container there.
+    void findGoneShapes(EshObject& drawing);
+    // Whether the object read is a gone shape, its place in the source's
+    // drawing followed as the copy reads it.
+    bool skipGoneShape(EshObject& object);
     // A drawing group or main drawing of the added shapes alone, where the
     // source has none.
     void writeNewDrawingGroup();
-    void writeNewMainDrawing();
+    // kind: eEshMainDocumentDrawing or eEshHeaderDocumentDrawing.
+    void writeNewDrawing(int kind);
+    // The added shapes of the drawing part (main text's first, then the
+    // headers'); none for the drawing group.
+    void addedOf(int part, uint32_t& first, uint32_t& count) const;
     // The font blocks of "WordDocument" and their record table.
     void copyEmbeddedTrueTypeFonts();
     void copyFrameProperties();
@@ -152,14 +168,26 @@ private:
     void dropMacros();
 
     std::vector<WrdAddedShape> m_added;
-    // The first added shape's id, the blip store entries before the added
+    // How many of them are the main text's; the first id of the main
+    // text's and of the headers', the blip store entries before the added
     // ones, the drawing part being copied (its kind) and the containers
     // waiting for the added objects: their depth in the writer, with the
     // blip entries (true) or the shapes.
+    uint32_t m_addedMain;
     uint32_t m_addedFirstId;
+    uint32_t m_headerFirstId;
     uint32_t m_addedBlipBase;
     int m_copiedPart;
     std::vector<std::pair<uint32_t, bool>> m_addedDue;
+    // The gone shapes' ids (from the anchor tables) and those found in the
+    // main drawing's patriarch group, which the copy leaves out; the
+    // children left to read of each container open in the source's main
+    // drawing, with whether it is that group.
+    std::set<uint32_t> m_goneIds;
+    std::set<uint32_t> m_goneFound;
+    uint32_t m_goneCount;
+    std::vector<std::pair<uint32_t, bool>> m_readOpen;
+    bool m_patriarchSeen;
     bool m_groupHasBlipStore;
     FILE* m_pSource;
     WrdParser* m_pParser;

@@ -368,6 +368,10 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
         parts.addedShapes(added);
         if (!added.empty())
             writer.addMainShapes(std::move(added));
+        std::vector<WrdAddedShape> headers;
+        parts.addedHeaderShapes(headers);
+        if (!headers.empty())
+            writer.addHeaderShapes(std::move(headers));
     }
     parts.progress(3);
 

@@ -27,6 +27,8 @@ public:
     // drawing copied from it; asked once, before any text is written. The
     // default adds none.
     virtual void addedShapes(std::vector<WrdAddedShape>& /*shapes*/) {}
+    // The same for the headers' floating shapes and their drawing.
+    virtual void addedHeaderShapes(std::vector<WrdAddedShape>& /*shapes*/) {}
     // The format record (kind and language).
     virtual void format(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // Returns the number of characters written for the story.

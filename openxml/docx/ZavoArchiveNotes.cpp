@@ -2,6 +2,8 @@
 // texts (ZavoArchive::writeNotes).
 #include "openxml/docx/ZavoArchive.h"
 
+#include <deque>
+
 #include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -51,6 +53,10 @@ bool ZavoArchive::writeNotes(const zvstring& mainPart, SCEngine::WordNoteTexts& 
         SCEngine::SC_Story& story = document->MainTextStory();
         const std::map<uint32_t, const SCEngine::SC_OpaqueRun*> placeholders = FindPlaceholders(story);
         StoryContent content = CollectStoryContent(story);
+        // The .doc's bookmarks in the notes, numbered on from those of the
+        // other parts: a REF field of the main text finds them here.
+        std::deque<NamedNode> bookmarks;
+        AddDocBookmarks(story, content, bookmarks, m_bookmarkIds);
         const TextFieldMarks fields = FindTextFieldMarks(story);
         NotePlan marks;
         AddNoteStoryMarks(story, kind, written, content, marks);

@@ -12,6 +12,7 @@
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
@@ -849,6 +850,55 @@ TEST(SC_RichTextHeadersFootersProvider, FieldCodesHidden)
     }
     EXPECT_EQ("Page /3/ of /|/", shown);
     EXPECT_EQ("\x13 PAGE \x14/\x15/\x13NUMPAGES\x15/", hidden);
+}
+
+// A page number takes the place of its field's stored result and is drawn
+// in the format of the field's begin mark, as LibreOffice draws a Word
+// file's page fields: a result stored at 22 pt beside a 12 pt begin mark
+// was drawn at 22 pt where LibreOffice shows 12 pt. The result's run ends
+// with the result; a field that numbers no page keeps its result's own
+// format, and so does a result that is hidden text of its own.
+TEST(SC_RichTextProvider, PageNumberTakesItsBeginMarksFormat)
+{
+    const struct
+    {
+        const char* name;
+        bool command;
+        bool hiddenResult;
+        bool beginsFormat;
+    } cases[] = {
+        {"page field", true, false, true},
+        {"other field", false, false, false},
+        {"hidden result", true, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        // "Page " 0-4, begin mark 5, " PAGE " 6-11, separator 12, result
+        // "7" 13, end mark 14, " end" 15-18.
+        std::unique_ptr<Scribent_DOM> doc =
+            zvwp::DocumentBuilder()
+                .Paragraph(std::vector<zvwp::Run>{{"Page "}, {"\x13 PAGE \x14"}, {"7"}, {"\x15 end"}})
+                .Build();
+        SC_CharacterProperties begin;
+        begin.SetFontHeight(240);
+        setCharacterProperties(*doc, 5, begin);
+        SC_CharacterProperties result;
+        result.SetFontHeight(440);
+        if (c.hiddenResult)
+            result.SetHidden(kPropsOn);
+        setCharacterProperties(*doc, 13, result);
+        if (c.command)
+            doc->MainTextStory().CommandList().AddCommand(
+                Smart_ptr<ORX::SCEngine::SC_FieldsCommand>(new ORX::SCEngine::SC_FieldsCommand(13, 1, 1)));
+        SC_DomAdapter adapter(*doc);
+        ZV_CharFormat format;
+        EXPECT_EQ(1, adapter.GetCharRun(13, format)) << c.name;
+        EXPECT_EQ(c.beginsFormat ? 240u : 440u, format.fontSpec.size) << c.name;
+        EXPECT_EQ(c.hiddenResult, format.vanished || format.hidden) << c.name;
+        ZV_CharFormat after;
+        adapter.GetCharRun(14, after);
+        EXPECT_NE(440u, after.fontSpec.size) << c.name;
+    }
 }
 
 // The placeholder character (U+8709) in UTF-8.

@@ -143,8 +143,15 @@ public:
         // The main text's shapes that no drawing of the source holds: its
         // pictures floating since they were pasted or put back, taken at
         // their offsets in the text about to be written.
-        m_shapes.Collect(false);
+        m_shapes.Collect(m_headers);
         shapes = m_shapes.AddedShapes(0);
+    }
+    void addedHeaderShapes(std::vector<WrdAddedShape>& shapes) override
+    {
+        // The headers' floating pictures alike, for the headers' drawing
+        // (collected with the main text's).
+        if (m_headers)
+            shapes = m_shapes.AddedShapes(1);
     }
 
     void format(WrdBinaryReader&, WrdBinaryWriter& writer) override
@@ -162,7 +169,7 @@ public:
             return WrdSaveOverParts::text(story, source, writer);
         if (own == 1 && !m_headers)
             return 0;
-        WordDocFilterWriter::WriteText(m_document, writer, own, own == 0 ? &m_shapes.Anchors(0) : nullptr);
+        WordDocFilterWriter::WriteText(m_document, writer, own, &m_shapes.Anchors(own));
         return m_document.GetStory(own).GetDocText().GetNumChars();
     }
     void styles(WrdBinaryReader&, WrdBinaryWriter& writer) override
@@ -181,7 +188,7 @@ public:
         // The headers' pictures of the source come over with their data
         // blocks; those inserted since are written here.
         if (m_headers)
-            WordDocFilterWriter::WritePictures(m_document, writer, 1, &source, true);
+            WordDocFilterWriter::WritePictures(m_document, writer, 1, &source, true, &m_shapes.Anchors(1));
     }
     void sections(WrdBinaryReader&, WrdBinaryWriter& writer, uint32_t) override
     {
@@ -238,18 +245,16 @@ public:
     void shapeAnchors(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
         const int own = ownStory(story);
-        if (own == 1 && m_headers)
-            WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, own);
-        if (own != 0)
+        if (own < 0 || (own == 1 && !m_headers))
             return;
         // The floating pictures an earlier save put among the source's
         // shapes keep the anchors it gave them, at their offsets now.
         WrdFileShapeAddressTable kept;
-        const std::vector<std::pair<uint32_t, uint32_t>> saved = m_shapes.SavedShapes(0);
+        const std::vector<std::pair<uint32_t, uint32_t>> saved = m_shapes.SavedShapes(own);
         if (!saved.empty())
         {
             WrdFileShapeAddressTable read;
-            read.textType = eMainText;
+            read.textType = own == 0 ? eMainText : eHeaderText;
             source.read(read);
             for (const auto& shape : saved)
                 for (uint32_t i = 0; i < read.getNumberOfEntries(); ++i)
@@ -260,7 +265,7 @@ public:
                         break;
                     }
         }
-        WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, 0, &kept);
+        WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, own, &kept);
     }
     void bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {

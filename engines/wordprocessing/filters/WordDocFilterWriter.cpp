@@ -890,13 +890,17 @@ void WordDocFilterWriter::UpdatePicturePositions(Scribent_DOM& document, WrdRead
     SC_PictureAccessor* access = pictureAccess(document, source, own);
     if (!access)
         return;
-    for (const SC_BaseRunList::RunPtr& base : document.GetStory(0).PictureList())
-    {
-        SC_PictureProperties& run = static_cast<SC_PictureProperties&>(*base);
-        std::unique_ptr<SC_PictureAccessorKeyW2003> key(new SC_PictureAccessorKeyW2003(run.Anchor(), eMainText));
-        if (access->isAcceptable(*key))
-            run.setKey(key.release());
-    }
+    // The headers' pictures too: a floating one saved into the headers'
+    // drawing is found there, not added again by the next save.
+    for (Story_t story = 0; story < 2; ++story)
+        for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).PictureList())
+        {
+            SC_PictureProperties& run = static_cast<SC_PictureProperties&>(*base);
+            std::unique_ptr<SC_PictureAccessorKeyW2003> key(
+                new SC_PictureAccessorKeyW2003(run.Anchor(), TextTypeOf(story)));
+            if (access->isAcceptable(*key))
+                run.setKey(key.release());
+        }
 }
 
 void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,

@@ -72,9 +72,9 @@ public:
     // offsets in drawn are floating shapes of the file's drawing instead.
     static void WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source,
                               bool insertedOnly = false, const std::set<uint32_t>* drawn = nullptr);
-    // After a save: each picture run of the main story gets a .doc key of its
-    // anchor when the document's picture access (or, with a source reader,
-    // one over it) serves such keys; other runs keep their keys.
+    // After a save: each picture run of the main and header stories gets a
+    // .doc key of its anchor when the document's picture access (or, with a
+    // source reader, one over it) serves such keys; other runs keep theirs.
     static void UpdatePicturePositions(Scribent_DOM& document, WrdReader* source);
     // The floating-shape anchors of the story, at their runs' offsets, and
     // those of more (taken over), all in cp order.

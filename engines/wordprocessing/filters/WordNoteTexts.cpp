@@ -140,6 +140,18 @@ std::unique_ptr<Scribent_DOM> WordDocFilterReader::readNoteStory(TextTypeEnums t
     // Special characters one by one, as the main text's: a picture's gets
     // its picture.
     readCharacterRuns(*story, 0, type, reader, true, nullptr);
+    // The file's bookmarks in this story, at their offsets in it: a save as
+    // another format writes them with the story's text, where REF fields
+    // find them. A bookmark table that cannot be read leaves them out, not
+    // the text.
+    try
+    {
+        readBookmarks(*story, 0, type, reader);
+    }
+    catch (const CsException&)
+    {
+        story->MainTextStory().BookmarkList().clear();
+    }
     RepairRuns(*story);
     if (!removed)
         return story;

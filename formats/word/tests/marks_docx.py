@@ -36,6 +36,8 @@ def docx_marks(path):
             story = "headers"
         elif name == "word/footnotes.xml":
             story = "footnotes"
+        elif name == "word/endnotes.xml":
+            story = "endnotes"
         else:
             continue
         root = ET.fromstring(z.read(name))

@@ -38,12 +38,12 @@ TEST(DocMarksVerb, AgreesWithTheDocxExport)
         EXPECT_NE(std::string::npos, marks.out.find(expected)) << expected << "\n" << marks.out;
 }
 
-// marks.doc saved as .docx keeps the bookmarks of its main text and its
-// headers where LibreOffice's .docx export of the same source has them
-// (the same names over the same text), and LibreOffice's text of it shows
-// the REF field's bookmark text. The .doc's bookmarks were left out of the
-// .docx: its REF fields read "Error: Reference source not found". (Its
-// notes' bookmarks are not kept: the notes' text holds none.)
+// marks.doc saved as .docx keeps the bookmarks of its main text, its
+// headers and its footnotes where LibreOffice's .docx export of the same
+// source has them (the same names over the same text), and LibreOffice's
+// text of it shows the REF field's bookmark text. The .doc's bookmarks were
+// left out of the .docx: its REF fields read "Error: Reference source not
+// found".
 TEST(DocMarksVerb, DocxSaveKeepsTheBookmarks)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -59,13 +59,14 @@ TEST(DocMarksVerb, DocxSaveKeepsTheBookmarks)
                                                 "import marks_docx\n"
                                                 "ours = marks_docx.docx_marks(sys.argv[2])[0]\n"
                                                 "theirs = marks_docx.docx_marks(sys.argv[3])[0]\n"
-                                                "for story in ('main', 'headers'):\n"
+                                                "for story in ('main', 'headers', 'footnotes'):\n"
                                                 "    print(story, sorted(ours[story][0].items()) == \n"
                                                 "          sorted(theirs[story][0].items()), sorted(ours[story][0].items()))\n",
                                                 kTests, ours, theirs});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("main True")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("headers True")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("footnotes True")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("'Alpha', 'enclosed words'")) << r.out;
     const std::string text = zvtest::convertWithLibreOffice(ours, "txt", dir + "/txt");
     ASSERT_FALSE(text.empty());
@@ -73,6 +74,47 @@ TEST(DocMarksVerb, DocxSaveKeepsTheBookmarks)
     std::stringstream shown;
     shown << in.rdbuf();
     EXPECT_NE(std::string::npos, shown.str().find("see enclosed words")) << shown.str();
+    EXPECT_EQ(std::string::npos, shown.str().find("Error")) << shown.str();
+}
+
+// notemarks.doc (LibreOffice's .doc of notemarks.fodt) has a bookmark in
+// its main text, its footnote and its endnote, and REF fields to the three.
+// Saved as .docx, each note's bookmark is in its notes part over its words,
+// every bookmark id is used once across the parts, and LibreOffice shows
+// the three REF results. The notes' bookmarks were left out and their REFs
+// read "Error: Reference source not found".
+TEST(DocMarksVerb, DocxSaveKeepsTheNotesBookmarks)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docmarks-notes");
+    const std::string ours = dir + "/notemarks.docx";
+    const HostResult saved = runHost({"docx-save", kData + "notemarks.doc", ours});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                                "import sys, zipfile, re\n"
+                                                "sys.path.insert(0, sys.argv[1])\n"
+                                                "import marks_docx\n"
+                                                "marks = marks_docx.docx_marks(sys.argv[2])[0]\n"
+                                                "for story in ('main', 'footnotes', 'endnotes'):\n"
+                                                "    print(story, sorted(marks.get(story, ({},))[0].items()))\n"
+                                                "z = zipfile.ZipFile(sys.argv[2])\n"
+                                                "ids = []\n"
+                                                "for n in z.namelist():\n"
+                                                "    ids += re.findall(rb'<w:bookmarkStart w:id=\"([^\"]*)\"', z.read(n))\n"
+                                                "print('ids', len(ids), 'unique', len(set(ids)))\n",
+                                                kTests, ours});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("main [('InMain', 'main words')]")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("footnotes [('InFoot', 'footnote words')]")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("endnotes [('InEnd', 'endnote words')]")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("ids 3 unique 3")) << r.out;
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string text = zvtest::convertWithLibreOffice(ours, "txt", dir + "/txt");
+    ASSERT_FALSE(text.empty());
+    std::ifstream in(text);
+    std::stringstream shown;
+    shown << in.rdbuf();
+    EXPECT_NE(std::string::npos, shown.str().find("See footnote words and endnote words and main words."))
+        << shown.str();
     EXPECT_EQ(std::string::npos, shown.str().find("Error")) << shown.str();
 }
 

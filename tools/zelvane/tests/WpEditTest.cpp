@@ -293,4 +293,46 @@ TEST_F(WpEdit, PastedPicturesReachLibreOffice)
     }
 }
 
+// pictures.doc's floating picture (shape 1026, anchored at 36) cut and
+// pasted, or a pasted copy of it cut and pasted again, and saved over the
+// .doc: each shape of the saved drawing stands once, and each floating one
+// has its anchor. The cut shape stayed in the drawing without an anchor.
+TEST_F(WpEdit, CutFloatingPicturesLeaveTheDrawing)
+{
+    const std::string pictures = ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        // The saved drawing's shapes (the patriarch 1024 and the source's
+        // background shape 1025 first), and its anchors by cp and id.
+        const char* shapes;
+        std::vector<std::string> anchors;
+    } cases[] = {
+        {"cut and pasted", "select 36 37\ncut\nselect 10 10\npaste\n", "  shapes 1024 1025 2049\n",
+         {"anchor main 10 id 2049 "}},
+        {"a pasted copy cut and pasted",
+         "select 36 37\ncopy\nselect 10 10\npaste\nselect 10 11\ncut\nselect 20 20\npaste\n",
+         "  shapes 1024 1025 1026 2049\n", {"anchor main 20 id 2049 ", "anchor main 37 id 1026 "}},
+        {"cut and pasted twice", "select 36 37\ncut\nselect 10 10\npaste\nselect 20 20\npaste\n",
+         "  shapes 1024 1025 2049 2050\n", {"anchor main 10 id 2049 ", "anchor main 20 id 2050 "}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir + "/cut.doc";
+        const HostResult moved = edit(pictures, out, c.script, {"--as", "doc"});
+        ASSERT_EQ(0, moved.status) << moved.err;
+        const HostResult shown = runHost({"doc-pictures", out});
+        ASSERT_EQ(0, shown.status) << shown.err;
+        EXPECT_NE(std::string::npos, shown.out.find(c.shapes)) << shown.out;
+        std::vector<std::string> anchors;
+        std::istringstream lines(shown.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.compare(0, 12, "anchor main ") == 0)
+                anchors.push_back(line.substr(0, line.find(" rect ") + 1));
+        EXPECT_EQ(c.anchors, anchors) << shown.out;
+    }
+}
+
 } // namespace wp_edit_test

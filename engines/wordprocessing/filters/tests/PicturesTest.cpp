@@ -330,7 +330,9 @@ TEST(DocPicturesFilter, PicturesInsertedSinceAreSavedOverTheSource)
 // its shape with a new id after the source's, its blip in the store and
 // its anchor in the shape table, where the source has a drawing and where
 // it has none. Read back it is a floating shape of the file, not a picture
-// in the line.
+// in the line. A header's picture joins the headers' drawing (one made
+// where the source has none) with ids of its own and its anchor in the
+// headers' shape table; it stood in the line.
 TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
 {
     const std::string png = pictureBlipOf(kPicturesDoc);
@@ -342,28 +344,36 @@ TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
     const struct
     {
         const char* source;
+        Story_t story;
         uint32_t at;
-        // What the saved file's drawing holds: its shapes, and the new
-        // shape's anchor.
+        // What the saved file's drawing holds: its shapes (the headers'
+        // drawing's after "drawing header"), and the new shape's anchor.
         const char* shapes;
         const char* anchor;
     } cases[] = {
-        {ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", 20, "  shapes 1024 1025 1026 2049\n",
+        {ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", 0, 20, "  shapes 1024 1025 1026 2049\n",
          "anchor main 20 id 2049 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
-        {ZV_SOURCE_DIR "/formats/word/tests/data/text.doc", 5, "  shapes 1024 1025\n",
+        {ZV_SOURCE_DIR "/formats/word/tests/data/text.doc", 0, 5, "  shapes 1024 1025\n",
          "anchor main 5 id 1025 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
+        {ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", 1, 3, "  shapes 1024 1025 1026\ndrawing header\n",
+         "anchor headers 3 id 2049 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
+        {ZV_SOURCE_DIR "/formats/word/tests/data/heads.doc", 1, 2,
+         "drawing header\n  record F002 i0 len 170\n  shapes 1024 1025\n",
+         "anchor headers 2 id 1025 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
     };
+    // The headers' saves, for LibreOffice.
+    std::vector<std::string> headerSaves;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(std::string(c.source) + (c.story ? " header" : " main"));
         const std::string dir = zvtest::makeTempDir();
         const std::string source = dir + "/source.doc", out = dir + "/out.doc";
         std::ofstream(source, std::ios::binary) << zvtest::readFile(c.source);
         std::unique_ptr<Scribent_DOM> document = DocLoad(source);
-        const size_t before = document->MainTextStory().PictureList().size();
-        ORX::SC_Operations::SC_AddPicture()(*document, 0, SC_CursorRange(c.at, c.at), SC_CharUpdateProps(),
+        const size_t before = document->GetStory(c.story).PictureList().size();
+        ORX::SC_Operations::SC_AddPicture()(*document, c.story, SC_CursorRange(c.at, c.at), SC_CharUpdateProps(),
                                             newData());
-        SC_PictureProperties& run = *document->MainTextStory().PictureList().GetPictureFromTextOffset(c.at);
+        SC_PictureProperties& run = *document->GetStory(c.story).PictureList().GetPictureFromTextOffset(c.at);
         std::unique_ptr<SC_FloatingPicture> place(new SC_FloatingPicture);
         place->left = 1440;
         place->top = 100;
@@ -379,6 +389,8 @@ TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
         const std::string twice = dir + "/twice.doc";
         savePicturesTo(*document, out, source);
         savePicturesTo(*document, twice, out);
+        if (c.story == 1)
+            headerSaves.push_back(twice);
         for (const std::string& saved : {out, twice})
         {
             SCOPED_TRACE(saved);
@@ -398,9 +410,27 @@ TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
             EXPECT_EQ(png, report.blips.back());
             // Read back: no new picture in the line; the anchor is a shape's.
             std::unique_ptr<Scribent_DOM> again = DocLoad(saved);
-            EXPECT_EQ(before, again->MainTextStory().PictureList().size());
-            EXPECT_EQ(8, again->MainTextStory().GetDocText().GetChar(c.at));
+            EXPECT_EQ(before, again->GetStory(c.story).PictureList().size());
+            EXPECT_EQ(8, again->GetStory(c.story).GetDocText().GetChar(c.at));
         }
+    }
+    // LibreOffice floats the header's picture once, at its place (1 inch
+    // across, 100 twips down, 2160 by 1440 twips).
+    ZV_REQUIRE_TOOL("soffice");
+    for (const std::string& saved : headerSaves)
+    {
+        SCOPED_TRACE(saved);
+        const std::string odt = zvtest::convertWithLibreOffice(saved, "fodt", saved + "-lo");
+        ASSERT_FALSE(odt.empty());
+        const std::string xml = zvtest::readFile(odt);
+        const size_t from = xml.find("<office:master-styles>"), to = xml.find("</office:master-styles>");
+        ASSERT_LT(from, to);
+        const std::string headers = xml.substr(from, to - from);
+        const std::string frame = "text:anchor-type=\"char\" svg:x=\"1in\" svg:y=\"0.0693in\" svg:width=\"1.5in\" "
+                                  "svg:height=\"1in\"";
+        const size_t at = headers.find(frame);
+        EXPECT_NE(std::string::npos, at) << headers;
+        EXPECT_EQ(std::string::npos, headers.find(frame, at == std::string::npos ? 0 : at + 1)) << headers;
     }
 }
 
