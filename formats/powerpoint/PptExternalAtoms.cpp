@@ -38,6 +38,7 @@ void PptExLinkAtom::clearFields()
 {
     m_flag = false;
     m_value = 0;
+    m_otherBits = 0;
 }
 
 void PptExControlAtom::clearFields()
@@ -86,6 +87,7 @@ void PptInteractiveInfoAtom::clearFields()
     m_stopSound = false;
     m_customShowReturn = false;
     m_hyperlinkType = 0;
+    m_otherFlags = 0;
 }
 
 PPT_RECORD_ACCEPT(PptExObjListAtom)

@@ -63,12 +63,14 @@ class PptExEmbedAtom : public PptAtom
 };
 
 // A linked OLE object (type 4049): the flag is bit 0 of the first 32-bit
-// field, the value the second field.
+// field, the value the second field. The first field's other bits are kept
+// as read, so that they come back on save.
 class PptExLinkAtom : public PptAtom
 {
     PPT_EXTERNAL_ATOM(PptExLinkAtom, 0x0FD1)
     bool m_flag;
     int32_t m_value;
+    uint32_t m_otherBits; // bits 1 to 31 of the first field
 };
 
 // An OLE control (type 4091): the slide it belongs to.
@@ -119,7 +121,8 @@ class PptExHyperlinkExtraAtom : public PptAtom
 };
 
 // What happens when a shape or text range is clicked (type 4083). The three
-// bools are bits 0 to 2 of one flag byte; bit 3 is not kept.
+// bools are bits 0 to 2 of one flag byte; its bits 3 to 7 (bit 3 marks a
+// link already followed) are kept as read, so that they come back on save.
 class PptInteractiveInfoAtom : public PptAtom
 {
     PPT_EXTERNAL_ATOM(PptInteractiveInfoAtom, 0x0FF3)
@@ -132,6 +135,7 @@ class PptInteractiveInfoAtom : public PptAtom
     bool m_stopSound;
     bool m_customShowReturn;
     uint8_t m_hyperlinkType;
+    uint8_t m_otherFlags; // bits 3 to 7 of the flag byte
 };
 
 #undef PPT_EXTERNAL_ATOM

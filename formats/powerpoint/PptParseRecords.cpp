@@ -618,6 +618,7 @@ bool PptParserVisitor::visit(PptInteractiveInfoAtom& r)
         r.m_animated = bit(flags, 0);
         r.m_stopSound = bit(flags, 1);
         r.m_customShowReturn = bit(flags, 2);
+        r.m_otherFlags = static_cast<uint8_t>(flags & 0xF8u);
         get(r.m_hyperlinkType);
     }
     // Three unused bytes end the fields.
@@ -792,10 +793,12 @@ bool PptParserVisitor::visit(PptExEmbedAtom& r)
 bool PptParserVisitor::visit(PptExLinkAtom& r)
 {
     beginRead(r);
-    uint8_t flag;
-    if (get(flag))
-        r.m_flag = bit(flag, 0);
-    skipKnown(r, 3);
+    uint32_t first;
+    if (get(first))
+    {
+        r.m_flag = bit(first, 0);
+        r.m_otherBits = first & ~1u;
+    }
     get(r.m_value);
     skipKnown(r, 4);
     endRead(r);

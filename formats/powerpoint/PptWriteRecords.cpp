@@ -519,7 +519,8 @@ bool PptBinaryWriterVisitor::visit(PptInteractiveInfoAtom& r)
     putAs<uint8_t>(r.m_action);
     put(r.m_oleVerb);
     putAs<uint8_t>(r.m_jump);
-    put(static_cast<uint8_t>(bits({r.m_animated, r.m_stopSound, r.m_customShowReturn}, {0, 1, 2})));
+    put(static_cast<uint8_t>((r.m_otherFlags & 0xF8u) |
+                             bits({r.m_animated, r.m_stopSound, r.m_customShowReturn}, {0, 1, 2})));
     put(r.m_hyperlinkType);
     zeros(r, 3);
     return true;
@@ -683,8 +684,7 @@ bool PptBinaryWriterVisitor::visit(PptExEmbedAtom& r)
 
 bool PptBinaryWriterVisitor::visit(PptExLinkAtom& r)
 {
-    putAs<uint8_t>(r.m_flag);
-    zeros(r, 3);
+    put(static_cast<uint32_t>((r.m_otherBits & ~1u) | (r.m_flag ? 1u : 0u)));
     put(r.m_value);
     zeros(r, 4);
     return true;

@@ -224,12 +224,15 @@ private:
     bool m_swapped;
 };
 
+// Arrays of other shapes: the result has the larger row and column counts.
+// An array of one row serves every row and one of one column every column,
+// as the spreadsheets spread them ({1,2,3}+{10;20} is {11,12,13;21,22,23});
+// a position past an array's rows or columns is #N/A.
 class ApplyOpToMismatchingArrays : public PairingStrategy
 {
 public:
     ApplyOpToMismatchingArrays(const tArray& l, const tArray& r, int op, const FormulaInfoProvider& p)
-        : PairingStrategy(l, r, op, p), m_commonRows(std::min(l.rows(), r.rows())),
-          m_commonColumns(std::min(l.columns(), r.columns()))
+        : PairingStrategy(l, r, op, p), m_leftRows(l.rows()), m_rightRows(r.rows())
     {
         m_rows = std::max(l.rows(), r.rows());
         m_columns = std::max(l.columns(), r.columns());
@@ -238,16 +241,25 @@ public:
 protected:
     bool pair(unsigned r, unsigned c, const ConstantOperandToken*& a, const ConstantOperandToken*& b) const override
     {
-        if (r >= m_commonRows || c >= m_commonColumns)
+        unsigned lr, lc, rr, rc;
+        if (!place(r, m_leftRows, lr) || !place(c, m_leftColumns, lc) || !place(r, m_rightRows, rr) ||
+            !place(c, m_rightColumns, rc))
             return false;
-        a = left(r, c);
-        b = right(r, c);
+        a = left(lr, lc);
+        b = right(rr, rc);
         return true;
     }
 
 private:
-    unsigned m_commonRows;
-    unsigned m_commonColumns;
+    // The index in an array of n rows (or columns) that serves index i.
+    static bool place(unsigned i, unsigned n, unsigned& at)
+    {
+        at = n == 1 ? 0 : i;
+        return at < n;
+    }
+
+    unsigned m_leftRows;
+    unsigned m_rightRows;
 };
 
 } // namespace

@@ -252,6 +252,7 @@ struct NumberText
     // of English symbols.
     bool writes = false;
     std::unique_ptr<icu::DecimalFormat> format; // "#0.###############"
+    std::unique_ptr<icu::DecimalFormat> scientific; // "0.##############E+00"
     // The formatters that read numbers: any number, and integers only.
     std::unique_ptr<icu::DecimalFormat> parser[2];
     icu::UnicodeString zero;                    // the zero digit
@@ -282,6 +283,15 @@ __attribute__((noinline)) void makeFormatters(NumberText& number, bool symbolsKn
     {
         number.format.reset();
         return;
+    }
+    number.scientific = decimalFormat();
+    if (number.scientific)
+    {
+        number.scientific->applyPattern(icu::UnicodeString("0.##############E+00", -1, US_INV), status);
+        number.scientific->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+        if (U_FAILURE(status))
+            number.scientific.reset();
+        status = U_ZERO_ERROR;
     }
     const icu::DecimalFormatSymbols* used = number.format->getDecimalFormatSymbols();
     number.zero = used->getConstSymbol(icu::DecimalFormatSymbols::kZeroDigitSymbol);
@@ -733,11 +743,22 @@ int shortestDigits(double value, char (&digits)[24], int& exponent)
     return count;
 }
 
-// "#0.###############" with halves away from zero, for a finite value in a
-// locale of ASCII digits, "-" and a one-unit decimal separator: the shortest
-// digits of the value rounded to 15 decimals, as the formatter does. Writes
-// the units to out (room for kPlainDecimalRoom) and returns their count.
+// AppendNum's text for a finite value in a locale of ASCII digits, "-" and
+// a one-unit decimal separator: the shortest digits of the value, halves
+// rounded away from zero to 15 decimals or, for a value below 0.1, to 15
+// significant digits; plain from 1E-14 up to below 1E16, else in the
+// scientific form (1E-20, 1.5E+300) with 15 significant digits at most.
+// Writes the units to out (room for kPlainDecimalRoom) and returns their
+// count.
 constexpr int kPlainDecimalRoom = 400;
+// The powers of ten of the first digit that the plain form writes.
+constexpr int kPlainGreatestExponent = 15;
+constexpr int kPlainLeastExponent = -15; // exclusive
+
+template <typename Unit>
+int writePlainDecimal(Unit* out, double value, Unit point, const char* p, int count, int decimals);
+template <typename Unit>
+int roundedDecimalUnits(Unit* out, double value, Unit point);
 
 // Copies n (at most 16) digits; both sides have room for 16.
 template <typename Unit>
@@ -758,7 +779,6 @@ int plainDecimalUnits(Unit* out, double value, Unit point)
 {
     uint64_t whole = 0;
     int decimals = 0;
-    int n = 0;
     if (shortDecimal(std::fabs(value), whole, decimals))
     {
         // At most 15 decimals: the text of whole / 10^decimals as it is,
@@ -790,34 +810,53 @@ int plainDecimalUnits(Unit* out, double value, Unit point)
             *--p = static_cast<char>('0' + whole);
         }
         const int count = static_cast<int>(end - p);
-        if (value < 0)
-            out[n++] = '-';
-        const int wholeDigits = count - decimals;
-        if (wholeDigits <= 0)
-        {
-            out[n++] = '0';
-        }
-        else
-        {
-            copyDigits(out + n, p, wholeDigits);
-            n += wholeDigits;
-        }
-        if (decimals > 0)
-        {
-            out[n++] = point;
-            for (int i = wholeDigits; i < 0; ++i)
-                out[n++] = '0';
-            const int from = std::max(wholeDigits, 0);
-            copyDigits(out + n, p + from, count - from);
-            n += count - from;
-        }
-        return n;
+        // A first digit at 10^-15 is written in the scientific form below.
+        if (count - decimals - 1 > kPlainLeastExponent)
+            return writePlainDecimal(out, value, point, p, count, decimals);
     }
+    return roundedDecimalUnits(out, value, point);
+}
+
+template <typename Unit>
+int writePlainDecimal(Unit* out, double value, Unit point, const char* p, int count, int decimals)
+{
+    int n = 0;
+    if (value < 0)
+        out[n++] = '-';
+    const int wholeDigits = count - decimals;
+    if (wholeDigits <= 0)
+    {
+        out[n++] = '0';
+    }
+    else
+    {
+        copyDigits(out + n, p, wholeDigits);
+        n += wholeDigits;
+    }
+    if (decimals > 0)
+    {
+        out[n++] = point;
+        for (int i = wholeDigits; i < 0; ++i)
+            out[n++] = '0';
+        const int from = std::max(wholeDigits, 0);
+        copyDigits(out + n, p + from, count - from);
+        n += count - from;
+    }
+    return n;
+}
+
+template <typename Unit>
+int roundedDecimalUnits(Unit* out, double value, Unit point)
+{
+    int n = 0;
     char d[24];
     int exponent = 0;
     int count = shortestDigits(value, d, exponent);
-    // Digit i stands for 10^(exponent - i); keep down to 10^-15.
-    const int keep = exponent + 16;
+    // Digit i stands for 10^(exponent - i). Plain numbers of a whole part
+    // keep their digits down to 10^-15; the others keep 15 significant
+    // digits, so that a small value does not lose its digits to the
+    // decimals (0.000123456789012345 stays whole, 1E-20 does not become 0).
+    const int keep = exponent >= 0 && exponent <= kPlainGreatestExponent ? exponent + 16 : 15;
     if (keep < count)
     {
         const bool up = keep >= 0 && d[keep] >= '5';
@@ -848,9 +887,29 @@ int plainDecimalUnits(Unit* out, double value, Unit point)
         out[n++] = '0';
         return n;
     }
-    // Sign, up to 309 whole digits, the point and at most 15 decimals.
     if (value < 0)
         out[n++] = '-';
+    if (exponent > kPlainGreatestExponent || exponent <= kPlainLeastExponent)
+    {
+        // d.dddE+xx, the exponent of two digits at least, as the
+        // spreadsheets write a number too large or too small for its digits.
+        out[n++] = static_cast<Unit>(d[0]);
+        if (count > 1)
+        {
+            out[n++] = point;
+            for (int i = 1; i < count; ++i)
+                out[n++] = static_cast<Unit>(d[i]);
+        }
+        out[n++] = 'E';
+        out[n++] = exponent < 0 ? '-' : '+';
+        const int power = exponent < 0 ? -exponent : exponent;
+        if (power >= 100)
+            out[n++] = static_cast<Unit>('0' + power / 100);
+        out[n++] = static_cast<Unit>('0' + power / 10 % 10);
+        out[n++] = static_cast<Unit>('0' + power % 10);
+        return n;
+    }
+    // Sign, up to 16 whole digits, the point and the decimals kept.
     if (exponent < 0)
     {
         out[n++] = '0';
@@ -911,6 +970,29 @@ void AppendNum(CsString& text, double value)
     if (!formatters.format)
         return;
     icu::UnicodeString out;
+    // The same forms as the plain ASCII text: the power of ten of the first
+    // digit (of the value rounded to 15 significant digits) chooses the
+    // scientific form, and a value below 0.1 keeps 15 significant digits.
+    int exponent = 0;
+    if (value != 0 && std::isfinite(value))
+    {
+        char d[24];
+        shortestDigits(ShownValue(value), d, exponent);
+    }
+    if ((exponent > kPlainGreatestExponent || exponent <= kPlainLeastExponent) && formatters.scientific)
+    {
+        formatters.scientific->format(value, out);
+        appendUnits(text, out);
+        return;
+    }
+    if (exponent < -1)
+    {
+        icu::DecimalFormat more(*formatters.format);
+        more.setMaximumFractionDigits(14 - exponent);
+        more.format(value, out);
+        appendUnits(text, out);
+        return;
+    }
     formatters.format->format(value == 0 ? 0.0 : value, out);
     // A negative value that rounds to zero is written 0 as well.
     if (out.length() > 1)

@@ -67,8 +67,11 @@ bool LooseSearchText(const unsigned short* text, unsigned length, const unsigned
 double ParseDouble(const CsString& text, int& readCount);
 int ParseInt(const CsString& text, int& readCount);
 
-// "#0.###############" in the locale: no grouping, at most 15 decimals, no
-// exponent, halves rounded away from zero; negative zero is written 0.
+// "#0.###############" in the locale: no grouping, halves rounded away from
+// zero to 15 decimals, or to 15 significant digits for a value below 0.1;
+// a value below 1E-14 or from 1E16 up is written in the scientific form
+// (1E-20, 1.23456789012346E+17) as the spreadsheets write it, so that no
+// value's digits are lost; negative zero is written 0.
 void AppendNum(CsString& text, double value);
 // AppendNum(text, value)'s text in ASCII, written at `to` (room for
 // kAsciiNumberRoom bytes): returns its end, or null (nothing written) when

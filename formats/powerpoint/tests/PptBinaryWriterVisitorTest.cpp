@@ -15,6 +15,7 @@
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
@@ -293,7 +294,8 @@ Bytes fromHex(const std::string& text)
 
 // A style record's body comes back as it was read whatever text length it
 // was read with: runs no text record gave a length for, and bytes after the
-// runs, are kept; paragraph sets keep the bullet mask bits they gave.
+// runs, are kept; paragraph sets keep the bullet mask bits they gave; the
+// external-object atoms keep the flag bits they have no field for.
 TEST(PptBinaryWriterVisitor, StyleBodiesComeBackAsRead)
 {
     // One paragraph run of 11 (level 0, no properties) and one character
@@ -320,6 +322,11 @@ TEST(PptBinaryWriterVisitor, StyleBodiesComeBackAsRead)
             {PptStyleTextPropertyAtom::RecordType, 10,
              "0b000000" "0000" "01000000" "0000" "0b000000" "00000000"},
             {PptTxPFStyleAtom::RecordType, 0, "0000" "02000000" "0200"},
+            // The bits of a click action's flag byte past its three bools (a
+            // followed link), and the whole first field of a linked object.
+            {PptInteractiveInfoAtom::RecordType, 0, "00000000" "01000000" "04" "00" "00" "0f" "08" "000000"},
+            {PptInteractiveInfoAtom::RecordType, 0, "00000000" "02000000" "04" "00" "00" "a8" "08" "000000"},
+            {PptExLinkAtom::RecordType, 0, "00010000" "03000000" "00000000"},
     };
     for (const Case& c : cases)
     {

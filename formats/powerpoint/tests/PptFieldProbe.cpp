@@ -707,6 +707,7 @@ public:
         F(m_stopSound);
         F(m_customShowReturn);
         F(m_hyperlinkType);
+        F(m_otherFlags);
         return true;
     }
     PROBE(PptMasterBulletStyleAtom)
@@ -841,6 +842,7 @@ public:
         atom(r);
         F(m_flag);
         F(m_value);
+        F(m_otherBits);
         return true;
     }
     PROBE(PptExMediaAtom)

@@ -373,7 +373,12 @@ TEST(ArrayOperations, ShapesPairUp)
         {array({1, 2, 3}, 1), array({1, 1, 2, 2, 3, 3}, 2), 0, "{2,2;4,4;6,6}"},
         {array({1, 1, 2, 2, 3, 3}, 2), array({1, 2, 3}, 1), 1, "{0,0;0,0;0,0}"},
         {array({1, 2}, 2), array({1, 2, 3, 4, 5, 6}, 2), 0, "{2,4;4,6;6,8}"},
-        {array({1, 2, 3}, 3), array({1, 2}, 1), 0, "{2,#N/A,#N/A;#N/A,#N/A,#N/A}"},
+        // A row and a column spread over each other; past an array's own
+        // rows or columns, #N/A.
+        {array({1, 2, 3}, 3), array({1, 2}, 1), 0, "{2,3,4;3,4,5}"},
+        {array({1, 2, 3}, 1), array({10, 20}, 2), 0, "{11,21;12,22;13,23}"},
+        {array({1, 2, 3, 4}, 2), array({1, 2, 3}, 3), 0, "{2,4,#N/A;4,6,#N/A}"},
+        {array({1, 2, 3}, 1), array({1, 2, 3, 4}, 2), 0, "{2,3;5,6;#N/A,#N/A}"},
         {array({1, 2}, 2), array({1, 2, 3}, 3), 0, "{2,4,#N/A}"},
         {array({1, 0}, 2), array({0}, 1), 3, "{#DIV/0!,#DIV/0!}"},
         {array({1, 2}, 2), array({1, 3}, 2), 7, "{1,0}"},

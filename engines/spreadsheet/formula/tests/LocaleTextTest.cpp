@@ -3,10 +3,12 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +64,31 @@ std::string appended(double v)
         EXPECT_EQ(text, std::string(static_cast<const char*>(ascii), end)) << v;
     }
     return text;
+}
+
+// The formatter's text of a value as AppendNum chooses its form: the
+// scientific pattern for a first digit (of the value rounded to 15
+// significant digits) at 10^16 or more or at 10^-15 or less, 15 significant
+// digits below 0.1, else at most 15 decimals.
+std::string formatterText(double v)
+{
+    std::string pattern = "#0.###############";
+    if (v != 0 && std::isfinite(v))
+    {
+        char digits[40];
+        const std::to_chars_result r =
+            std::to_chars(digits, digits + sizeof digits - 1, v, std::chars_format::scientific, 14);
+        *r.ptr = 0;
+        const int exponent = std::atoi(std::strchr(digits, 'e') + 1);
+        if (exponent >= 16 || exponent <= -15)
+            pattern = "0.##############E+00";
+        else if (exponent < -1)
+            pattern = "#0." + std::string(static_cast<size_t>(14 - exponent), '#');
+    }
+    // Negative zero is written 0.
+    CsString patterned;
+    AppendPatterned(patterned, v == 0 ? 0.0 : v, pattern.c_str(), 0);
+    return utf8(patterned);
 }
 
 } // namespace
@@ -311,13 +338,21 @@ TEST(LocaleText, AppendNumbers)
         {0.1 + 0.2, "0.3"},
         {1234567.5, "1234567.5"},
         {-2, "-2"},
-        {1e20, "100000000000000000000"},
         {-0.0, "0"},
-        {-1e-20, "0"},
         {0.5, "0.5"},
-        {2.5e-15, "0.000000000000003"}, // halves away from zero (half-even would give ...2)
-        {-2.5e-15, "-0.000000000000003"},
         {1.0 / 3, "0.333333333333333"},
+        // Digits a plain text of 15 decimals would lose: the scientific
+        // form below 1E-14 and from 1E16, 15 significant digits below 0.1.
+        {1e20, "1E+20"},
+        {-1e-20, "-1E-20"},
+        {2.5e-15, "2.5E-15"},
+        {1.5e300, "1.5E+300"},
+        {123456789012345678.0, "1.23456789012346E+17"},
+        {1e16, "1E+16"},
+        {9999999999999990.0, "9999999999999990"},
+        {1e-14, "0.00000000000001"},
+        {0.000123456789012345, "0.000123456789012345"},
+        {2.0 / 3 * 1e-5, "0.00000666666666666667"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, appended(c.value)) << c.value;
@@ -364,7 +399,7 @@ TEST(LocaleText, AppendNumbers)
         {std::nextafter(1.0, 0.0), "1"},
         {std::nextafter(0.5, 1.0), "0.5"},
         {std::nextafter(123.25, 0.0), "123.24999999999999"},
-        {1e-15, "0.000000000000001"},
+        {1e-15, "1E-15"},
         {4.35, "4.35"},
         {0.07, "0.07"},
     };
@@ -419,11 +454,7 @@ TEST(LocaleText, WholeNumbersMatchTheFormatter)
     {
         zvsheet::ScopedLocale locale(name);
         for (double v : values)
-        {
-            CsString patterned;
-            AppendPatterned(patterned, v, "#0.###############", 0);
-            EXPECT_EQ(utf8(patterned), appended(v)) << name << " " << v;
-        }
+            EXPECT_EQ(formatterText(v), appended(v)) << name << " " << v;
     }
     EXPECT_EQ("-65536", appended(-65536));
 }
@@ -446,19 +477,11 @@ TEST(LocaleText, DecimalsMatchTheFormatter)
         values.push_back(std::round(v * 1000) / 1000);
         values.push_back(static_cast<double>(i) * 1.25 + (i % 4) / 7.0);
     }
-    for (const char* name : {"en_US", "de_DE"})
+    for (const char* name : {"en_US", "de_DE", "ar_EG"})
     {
         zvsheet::ScopedLocale locale(name);
         for (double v : values)
-        {
-            CsString patterned;
-            AppendPatterned(patterned, v, "#0.###############", 0);
-            std::string want = utf8(patterned);
-            // The formatter writes a value rounding to zero with its sign.
-            if (want == "-0")
-                want = "0";
-            EXPECT_EQ(want, appended(v)) << name << " " << v;
-        }
+            EXPECT_EQ(formatterText(v), appended(v)) << name << " " << v;
     }
 }
 
@@ -497,14 +520,7 @@ TEST(LocaleText, EnglishSymbolsAreIcus)
             EXPECT_EQ(overridden ? ',' : '.', DecimalSeparator()) << name;
             EXPECT_EQ(overridden ? '.' : ',', ThousandsSeparator()) << name;
             for (double v : values)
-            {
-                CsString patterned;
-                AppendPatterned(patterned, v, "#0.###############", 0);
-                std::string want = utf8(patterned);
-                if (want == "-0")
-                    want = "0";
-                EXPECT_EQ(want, appended(v)) << name << " " << v;
-            }
+                EXPECT_EQ(formatterText(v), appended(v)) << name << " " << v;
             int count = -1;
             EXPECT_EQ(0, ParseDouble(cs(""), count)) << name;
             EXPECT_EQ(0, count) << name;

@@ -78,8 +78,11 @@ TEST(ValueFormatting, NumbersUnderCodes)
         {"General", 1.1 * 1.1 * 1000, false, "1210"},
         {"General", 1000.0 / 3, false, "333.333333333333"},
         {"General", 123.456789012345678, false, "123.456789012346"},
-        {"General", 1e20, false, "100000000000000000000"},
-        {"General", 0.000123456789012345678, false, "0.000123456789012"},
+        // Too large or too small for plain digits: the scientific form, as
+        // LibreOffice shows them; a small value keeps its digits.
+        {"General", 1e20, false, "1E+20"},
+        {"General", -1e-20, false, "-1E-20"},
+        {"General", 0.000123456789012345678, false, "0.000123456789012346"},
         {"[Red]General", 100.1 * 3, false, "300.3"},
         {"GENERAL", -1234.5, false, "-1234.5"},
         {"general", 1, false, "###"}, // the keyword starts with a capital G
