@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "engines/wordprocessing/filters/WordNoteStoryWriter.h"
 #include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/OcSummaryProperties.h"
@@ -469,9 +470,14 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     const bool headers = hasHeaderStory(document);
     SCEngine::WordShapeWriter shapes(document);
     shapes.Collect(headers);
-    const std::set<uint32_t> mainAnchors = shapes.Anchors(0);
+    // The footnotes and endnotes whose paragraphs the document holds keep
+    // their references.
+    SCEngine::WordNoteStoryWriter notes(document);
+    std::set<uint32_t> mainKept = shapes.Anchors(0);
+    const std::set<uint32_t> references = notes.References();
+    mainKept.insert(references.begin(), references.end());
     const std::set<uint32_t> headerAnchors = shapes.Anchors(1);
-    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0, &mainAnchors);
+    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0, &mainKept);
     // Fields the document holds (a package's, given the .doc form) get their
     // codes and end marks back before anything is written; after the special
     // characters went, since the field marks are special characters too.
@@ -483,13 +489,16 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
         WordDocFilterWriter::RemoveSpecialCharRuns(document, 1, &headerAnchors);
         WordDocFilterWriter::InsertFieldText(document, headerFieldDescriptors, 1);
     }
+    notes.Place();
     // The anchors at their places in the text the file holds.
     shapes.Collect(headers);
     WordDocFilterWriter::WriteDocProperties(document, writer);
     progress.Update(12);
     WordDocFilterWriter::WriteText(document, writer, 0, &shapes.Anchors(0));
+    notes.WriteText(writer, false);
     if (headers)
         WordDocFilterWriter::WriteText(document, writer, 1, &shapes.Anchors(1));
+    notes.WriteText(writer, true);
     shapes.WriteTextBoxText(writer, 0);
     if (headers)
         shapes.WriteTextBoxText(writer, 1);
@@ -500,8 +509,12 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     shapes.WriteTextBoxPictures(writer, 0);
     if (headers)
         shapes.WriteTextBoxPictures(writer, 1);
+    notes.WritePictures(writer, false);
+    notes.WritePictures(writer, true);
     progress.Update(31);
     WordDocFilterWriter::WriteStyleTable(document, writer);
+    notes.WriteTable(writer, false);
+    notes.WriteTable(writer, true);
     shapes.WriteTextBoxStories(writer, 0);
     if (headers)
         shapes.WriteTextBoxStories(writer, 1);
@@ -511,15 +524,19 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
         WordDocFilterWriter::WriteHeadersAndFootersTable(document, writer);
     progress.Update(50);
     WordDocFilterWriter::WriteCharacterRuns(document, writer, 0);
+    notes.WriteCharacterRuns(writer, false);
     if (headers)
         WordDocFilterWriter::WriteCharacterRuns(document, writer, 1);
+    notes.WriteCharacterRuns(writer, true);
     shapes.WriteTextBoxCharacterRuns(writer, 0);
     if (headers)
         shapes.WriteTextBoxCharacterRuns(writer, 1);
     progress.Update(62);
     WordDocFilterWriter::WriteParagraphRuns(document, writer, 0);
+    notes.WriteParagraphRuns(writer, false);
     if (headers)
         WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
+    notes.WriteParagraphRuns(writer, true);
     shapes.WriteTextBoxParagraphRuns(writer, 0);
     if (headers)
         shapes.WriteTextBoxParagraphRuns(writer, 1);
@@ -528,6 +545,8 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
     if (headers)
         WordDocFilterWriter::WriteFieldTable(document, writer, 1, headerFieldDescriptors);
+    notes.WriteFields(writer, false);
+    notes.WriteFields(writer, true);
     shapes.WriteTextBoxFields(writer, 0);
     if (headers)
         shapes.WriteTextBoxFields(writer, 1);
