@@ -338,7 +338,8 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
     if (!DocxRecordOf(document))
         return 0;
     WordShapeWriter shapes(document);
-    // A .doc keeps the footnotes and endnotes whose paragraphs were read.
+    // A .doc keeps the footnotes, endnotes and comments whose paragraphs
+    // were read.
     std::set<uint32_t> notes;
     if (doc)
     {
@@ -368,11 +369,11 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
             }
             case eOpaqueDocxFootnoteReference:
             case eOpaqueDocxEndnoteReference:
+            case eOpaqueDocxMarkup:
                 if (index != 0 || !notes.count(run.Anchor()))
                     ++count;
                 break;
             case eOpaqueDocxObject:
-            case eOpaqueDocxMarkup:
             case eOpaqueDocxRecorded:
                 ++count;
                 break;

@@ -470,8 +470,8 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     const bool headers = hasHeaderStory(document);
     SCEngine::WordShapeWriter shapes(document);
     shapes.Collect(headers);
-    // The footnotes and endnotes whose paragraphs the document holds keep
-    // their references.
+    // The footnotes, endnotes and comments whose paragraphs the document
+    // holds keep their references.
     SCEngine::WordNoteStoryWriter notes(document);
     std::set<uint32_t> mainKept = shapes.Anchors(0);
     const std::set<uint32_t> references = notes.References();
@@ -495,10 +495,11 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteDocProperties(document, writer);
     progress.Update(12);
     WordDocFilterWriter::WriteText(document, writer, 0, &shapes.Anchors(0));
-    notes.WriteText(writer, false);
+    notes.WriteText(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
     if (headers)
         WordDocFilterWriter::WriteText(document, writer, 1, &shapes.Anchors(1));
-    notes.WriteText(writer, true);
+    notes.WriteText(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteText(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxText(writer, 0);
     if (headers)
         shapes.WriteTextBoxText(writer, 1);
@@ -509,34 +510,39 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     shapes.WriteTextBoxPictures(writer, 0);
     if (headers)
         shapes.WriteTextBoxPictures(writer, 1);
-    notes.WritePictures(writer, false);
-    notes.WritePictures(writer, true);
+    notes.WritePictures(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
+    notes.WritePictures(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
+    notes.WritePictures(writer, SCEngine::WordNoteStoryWriter::eComments);
     progress.Update(31);
     WordDocFilterWriter::WriteStyleTable(document, writer);
-    notes.WriteTable(writer, false);
-    notes.WriteTable(writer, true);
+    notes.WriteNoteTable(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
+    notes.WriteNoteTable(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxStories(writer, 0);
     if (headers)
         shapes.WriteTextBoxStories(writer, 1);
+    notes.WriteCommentOwners(writer);
+    notes.WriteCommentTable(writer);
     progress.Update(37);
     WordDocFilterWriter::WriteSectionRuns(document, writer);
     if (headers)
         WordDocFilterWriter::WriteHeadersAndFootersTable(document, writer);
     progress.Update(50);
     WordDocFilterWriter::WriteCharacterRuns(document, writer, 0);
-    notes.WriteCharacterRuns(writer, false);
+    notes.WriteCharacterRuns(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
     if (headers)
         WordDocFilterWriter::WriteCharacterRuns(document, writer, 1);
-    notes.WriteCharacterRuns(writer, true);
+    notes.WriteCharacterRuns(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteCharacterRuns(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxCharacterRuns(writer, 0);
     if (headers)
         shapes.WriteTextBoxCharacterRuns(writer, 1);
     progress.Update(62);
     WordDocFilterWriter::WriteParagraphRuns(document, writer, 0);
-    notes.WriteParagraphRuns(writer, false);
+    notes.WriteParagraphRuns(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
     if (headers)
         WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
-    notes.WriteParagraphRuns(writer, true);
+    notes.WriteParagraphRuns(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteParagraphRuns(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxParagraphRuns(writer, 0);
     if (headers)
         shapes.WriteTextBoxParagraphRuns(writer, 1);
@@ -545,8 +551,9 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
     if (headers)
         WordDocFilterWriter::WriteFieldTable(document, writer, 1, headerFieldDescriptors);
-    notes.WriteFields(writer, false);
-    notes.WriteFields(writer, true);
+    notes.WriteFields(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
+    notes.WriteFields(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteFields(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxFields(writer, 0);
     if (headers)
         shapes.WriteTextBoxFields(writer, 1);
@@ -555,6 +562,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     if (headers)
         shapes.WriteShapeAddresses(writer, 1);
     WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr);
+    notes.WriteCommentRanges(writer);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);
     progress.Update(95);

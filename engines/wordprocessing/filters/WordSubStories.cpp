@@ -91,7 +91,8 @@ bool Readable(const WordSubStoryPiece& piece)
 // The characters of a piece: its paragraphs, each page number field (a
 // header box's, which numbers each page) with its code and marks around its
 // result, its pictures in the text as picture characters, a note's own
-// mark as the auto-number character, its other special characters (a
+// mark as the auto-number character (after the character it leads with, if
+// any), its other special characters (a
 // floating picture's, an element kept from a package, which have nothing
 // of theirs in the new file) as spaces, and a paragraph mark closing it
 // where its text has none. The closing piece is one paragraph mark.
@@ -131,6 +132,8 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
             (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
             fields[command.Anchor()] = {command.GetCommandID(), command.Anchor() + command.NumChars()};
     }
+    if (piece.lead)
+        units.push_back({piece.lead, start, PieceUnit::kNoteMark});
     uint32_t fieldEnd = 0xFFFFFFFFu;
     for (uint32_t cp = start; cp < end; ++cp)
     {

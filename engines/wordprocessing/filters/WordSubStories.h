@@ -25,6 +25,9 @@ struct WordSubStoryPiece
     // The character drawn as a note's own number (written as the
     // auto-number character); none for a text box's text.
     uint32_t mark = 0xFFFFFFFFu;
+    // A character written before the text as Word's special character (a
+    // comment's own reference mark); 0: none.
+    unsigned short lead = 0;
 };
 
 // The number of characters each piece takes in the file.
