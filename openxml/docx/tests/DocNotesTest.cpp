@@ -146,7 +146,8 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
 // comments (initials too) of our .doc as of its .docx, and none is counted
 // as left out; the .doc had none, and all five were counted. With the
 // comments part cut short the document still opens and its notes are
-// saved, the comment alone left out.
+// saved, the comment alone left out. Notes numbered in letters and roman
+// numerals keep their numbering.
 TEST(DocSave, NotesAndCommentsOfADocx)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -162,23 +163,31 @@ TEST(DocSave, NotesAndCommentsOfADocx)
     const struct
     {
         const char* name;
-        bool broken;
+        const char* variant;
         std::vector<std::string> facts;
         uint32_t leftOut;
     } cases[] = {
-        {"as read", false, facts, 0},
-        {"comments part cut short", true, {facts[0], facts[1], facts[2], facts[4]}, 1},
+        {"as read", nullptr, facts, 0},
+        {"comments part cut short", "broken-comments", {facts[0], facts[1], facts[2], facts[4]}, 1},
+        // The document's numbering formats (they were decimal and
+        // lower-case roman whatever the package said).
+        {"numbered in letters",
+         "letters",
+         {"footnote a | A note of two paragraphs with **bold words** in it. / Its second paragraph.", facts[1],
+          "endnote I | The endnote's text.", facts[3], "footnote b | The third footnote [picture] with a picture."},
+         0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::string dir = zvtest::makeTempDir("zv-docnotes");
         std::vector<std::string> make{ZV_PYTHON, check, "make-docx", dir};
-        if (c.broken)
-            make.push_back("broken-comments");
+        const bool broken = c.variant && std::string(c.variant) == "broken-comments";
+        if (c.variant)
+            make.push_back(c.variant);
         ASSERT_EQ(0, zvtest::runCommand(make, dir + "/make.log")) << zvtest::readFile(dir + "/make.log");
         const std::string docx = dir + "/notes.docx";
-        const std::string read = c.broken ? dir + "/notes-broken.docx" : docx;
+        const std::string read = broken ? dir + "/notes-broken.docx" : docx;
         FILE* f = std::fopen(read.c_str(), "rb");
         ASSERT_NE(nullptr, f);
         int status = 0;
@@ -211,7 +220,7 @@ TEST(DocSave, NotesAndCommentsOfADocx)
         const std::string seen = dir + "/facts";
         const int same = zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", out, docx}, seen);
         EXPECT_EQ(c.facts, Side(NoteLines(seen), "doc:")) << zvtest::readFile(seen);
-        if (!c.broken)
+        if (!broken)
         {
             EXPECT_EQ(0, same) << zvtest::readFile(seen);
         }
