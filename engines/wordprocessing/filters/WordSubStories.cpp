@@ -88,14 +88,14 @@ bool Readable(const WordSubStoryPiece& piece)
            piece.end <= piece.document->GetStory(piece.story).GetDocText().GetNumChars();
 }
 
-// The characters of a piece: its paragraphs, each page number field (a
-// header box's, which numbers each page) with its code and marks around its
-// result, its pictures in the text as picture characters, a note's own
-// mark as the auto-number character (after the character it leads with, if
-// any), its other special characters (a
-// floating picture's, an element kept from a package, which have nothing
-// of theirs in the new file) as spaces, and a paragraph mark closing it
-// where its text has none. The closing piece is one paragraph mark.
+// The characters of a piece: the character it leads with (a comment's
+// mark), its paragraphs, each page number field (a header box's, which
+// numbers each page) with its code and marks around its result, its
+// pictures in the text as picture characters, a note's own mark as the
+// auto-number character, its other special characters (a floating
+// picture's, an element kept from a package, which have nothing of theirs
+// in the new file) as spaces, and a paragraph mark closing it where its text
+// has none. The closing piece is one paragraph mark.
 std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
 {
     std::vector<PieceUnit> units;
