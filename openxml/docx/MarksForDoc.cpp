@@ -270,23 +270,6 @@ bool IsBookmarkMarker(const KeptElement& kept)
     return (local == bookmarkStart || local == bookmarkEnd) && IsWml(kept.element.first);
 }
 
-namespace {
-
-// A run kept whole that holds nothing but its properties (LibreOffice
-// writes one before a comment range's end): it has nothing to lose.
-bool IsEmptyRun(const KeptElement& kept)
-{
-    static const unsigned int run = LocalNameCode("r"), properties = LocalNameCode("rPr");
-    if (kept.element.first.GetLocalName() != run || !IsWml(kept.element.first))
-        return false;
-    for (const OfficeOpenXML::XmlNode::Child& child : kept.element.second.Children())
-        if (child.first.GetLocalName() != properties || !IsWml(child.first))
-            return false;
-    return true;
-}
-
-} // namespace
-
 void MarksForDoc(Scribent_DOM& document)
 {
     if (!DocxRecordOf(document))
@@ -377,10 +360,10 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
             case eOpaqueDocxKept:
             {
                 // A content control whose content the text holds is no loss
-                // but its own properties, nor is an empty run; a bookmark's
-                // kept marker goes to the .doc with its bookmark.
+                // but its own properties; a bookmark's kept marker goes to
+                // the .doc with its bookmark.
                 const KeptElement* kept = KeptElementOf(run);
-                if (!kept || (!kept->covered && !IsBookmarkMarker(*kept) && !IsEmptyRun(*kept)))
+                if (!kept || (!kept->covered && !IsBookmarkMarker(*kept)))
                     ++count;
                 break;
             }

@@ -144,7 +144,8 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
 // LibreOffice's .docx of the same notes and comments, saved as a .doc (as
 // the host and the screen save it): LibreOffice reads the same notes and
 // comments (initials too) of our .doc as of its .docx, and none is counted
-// as left out; the .doc had none, and all five were counted. With the
+// as left out (only the empty run LibreOffice writes before the comment's
+// end is); the .doc had none, and all five were counted besides. With the
 // comments part cut short the document still opens and its notes are
 // saved, the comment alone left out. Notes numbered in letters and roman
 // numerals keep their numbering.
@@ -167,15 +168,15 @@ TEST(DocSave, NotesAndCommentsOfADocx)
         std::vector<std::string> facts;
         uint32_t leftOut;
     } cases[] = {
-        {"as read", nullptr, facts, 0},
-        {"comments part cut short", "broken-comments", {facts[0], facts[1], facts[2], facts[4]}, 1},
+        {"as read", nullptr, facts, 1},
+        {"comments part cut short", "broken-comments", {facts[0], facts[1], facts[2], facts[4]}, 2},
         // The document's numbering formats (they were decimal and
         // lower-case roman whatever the package said).
         {"numbered in letters",
          "letters",
          {"footnote a | A note of two paragraphs with **bold words** in it. / Its second paragraph.", facts[1],
           "endnote I | The endnote's text.", facts[3], "footnote b | The third footnote [picture] with a picture."},
-         0},
+         1},
     };
     for (const auto& c : cases)
     {
