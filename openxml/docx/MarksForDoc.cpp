@@ -1,6 +1,7 @@
 #include "openxml/docx/MarksForDoc.h"
 
 #include "engines/wordprocessing/filters/WordFieldData.h"
+#include "engines/wordprocessing/filters/WordNoteStoryWriter.h"
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CharacterPropertiesTable.h"
@@ -17,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -336,8 +338,14 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
     if (!DocxRecordOf(document))
         return 0;
     WordShapeWriter shapes(document);
+    // A .doc keeps the footnotes, endnotes and comments whose paragraphs
+    // were read.
+    std::set<uint32_t> notes;
     if (doc)
+    {
         shapes.Collect();
+        notes = WordNoteStoryWriter(document).References();
+    }
     uint32_t count = 0;
     for (Story_t index : {0, 1})
     {
@@ -359,10 +367,13 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
                     ++count;
                 break;
             }
-            case eOpaqueDocxObject:
-            case eOpaqueDocxMarkup:
             case eOpaqueDocxFootnoteReference:
             case eOpaqueDocxEndnoteReference:
+            case eOpaqueDocxMarkup:
+                if (index != 0 || !notes.count(run.Anchor()))
+                    ++count;
+                break;
+            case eOpaqueDocxObject:
             case eOpaqueDocxRecorded:
                 ++count;
                 break;

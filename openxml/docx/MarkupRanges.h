@@ -43,6 +43,10 @@ namespace ZavO { namespace WML {
 class ZavoMarkupRangeData : public ::ORX::SCEngine::SC_OpaqueData
 {
 public:
+    const std::basic_string<unsigned short>* MarkedRangeId() const override
+    {
+        return start && end ? &id : nullptr;
+    }
     ::ORX::zvstring id;
     std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> start;
     std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> end;

@@ -65,6 +65,18 @@ public:
     // Where the note's paragraphs lie in the document's notes story (set by
     // the load).
     void SetFootnoteTextRange(const ::ORX::SCEngine::SC_NoteTextRange& range) { m_range = range; }
+    // A comment reference's comment (set by the load from the package's
+    // comments part).
+    void SetCommentText(const ::ORX::SCEngine::SC_CommentText& comment)
+    {
+        m_comment = comment;
+        m_commentRead = true;
+    }
+    void ForgetCommentText() { m_commentRead = false; }
+    const ::ORX::SCEngine::SC_CommentText* CommentText() const override
+    {
+        return m_commentRead ? &m_comment : nullptr;
+    }
 
 private:
     ::ORX::zvstring m_id;
@@ -73,6 +85,8 @@ private:
     bool m_textRead = false;
     bool m_endnote = false;
     ::ORX::SCEngine::SC_NoteTextRange m_range;
+    ::ORX::SCEngine::SC_CommentText m_comment;
+    bool m_commentRead = false;
 };
 
 // A builder of interface I (through its do-nothing variant) that has its

@@ -23,6 +23,7 @@
 #include "openxml/docx/DocxTemplate.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/RevisionDate.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
@@ -44,6 +45,7 @@
 #include "formats/officeart/render/EshDrawingShapes.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "openxml/docx/import/FontTableBuilders.h"
@@ -115,6 +117,9 @@ const wchar_t kFootnotesType[] = L"application/vnd.openxmlformats-officedocument
 const wchar_t kEndnotesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes";
 const wchar_t kStrictEndnotesRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/endnotes";
 const wchar_t kEndnotesType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml";
+const wchar_t kCommentsRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+const wchar_t kStrictCommentsRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/comments";
+const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
 const wchar_t kFontTableType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml";
 
 // Root builders that record the part's root element whole into a node
@@ -845,6 +850,9 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
                     ORX::ZavOFilter::ReadFootnoteTexts);
     readCarriedPart(partRelatedTo(mainPart, kEndnotesRel, kStrictEndnotesRel, kEndnotesType),
                     ORX::ZavOFilter::ReadEndnoteTexts);
+    // The comments' paragraphs first in the notes story, for a save into a
+    // format of comments (the package carries the part as read).
+    readCommentStory(partRelatedTo(mainPart, kCommentsRel, kStrictCommentsRel, kCommentsType));
     // Their paragraphs, one after the other in the notes story, for the
     // pages to lay out with their own formatting.
     readNoteStory(partRelatedTo(mainPart, kFootnotesRel, kStrictFootnotesRel, kFootnotesType), false);
@@ -990,13 +998,116 @@ private:
     NoteStoryRanges& m_notes;
 };
 
-// Forgets every note reference's paragraphs (the notes story was emptied).
+// A comments part's comments by id: each one's paragraphs in the notes
+// story, its author, initials and date as written.
+struct CommentRead
+{
+    uint32_t start = 0, end = 0;
+    zvstring author, initials, date;
+};
+typedef std::map<int, CommentRead> CommentStoryRanges;
+
+// A w:comment: its blocks read into the notes story, its range and who
+// wrote it when recorded.
+class CT_Comment_Builder : public ZavO::WML::BlockContent_Builder<ZavO::WML::iCT_Comment_Builder>
+{
+public:
+    CT_Comment_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                       CommentStoryRanges& comments)
+        : BlockContent_Builder(parameter, reading), m_story(*parameter.story), m_comments(comments)
+    {
+        m_read.start = parameter.story->GetDocText().GetNumChars();
+    }
+    void set_id_Attribute(int value) override
+    {
+        m_id = value;
+        m_hasId = true;
+    }
+    void set_author_Attribute(const zvstring& value) override { m_read.author = value; }
+    void set_date_Attribute(const zvstring& value) override { m_read.date = value; }
+    void set_initials_Attribute(const zvstring& value) override { m_read.initials = value; }
+    void FinishChildren(const XmlName&) override
+    {
+        m_read.end = m_story.GetDocText().GetNumChars();
+        if (m_hasId && m_read.end > m_read.start)
+            m_comments[m_id] = m_read;
+    }
+
+private:
+    ORX::SCEngine::SC_Story& m_story;
+    CommentStoryRanges& m_comments;
+    CommentRead m_read;
+    int m_id = 0;
+    bool m_hasId = false;
+};
+
+class CT_Comments_Builder : public ZavO::WML::iCT_Comments_Builder
+{
+public:
+    CT_Comments_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                        CommentStoryRanges& comments)
+        : m_parameter(parameter), m_reading(reading), m_comments(comments)
+    {
+    }
+    ZavO::WML::iCT_Comment_Builder* GetcommentBuilder() override
+    {
+        return new CT_Comment_Builder(m_parameter, m_reading, m_comments);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    CommentStoryRanges& m_comments;
+};
+
+class comments_Builder : public ZavO::WML::icomments_Builder
+{
+public:
+    comments_Builder(const ORX::ZavOFilter::BodyParameter& parameter, ORX::ZavOFilter::ParagraphReading& reading,
+                     CommentStoryRanges& comments)
+        : m_parameter(parameter), m_reading(reading), m_comments(comments)
+    {
+    }
+    ZavO::WML::iCT_Comments_Builder* GetcommentsBuilder() override
+    {
+        return new CT_Comments_Builder(m_parameter, m_reading, m_comments);
+    }
+
+private:
+    ORX::ZavOFilter::BodyParameter m_parameter;
+    ORX::ZavOFilter::ParagraphReading& m_reading;
+    CommentStoryRanges& m_comments;
+};
+
+// The reference data of a main-story run of the kind, or null.
+ZavO::WML::ZavoReferenceData* ReferenceOf(const ORX::SCEngine::SC_OpaqueRun& run, ORX::SCEngine::ORX_DATATYPE kind)
+{
+    return run.DataTypeId() == kind && run.Data() ? dynamic_cast<ZavO::WML::ZavoReferenceData*>(run.Data())
+                                                  : nullptr;
+}
+
+// A reference's id as a number; false for one that is none.
+bool ReferenceNumber(const ZavO::WML::ZavoReferenceData& data, int& number)
+{
+    const std::string id = ToUtf8(data.Id());
+    char* after = nullptr;
+    const long value = std::strtol(id.c_str(), &after, 10);
+    if (id.empty() || *after || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+// Forgets every note reference's paragraphs and every comment's (the notes
+// story was emptied).
 void ForgetNoteStoryRanges(ORX::SCEngine::Scribent_DOM& document)
 {
     using namespace ORX::SCEngine;
     for (const SC_BaseRunList::RunPtr& base : document.MainTextStory().OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (ZavO::WML::ZavoReferenceData* comment = ReferenceOf(run, eOpaqueDocxMarkup))
+            comment->ForgetCommentText();
         if ((run.DataTypeId() != eOpaqueDocxFootnoteReference && run.DataTypeId() != eOpaqueDocxEndnoteReference) ||
             !run.Data())
             continue;
@@ -1286,6 +1397,73 @@ void ZavoArchive::readDrawnShapes()
         // Added once the walk over the list is done.
         for (const Smart_ptr<SC_OpaqueRun>& anchor : anchors)
             ORX::ZavOFilter::AddOpaqueRunInOrder(story->OpaqueList(), anchor);
+    }
+}
+
+void ZavoArchive::readCommentStory(const zvstring& part)
+{
+    using namespace ORX::SCEngine;
+    if (part.empty())
+        return;
+    SC_Story& story = m_document.NotesStory();
+    MsoxRelationshipList own;
+    CommentStoryRanges comments;
+    const uint32_t from = story.GetDocText().GetNumChars();
+    try
+    {
+        ReadRelsFile(RelationshipsPartOf(part), own);
+        ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+        if (!stream)
+            return;
+        ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, nullptr};
+        ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+        ORX::ZavOFilter::ParagraphReading reading;
+        reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(story);
+        reading.ranges->relationships = &own;
+        std::unique_ptr<ZavO::WML::comments_State> state(new ZavO::WML::comments_State(nullptr, nullptr));
+        state->SetBuilder(new comments_Builder(parameter, reading, comments));
+        ReadXmlPart(stream, state.release());
+        reading.ranges->Finish();
+    }
+    catch (const CsException&)
+    {
+        // The comments are then left out of a save into another format
+        // (the package carries the part as read).
+        story.Reset();
+        m_storyParts.erase(&story);
+        ForgetNoteStoryRanges(m_document);
+        return;
+    }
+    NamePicturesByPart(story, from, own, part);
+    m_storyParts[&story][from] = part;
+    for (const SC_BaseRunList::RunPtr& base : m_document.MainTextStory().OpaqueList())
+    {
+        ZavO::WML::ZavoReferenceData* data = ReferenceOf(static_cast<const SC_OpaqueRun&>(*base), eOpaqueDocxMarkup);
+        int number = 0;
+        if (!data || !ReferenceNumber(*data, number))
+            continue;
+        const CommentStoryRanges::const_iterator found = comments.find(number);
+        if (found == comments.end())
+            continue;
+        SC_CommentText comment;
+        comment.id = data->Id();
+        comment.text.document = &m_document;
+        comment.text.story = Scribent_DOM::kNotesStory;
+        comment.text.start = found->second.start;
+        comment.text.end = found->second.end;
+        comment.author.assign(found->second.author.begin(), found->second.author.end());
+        comment.initials.assign(found->second.initials.begin(), found->second.initials.end());
+        WrdDateTime date;
+        if (ORX::ZavOFilter::ReadRevisionDate(found->second.date, date))
+        {
+            comment.year = date.year;
+            comment.month = date.month;
+            comment.day = date.dayOfMonth;
+            comment.hours = date.hours;
+            comment.minutes = date.minutes;
+            comment.weekday = date.weekday;
+        }
+        data->SetCommentText(comment);
     }
 }
 

@@ -162,6 +162,9 @@ private:
     // The footnotes' (or endnotes') own paragraphs of part appended to the
     // document's notes story, each reference of the kind told where its
     // note's lie (none of either kind when the part cannot be read).
+    // The comments part's comments into the notes story, given to the main
+    // text's comment references of their ids.
+    void readCommentStory(const zvstring& part);
     void readNoteStory(const zvstring& part, bool endnotes);
     void readHeadersAndFooters(uint32_t& hiddenText);
     // Gives each floating text box of the main text and the headers (a

@@ -263,12 +263,14 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
         return savePackageOutput(document, in, dest, kind, password);
     // A conversion from a package: what only the package holds is counted.
     const uint32_t packageOnly = ORX::ZavOFilter::PackageOnlyContent(document, !ORX::WrdFilter::IsTextPath(dest));
+    // A .doc keeps the notes and comments whose text was read; plain text
+    // keeps none.
+    const char* kinds = ORX::WrdFilter::IsTextPath(dest) ? "drawings, objects, note and comment references, symbols, ..."
+                                                         : "drawings, objects, symbols, ...";
     const auto leftOut = [&](int status) {
         if (status == 0 && packageOnly)
-            std::fprintf(stderr,
-                         "zelvane: left out of %s: %u element%s kept from the package (drawings, objects, "
-                         "note and comment references, symbols, ...)\n",
-                         dest.c_str(), packageOnly, packageOnly == 1 ? "" : "s");
+            std::fprintf(stderr, "zelvane: left out of %s: %u element%s kept from the package (%s)\n", dest.c_str(),
+                         packageOnly, packageOnly == 1 ? "" : "s", kinds);
         return status;
     };
     if (ORX::WrdFilter::IsTextPath(dest))

@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "engines/wordprocessing/filters/WordNoteStoryWriter.h"
 #include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/OcSummaryProperties.h"
@@ -474,9 +475,14 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     const bool headers = hasHeaderStory(document);
     SCEngine::WordShapeWriter shapes(document);
     shapes.Collect(headers);
-    const std::set<uint32_t> mainAnchors = shapes.Anchors(0);
+    // The footnotes, endnotes and comments whose paragraphs the document
+    // holds keep their references.
+    SCEngine::WordNoteStoryWriter notes(document);
+    std::set<uint32_t> mainKept = shapes.Anchors(0);
+    const std::set<uint32_t> references = notes.References();
+    mainKept.insert(references.begin(), references.end());
     const std::set<uint32_t> headerAnchors = shapes.Anchors(1);
-    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0, &mainAnchors);
+    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0, &mainKept);
     // Fields the document holds (a package's, given the .doc form) get their
     // codes and end marks back before anything is written; after the special
     // characters went, since the field marks are special characters too.
@@ -488,13 +494,17 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
         WordDocFilterWriter::RemoveSpecialCharRuns(document, 1, &headerAnchors);
         WordDocFilterWriter::InsertFieldText(document, headerFieldDescriptors, 1);
     }
+    notes.Place();
     // The anchors at their places in the text the file holds.
     shapes.Collect(headers);
     WordDocFilterWriter::WriteDocProperties(document, writer);
     progress.Update(12);
     WordDocFilterWriter::WriteText(document, writer, 0, &shapes.Anchors(0));
+    notes.WriteText(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
     if (headers)
         WordDocFilterWriter::WriteText(document, writer, 1, &shapes.Anchors(1));
+    notes.WriteText(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteText(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxText(writer, 0);
     if (headers)
         shapes.WriteTextBoxText(writer, 1);
@@ -505,26 +515,39 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     shapes.WriteTextBoxPictures(writer, 0);
     if (headers)
         shapes.WriteTextBoxPictures(writer, 1);
+    notes.WritePictures(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
+    notes.WritePictures(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
+    notes.WritePictures(writer, SCEngine::WordNoteStoryWriter::eComments);
     progress.Update(31);
     WordDocFilterWriter::WriteStyleTable(document, writer);
+    notes.WriteNoteTable(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
+    notes.WriteNoteTable(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxStories(writer, 0);
     if (headers)
         shapes.WriteTextBoxStories(writer, 1);
+    notes.WriteCommentOwners(writer);
+    notes.WriteCommentTable(writer);
     progress.Update(37);
     WordDocFilterWriter::WriteSectionRuns(document, writer);
     if (headers)
         WordDocFilterWriter::WriteHeadersAndFootersTable(document, writer);
     progress.Update(50);
     WordDocFilterWriter::WriteCharacterRuns(document, writer, 0);
+    notes.WriteCharacterRuns(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
     if (headers)
         WordDocFilterWriter::WriteCharacterRuns(document, writer, 1);
+    notes.WriteCharacterRuns(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteCharacterRuns(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxCharacterRuns(writer, 0);
     if (headers)
         shapes.WriteTextBoxCharacterRuns(writer, 1);
     progress.Update(62);
     WordDocFilterWriter::WriteParagraphRuns(document, writer, 0);
+    notes.WriteParagraphRuns(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
     if (headers)
         WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
+    notes.WriteParagraphRuns(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteParagraphRuns(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxParagraphRuns(writer, 0);
     if (headers)
         shapes.WriteTextBoxParagraphRuns(writer, 1);
@@ -533,6 +556,9 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
     if (headers)
         WordDocFilterWriter::WriteFieldTable(document, writer, 1, headerFieldDescriptors);
+    notes.WriteFields(writer, SCEngine::WordNoteStoryWriter::eFootnotes);
+    notes.WriteFields(writer, SCEngine::WordNoteStoryWriter::eComments);
+    notes.WriteFields(writer, SCEngine::WordNoteStoryWriter::eEndnotes);
     shapes.WriteTextBoxFields(writer, 0);
     if (headers)
         shapes.WriteTextBoxFields(writer, 1);
@@ -541,6 +567,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     if (headers)
         shapes.WriteShapeAddresses(writer, 1);
     WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr);
+    notes.WriteCommentRanges(writer);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);
     progress.Update(95);

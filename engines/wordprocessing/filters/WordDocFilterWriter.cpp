@@ -714,6 +714,19 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     // A paragraph's space after added to the next one's space before.
     if (properties && properties->getAddsParagraphSpacing())
         dop->setCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing, true);
+    // How the footnotes and endnotes are numbered where a section says
+    // nothing of it (readers take the document's numbering).
+    if (properties)
+    {
+        const SC_DocProperties::NoteNumbering& footnotes = properties->getNoteNumbering(false);
+        const SC_DocProperties::NoteNumbering& endnotes = properties->getNoteNumbering(true);
+        dop->nfcFtnRef = footnotes.format;
+        dop->nFtn = static_cast<uint16_t>(std::min<uint32_t>(std::max<uint32_t>(footnotes.start, 1), 0x3FFE));
+        dop->rncFtn = footnotes.restartsEachSection ? 1 : 0;
+        dop->nfcEdnRef = endnotes.format;
+        dop->nEdn = static_cast<uint16_t>(std::min<uint32_t>(std::max<uint32_t>(endnotes.start, 1), 0x3FFE));
+        dop->rncEdn = endnotes.restartsEachSection ? 1 : 0;
+    }
     writer.write(*dop);
 }
 

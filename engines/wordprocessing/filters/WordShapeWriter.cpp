@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engines/wordprocessing/filters/WordSubStories.h"
 #include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
@@ -79,8 +80,6 @@ const EshOpt::PID kBlipFlags = 0x106;
 // fBehindDocument: the shape stands behind the text (the address says so
 // too).
 const EshOpt::PID kBehindText = 0x3BF - 5;
-// The field type of NUMPAGES.
-const FieldTypeEnums kFieldNumberOfPages = static_cast<FieldTypeEnums>(26);
 // The shape ids of drawing n start at n * 1024.
 const uint32_t kShapeIdsPerDrawing = 1024;
 
@@ -381,16 +380,6 @@ std::unique_ptr<WrdFileShapeAddress> NewAddress(const WordShapeWriter::Shape& sh
     return address;
 }
 
-WrdCharacterProperties* setOf(SC_CharacterProperties* properties)
-{
-    return properties ? properties->getVeltrixObject() : nullptr;
-}
-
-WrdParagraphProperties* setOf(SC_ParagraphProperties* properties)
-{
-    return properties ? properties->getVeltrixObject() : nullptr;
-}
-
 } // namespace
 
 WordShapeWriter::WordShapeWriter(Scribent_DOM& document) : m_document(document) {}
@@ -597,336 +586,63 @@ void WordShapeWriter::Collect(bool headers)
     }
 }
 
-namespace {
-
-// One character of a box's text as the file holds it: its unit, the box
-// document's offset whose formatting it takes, and what it is.
-struct BoxUnit
+std::vector<WordSubStoryPiece> WordShapeWriter::BoxPieces(Story_t story) const
 {
-    enum Kind : uint8_t
-    {
-        kText,
-        // A page number field's mark or code, put around its result.
-        kFieldMark,
-        kFieldCode,
-        // A picture in the box's text, written into the file's pictures.
-        kPicture
-    };
-    unsigned short unit;
-    uint32_t source;
-    Kind kind;
-};
-
-const unsigned short kBoxFieldBegin = 0x13;
-const unsigned short kBoxFieldSeparator = 0x14;
-const unsigned short kBoxFieldEnd = 0x15;
-
-// The picture in a box's text at cp that a save writes: a picture run of
-// its own character, in the text (not floating), with a key.
-const SC_PictureProperties* BoxPicture(SC_Story& story, uint32_t cp)
-{
-    Smart_ptr<SC_PictureProperties> run = story.PictureList().GetPictureFromTextOffset(cp);
-    return run && run->Anchor() == cp && run->NumChars() == 1 && run->getKey() && !run->getFloating() ? run.get()
-                                                                                                     : nullptr;
-}
-
-// The characters of a box: its paragraphs, each page number field (a header
-// box's, which numbers each page) with its code and marks around its
-// result, its pictures in the text as picture characters, its other
-// special characters (a floating picture's, an element kept from a
-// package, which have nothing of theirs in the new file) as spaces, and a
-// paragraph mark closing it where its text has none.
-std::vector<BoxUnit> BoxUnits(Scribent_DOM& document, uint32_t start, uint32_t end)
-{
-    SC_Story& story = document.MainTextStory();
-    const SC_DocumentText& text = story.GetDocText();
-    std::set<uint32_t> special;
-    for (const SC_BaseRunList::RunPtr& base : story.RunList())
-    {
-        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
-        if (run.Anchor() >= end || run.Anchor() + run.NumChars() <= start)
-            continue;
-        const WrdCharacterProperties* own = setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, run));
-        if (own && own->isSpecialCharacter())
-            for (uint32_t cp = run.Anchor(); cp < run.Anchor() + run.NumChars(); ++cp)
-                special.insert(cp);
-    }
-    // Page number fields by their results' first offsets: PAGE (1) or
-    // NUMPAGES (2), and the result's end.
-    std::map<uint32_t, std::pair<int32_t, uint32_t>> fields;
-    for (const SC_BaseRunList::RunPtr& base : story.CommandList())
-    {
-        const SC_FieldsCommand& command = static_cast<const SC_FieldsCommand&>(*base);
-        if (command.Anchor() >= start && command.NumChars() != 0 && command.Anchor() + command.NumChars() <= end &&
-            (command.GetCommandID() == 1 || command.GetCommandID() == 2) &&
-            (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
-            fields[command.Anchor()] = {command.GetCommandID(), command.Anchor() + command.NumChars()};
-    }
-    std::vector<BoxUnit> units;
-    uint32_t fieldEnd = 0xFFFFFFFFu;
-    for (uint32_t cp = start; cp < end; ++cp)
-    {
-        const auto field = fields.find(cp);
-        if (field != fields.end())
-        {
-            units.push_back({kBoxFieldBegin, cp, BoxUnit::kFieldMark});
-            for (const char c : std::string(field->second.first == 1 ? " PAGE " : " NUMPAGES "))
-                units.push_back({static_cast<unsigned short>(c), cp, BoxUnit::kFieldCode});
-            units.push_back({kBoxFieldSeparator, cp, BoxUnit::kFieldMark});
-            fieldEnd = field->second.second;
-        }
-        unsigned short u = text.GetChar(cp);
-        if (u == 1 && BoxPicture(story, cp))
-        {
-            units.push_back({u, cp, BoxUnit::kPicture});
-            if (cp + 1 == fieldEnd)
-            {
-                units.push_back({kBoxFieldEnd, cp, BoxUnit::kFieldMark});
-                fieldEnd = 0xFFFFFFFFu;
-            }
-            continue;
-        }
-        if (special.count(cp) && u != kParagraphSeparator)
-            u = ' ';
-        else if (u == kLineSeparator)
-            u = eLineBreak;
-        else if (u == kParagraphSeparator)
-            u = eParagraphMark;
-        units.push_back({u, cp, BoxUnit::kText});
-        if (cp + 1 == fieldEnd)
-        {
-            units.push_back({kBoxFieldEnd, cp, BoxUnit::kFieldMark});
-            fieldEnd = 0xFFFFFFFFu;
-        }
-    }
-    if (!units.empty() && text.GetChar(end - 1) != kParagraphSeparator)
-        units.push_back({eParagraphMark, end - 1, BoxUnit::kText});
-    return units;
-}
-
-} // namespace
-
-void WordShapeWriter::WriteTextBoxText(WrdWriter& writer, Story_t story)
-{
-    const TextTypeEnums type = BoxTextType(story);
-    uint32_t at = 0;
-    std::vector<unsigned short> units;
-    const auto put = [&]() {
-        if (units.empty())
-            return;
-        WrdText out(type, at, static_cast<uint32_t>(units.size()));
-        out.text.setBuffer(units.data(), static_cast<uint32_t>(units.size()), CharacterEncoding_utf16);
-        out.text.m_tag = static_cast<int32_t>(at);
-        out.text.m_length = static_cast<uint32_t>(units.size());
-        writer.write(out);
-        at += static_cast<uint32_t>(units.size());
-        units.clear();
-    };
-    bool any = false;
-    for (const Shape& shape : m_shapes[story])
+    // Each box's paragraphs in turn, then the text-box story's closing mark
+    // (an empty sub-story); nothing when the story has no box.
+    std::vector<WordSubStoryPiece> pieces;
+    for (const Shape& shape : m_shapes[story ? 1 : 0])
     {
         if (!shape.box || !shape.textDocument)
             continue;
-        any = true;
-        for (const BoxUnit& unit : BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd))
-        {
-            units.push_back(unit.unit);
-            if (units.size() >= 4096)
-                put();
-        }
+        WordSubStoryPiece piece;
+        piece.document = shape.textDocument;
+        piece.start = shape.textStart;
+        piece.end = shape.textEnd;
+        pieces.push_back(piece);
     }
-    if (!any)
-        return;
-    // The text-box story closes with a mark of its own (an empty sub-story).
-    units.push_back(eParagraphMark);
-    put();
+    if (!pieces.empty())
+        pieces.push_back(WordSubStoryPiece());
+    return pieces;
+}
+
+void WordShapeWriter::WriteTextBoxText(WrdWriter& writer, Story_t story)
+{
+    WriteSubStoryText(writer, BoxTextType(story), BoxPieces(story));
 }
 
 void WordShapeWriter::WriteTextBoxCharacterRuns(WrdWriter& writer, Story_t story)
 {
-    const TextTypeEnums type = BoxTextType(story);
-    uint32_t at = 0;
-    for (const Shape& shape : m_shapes[story])
-    {
-        if (!shape.box || !shape.textDocument)
-            continue;
-        Scribent_DOM& document = *shape.textDocument;
-        SC_Story& text = document.MainTextStory();
-        const std::vector<BoxUnit> units = BoxUnits(document, shape.textStart, shape.textEnd);
-        // One run for each stretch of characters taking the same run's
-        // formatting as the same kind of character.
-        for (size_t i = 0; i < units.size();)
-        {
-            const SC_BaseRunList::iterator found = text.RunList().GetRunIterAtTextOffset(units[i].source);
-            const SC_AttributeRun* run =
-                found != text.RunList().end() ? static_cast<const SC_AttributeRun*>(found->get()) : nullptr;
-            size_t next = i + 1;
-            const auto sameRun = [&](uint32_t source) {
-                return run ? run->Contains(source)
-                           : text.RunList().GetRunIterAtTextOffset(source) == text.RunList().end();
-            };
-            while (next < units.size() && units[next].kind == units[i].kind && sameRun(units[next].source))
-                ++next;
-            WrdCharacterProperties* own =
-                run ? setOf(SC_CharPropsRetriever::GetOrigRef(document, 0, *run)) : nullptr;
-            if (own)
-            {
-                // Only a field's marks and pictures are special characters
-                // here.
-                std::unique_ptr<WrdCharacterProperties> set;
-                const bool mark = units[i].kind == BoxUnit::kFieldMark || units[i].kind == BoxUnit::kPicture;
-                if (own->isSpecialCharacter() != mark)
-                {
-                    set.reset(own->clone());
-                    set->setSpecialCharacter(mark ? 1 : 0);
-                    own = set.get();
-                }
-                WrdCharacterTextRun out(type, at + static_cast<uint32_t>(i), own,
-                                        setOf(SC_CharPropsRetriever::GetTrackedRef(document, 0, *run)), false);
-                out.length = static_cast<uint32_t>(next - i);
-                writer.write(out);
-            }
-            i = next;
-        }
-        at += static_cast<uint32_t>(units.size());
-    }
+    WriteSubStoryCharacterRuns(writer, BoxTextType(story), BoxPieces(story));
 }
 
 void WordShapeWriter::WriteTextBoxParagraphRuns(WrdWriter& writer, Story_t story)
 {
-    const TextTypeEnums type = BoxTextType(story);
-    uint32_t at = 0;
-    for (const Shape& shape : m_shapes[story])
-    {
-        if (!shape.box || !shape.textDocument)
-            continue;
-        Scribent_DOM& document = *shape.textDocument;
-        SC_Story& text = document.MainTextStory();
-        const std::vector<BoxUnit> units = BoxUnits(document, shape.textStart, shape.textEnd);
-        size_t i = 0;
-        for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
-        {
-            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
-            if (paragraph.Anchor() + paragraph.NumChars() <= shape.textStart || paragraph.Anchor() >= shape.textEnd)
-                continue;
-            // The units taken from the paragraph (the closing mark a box
-            // without one gets belongs to its last paragraph).
-            const size_t first = i;
-            while (i < units.size() && units[i].source < paragraph.Anchor() + paragraph.NumChars())
-                ++i;
-            if (paragraph.Anchor() + paragraph.NumChars() >= shape.textEnd)
-                i = units.size();
-            if (i == first)
-                continue;
-            WrdParagraphProperties* own = setOf(SC_ParaPropsRetriever::GetOrigRef(document, 0, paragraph));
-            if (!own)
-                continue;
-            // A box holds no table of the new file: its cells' paragraphs
-            // are written as plain ones.
-            std::unique_ptr<WrdParagraphProperties> plain;
-            if (own->getParagraphInTable())
-            {
-                plain.reset(own->clone());
-                plain->setParagraphInTable(false);
-                own = plain.get();
-            }
-            WrdParagraphTextRun out(type, at + static_cast<uint32_t>(first), own,
-                                    setOf(SC_ParaPropsRetriever::GetTrackedRef(document, 0, paragraph)), nullptr,
-                                    nullptr, false);
-            out.length = static_cast<uint32_t>(i - first);
-            writer.write(out);
-        }
-        at += static_cast<uint32_t>(units.size());
-    }
+    WriteSubStoryParagraphRuns(writer, BoxTextType(story), BoxPieces(story));
 }
 
 void WordShapeWriter::WriteTextBoxPictures(WrdWriter& writer, Story_t story)
 {
-    SC_PictureAccessorSet* access = m_document.pictureAccessor();
-    if (!access)
-        return;
-    const TextTypeEnums type = BoxTextType(story);
-    uint32_t at = 0;
-    int64_t offset = 0;
-    for (const Shape& shape : m_shapes[story])
-    {
-        if (!shape.box || !shape.textDocument)
-            continue;
-        SC_Story& text = shape.textDocument->MainTextStory();
-        const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
-        for (size_t i = 0; i < units.size() && offset <= 0x7FFFFFFF; ++i)
-        {
-            if (units[i].kind != BoxUnit::kPicture)
-                continue;
-            const SC_PictureProperties* run = BoxPicture(text, units[i].source);
-            std::unique_ptr<WrdPicture> picture;
-            try
-            {
-                // The box's pictures are read through the document's own
-                // access: the same package or file holds them.
-                picture = access->createWrdPicture(*run->getKey(), true);
-            }
-            catch (const CsException&)
-            {
-                picture.reset();
-            }
-            if (!picture || !picture->getWrdPictureProperties() || !picture->getPictureGlobals() ||
-                !picture->getPictureBlob())
-                continue;
-            if (picture->getWrdPictureProperties()->mappingMode == 102)
-                picture->getWrdPictureProperties()->mappingMode = 100;
-            picture->setCP(static_cast<int32_t>(at + i));
-            picture->setTextType(type);
-            picture->setOffset(static_cast<int32_t>(offset));
-            writer.write(*picture);
-            offset += picture->getSize() > 0 ? picture->getSize() : 0;
-        }
-        at += static_cast<uint32_t>(units.size());
-    }
+    WriteSubStoryPictures(writer, m_document, BoxTextType(story), BoxPieces(story));
 }
 
 void WordShapeWriter::WriteTextBoxFields(WrdWriter& writer, Story_t story)
 {
-    WrdFieldPositionTable table(BoxTextType(story));
-    uint32_t at = 0;
-    for (const Shape& shape : m_shapes[story])
-    {
-        if (!shape.box || !shape.textDocument)
-            continue;
-        const std::vector<BoxUnit> units = BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd);
-        FieldTypeEnums type = eFieldPage;
-        for (size_t i = 0; i < units.size(); ++i)
-        {
-            if (units[i].kind != BoxUnit::kFieldMark)
-                continue;
-            std::unique_ptr<WrdFieldDescriptor> descriptor(new WrdFieldDescriptor());
-            descriptor->characterType = units[i].unit;
-            if (units[i].unit == kBoxFieldBegin)
-                type = i + 2 < units.size() && units[i + 2].unit == 'N' ? kFieldNumberOfPages : eFieldPage;
-            if (units[i].unit == kBoxFieldEnd)
-                descriptor->setHasSeparator(1);
-            else
-                descriptor->setFieldType(type);
-            WrdFieldPosition* position = new WrdFieldPosition(descriptor.release());
-            position->cp = static_cast<int32_t>(at + i);
-            table.append(position);
-        }
-        at += static_cast<uint32_t>(units.size());
-    }
-    if (table.getNumberOfFieldPositions() != 0)
-        writer.write(table);
+    WriteSubStoryFields(writer, BoxTextType(story), BoxPieces(story));
 }
 
 void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
 {
     WrdStoryTable table(BoxTextType(story));
+    const std::vector<WordSubStoryPiece> pieces = BoxPieces(story);
+    const std::vector<uint32_t> lengths = WordSubStoryLengths(pieces);
     int32_t at = 0;
+    size_t k = 0;
     for (const Shape& shape : m_shapes[story])
     {
         if (!shape.box || !shape.textDocument)
             continue;
-        const uint32_t length =
-            static_cast<uint32_t>(BoxUnits(*shape.textDocument, shape.textStart, shape.textEnd).size());
+        const uint32_t length = lengths[k++];
         std::unique_ptr<WrdStory> entry(new WrdStory());
         entry->startCP = at;
         // The sub-story's characters but its closing mark.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engines/wordprocessing/filters/WordSubStories.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/officeart/EshShapeImageData.h"
 #include "formats/word/WrdFileInformationBlock.h"
@@ -112,6 +113,8 @@ public:
     };
 
 private:
+    // The pieces of the text-box story of the story's boxes.
+    std::vector<WordSubStoryPiece> BoxPieces(Story_t story) const;
     // An aligned shape's rectangle at the place its alignment gives it on
     // the page of the section its anchor cp stands in.
     void PlaceAlignedSides(uint32_t cp, Shape& shape) const;

@@ -83,6 +83,21 @@ struct SC_NoteTextRange
     uint32_t mark = 0xFFFFFFFFu;
 };
 
+// A comment kept for a save into a format of comments (a package's, read
+// with its paragraphs into the notes story): its paragraphs, who wrote it
+// and when, to the minute (year 0: no date).
+struct SC_CommentText
+{
+    SC_NoteTextRange text;
+    // The id the package gives it, which its marked range names too.
+    std::basic_string<unsigned short> id;
+    std::basic_string<unsigned short> author;
+    std::basic_string<unsigned short> initials;
+    uint16_t year = 0, month = 0, day = 0, hours = 0, minutes = 0;
+    // 0 Sunday to 6 Saturday.
+    int32_t weekday = 0;
+};
+
 // A shift shared by consecutive runs of a long run list (SC_BaseRunList):
 // each of those runs stores its anchor less the delta, so that the list
 // moves every run past an edit by changing the delta of whole groups.
@@ -338,6 +353,12 @@ public:
     // Whether the note FootnoteText gives is an endnote: a .doc's endnotes
     // stand at the foot of their reference's page, after its footnotes.
     virtual bool NoteIsEndnote() const { return false; }
+    // The id a package gives the bookmark or comment range over the data's
+    // run, both its markers read; null for other content.
+    virtual const std::basic_string<unsigned short>* MarkedRangeId() const { return nullptr; }
+    // The comment whose reference stands where the data's run stands; null
+    // for other content and for a comment whose text was not read.
+    virtual const SC_CommentText* CommentText() const { return nullptr; }
     // The text of the endnote whose reference stands where the data's run
     // stands, shown on a page of the notes' own after the main text (as
     // FootnoteText gives a footnote's). Null for other content and for a

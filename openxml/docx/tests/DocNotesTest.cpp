@@ -2,8 +2,10 @@
 // reads the same notes (texts, pictures, marks, a mark of its own) and comments
 // (author, date, text, the words they mark) of the .docx as of the .doc, the
 // parts are valid, nothing is said to be left out, and a note whose
-// reference an edit deleted goes with it.
+// reference an edit deleted goes with it. And the other way: a .docx's
+// notes and comments saved as a new .doc.
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_Story.h"
@@ -11,7 +13,9 @@
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/tests/TestTools.h"
+#include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
+#include "openxml/docx/MarksForDoc.h"
 #include "openxml/docx/export/NoteGenerators.h"
 #include "openxml/docx/export/SettingsGenerators.h"
 
@@ -134,6 +138,93 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
         EXPECT_EQ((std::vector<std::string>{"word/document.xml 0", "word/footnotes.xml 0", "word/endnotes.xml 0",
                                             "word/comments.xml 0"}),
                   NoteLines(empty));
+    }
+}
+
+// LibreOffice's .docx of the same notes and comments, saved as a .doc (as
+// the host and the screen save it): LibreOffice reads the same notes and
+// comments (initials too) of our .doc as of its .docx, and none is counted
+// as left out (only the empty run LibreOffice writes before the comment's
+// end is); the .doc had none, and all five were counted besides. With the
+// comments part cut short the document still opens and its notes are
+// saved, the comment alone left out. Notes numbered in letters and roman
+// numerals keep their numbering.
+TEST(DocSave, NotesAndCommentsOfADocx)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string check = kNoteChecks + "doc_notes_check.py";
+    const std::vector<std::string> facts = {
+        "footnote 1 | A note of two paragraphs with **bold words** in it. / Its second paragraph.",
+        "footnote label=* | The note with a mark of its own.",
+        "endnote i | The endnote's text.",
+        "comment Ada Writer (AW) 2026-03-01T10:15 | A comment on these words. | the commented words",
+        "footnote 2 | The third footnote [picture] with a picture.",
+    };
+    const struct
+    {
+        const char* name;
+        const char* variant;
+        std::vector<std::string> facts;
+        uint32_t leftOut;
+    } cases[] = {
+        {"as read", nullptr, facts, 1},
+        {"comments part cut short", "broken-comments", {facts[0], facts[1], facts[2], facts[4]}, 2},
+        // The document's numbering formats (they were decimal and
+        // lower-case roman whatever the package said).
+        {"numbered in letters",
+         "letters",
+         {"footnote a | A note of two paragraphs with **bold words** in it. / Its second paragraph.", facts[1],
+          "endnote I | The endnote's text.", facts[3], "footnote b | The third footnote [picture] with a picture."},
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string dir = zvtest::makeTempDir("zv-docnotes");
+        std::vector<std::string> make{ZV_PYTHON, check, "make-docx", dir};
+        const bool broken = c.variant && std::string(c.variant) == "broken-comments";
+        if (c.variant)
+            make.push_back(c.variant);
+        ASSERT_EQ(0, zvtest::runCommand(make, dir + "/make.log")) << zvtest::readFile(dir + "/make.log");
+        const std::string docx = dir + "/notes.docx";
+        const std::string read = broken ? dir + "/notes-broken.docx" : docx;
+        FILE* f = std::fopen(read.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        int status = 0;
+        std::unique_ptr<Scribent_DOM> document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+        std::fclose(f);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(c.leftOut, ORX::ZavOFilter::PackageOnlyContent(*document, true));
+        // Saved as a .docx over the package, its notes and comments parts
+        // come back as read.
+        const std::string again = dir + "/again.docx";
+        FILE* a = std::fopen(again.c_str(), "w+b");
+        ASSERT_NE(nullptr, a);
+        std::vector<std::string> warnings;
+        ORX::ZavOFilter::DocxSave(*document, a, read, ORX::zvstring(), DocxKind::Document, &warnings);
+        ASSERT_EQ(0, std::fclose(a));
+        const std::string parts = dir + "/parts";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, zipfile\n"
+                                         "a, b = (zipfile.ZipFile(p) for p in sys.argv[1:])\n"
+                                         "for n in ('word/footnotes.xml', 'word/endnotes.xml', 'word/comments.xml'):\n"
+                                         "    if a.read(n) != b.read(n): sys.exit(n + ' differs')\n",
+                                         read, again},
+                                        parts))
+            << zvtest::readFile(parts);
+        const std::string out = dir + "/saved.doc";
+        FILE* o = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(nullptr, o);
+        ORX::WrdFilter::DocSave(*document, o, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+        ASSERT_EQ(0, std::fclose(o));
+        const std::string seen = dir + "/facts";
+        const int same = zvtest::runCommand({ZV_PYTHON, check, "check", dir + "/lo", out, docx}, seen);
+        EXPECT_EQ(c.facts, Side(NoteLines(seen), "doc:")) << zvtest::readFile(seen);
+        if (!broken)
+        {
+            EXPECT_EQ(0, same) << zvtest::readFile(seen);
+        }
     }
 }
 

@@ -10,6 +10,12 @@ footnote with a mark of its own, an endnote, a comment with its author and date 
 words, another numbered footnote after it, holding a picture) and its LibreOffice .doc export, DIR/notes.doc, and
 prints its path.
 
+make-docx writes the same DIR/notes.fodt and its LibreOffice .docx export, DIR/notes.docx, whose
+comment is given the initials "AW" (LibreOffice writes none from the flat file), and prints its path;
+with "broken-comments" after DIR, also DIR/notes-broken.docx, the same with its comments part cut
+short (not well-formed XML), and prints that path; with "letters", the notes of DIR/notes.docx are
+numbered in lower-case letters, the endnotes in capital roman numerals (its settings and its section).
+
 empty DOCX prints, for each story part of the package, "PART N": the number of its runs that hold
 nothing but their properties.
 
@@ -67,6 +73,32 @@ def make(folder):
         f.write(FODT)
     doc = zvtools.convert(flat, "doc:MS Word 97", folder)
     print(doc)
+    return 0
+
+
+def make_docx(folder, broken=False, letters=False):
+    import zipfile
+    os.makedirs(folder, exist_ok=True)
+    flat = os.path.join(folder, "notes.fodt")
+    with open(flat, "w", encoding="utf-8") as f:
+        f.write(FODT)
+    exported = zvtools.convert(flat, "docx:MS Word 2007 XML", os.path.join(folder, "lo-docx"))
+    for name, cut in [("notes.docx", False)] + ([("notes-broken.docx", True)] if broken else []):
+        out = os.path.join(folder, name)
+        with zipfile.ZipFile(exported) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
+            for item in source.infolist():
+                data = source.read(item.filename)
+                if letters and item.filename in ("word/document.xml", "word/settings.xml"):
+                    data = data.replace(b'<w:footnotePr><w:numFmt w:val="decimal"/>',
+                                        b'<w:footnotePr><w:numFmt w:val="lowerLetter"/>')
+                    data = data.replace(b'<w:endnotePr><w:numFmt w:val="lowerRoman"/>',
+                                        b'<w:endnotePr><w:numFmt w:val="upperRoman"/>')
+                if item.filename == "word/comments.xml":
+                    data = data.replace(b'w:initials=""', b'w:initials="AW"')
+                    if cut:
+                        data = data[:len(data) // 2]
+                target.writestr(item, data)
+    print(out)
     return 0
 
 
@@ -204,6 +236,8 @@ def empty_runs(docx):
 def main(argv):
     if len(argv) == 2 and argv[0] == "make":
         return make(argv[1])
+    if len(argv) in (2, 3) and argv[0] == "make-docx" and argv[2:] in ([], ["broken-comments"], ["letters"]):
+        return make_docx(argv[1], argv[2:] == ["broken-comments"], argv[2:] == ["letters"])
     if len(argv) == 2 and argv[0] == "empty":
         return empty_runs(argv[1])
     if len(argv) == 4 and argv[0] == "check":

@@ -72,8 +72,9 @@ std::u16string pathText(const std::string& path)
 }
 
 // The warning that a save of a document read from a package into another
-// kind at target left out count elements only the package holds.
-std::u16string packageContentLeftOut(const std::string& target, uint32_t count)
+// kind at target left out count elements only the package holds (a .doc
+// keeps the notes and comments whose text was read).
+std::u16string packageContentLeftOut(const std::string& target, uint32_t count, bool asDoc)
 {
     const std::string digits = std::to_string(count);
     const std::u16string elements =
@@ -81,7 +82,8 @@ std::u16string packageContentLeftOut(const std::string& target, uint32_t count)
                    : ZVFillFormat(ScribentLocalizedString(u"PackageContentElements"),
                                   std::u16string(digits.begin(), digits.end()));
     // The path fills the first place, the count the second.
-    std::u16string text = ScribentLocalizedString(u"SavedWithoutPackageContent");
+    std::u16string text =
+        ScribentLocalizedString(asDoc ? u"SavedWithoutPackageContentInDoc" : u"SavedWithoutPackageContent");
     for (const std::u16string& argument : {pathText(target), elements})
     {
         const size_t at = text.find(u"%@");
@@ -474,7 +476,7 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     if (sourceLost && type != kZVPlainTextType)
         message = ScribentLocalizedString(u"SavedWithoutLostParts");
     if (packageOnly)
-        message += (message.empty() ? u"" : u" ") + packageContentLeftOut(target, packageOnly);
+        message += (message.empty() ? u"" : u" ") + packageContentLeftOut(target, packageOnly, asDoc);
     if (password)
         message += (message.empty() ? u"" : u" ") + ScribentLocalizedString(u"SavedWithoutPasswordProtection");
     return true;

@@ -16,6 +16,7 @@
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
@@ -137,7 +138,8 @@ TEST(DocSave, FromTheDocumentAlone)
 }
 
 // Saving a loaded .doc: over its source (notes and comment kept) or from the
-// document alone (their anchors left out); either way the document after
+// document alone (its notes written from their texts, the comment's anchor
+// left out); either way the document after
 // the save equals the one before, undo history included.
 TEST(DocSave, BothRoadsRollTheirEditsBack)
 {
@@ -160,9 +162,20 @@ TEST(DocSave, BothRoadsRollTheirEditsBack)
     const std::string alone = saved([&](FILE* out) { DocSave(*document, out, "", ORX::zvstring()); });
     EXPECT_EQ(before, zvwp::Snapshot(*document));
     EXPECT_EQ(couldUndo, document->CanUndo());
-    std::string text = zvwp::StoryText(loadBytes(alone)->GetStory(0));
-    EXPECT_EQ(0u, text.find("Main text with a footnote and an endnote.\nA comment here ends.\nA text box follows."))
+    // The footnote and endnote keep their references and texts (they were
+    // left out once); the comment's anchor is left out.
+    std::unique_ptr<Scribent_DOM> read = loadBytes(alone);
+    std::string text = zvwp::StoryText(read->GetStory(0));
+    EXPECT_EQ(0u, text.find("Main text with a footnote\x02 and an endnote\x02.\nA comment here ends.\nA text box follows."))
         << text;
+    const ORX::SCEngine::WordNoteTexts* notes = ORX::SCEngine::WordNoteTextsOf(*read);
+    ASSERT_TRUE(notes);
+    for (int kind : {ORX::SCEngine::WordNoteTexts::eFootnotes, ORX::SCEngine::WordNoteTexts::eEndnotes})
+    {
+        ASSERT_TRUE(notes->stories[kind].document) << kind;
+        EXPECT_EQ(1u, notes->stories[kind].notes.size()) << kind;
+    }
+    EXPECT_NE(std::string::npos, zvwp::StoryText(notes->stories[0].document->GetStory(0)).find("Footnote text"));
 }
 
 // Seconds since 1970 of the created and last-saved times of a compound

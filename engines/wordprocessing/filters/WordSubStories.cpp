@@ -1,0 +1,398 @@
+#include "engines/wordprocessing/filters/WordSubStories.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engines/wordprocessing/filters/WordTextSeparators.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdWriter.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+// The field type of NUMPAGES.
+const FieldTypeEnums kFieldNumberOfPages = static_cast<FieldTypeEnums>(26);
+// The character Word numbers a note by, in its reference and before its text.
+const unsigned short kPieceNoteNumber = 0x02;
+
+// One character of a piece as the file holds it: its unit, the piece's
+// offset whose formatting it takes, and what it is.
+struct PieceUnit
+{
+    enum Kind : uint8_t
+    {
+        kText,
+        // A page number field's mark or code, put around its result.
+        kFieldMark,
+        kFieldCode,
+        // A picture in the text, written into the file's pictures.
+        kPicture,
+        // A note's own number.
+        kNoteMark,
+        // The story's closing mark.
+        kClosing
+    };
+    unsigned short unit;
+    uint32_t source;
+    Kind kind;
+};
+
+const unsigned short kPieceFieldBegin = 0x13;
+const unsigned short kPieceFieldSeparator = 0x14;
+const unsigned short kPieceFieldEnd = 0x15;
+
+WrdCharacterProperties* setOf(SC_CharacterProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+WrdParagraphProperties* setOf(SC_ParagraphProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+// The picture in a piece's text at cp that a save writes: a picture run of
+// its own character, in the text (not floating), with a key.
+const SC_PictureProperties* PiecePicture(SC_Story& story, uint32_t cp)
+{
+    Smart_ptr<SC_PictureProperties> run = story.PictureList().GetPictureFromTextOffset(cp);
+    return run && run->Anchor() == cp && run->NumChars() == 1 && run->getKey() && !run->getFloating() ? run.get()
+                                                                                                     : nullptr;
+}
+
+// Whether the piece's range lies in its story.
+bool Readable(const WordSubStoryPiece& piece)
+{
+    return piece.document && piece.start < piece.end &&
+           piece.end <= piece.document->GetStory(piece.story).GetDocText().GetNumChars();
+}
+
+// The characters of a piece: the character it leads with (a comment's
+// mark), its paragraphs, each page number field (a header box's, which
+// numbers each page) with its code and marks around its result, its
+// pictures in the text as picture characters, a note's own mark as the
+// auto-number character, its other special characters (a floating
+// picture's, an element kept from a package, which have nothing of theirs
+// in the new file) as spaces, and a paragraph mark closing it where its text
+// has none. The closing piece is one paragraph mark.
+std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
+{
+    std::vector<PieceUnit> units;
+    if (!piece.document)
+    {
+        units.push_back({eParagraphMark, 0, PieceUnit::kClosing});
+        return units;
+    }
+    if (!Readable(piece))
+        return units;
+    Scribent_DOM& document = *piece.document;
+    const uint32_t start = piece.start, end = piece.end;
+    SC_Story& story = document.GetStory(piece.story);
+    const SC_DocumentText& text = story.GetDocText();
+    std::set<uint32_t> special;
+    for (const SC_BaseRunList::RunPtr& base : story.RunList())
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
+        if (run.Anchor() >= end || run.Anchor() + run.NumChars() <= start)
+            continue;
+        const WrdCharacterProperties* own = setOf(SC_CharPropsRetriever::GetOrigRef(document, piece.story, run));
+        if (own && own->isSpecialCharacter())
+            for (uint32_t cp = run.Anchor(); cp < run.Anchor() + run.NumChars(); ++cp)
+                special.insert(cp);
+    }
+    // Page number fields by their results' first offsets: PAGE (1) or
+    // NUMPAGES (2), and the result's end.
+    std::map<uint32_t, std::pair<int32_t, uint32_t>> fields;
+    for (const SC_BaseRunList::RunPtr& base : story.CommandList())
+    {
+        const SC_FieldsCommand& command = static_cast<const SC_FieldsCommand&>(*base);
+        if (command.Anchor() >= start && command.NumChars() != 0 && command.Anchor() + command.NumChars() <= end &&
+            (command.GetCommandID() == 1 || command.GetCommandID() == 2) &&
+            (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
+            fields[command.Anchor()] = {command.GetCommandID(), command.Anchor() + command.NumChars()};
+    }
+    if (piece.lead)
+        units.push_back({piece.lead, start, PieceUnit::kNoteMark});
+    uint32_t fieldEnd = 0xFFFFFFFFu;
+    for (uint32_t cp = start; cp < end; ++cp)
+    {
+        const auto field = fields.find(cp);
+        if (field != fields.end())
+        {
+            units.push_back({kPieceFieldBegin, cp, PieceUnit::kFieldMark});
+            for (const char c : std::string(field->second.first == 1 ? " PAGE " : " NUMPAGES "))
+                units.push_back({static_cast<unsigned short>(c), cp, PieceUnit::kFieldCode});
+            units.push_back({kPieceFieldSeparator, cp, PieceUnit::kFieldMark});
+            fieldEnd = field->second.second;
+        }
+        unsigned short u = text.GetChar(cp);
+        PieceUnit::Kind kind = PieceUnit::kText;
+        if (cp == piece.mark)
+        {
+            u = kPieceNoteNumber;
+            kind = PieceUnit::kNoteMark;
+        }
+        else if (u == 1 && PiecePicture(story, cp))
+            kind = PieceUnit::kPicture;
+        else if (special.count(cp) && u != kParagraphSeparator)
+            u = ' ';
+        else if (u == kLineSeparator)
+            u = eLineBreak;
+        else if (u == kParagraphSeparator)
+            u = eParagraphMark;
+        units.push_back({u, cp, kind});
+        if (cp + 1 == fieldEnd)
+        {
+            units.push_back({kPieceFieldEnd, cp, PieceUnit::kFieldMark});
+            fieldEnd = 0xFFFFFFFFu;
+        }
+    }
+    if (!units.empty() && text.GetChar(end - 1) != kParagraphSeparator)
+        units.push_back({eParagraphMark, end - 1, PieceUnit::kText});
+    return units;
+}
+
+} // namespace
+
+std::vector<uint32_t> WordSubStoryLengths(const std::vector<WordSubStoryPiece>& pieces)
+{
+    std::vector<uint32_t> lengths;
+    for (const WordSubStoryPiece& piece : pieces)
+        lengths.push_back(static_cast<uint32_t>(PieceUnits(piece).size()));
+    return lengths;
+}
+
+void WriteSubStoryText(WrdWriter& writer, TextTypeEnums type, const std::vector<WordSubStoryPiece>& pieces)
+{
+    uint32_t at = 0;
+    std::vector<unsigned short> units;
+    const auto put = [&]() {
+        if (units.empty())
+            return;
+        WrdText out(type, at, static_cast<uint32_t>(units.size()));
+        out.text.setBuffer(units.data(), static_cast<uint32_t>(units.size()), CharacterEncoding_utf16);
+        out.text.m_tag = static_cast<int32_t>(at);
+        out.text.m_length = static_cast<uint32_t>(units.size());
+        writer.write(out);
+        at += static_cast<uint32_t>(units.size());
+        units.clear();
+    };
+    for (const WordSubStoryPiece& piece : pieces)
+        for (const PieceUnit& unit : PieceUnits(piece))
+        {
+            units.push_back(unit.unit);
+            if (units.size() >= 4096)
+                put();
+        }
+    put();
+}
+
+void WriteSubStoryCharacterRuns(WrdWriter& writer, TextTypeEnums type, const std::vector<WordSubStoryPiece>& pieces)
+{
+    uint32_t at = 0;
+    for (const WordSubStoryPiece& piece : pieces)
+    {
+        const std::vector<PieceUnit> units = PieceUnits(piece);
+        if (!piece.document || units.empty())
+        {
+            at += static_cast<uint32_t>(units.size());
+            continue;
+        }
+        Scribent_DOM& document = *piece.document;
+        SC_Story& text = document.GetStory(piece.story);
+        // One run for each stretch of characters taking the same run's
+        // formatting as the same kind of character.
+        for (size_t i = 0; i < units.size();)
+        {
+            const SC_BaseRunList::iterator found = text.RunList().GetRunIterAtTextOffset(units[i].source);
+            const SC_AttributeRun* run =
+                found != text.RunList().end() ? static_cast<const SC_AttributeRun*>(found->get()) : nullptr;
+            size_t next = i + 1;
+            const auto sameRun = [&](uint32_t source) {
+                return run ? run->Contains(source)
+                           : text.RunList().GetRunIterAtTextOffset(source) == text.RunList().end();
+            };
+            while (next < units.size() && units[next].kind == units[i].kind && sameRun(units[next].source))
+                ++next;
+            WrdCharacterProperties* own =
+                run ? setOf(SC_CharPropsRetriever::GetOrigRef(document, piece.story, *run)) : nullptr;
+            // A note's number without formatting of its own is still
+            // Word's special character.
+            std::unique_ptr<WrdCharacterProperties> set;
+            if (!own && units[i].kind == PieceUnit::kNoteMark)
+            {
+                set.reset(new WrdCharacterProperties());
+                own = set.get();
+            }
+            if (own)
+            {
+                // Only a field's marks, pictures and a note's number are
+                // special characters here.
+                const bool mark = units[i].kind == PieceUnit::kFieldMark || units[i].kind == PieceUnit::kPicture ||
+                                  units[i].kind == PieceUnit::kNoteMark;
+                if (own->isSpecialCharacter() != mark)
+                {
+                    if (!set)
+                    {
+                        set.reset(own->clone());
+                        own = set.get();
+                    }
+                    set->setSpecialCharacter(mark ? 1 : 0);
+                }
+                WrdCharacterTextRun out(
+                    type, at + static_cast<uint32_t>(i), own,
+                    run ? setOf(SC_CharPropsRetriever::GetTrackedRef(document, piece.story, *run)) : nullptr, false);
+                out.length = static_cast<uint32_t>(next - i);
+                writer.write(out);
+            }
+            i = next;
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+}
+
+void WriteSubStoryParagraphRuns(WrdWriter& writer, TextTypeEnums type, const std::vector<WordSubStoryPiece>& pieces)
+{
+    uint32_t at = 0;
+    for (const WordSubStoryPiece& piece : pieces)
+    {
+        const std::vector<PieceUnit> units = PieceUnits(piece);
+        if (!piece.document || units.empty())
+        {
+            at += static_cast<uint32_t>(units.size());
+            continue;
+        }
+        Scribent_DOM& document = *piece.document;
+        SC_Story& text = document.GetStory(piece.story);
+        size_t i = 0;
+        for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
+        {
+            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
+            if (paragraph.Anchor() + paragraph.NumChars() <= piece.start || paragraph.Anchor() >= piece.end)
+                continue;
+            // The units taken from the paragraph (the closing mark a piece
+            // without one gets belongs to its last paragraph).
+            const size_t first = i;
+            while (i < units.size() && units[i].source < paragraph.Anchor() + paragraph.NumChars())
+                ++i;
+            if (paragraph.Anchor() + paragraph.NumChars() >= piece.end)
+                i = units.size();
+            if (i == first)
+                continue;
+            WrdParagraphProperties* own = setOf(SC_ParaPropsRetriever::GetOrigRef(document, piece.story, paragraph));
+            if (!own)
+                continue;
+            // A sub-story holds no table of the new file: its cells'
+            // paragraphs are written as plain ones.
+            std::unique_ptr<WrdParagraphProperties> plain;
+            if (own->getParagraphInTable())
+            {
+                plain.reset(own->clone());
+                plain->setParagraphInTable(false);
+                own = plain.get();
+            }
+            WrdParagraphTextRun out(type, at + static_cast<uint32_t>(first), own,
+                                    setOf(SC_ParaPropsRetriever::GetTrackedRef(document, piece.story, paragraph)),
+                                    nullptr, nullptr, false);
+            out.length = static_cast<uint32_t>(i - first);
+            writer.write(out);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+}
+
+void WriteSubStoryPictures(WrdWriter& writer, Scribent_DOM& accessOwner, TextTypeEnums type,
+                           const std::vector<WordSubStoryPiece>& pieces)
+{
+    SC_PictureAccessorSet* access = accessOwner.pictureAccessor();
+    if (!access)
+        return;
+    uint32_t at = 0;
+    int64_t offset = 0;
+    for (const WordSubStoryPiece& piece : pieces)
+    {
+        const std::vector<PieceUnit> units = PieceUnits(piece);
+        for (size_t i = 0; piece.document && i < units.size() && offset <= 0x7FFFFFFF; ++i)
+        {
+            if (units[i].kind != PieceUnit::kPicture)
+                continue;
+            const SC_PictureProperties* run = PiecePicture(piece.document->GetStory(piece.story), units[i].source);
+            std::unique_ptr<WrdPicture> picture;
+            try
+            {
+                // The pieces' pictures are read through the document's own
+                // access: the same package or file holds them.
+                picture = access->createWrdPicture(*run->getKey(), true);
+            }
+            catch (const CsException&)
+            {
+                picture.reset();
+            }
+            if (!picture || !picture->getWrdPictureProperties() || !picture->getPictureGlobals() ||
+                !picture->getPictureBlob())
+                continue;
+            if (picture->getWrdPictureProperties()->mappingMode == 102)
+                picture->getWrdPictureProperties()->mappingMode = 100;
+            picture->setCP(static_cast<int32_t>(at + i));
+            picture->setTextType(type);
+            picture->setOffset(static_cast<int32_t>(offset));
+            writer.write(*picture);
+            offset += picture->getSize() > 0 ? picture->getSize() : 0;
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+}
+
+void WriteSubStoryFields(WrdWriter& writer, TextTypeEnums textType, const std::vector<WordSubStoryPiece>& pieces)
+{
+    WrdFieldPositionTable table(textType);
+    uint32_t at = 0;
+    for (const WordSubStoryPiece& piece : pieces)
+    {
+        const std::vector<PieceUnit> units = PieceUnits(piece);
+        FieldTypeEnums type = eFieldPage;
+        for (size_t i = 0; i < units.size(); ++i)
+        {
+            if (units[i].kind != PieceUnit::kFieldMark)
+                continue;
+            std::unique_ptr<WrdFieldDescriptor> descriptor(new WrdFieldDescriptor());
+            descriptor->characterType = units[i].unit;
+            if (units[i].unit == kPieceFieldBegin)
+                type = i + 2 < units.size() && units[i + 2].unit == 'N' ? kFieldNumberOfPages : eFieldPage;
+            if (units[i].unit == kPieceFieldEnd)
+                descriptor->setHasSeparator(1);
+            else
+                descriptor->setFieldType(type);
+            WrdFieldPosition* position = new WrdFieldPosition(descriptor.release());
+            position->cp = static_cast<int32_t>(at + i);
+            table.append(position);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
+    if (table.getNumberOfFieldPositions() != 0)
+        writer.write(table);
+}
+
+} // namespace SCEngine
+} // namespace ORX
