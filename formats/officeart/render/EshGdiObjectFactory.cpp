@@ -286,6 +286,21 @@ double fixedOf(const EshFill& fill, EshPropertyGroup::PID id)
     return fill.getTable()->isPropertySet(id) ? rawLong(fill, id) / 65536.0 : 0.0;
 }
 
+// The start of a tile of length tile centred between a and b (a below b)
+// along one axis whose device pixel is scale * v + shift, as LibreOffice
+// lays it: the box's start and size rounded to device pixels, the tile's
+// start rounded half up, all counted in the axis' own direction (the
+// device's y may run the other way); fallback when the axis has no scale.
+double centredOnPixels(double a, double b, double tile, double scale, double shift, double fallback)
+{
+    const double k = std::fabs(scale), sign = scale < 0 ? -1.0 : 1.0;
+    const auto nearest = [](double v) { return std::floor(v + 0.5); };
+    const double start = nearest(nearest(k * a + sign * shift) + 0.5 * (nearest(k * (b - a)) - k * tile));
+    if (!(k > 0) || !std::isfinite(start))
+        return fallback;
+    return (start - sign * shift) / k;
+}
+
 // A texture: the picture tiled over the box at its own size, a pixel at 96
 // per inch being 6 master units (576 per inch, the unit line widths are
 // converted to); a fill giving the size of its tile in EMU (fillDztype 1)
@@ -294,7 +309,7 @@ double fixedOf(const EshFill& fill, EshPropertyGroup::PID id)
 // the page). The tiles lay the point of a tile the origins name on the
 // point of the box; without origins a tile is centred on the box.
 MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const MfGdiRasterBitmap& bitmap,
-                         EshRendererContext& ctx, const CsRect<int32_t>& r, const CsColour& a)
+                         EshRendererContext& ctx, const CsRect<int32_t>& r, const CsColour& a, bool pattern)
 {
     const double bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
     if (!(bw > 0) || !(bh > 0))
@@ -324,6 +339,14 @@ MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
         // LibreOffice lays out a .ppt's tiled pictures.
         x = r[0] + 0.5 * (w - cw);
         y = r[1] + 0.5 * (h - ch);
+        // A pattern's pixels are device pixels, so its phase shows: its tile
+        // is centred on the box laid on whole device pixels, on a whole
+        // pixel, as LibreOffice places it.
+        if (pattern)
+        {
+            x = centredOnPixels(r[0], r[2], cw, view.m00, view.m02, x);
+            y = centredOnPixels(r[1], r[3], ch, view.m11, view.m12, y);
+        }
     }
     CsMatrix2D<double> m(cw / bw, 0, 0, ch / bh, x, y);
     if (ctx.m_transformed)
@@ -524,14 +547,13 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
         const MfGdiBitmapDuotoneScope duotone(*bitmap, fill.hasDuotone(), CsColour(fill.getDuotoneDark()),
                                               CsColour(fill.getDuotoneLight()), opacity,
                                               type == 1 ? MfGdiPictureAdjust() : pictureAdjustOf(shape.getImageData()));
+        // A pattern is its one-bit picture in the fill's two colours, laid
+        // in tiles as a tiled picture is (a pixel a 96th of an inch; at one
+        // device unit a pixel its tiles would be too small to see).
         if (type == 1)
-        {
-            const CsColour b = resolveFillColour(fill, shape, scheme, true);
-            bitmap->SetMonoColours(a, b);
-            return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false);
-        }
-        if (type == 2)
-            return textureBrush(driver, fill, *bitmap, ctx, r, a);
+            bitmap->SetMonoColours(a, resolveFillColour(fill, shape, scheme, true));
+        if (type == 1 || type == 2)
+            return textureBrush(driver, fill, *bitmap, ctx, r, a, type == 1);
         const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
         const double bw = bitmap->GetWidth(), bh = bitmap->GetHeight();
         if (w == 0 || h == 0 || bw == 0 || bh == 0)

@@ -189,9 +189,8 @@ void EshShapeRenderer::arc(const EshShape& s, EshRendererContext& ctx, EshGdiLin
         const CsPoint<double> to = end;
         EshPathRenderer::setBackEllipticalArc(box, to, false, endCap, end);
     }
-    if (s.hasStrokeOn())
-        m_driver.Arc(dc, box[0], box[1], box[2], box[3], truncate32(start[0]), truncate32(start[1]),
-                     truncate32(end[0]), truncate32(end[1]));
+    // The pie is filled first and the arc's line drawn over it, whole (as
+    // LibreOffice draws an arc: filled after, the pie hid its inner half).
     if (s.hasFillOn())
     {
         m_driver.MoveTo(dc, centre);
@@ -206,6 +205,9 @@ void EshShapeRenderer::arc(const EshShape& s, EshRendererContext& ctx, EshGdiLin
             dc.m_path->End(dc);
         m_driver.StrokeAndFillPath(dc, false, true);
     }
+    if (s.hasStrokeOn())
+        m_driver.Arc(dc, box[0], box[1], box[2], box[3], truncate32(start[0]), truncate32(start[1]),
+                     truncate32(end[0]), truncate32(end[1]));
 }
 
 void EshShapeRenderer::wordArt(const EshShape& s, EshRendererContext& ctx)

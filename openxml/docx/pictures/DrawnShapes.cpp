@@ -461,6 +461,43 @@ bool AddCustomGeometry(XmlNode& spPr, EshGeometryProperties& geometry, const CsR
     return true;
 }
 
+// The arc shape as an a:custGeom of two paths, as the renderer draws it:
+// the circle of centre (adjust 3, 4) and radius adjust 5 (a quarter of it
+// filling the space by default) from the angle adjust 1 clockwise on the
+// page to adjust 2 (16.16 degrees), the pie to its centre filled without
+// its line, then the arc alone as its outline.
+void AddArcGeometry(XmlNode& spPr, const EshShape& shape)
+{
+    const EshShapeProperties& props = shape.getShapeProperties();
+    const auto adj = [&](uint16_t i, int32_t fallback) {
+        return double(props.isAdjSet(i) ? props.getAdj(i) : fallback);
+    };
+    const double a0 = adj(0, -90 * 65536) / 65536 * kPi / 180, a1 = adj(1, 0) / 65536 * kPi / 180;
+    const double cx = adj(2, 0), cy = adj(3, 21600), r = std::fabs(adj(4, 21600));
+    double sweep = std::fmod(a1 - a0, 2 * kPi);
+    if (sweep <= 1e-9)
+        sweep += 2 * kPi;
+    const CsRect<int32_t> coord = CoordinateSpace(shape, nullptr);
+    XmlNode list;
+    PathWriter out(list, coord);
+    out.noLine();
+    out.moveTo(cx, cy);
+    out.arc(cx, cy, r, r, a0, sweep);
+    out.close();
+    out.end();
+    out.noFill();
+    out.arc(cx, cy, r, r, a0, sweep);
+    XmlNode& geometryNode = AddElement(spPr, kOutA, "custGeom", "a");
+    for (const char* empty : {"avLst", "gdLst", "ahLst", "cxnLst"})
+        AddElement(geometryNode, kOutA, empty, "a");
+    XmlNode& rect = AddElement(geometryNode, kOutA, "rect", "a");
+    SetAttribute(rect, "l", ORX::zvstring(L"l"));
+    SetAttribute(rect, "t", ORX::zvstring(L"t"));
+    SetAttribute(rect, "r", ORX::zvstring(L"r"));
+    SetAttribute(rect, "b", ORX::zvstring(L"b"));
+    AddElement(geometryNode, kOutA, "pathLst", "a").Children() = std::move(list.Children());
+}
+
 // A DrawingML preset drawing the same as a shape type, with its adjust
 // values from the type's (the adjust values of the .docx reader's
 // conversion, turned back; w and h the shape's size, ss the smaller).
@@ -779,11 +816,15 @@ bool AddShapeGeometry(XmlNode& spPr, const EshShape& shape, int64_t width, int64
 {
     const int32_t type = shape.getShapeProperties().getShapeType();
     const bool ownPath = shape.getPath().isCommandsSet() && shape.getPath().isParamsSet();
-    // LibreOffice writes its own shapes as the nil type with a path; an arc
-    // is drawn from its adjust angles, by no path.
-    if (type == kPictureFrame || type == kHostControl || (type == kNil && !ownPath) || type == kArc ||
-        shape.getImageData().isBlipSet())
+    // LibreOffice writes its own shapes as the nil type with a path.
+    if (type == kPictureFrame || type == kHostControl || (type == kNil && !ownPath) || shape.getImageData().isBlipSet())
         return false;
+    // An arc is drawn from its adjust values, whatever path it holds.
+    if (type == kArc)
+    {
+        AddArcGeometry(spPr, shape);
+        return true;
+    }
     PresetOut preset;
     if (!ownPath && PresetOf(shape, width, height, preset))
     {

@@ -40,10 +40,11 @@ DrawnPlacement PlaceDrawnShape(const EshContentBase& shape, int64_t left, int64_
 // triangles, the four arrows, a heart, a lightning bolt, the flowchart
 // shapes), else its outline as an a:custGeom: its own
 // path or its type's from the shape library, guides solved, arcs and
-// quarter ellipses as cubic curves, in its coordinate space. width and
-// height (of the shape) turn adjust values into the preset's. False, with
-// nothing appended, for a shape without a geometry it can say (a picture,
-// an arc, a path whose segments need more values than it holds).
+// quarter ellipses as cubic curves, in its coordinate space; an arc as
+// the pie and the arc its adjust values make. width and height (of the
+// shape) turn adjust values into the preset's. False, with nothing
+// appended, for a shape without a geometry it can say (a picture, a path
+// whose segments need more values than it holds).
 bool AddShapeGeometry(OfficeOpenXML::XmlNode& spPr, const EshShape& shape, int64_t width, int64_t height);
 
 // Whether the shape can be written as DrawingML: a group (in a child space

@@ -119,6 +119,9 @@ std::string Geometry(Shape& s, int64_t w = 2000, int64_t h = 1000)
 }
 
 const char* const kPath = "custGeom[pathLst[path(w=1000 h=1000)[";
+const char* const kQuarterArc =
+    "custGeom[pathLst[path(w=21600 h=21600 stroke=0)[moveTo[ 0,21600] lnTo[ 0,0] cubicBezTo[ 11929,0 21600,9671 "
+    "21600,21600] close] path(w=21600 h=21600 fill=none)[moveTo[ 0,0] cubicBezTo[ 11929,0 21600,9671 21600,21600]]]]";
 
 TEST(DrawnShapes, GeometryAsDrawingML)
 {
@@ -180,10 +183,21 @@ TEST(DrawnShapes, GeometryAsDrawingML)
         {12, nullptr, "custGeom[pathLst[path(w=21600 h=21600)[moveTo[ 0,8251] lnTo[ 8251,8251] lnTo[ 10800,0] "
                       "lnTo[ 13349,8251] lnTo[ 21600,8251] lnTo[ 14924,13349] lnTo[ 17474,21599] lnTo[ 10800,16500] "
                       "lnTo[ 4126,21599] lnTo[ 6676,13349] close]]]"},
-        // Not written: segments wanting more values than there are, an arc,
-        // a picture frame, a path drawing nothing.
+        // An arc: the quarter circle about the space's lower left corner
+        // from the top clockwise to the right (unset, and as LibreOffice
+        // writes it, from 270 degrees to 0, beside a path of its own that is
+        // not drawn), its pie filled without line, then the arc unfilled.
+        {19, nullptr, kQuarterArc},
+        {19, [](Shape& s) { s.Adjust(0, 270 * 65536).Adjust(1, 0).Space(21600, 21600).Path({{moveTo, 1}, {lineTo, 1}}, {0, 0, 5, 5}); },
+         kQuarterArc},
+        // The upper half of a circle in the middle of a space 1000 wide.
+        {19, [](Shape& s) { s.Space(1000, 1000).Adjust(0, 180 * 65536).Adjust(1, 0).Adjust(2, 500).Adjust(3, 500).Adjust(4, 500); },
+         "custGeom[pathLst[path(w=1000 h=1000 stroke=0)[moveTo[ 500,500] lnTo[ 0,500] cubicBezTo[ 0,224 224,0 500,0] "
+         "cubicBezTo[ 776,0 1000,224 1000,500] close] path(w=1000 h=1000 fill=none)[moveTo[ 0,500] "
+         "cubicBezTo[ 0,224 224,0 500,0] cubicBezTo[ 776,0 1000,224 1000,500]]]]"},
+        // Not written: segments wanting more values than there are, a
+        // picture frame, a path drawing nothing.
         {0, [](Shape& s) { s.Space(1000, 1000).Path({{moveTo, 1}, {lineTo, 3}}, {0, 0, 10, 10}); }, "none"},
-        {19, nullptr, "none"},
         {75, nullptr, "none"},
         {0, [](Shape& s) { s.Space(1000, 1000).Path({{end, 1}}, {0, 0}); }, "none"},
     };

@@ -1226,13 +1226,15 @@ TEST(DocxPictures, DrawnShapesOfADocSavedAsDrawingML)
           "<a:gd name=\"adj\" fmla=\"val 25000\"/></a:avLst></a:prstGeom><a:solidFill><a:srgbClr val=\"DC2828\"/>",
           "<a:off x=\"120\" y=\"40\"/><a:ext cx=\"80\" cy=\"60\"/></a:xfrm><a:prstGeom prst=\"rect\">", "</wpg:wgp>"},
          ""},
-        // A group in a group, and a member that is an arc.
+        // A group in a group, and a member that is an arc: its pie filled
+        // without line, then its line unfilled (it was left out).
         {ShapeRun(ShapeAnchor(group(member(rect, 0, 0, 100, 100) +
                                     group(member(rect, 0, 0, 200, 100), "grpSp", 100, 100) +
                                     member("<a:prstGeom prst=\"arc\"><a:avLst/></a:prstGeom>", 0, 0, 50, 50)))),
          {"<wpg:wgp ", "<a:prstGeom prst=\"rect\">", "<wpg:grpSp><wpg:cNvPr id=\"3\" name=\"Group 3\"/>", "<a:ext cx=\"100\" cy=\"100\"/>"
-          "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"200\" cy=\"100\"/>", "</wpg:grpSp></wpg:wgp>"},
-         "1 picture or shape"},
+          "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"200\" cy=\"100\"/>", "</wpg:grpSp>", "<a:custGeom>",
+          "stroke=\"0\"><a:moveTo>", "<a:close/></a:path>", "fill=\"none\"><a:moveTo>", "</wpg:wgp>"},
+         ""},
         {ShapeRun(ShapeAnchor(Wsp(xfrm + triangle + red))),
          {"<a:custGeom>", "<a:pathLst><a:path w=\"300\" h=\"200\"><a:moveTo><a:pt x=\"0\" y=\"200\"/></a:moveTo>"
           "<a:lnTo><a:pt x=\"150\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"300\" y=\"200\"/></a:lnTo><a:close/>"

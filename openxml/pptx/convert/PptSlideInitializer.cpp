@@ -27,6 +27,7 @@
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/PatternPicture.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
@@ -180,11 +181,14 @@ void PptCommonSlideInitializer::AppendPptDrawingObj()
         if (PZ_Utils::OptionalConst<const PptFillInfoProvider> fill = source->GetFillInfoProvider())
         {
             EshFillSetter setter(background->record().getFill());
+            // A duotone picture is kept recoloured, a pattern as its picture
+            // (a pattern fill without one draws nothing).
             const PptFillInfoProviderImpl* own = dynamic_cast<const PptFillInfoProviderImpl*>(fill.get());
-            if (own && own->m_duotoneDark && Pictures())
+            if (own && Pictures() && (own->m_duotoneDark || own->m_kind == PptFillInfoProviderImpl::PatternFill))
             {
                 PptFillInfoProviderImpl copy(*own);
                 UseDuotoneCopy(copy, *Pictures());
+                UsePatternPicture(copy, *Pictures());
                 copy.Fill(setter);
             }
             else

@@ -212,6 +212,42 @@ TEST(PptxFillsRender, ShapesFilledWithPicturesSavedIntoPptAsShapes)
     expectSavedSlide9AsLibreOffice(out, deck, saved);
 }
 
+// Patterns (make_fill_decks.py pattern: a shape of slide 1 filled with
+// dark downward diagonals, the background of slide 2 with small checks),
+// saved as a .ppt: ours of the .ppt against LibreOffice's, and of the .pptx
+// against LibreOffice's .ppt. The shape's pattern was laid at one device
+// unit a pixel, its stripes blurred into one colour (8.0 / 6.1 / 2.6 mean,
+// 90.2 % within 40); the background's was saved without its picture, and
+// drawn white by us, the master's by LibreOffice. Now 0.2 and 2.2 mean.
+TEST(PptxFillsRender, PatternsSavedIntoPptAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-patterns");
+    const std::string deck = out + "/pattern.pptx", saved = out + "/pattern.ppt";
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py",
+                                                   "pattern", kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult edited = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", saved, out + "/lo", "960", "--no-text", "--slides", "1,2"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    for (const std::string& file : {saved, deck})
+    {
+        const std::string ours = out + (file == saved ? "/ppt" : "/pptx");
+        const HostResult drawn = runHost({"ppt-render", file, ours, "--width", "960", "--no-comments"});
+        ASSERT_EQ(0, drawn.status) << drawn.err;
+        for (const char* slide : {"1", "2"})
+        {
+            int status = 0;
+            const std::string figures =
+                compare(out + "/lo/" + slide + ".png", ours + "/slide-00" + slide + ".png", &status);
+            EXPECT_EQ(0, status) << file << ", slide " << slide << ": " << figures;
+        }
+    }
+}
+
 // Slide 9 with its pictures' colour effects (make_fill_decks.py grey and
 // lum) against LibreOffice's. Drawn in their own colours: greys and black
 // and white 14.0 / 10.7 / 21.3 mean, 80.1 % within 32, brightness and

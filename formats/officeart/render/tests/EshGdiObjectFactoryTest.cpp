@@ -274,9 +274,11 @@ TEST(EshGdiObjectFactory, Brushes)
         {"opacity half", 0, 0x8000, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #80112233"},
         {"no picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #FF112233"},
         {"missing picture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 7, "CreateSolidBrush #FF112233"},
-        {"pattern", 1, -1, INT32_MIN, INT32_MIN, false, 0, true, 1, "CreateTextureBrush bitmap(40x20) 0"},
-        // A texture's tile: the picture's pixels at 96 per inch, 6 master
-        // units each, a tile centred on the box (no origins).
+        // A pattern's tile and a texture's: the picture's pixels at 96 per
+        // inch, 6 master units each, a tile centred on the box (no origins).
+        // A pattern was laid at one unit a pixel, its tiles too small to see.
+        {"pattern", 1, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
+         "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 80 90] 0 0 0 0"},
         {"texture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
          "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 80 90] 0 0 0 0"},
         // 200 × 100 bounds from 40 × 20 pixels: scale 5, shift (20, 20).

@@ -208,13 +208,14 @@ TEST(EshShapeRenderer, LinesAndArcs)
 
     // The default arc: a clockwise quarter circle from the top-left to the
     // bottom-right corner around the bottom-left one; the pie is filled
-    // after the line.
+    // before the line is drawn over it (filled after, it hid the line's
+    // inner half, which LibreOffice shows).
     ShapeRun arc(19, CsRect<int32_t>(0, 0, 200, 200));
     arc.shape.getFill().setOn(true);
     arc.shape.getStroke().setOn(true);
     const std::string drawn = arc.draw();
-    EXPECT_EQ(drawn, "Arc -200 0 200 400 0 0 200 200\nMoveTo 0 200\nLineTo 0 0\n"
-                     "ArcTo -200 0 200 400 0 0 200 200 (0,0)\nStrokeAndFillPath 0 1\n");
+    EXPECT_EQ(drawn, "MoveTo 0 200\nLineTo 0 0\nArcTo -200 0 200 400 0 0 200 200 (0,0)\nStrokeAndFillPath 0 1\n"
+                     "Arc -200 0 200 400 0 0 200 200\n");
     EXPECT_EQ(arc.device.dc.m_arcDirection, MfGdiDeviceContext::AD_CLOCKWISE);
 }
 

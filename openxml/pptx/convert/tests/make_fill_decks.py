@@ -27,7 +27,8 @@
   make_fill_decks.py pattern DECK.pptx OUT.pptx
       a copy whose first slide's first shape (id 38) is filled with a
       pattern (a:pattFill dkDnDiag, its blue on white) in place of its
-      solid blue.
+      solid blue, and whose second slide's background is a pattern
+      (smCheck, dark red on its cream) in place of its solid cream.
   make_fill_decks.py crop DECK.pptx OUT.pptx
       a copy whose slide 9 pictures (ppt/media/image2.png, the plain and
       the cropped picture) have the part the crop leaves out (the outer
@@ -284,6 +285,9 @@ def pattern(deck, out):
     solid = b'<a:solidFill><a:srgbClr val="4472c4"/></a:solidFill><a:ln'
     patt = (b'<a:pattFill prst="dkDnDiag"><a:fgClr><a:srgbClr val="4472c4"/></a:fgClr>'
             b'<a:bgClr><a:srgbClr val="ffffff"/></a:bgClr></a:pattFill><a:ln')
+    cream = b'<p:bgPr><a:solidFill><a:srgbClr val="ffeecc"/></a:solidFill>'
+    checks = (b'<p:bgPr><a:pattFill prst="smCheck"><a:fgClr><a:srgbClr val="c00000"/></a:fgClr>'
+              b'<a:bgClr><a:srgbClr val="ffeecc"/></a:bgClr></a:pattFill>')
     with zipfile.ZipFile(deck) as z:
         members = [(i, z.read(i.filename)) for i in z.infolist()]
     with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
@@ -292,6 +296,10 @@ def pattern(deck, out):
                 if data.count(solid) != 1 or b'<p:cNvPr id="38"' not in data.split(solid)[0]:
                     sys.exit('%s: slide 1 is not the expected one' % deck)
                 data = data.replace(solid, patt)
+            elif info.filename == 'ppt/slides/slide2.xml':
+                if data.count(cream) != 1:
+                    sys.exit('%s: slide 2 is not the expected one' % deck)
+                data = data.replace(cream, checks)
             z.writestr(info, data)
     print(out)
 
