@@ -418,12 +418,10 @@ bool XlParserVisitor::visit(XlRevisionDefineName& r)
             xlTakeText(out[XlRevisionDefineName::kCustomMenu], text(b));
         if (flags & (1u << 18))
             xlTakeText(out[XlRevisionDefineName::kDescription], text(b));
-        // The help topic and the status text both follow bit 19.
         if (flags & (1u << 19))
-        {
             xlTakeText(out[XlRevisionDefineName::kHelpTopic], text(b));
+        if (flags & (1u << 20))
             xlTakeText(out[XlRevisionDefineName::kStatus], text(b));
-        }
     };
     r.takeNewNameDefinition(b.owned(newLength), newLength);
     r.newDefinitionLength = newLength;

@@ -206,6 +206,38 @@ TEST(XlRevisionLog, ChangeRecords)
     EXPECT_TRUE(out.bytes().empty());
 }
 
+// Each of the four texts of a changed name follows its own flag bit, so the
+// old definition after them is read from the right place.
+TEST(XlRevisionLog, DefinedNameTextsFollowTheirOwnBits)
+{
+    struct
+    {
+        const char* what;
+        uint32_t flags;
+        Bytes texts;
+        const char* help;
+        const char* status;
+    } cases[] = {
+        {"help topic only", 1u | 1u << 19, counted("help"), "help", ""},
+        {"status only", 1u | 1u << 20, counted("status"), "", "status"},
+        {"both", 1u | 1u << 19 | 1u << 20, join({counted("help"), counted("status")}), "help", "status"},
+        {"bit 0 clear", 1u << 19 | 1u << 20, {}, "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Bytes rec = join({head(), le32s({0}), le16s({0}), le32s({c.flags}), le16s({2}), le32s({0}),
+                                bytesOf({0}), counted("N"), c.texts, bytesOf({0x1E, 7})});
+        XlChangeHistory h;
+        ASSERT_EQ(0, codeOf([&] { readLog(record(0x0153, rec), h); }));
+        XlRevisionDefineName& n = entry<XlRevisionDefineName>(h, 0);
+        EXPECT_EQ(c.help, textOf(n.newTexts[XlRevisionDefineName::kHelpTopic]));
+        EXPECT_EQ(c.status, textOf(n.newTexts[XlRevisionDefineName::kStatus]));
+        ASSERT_EQ(2, n.oldDefinitionLength);
+        EXPECT_EQ(7, n.oldDefinition[1]);
+    }
+}
+
 TEST(XlRevisionLog, SortMapsContinueAndStopAtTheirBytes)
 {
     auto sort = [](uint32_t count, const Bytes& entries) {
