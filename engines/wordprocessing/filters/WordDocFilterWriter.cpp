@@ -714,6 +714,29 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     // A paragraph's space after added to the next one's space before.
     if (properties && properties->getAddsParagraphSpacing())
         dop->setCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing, true);
+    // The settings a file of the other kind held.
+    if (properties)
+    {
+        const SC_DocProperties::Settings& kept = properties->getSettings();
+        dop->fRevMarking = kept.tracksRevisions;
+        dop->fMirrorMargins = kept.mirrorMargins;
+        dop->iGutterPos = kept.gutterAtTop ? 1 : 0;
+        dop->fAutoHyphen = kept.autoHyphenation;
+        if (kept.zoom >= 10 && kept.zoom <= 500)
+            dop->pctWwdSaved = kept.zoom;
+        if (kept.view != SC_DocProperties::Settings::kNoView)
+            dop->wvkoSaved = kept.view;
+        if (kept.protection <= 3)
+        {
+            // The newer record's kind, and the older flag where one stands
+            // for it (read only has none).
+            dop->fEnforceDocProt = true;
+            dop->iDocProtCur = kept.protection;
+            dop->fLockRev = kept.protection == 0;
+            dop->fLockAtn = kept.protection == 1;
+            dop->fProtEnabled = kept.protection == 2;
+        }
+    }
     writer.write(*dop);
 }
 
