@@ -632,7 +632,8 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
         changed = ORX::ZavOFilter::SplitPageBreakAndMark(settings) || changed;
     // The settings a .doc held (a package's own are there already).
     const SCEngine::SC_DocProperties::Settings& kept = properties->getSettings();
-    static const char* const views[] = {nullptr, "print", "outline", nullptr, "normal", "web"};
+    // The print layout is a package's view when it names none.
+    static const char* const views[] = {nullptr, nullptr, "outline", nullptr, "normal", "web"};
     if (kept.view < 6 && views[kept.view])
         changed = ORX::ZavOFilter::AddSetting(settings, "view",
                                               std::string("<w:view w:val=\"") + views[kept.view] + "\"/>") ||

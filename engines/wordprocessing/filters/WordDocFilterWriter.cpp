@@ -717,6 +717,15 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     // The settings a file of the other kind held.
     if (properties)
     {
+        // How the notes are numbered where a section says nothing of it.
+        const SC_DocProperties::NoteNumbering& footnotes = properties->getNoteNumbering(false);
+        const SC_DocProperties::NoteNumbering& endnotes = properties->getNoteNumbering(true);
+        dop->nfcFtnRef = footnotes.format;
+        dop->nFtn = static_cast<uint16_t>(std::min<uint32_t>(footnotes.start, 0x3FFF));
+        dop->rncFtn = footnotes.restartsEachSection ? 1 : 0;
+        dop->nfcEdnRef = endnotes.format;
+        dop->nEdn = static_cast<uint16_t>(std::min<uint32_t>(endnotes.start, 0x3FFF));
+        dop->rncEdn = endnotes.restartsEachSection ? 1 : 0;
         const SC_DocProperties::Settings& kept = properties->getSettings();
         dop->fRevMarking = kept.tracksRevisions;
         dop->fMirrorMargins = kept.mirrorMargins;

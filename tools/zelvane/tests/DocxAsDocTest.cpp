@@ -209,7 +209,10 @@ TEST(DocxAsDoc, TrackedChangesShownAsAccepted)
 // record, and from there into a package made from the .doc (a save as the
 // other kind left them all out): once with every setting and the document
 // read only, once with nothing but comments allowed (which the older flag
-// also says). A protection password's hash has no place in the .doc.
+// also says). A protection password's hash has no place in the .doc. And
+// the notes' numbering format, first number and restart of each section
+// go into the .doc's record (the notes themselves stay behind in the .doc,
+// so the way back is not asked).
 TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
 {
     ZV_REQUIRE_TOOL("python3");
@@ -217,20 +220,29 @@ TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
     const struct
     {
         const char* name;
+        const char* source;
         const char* settings;
         std::vector<std::string> record;
+        bool back;
     } cases[] = {
-        {"all",
+        {"all", "marks-lo.docx",
          "<w:view w:val=\"web\"/><w:zoom w:percent=\"150\"/><w:mirrorMargins/><w:gutterAtTop/>"
          "<w:trackRevisions/><w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" "
          "w:cryptProviderType=\"rsaAES\" w:cryptAlgorithmClass=\"hash\" w:cryptAlgorithmType=\"typeAny\" "
          "w:cryptAlgorithmSid=\"14\" w:cryptSpinCount=\"100000\" w:hash=\"AAAA\" w:salt=\"AAAA\"/>"
          "<w:defaultTabStop w:val=\"709\"/><w:autoHyphenation/>",
-         {"dop fAutoHyphen 1", "dop fRevMarking 1", "dop fMirrorMargins 1", "dop wvkoSaved 5", "dop iGutterPos 1",
-          "dop pctWwdSaved 150", "protection fProtEnabled=0 iDocProtCur=3 fEnforceDocProt=1"}},
-        {"comments",
+         {"dop fAutoHyphen 1\n", "dop fRevMarking 1\n", "dop fMirrorMargins 1\n", "dop wvkoSaved 5\n", "dop iGutterPos 1\n",
+          "dop pctWwdSaved 150\n", "protection fProtEnabled=0 iDocProtCur=3 fEnforceDocProt=1 "},
+         true},
+        {"comments", "marks-lo.docx",
          "<w:documentProtection w:edit=\"comments\" w:enforcement=\"1\"/><w:defaultTabStop w:val=\"709\"/>",
-         {"dop fLockAtn 1", "protection fProtEnabled=0 iDocProtCur=1 fEnforceDocProt=1"}},
+         {"dop fLockAtn 1\n", "protection fProtEnabled=0 iDocProtCur=1 fEnforceDocProt=1 "}, true},
+        {"notes", "runs-lo.docx",
+         "<w:defaultTabStop w:val=\"709\"/><w:footnotePr><w:numFmt w:val=\"upperRoman\"/>"
+         "<w:numStart w:val=\"3\"/><w:numRestart w:val=\"eachSect\"/><w:footnote w:id=\"0\"/>"
+         "<w:footnote w:id=\"1\"/></w:footnotePr><w:endnotePr><w:numFmt w:val=\"upperLetter\"/>"
+         "<w:endnote w:id=\"0\"/><w:endnote w:id=\"1\"/></w:endnotePr>",
+         {"dop rncFtn 1\n", "dop nFtn 3\n", "dop nfcFtnRef 1\n", "dop nfcEdnRef 3\n"}, false},
     };
     for (const auto& c : cases)
     {
@@ -249,14 +261,16 @@ TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
                         "                'wordprocessingml/2006/main\">' + sys.argv[3] + '</w:settings>').encode()\n"
                         "    out.writestr(item, data)\n"
                         "out.close()\n",
-                        Data("marks-lo.docx"), docx, c.settings});
+                        Data(c.source), docx, c.settings});
         ASSERT_EQ(0, r.status) << r.err;
         r = runHost({"doc-save", docx, doc});
         ASSERT_EQ(0, r.status) << c.name << r.err;
         r = runHost({"doc-info", doc});
         ASSERT_EQ(0, r.status) << c.name << r.err;
         for (const std::string& line : c.record)
-            EXPECT_NE(std::string::npos, r.out.find(line + "\n")) << c.name << ": " << line << "\n" << r.out;
+            EXPECT_NE(std::string::npos, ("\n" + r.out).find("\n" + line)) << c.name << ": " << line << "\n" << r.out;
+        if (!c.back)
+            continue;
         const std::string none = dir + "/none.txt";
         std::ofstream(none).close();
         r = runHost({"wp-edit", doc, back, none, "--as", "docx"});
