@@ -129,7 +129,10 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     kept.autoHyphenation = word->fAutoHyphen;
     if (word->pctWwdSaved >= 10 && word->pctWwdSaved <= 500)
         kept.zoom = word->pctWwdSaved;
-    if (word->wvkoSaved == 1 || word->wvkoSaved == 2 || word->wvkoSaved == 4 || word->wvkoSaved == 5)
+    // The outline and web views are chosen; the normal view is what this
+    // and older writers put in every record, and the print layout is a
+    // package's own default.
+    if (word->wvkoSaved == 2 || word->wvkoSaved == 5)
         kept.view = static_cast<uint8_t>(word->wvkoSaved);
     // The enforced protection of newer files names its kind; older files
     // have a flag a kind (a form's protection also stands for the write
