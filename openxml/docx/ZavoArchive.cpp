@@ -635,6 +635,32 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
     // break's line as a .docx without the setting has it.
     if (!properties->getMarksStayOnPageBreakLines())
         changed = ORX::ZavOFilter::SplitPageBreakAndMark(settings) || changed;
+    // The settings a .doc held (a package's own are there already).
+    const SCEngine::SC_DocProperties::Settings& kept = properties->getSettings();
+    // The print layout is a package's view when it names none.
+    static const char* const views[] = {nullptr, nullptr, "outline", nullptr, "normal", "web"};
+    if (kept.view < 6 && views[kept.view])
+        changed = ORX::ZavOFilter::AddSetting(settings, "view",
+                                              std::string("<w:view w:val=\"") + views[kept.view] + "\"/>") ||
+                  changed;
+    if (kept.zoom != 100)
+        changed = ORX::ZavOFilter::AddSetting(settings, "zoom",
+                                              "<w:zoom w:percent=\"" + std::to_string(kept.zoom) + "\"/>") ||
+                  changed;
+    const std::pair<bool, const char*> flags[] = {{kept.mirrorMargins, "mirrorMargins"},
+                                                  {kept.gutterAtTop, "gutterAtTop"},
+                                                  {kept.tracksRevisions, "trackRevisions"},
+                                                  {kept.autoHyphenation, "autoHyphenation"}};
+    for (const auto& flag : flags)
+        if (flag.first)
+            changed = ORX::ZavOFilter::AddSetting(settings, flag.second, std::string("<w:") + flag.second + "/>") ||
+                      changed;
+    static const char* const kinds[] = {"trackedChanges", "comments", "forms", "readOnly"};
+    if (kept.protection < 4)
+        changed = ORX::ZavOFilter::AddSetting(settings, "documentProtection",
+                                              std::string("<w:documentProtection w:edit=\"") +
+                                                  kinds[kept.protection] + "\" w:enforcement=\"1\"/>") ||
+                  changed;
     if (!changed)
         return;
     const zvstring full = m_workingFolder + part;

@@ -1107,7 +1107,7 @@ void XlsxSheetFeatures::WriteNotesRelationships(const SheetFeatures& layout, con
 
 // How the sheet is shown, from the kept "sheetViews" (the last view
 // wins, as for the panes), for a save as .xls.
-static void readShown(const XmlNode& views, SheetFeatures::View& shown)
+static void readShown(const XmlNode& views, SheetFeatures::View& shown, bool& symbols)
 {
     const XmlName viewName = mainName(u"sheetView");
     for (const XmlNode::Child& view : views.Children())
@@ -1130,6 +1130,7 @@ static void readShown(const XmlNode& views, SheetFeatures::View& shown)
         double zoom = 0;
         if (layoutNumber(view.second, u"zoomScale", zoom) && zoom >= 10 && zoom <= 400)
             shown.zoom = static_cast<int>(zoom);
+        symbols = !FindAttribute(view.second, u"showOutlineSymbols") || layoutFlag(view.second, u"showOutlineSymbols");
     }
 }
 
@@ -1137,7 +1138,7 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
 {
     layout = SheetFeatures();
     if (const XmlNode* views = record.sheet[kSheetViews].get())
-        readShown(*views, layout.view);
+        readShown(*views, layout.view, layout.outline.symbols);
     if (const XmlNode* merges = record.sheet[kSheetMergeCells].get())
     {
         const XmlName mergeCell = mainName(u"mergeCell");
@@ -1214,8 +1215,22 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
         }
     }
     if (const XmlNode* properties = record.sheet[kSheetPr].get())
+    {
         if (const XmlNode* pageSetUp = childNamed(*properties, u"pageSetUpPr"))
             layout.fitToPage = layoutFlag(*pageSetUp, u"fitToPage");
+        // The tab's colour as an RGB one (a theme or palette colour is not
+        // held) and where the outline's summaries go.
+        uint32_t colour = 0;
+        if (readColour(childNamed(*properties, u"tabColor"), colour))
+            layout.tabColour = static_cast<int32_t>(colour);
+        if (const XmlNode* outline = childNamed(*properties, u"outlinePr"))
+        {
+            if (FindAttribute(*outline, u"summaryBelow"))
+                layout.outline.summaryBelow = layoutFlag(*outline, u"summaryBelow");
+            if (FindAttribute(*outline, u"summaryRight"))
+                layout.outline.summaryRight = layoutFlag(*outline, u"summaryRight");
+        }
+    }
     readBreaks(record.sheet[kSheetRowBreaks].get(), TB_Engine::kMaxRow, layout.rowBreaks);
     readBreaks(record.sheet[kSheetColBreaks].get(), TB_Engine::kMaxCol, layout.columnBreaks);
     if (const XmlNode* links = record.sheet[kSheetHyperlinks].get())
@@ -1495,12 +1510,28 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
             headerFooter->Children().emplace_back(mainName(u"oddFooter"), std::move(text));
         }
     }
-    if (layout.fitToPage)
+    const bool outline = !layout.outline.summaryBelow || !layout.outline.summaryRight;
+    if (layout.fitToPage || layout.tabColour >= 0 || outline)
     {
         XmlNode* properties = newSlot(record, kSheetPr);
-        XmlNode pageSetUp;
-        SetAttribute(pageSetUp, u"fitToPage", zvstring(L"1"));
-        properties->Children().emplace_back(mainName(u"pageSetUpPr"), std::move(pageSetUp));
+        if (layout.tabColour >= 0)
+            properties->Children().emplace_back(mainName(u"tabColor"),
+                                                colourNode(static_cast<uint32_t>(layout.tabColour)));
+        if (outline)
+        {
+            XmlNode summaries;
+            if (!layout.outline.summaryBelow)
+                SetAttribute(summaries, u"summaryBelow", zvstring(L"0"));
+            if (!layout.outline.summaryRight)
+                SetAttribute(summaries, u"summaryRight", zvstring(L"0"));
+            properties->Children().emplace_back(mainName(u"outlinePr"), std::move(summaries));
+        }
+        if (layout.fitToPage)
+        {
+            XmlNode pageSetUp;
+            SetAttribute(pageSetUp, u"fitToPage", zvstring(L"1"));
+            properties->Children().emplace_back(mainName(u"pageSetUpPr"), std::move(pageSetUp));
+        }
     }
 }
 

@@ -19,11 +19,15 @@
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxValues.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX { namespace XlsXFilter {
@@ -170,6 +174,48 @@ void TakeWorkbookProtection(const XmlNode& node, ORX::TB_Engine::CWorkbook& work
             protection.passwordVerifier = static_cast<uint16_t>(verifier);
 }
 
+// A finite decimal number that is the whole text, else false.
+bool DecimalValue(const zvstring& text, double& value)
+{
+    if (text.empty() || text.size() > 64)
+        return false;
+    std::string ascii;
+    for (unsigned short c : text)
+    {
+        if (c > 0x7F || c <= 0x20)
+            return false;
+        ascii.push_back(static_cast<char>(c));
+    }
+    char* end = nullptr;
+    const double v = std::strtod(ascii.c_str(), &end);
+    if (!end || *end != 0 || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+// How the workbook asks to be calculated, for a save as .xls (which holds
+// the step count in 16 bits).
+void TakeCalcPr(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
+{
+    ORX::TB_Engine::CWorkbook::Calculation& form = workbook.CalculationSettings();
+    form = ORX::TB_Engine::CWorkbook::Calculation();
+    if (const zvstring* mode = FindAttribute(node, u"calcMode"))
+        form.manual = *mode == zvstring(L"manual");
+    if (const zvstring* iterate = FindAttribute(node, u"iterate"))
+        form.iterate = TrueText(*iterate);
+    uint32_t count = 0;
+    if (const zvstring* text = FindAttribute(node, u"iterateCount"))
+        if (UnsignedText(*text, count))
+            form.iterateCount = static_cast<uint16_t>(std::min<uint32_t>(count, 0x7FFF));
+    double delta = 0;
+    if (const zvstring* text = FindAttribute(node, u"iterateDelta"))
+        if (DecimalValue(*text, delta))
+            form.iterateDelta = delta;
+    if (const zvstring* full = FindAttribute(node, u"fullPrecision"))
+        form.fullPrecision = TrueText(*full);
+}
+
 void TakeWorkbookPr(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
 {
     if (const zvstring* date1904 = FindAttribute(node, u"date1904"))
@@ -268,7 +314,10 @@ public:
     {
         return keep<iCT_DefinedNames_Builder_Default>(kBookDefinedNames);
     }
-    iCT_CalcPr_Builder* GetcalcPrBuilder() override { return keep<iCT_CalcPr_Builder_Default>(kBookCalcPr); }
+    iCT_CalcPr_Builder* GetcalcPrBuilder() override
+    {
+        return keep<iCT_CalcPr_Builder_Default>(kBookCalcPr, TakeCalcPr);
+    }
     iCT_OleSize_Builder* GetoleSizeBuilder() override { return keep<iCT_OleSize_Builder_Default>(kBookOleSize); }
     iCT_CustomWorkbookViews_Builder* GetcustomWorkbookViewsBuilder() override
     {
@@ -421,6 +470,51 @@ private:
         return v;
     }
     const ORX::TB_Engine::CWorkbook::BookProtection& m_protection;
+};
+
+// Only what differs from the defaults is written.
+class CalcPrGenerator : public iCT_CalcPr_Generator
+{
+public:
+    explicit CalcPrGenerator(const ORX::TB_Engine::CWorkbook::Calculation& form) : m_form(form) {}
+    ORX::ObjectOrNothing<ST_CalcMode::Values> Get_calcMode_Attribute() override
+    {
+        ORX::ObjectOrNothing<ST_CalcMode::Values> v;
+        if (m_form.manual)
+            v.set(ST_CalcMode::manual);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_iterate_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_form.iterate)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_iterateCount_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_form.iterateCount != 100)
+            v.set(m_form.iterateCount);
+        return v;
+    }
+    ORX::ObjectOrNothing<double> Get_iterateDelta_Attribute() override
+    {
+        ORX::ObjectOrNothing<double> v;
+        if (m_form.iterateDelta != 0.001)
+            v.set(m_form.iterateDelta);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_fullPrecision_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (!m_form.fullPrecision)
+            v.set(false);
+        return v;
+    }
+
+private:
+    const ORX::TB_Engine::CWorkbook::Calculation& m_form;
 };
 
 class WorkbookViewGenerator : public iCT_WorkbookView_Generator
@@ -915,7 +1009,14 @@ public:
         m_engineNames = EngineNames(m_workbook, m_sheets);
         return m_engineNames.empty() ? nullptr : new DefinedNamesGenerator(m_engineNames);
     }
-    iCT_CalcPr_Generator* Get_calcPr_Generator() override { return kept<iCT_CalcPr_Generator>(kBookCalcPr); }
+    // The element as read; from a file of the other kind, how it asked to
+    // be calculated.
+    iCT_CalcPr_Generator* Get_calcPr_Generator() override
+    {
+        if (const XmlNode* read = node(kBookCalcPr))
+            return new OpaqueGenerator<iCT_CalcPr_Generator>(*read);
+        return m_workbook.CalculationSettings().any() ? new CalcPrGenerator(m_workbook.CalculationSettings()) : nullptr;
+    }
     iCT_OleSize_Generator* Get_oleSize_Generator() override { return kept<iCT_OleSize_Generator>(kBookOleSize); }
     iCT_CustomWorkbookViews_Generator* Get_customWorkbookViews_Generator() override
     {

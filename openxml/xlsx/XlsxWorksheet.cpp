@@ -3163,6 +3163,10 @@ public:
         return unlessDefault(shown().headings, true);
     }
     ORX::ObjectOrNothing<bool> Get_showZeros_Attribute() override { return unlessDefault(shown().zeros, true); }
+    ORX::ObjectOrNothing<bool> Get_showOutlineSymbols_Attribute() override
+    {
+        return unlessDefault(m_sheet.Features().outline.symbols, true);
+    }
     ORX::ObjectOrNothing<bool> Get_rightToLeft_Attribute() override { return unlessDefault(shown().rightToLeft, false); }
     ORX::ObjectOrNothing<unsigned int> Get_zoomScale_Attribute() override
     {

@@ -149,6 +149,24 @@ public:
     BookProtection& Protection() { return m_protection; }
     const BookProtection& Protection() const { return m_protection; }
 
+    // How the file asked to be calculated, as the load read it, for a save
+    // in the other format: calculation left to the user, iteration of
+    // circular references with its step count and the change that ends it,
+    // and values kept at full precision rather than as displayed.
+    struct Calculation
+    {
+        bool manual = false, iterate = false;
+        uint16_t iterateCount = 100;
+        double iterateDelta = 0.001;
+        bool fullPrecision = true;
+        bool any() const
+        {
+            return manual || iterate || iterateCount != 100 || iterateDelta != 0.001 || !fullPrecision;
+        }
+    };
+    Calculation& CalculationSettings() { return m_calculation; }
+    const Calculation& CalculationSettings() const { return m_calculation; }
+
     OpaqueFilterData* GetOpaqueFilterData(int id);
     const OpaqueFilterData* GetOpaqueFilterData(int id) const;
     void SetOpaqueFilterData(OpaqueFilterData* data);
@@ -213,6 +231,7 @@ private:
     ORX::DocumentProperties m_fileProperties;
     FileSharing m_sharing;
     BookProtection m_protection;
+    Calculation m_calculation;
 };
 
 // The first tab a workbook window shows, where the sheets stand now, for a

@@ -253,6 +253,17 @@ struct SheetFeatures
     };
     View view;
 
+    // The sheet tab's colour (0xRRGGBB; -1: none), and where its outline
+    // puts the summary rows and columns and whether the outline symbols
+    // show. Kept by both kinds as read; a save as the other kind writes
+    // these.
+    int32_t tabColour = -1;
+    struct Outline
+    {
+        bool summaryBelow = true, summaryRight = true, symbols = true;
+    };
+    Outline outline;
+
     // The row and column edits made since the file was read, in order. The
     // form above has followed them; a save of the kind read moves the
     // records it carries by them (none: the records go back as read).

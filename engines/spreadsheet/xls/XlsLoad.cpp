@@ -741,6 +741,8 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         reader.read(properties);
         if (properties.dateBase == 1904)
             workbook.SetDateSystem(CWorkbook::E1904);
+        workbook.CalculationSettings() = CWorkbook::Calculation();
+        workbook.CalculationSettings().fullPrecision = properties.fullPrecision != 0;
         workbook.SetCodePage(static_cast<uint16_t>(properties.codePage));
     }
     // The file-sharing settings, for a save in another format.
@@ -835,6 +837,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     const long count = reader.getSheetCount();
     SheetProgressUpdateHelper helper(progress, 30, static_cast<unsigned>(count));
     bool automatic = false;
+    bool calculationRead = false;
     unsigned skipped = 0;
     for (long i = 0; i < count; ++i)
     {
@@ -872,6 +875,17 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         {
             XlCalculationProperties calculation;
             reader.read(calculation);
+            // The first sheet's block speaks for the workbook, for a save
+            // in another format.
+            if (!calculationRead)
+            {
+                calculationRead = true;
+                CWorkbook::Calculation& form = workbook.CalculationSettings();
+                form.manual = calculation.calculationMode == 0;
+                form.iterate = calculation.iterate != 0;
+                form.iterateCount = static_cast<uint16_t>(calculation.iterationCount);
+                form.iterateDelta = calculation.iterationDelta;
+            }
             if (!automatic)
                 automatic = calculation.calculationMode != 0;
         }
@@ -895,6 +909,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 XlPageProperties page;
                 reader.read(page);
                 XlsSheetFeatures::Read(merges, page, properties, sheet->Features());
+                XlsSheetFeatures::ReadTabAndOutline(properties, palette, sheet->Features());
                 XlHyperlinkTable links;
                 reader.read(links);
                 XlsSheetFeatures::ReadLinks(links, sheet->Features());

@@ -212,6 +212,9 @@ void WriteDocProperties(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* so
         ids[i] = static_cast<short>(i);
     properties.takeTabIdTable(ids, static_cast<short>(n));
     properties.setDateBase(static_cast<unsigned short>(workbook.GetDateSystem()));
+    // From a file of the other kind, its precision as displayed.
+    if (!source)
+        properties.fullPrecision = workbook.CalculationSettings().fullPrecision ? 1 : 0;
     writer.write(properties);
     placeAfter(writer, source, W::kDocumentProperties);
 }
@@ -925,6 +928,10 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
             if (line.first != 0)
                 want(*line.second);
     }
+    // The sheet tabs' colours, as exactly as the palette can show them.
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        if (workbook.Sheet(s) && workbook.Sheet(s)->Features().tabColour >= 0)
+            wantRgb(static_cast<uint32_t>(workbook.Sheet(s)->Features().tabColour) & 0xFFFFFFu);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         for (const SheetFeatures::ConditionalFormat& format : workbook.Sheet(s)->Features().conditionalFormats)
             for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
@@ -1688,7 +1695,16 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         from->read(calculation);
     calculation.calculationMode = workbook.AutomaticRecalculation() ? 1 : 0;
     if (!from)
+    {
         calculation.referenceMode = 1;
+        // From a file of the other kind, how it asked to be calculated.
+        const CWorkbook::Calculation& form = workbook.CalculationSettings();
+        if (form.manual)
+            calculation.calculationMode = 0;
+        calculation.iterate = form.iterate ? 1 : 0;
+        calculation.iterationCount = static_cast<int16_t>(form.iterateCount);
+        calculation.iterationDelta = form.iterateDelta;
+    }
     writer.write(calculation);
     placeAfter(writer, from, W::kCalculation);
 
@@ -1778,7 +1794,11 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         }
     };
     if (!from)
+    {
         XlsSheetFeatures::Write(sheet.Features(), merges, page, properties);
+        XlsSheetFeatures::WriteTabAndOutline(
+            sheet.Features(), maps.palette.empty() ? XlsSheetFeatures::Palette(workbook) : maps.palette, properties);
+    }
     else if (!edits.empty())
         XlsSheetFeatures::MoveBreaks(properties, edits);
     writer.write(properties);

@@ -1205,6 +1205,28 @@ std::vector<uint32_t> XlsSheetFeatures::Palette(const TB_Engine::CWorkbook& work
     return palette;
 }
 
+void XlsSheetFeatures::ReadTabAndOutline(const XlWorksheetProperties& properties,
+                                         const std::vector<uint32_t>& palette, TB_Engine::SheetFeatures& layout)
+{
+    uint32_t colour = 0;
+    layout.tabColour = -1;
+    if (properties.tabColour >= 0 && paletteColour(palette, static_cast<uint32_t>(properties.tabColour), colour))
+        layout.tabColour = static_cast<int32_t>(colour);
+    layout.outline.summaryBelow = properties.summaryRowsBelow != 0;
+    layout.outline.summaryRight = properties.summaryColumnsRight != 0;
+    layout.outline.symbols = properties.showOutlineSymbols != 0;
+}
+
+void XlsSheetFeatures::WriteTabAndOutline(const TB_Engine::SheetFeatures& layout,
+                                          const std::vector<uint32_t>& palette, XlWorksheetProperties& properties)
+{
+    properties.tabColour =
+        layout.tabColour >= 0 ? paletteIndex(palette, static_cast<uint32_t>(layout.tabColour)) : int16_t(-1);
+    properties.summaryRowsBelow = layout.outline.summaryBelow ? 1 : 0;
+    properties.summaryColumnsRight = layout.outline.summaryRight ? 1 : 0;
+    properties.showOutlineSymbols = layout.outline.symbols ? 1 : 0;
+}
+
 void XlsSheetFeatures::ReadConditionalFormats(const XlConditionalFormatTable& formats,
                                               const std::vector<uint32_t>& palette, SheetFeatures& layout)
 {

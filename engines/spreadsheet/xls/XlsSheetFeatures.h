@@ -44,6 +44,13 @@ public:
     // The page table is set only when the layout has a page.
     static void Write(const TB_Engine::SheetFeatures& layout, XlMergeTable& merges, XlPageProperties& page,
                       XlWorksheetProperties& properties);
+    // The tab colour (a palette index in the file) and the outline's
+    // summary places and symbols, between the WSBOOL and SHEETEXT fields
+    // and the form; the tab takes the palette's nearest entry.
+    static void ReadTabAndOutline(const XlWorksheetProperties& properties, const std::vector<uint32_t>& palette,
+                                  TB_Engine::SheetFeatures& layout);
+    static void WriteTabAndOutline(const TB_Engine::SheetFeatures& layout, const std::vector<uint32_t>& palette,
+                                   XlWorksheetProperties& properties);
     // The links of HLINK records whose body was read whole, with the tips
     // of the HLINKTOOLTIP records that follow them.
     static void ReadLinks(const XlHyperlinkTable& links, TB_Engine::SheetFeatures& layout);

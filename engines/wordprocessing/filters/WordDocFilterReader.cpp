@@ -122,6 +122,29 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     properties->setJustifiesLinesEndingInBreak(word->getCopts80(WrdDocumentProperties::eExpShRtn));
     properties->setShowsRevisions(word->fRMView);
     properties->setAddsParagraphSpacing(word->getCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing));
+    SC_DocProperties::Settings& kept = properties->settings();
+    kept.tracksRevisions = word->fRevMarking;
+    kept.mirrorMargins = word->fMirrorMargins;
+    kept.gutterAtTop = word->iGutterPos != 0;
+    kept.autoHyphenation = word->fAutoHyphen;
+    if (word->pctWwdSaved >= 10 && word->pctWwdSaved <= 500)
+        kept.zoom = word->pctWwdSaved;
+    // The outline and web views are chosen; the normal view is what this
+    // and older writers put in every record, and the print layout is a
+    // package's own default.
+    if (word->wvkoSaved == 2 || word->wvkoSaved == 5)
+        kept.view = static_cast<uint8_t>(word->wvkoSaved);
+    // The enforced protection of newer files names its kind; older files
+    // have a flag a kind (a form's protection also stands for the write
+    // reservation, so the record's own bit is asked).
+    if (word->fEnforceDocProt && word->iDocProtCur >= 0 && word->iDocProtCur <= 3)
+        kept.protection = static_cast<uint8_t>(word->iDocProtCur);
+    else if (word->fLockRev)
+        kept.protection = 0;
+    else if (word->fLockAtn)
+        kept.protection = 1;
+    else if (word->storedProtBit)
+        kept.protection = 2;
     // Restarting on each page is taken as restarting each section (the
     // numbers are given before the pages are known), from 1: only numbering
     // that never restarts or restarts each section keeps a first number of

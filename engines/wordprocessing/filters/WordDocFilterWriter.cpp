@@ -714,10 +714,10 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
     // A paragraph's space after added to the next one's space before.
     if (properties && properties->getAddsParagraphSpacing())
         dop->setCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing, true);
-    // How the footnotes and endnotes are numbered where a section says
-    // nothing of it (readers take the document's numbering).
+    // The settings a file of the other kind held.
     if (properties)
     {
+        // How the notes are numbered where a section says nothing of it.
         const SC_DocProperties::NoteNumbering& footnotes = properties->getNoteNumbering(false);
         const SC_DocProperties::NoteNumbering& endnotes = properties->getNoteNumbering(true);
         dop->nfcFtnRef = footnotes.format;
@@ -726,6 +726,25 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
         dop->nfcEdnRef = endnotes.format;
         dop->nEdn = static_cast<uint16_t>(std::min<uint32_t>(std::max<uint32_t>(endnotes.start, 1), 0x3FFE));
         dop->rncEdn = endnotes.restartsEachSection ? 1 : 0;
+        const SC_DocProperties::Settings& kept = properties->getSettings();
+        dop->fRevMarking = kept.tracksRevisions;
+        dop->fMirrorMargins = kept.mirrorMargins;
+        dop->iGutterPos = kept.gutterAtTop ? 1 : 0;
+        dop->fAutoHyphen = kept.autoHyphenation;
+        if (kept.zoom >= 10 && kept.zoom <= 500)
+            dop->pctWwdSaved = kept.zoom;
+        if (kept.view != SC_DocProperties::Settings::kNoView)
+            dop->wvkoSaved = kept.view;
+        if (kept.protection <= 3)
+        {
+            // The newer record's kind, and the older flag where one stands
+            // for it (read only has none).
+            dop->fEnforceDocProt = true;
+            dop->iDocProtCur = kept.protection;
+            dop->fLockRev = kept.protection == 0;
+            dop->fLockAtn = kept.protection == 1;
+            dop->fProtEnabled = kept.protection == 2;
+        }
     }
     writer.write(*dop);
 }

@@ -62,8 +62,36 @@ public:
     const NoteNumbering& getNoteNumbering(bool endnotes) const { return m_notes[endnotes ? 1 : 0]; }
     void setNoteNumbering(bool endnotes, const NoteNumbering& numbering) { m_notes[endnotes ? 1 : 0] = numbering; }
 
+    // What the engine does not act on but a user set in the file, kept for
+    // a save as the other kind (a save of the kind read carries its own
+    // record): changes tracked as made, margins mirrored on facing pages,
+    // the gutter at the top, automatic hyphenation, the zoom in percent
+    // and the view it opens in, and the editing the document is protected
+    // to (Word's codes: 0 tracked changes only, 1 comments only, 2 filling
+    // in forms only, 3 read only; kNoProtection none). A protection
+    // password's hash is not kept: the two kinds hash it differently.
+    struct Settings
+    {
+        enum View : uint8_t
+        {
+            kNoView = 0,
+            kPrintView = 1,
+            kOutlineView = 2,
+            kNormalView = 4,
+            kWebView = 5
+        };
+        static const uint8_t kNoProtection = 7;
+        bool tracksRevisions = false, mirrorMargins = false, gutterAtTop = false, autoHyphenation = false;
+        uint16_t zoom = 100;
+        uint8_t view = kNoView;
+        uint8_t protection = kNoProtection;
+    };
+    const Settings& getSettings() const { return m_settings; }
+    Settings& settings() { return m_settings; }
+
 private:
     std::unique_ptr<OcDocumentProperties> m_properties;
+    Settings m_settings;
     NoteNumbering m_notes[2] = {{0, 1, false}, {2, 1, false}};
     uint16_t m_defaultTabWidth;
     bool m_facingPages;

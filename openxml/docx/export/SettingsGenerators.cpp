@@ -1,5 +1,6 @@
 #include "openxml/docx/export/SettingsGenerators.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ORX { namespace ZavOFilter {
@@ -98,6 +99,68 @@ bool AddCompatFlag(std::string& settings, const std::string& name)
         return false;
     const size_t setting = settings.find("<w:compatSetting", compat);
     settings.insert(setting < close ? setting : close, element);
+    return true;
+}
+
+namespace {
+
+// The children of w:settings in the schema's order.
+const char* const kSettingsOrder[] = {
+    "writeProtection", "view", "zoom", "removePersonalInformation", "removeDateAndTime",
+    "doNotDisplayPageBoundaries", "displayBackgroundShape", "printPostScriptOverText",
+    "printFractionalCharacterWidth", "printFormsData", "embedTrueTypeFonts", "embedSystemFonts", "saveSubsetFonts",
+    "saveFormsData", "mirrorMargins", "alignBordersAndEdges", "bordersDoNotSurroundHeader",
+    "bordersDoNotSurroundFooter", "gutterAtTop", "hideSpellingErrors", "hideGrammaticalErrors", "activeWritingStyle",
+    "proofState", "formsDesign", "attachedTemplate", "linkStyles", "stylePaneFormatFilter", "stylePaneSortMethod",
+    "documentType", "mailMerge", "revisionView", "trackRevisions", "doNotTrackMoves", "doNotTrackFormatting",
+    "documentProtection", "autoFormatOverride", "styleLockTheme", "styleLockQFSet", "defaultTabStop",
+    "autoHyphenation", "consecutiveHyphenLimit", "hyphenationZone", "doNotHyphenateCaps", "showEnvelope",
+    "summaryLength", "clickAndTypeStyle", "defaultTableStyle", "evenAndOddHeaders", "bookFoldRevPrinting",
+    "bookFold", "bookFoldPrinting", "drawingGridHorizontalSpacing", "drawingGridVerticalSpacing",
+    "displayHorizontalDrawingGridEvery", "displayVerticalDrawingGridEvery", "doNotUseMarginsForDrawingGridOrigin",
+    "drawingGridHorizontalOrigin", "drawingGridVerticalOrigin", "doNotShadeFormData", "noPunctuationKerning",
+    "characterSpacingControl", "printTwoOnOne", "strictFirstAndLastChars", "noLineBreaksAfter",
+    "noLineBreaksBefore", "savePreviewPicture", "doNotValidateAgainstSchema", "saveInvalidXml",
+    "ignoreMixedContent", "alwaysShowPlaceholderText", "doNotDemarcateInvalidXml", "saveXmlDataOnly",
+    "useXSLTWhenSaving", "saveThroughXslt", "showXMLTags", "alwaysMergeEmptyNamespace", "updateFields",
+    "hdrShapeDefaults", "footnotePr", "endnotePr", "compat", "docVars", "rsids", "mathPr", "attachedSchema",
+    "themeFontLang", "clrSchemeMapping", "doNotIncludeSubdocsInStats", "doNotAutoCompressPictures",
+    "forceUpgrade", "captions", "readModeInkLockDown", "smartTagType", "schemaLibrary", "shapeDefaults",
+    "doNotEmbedSmartTags", "decimalSymbol", "listSeparator"};
+
+// Where the first element w:NAME starts (its name whole), else npos.
+size_t FindElement(const std::string& settings, const std::string& name)
+{
+    const std::string open = "<w:" + name;
+    for (size_t at = settings.find(open); at != std::string::npos; at = settings.find(open, at + 1))
+    {
+        const size_t after = at + open.size();
+        if (after < settings.size() && (settings[after] == ' ' || settings[after] == '/' || settings[after] == '>'))
+            return at;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+bool AddSetting(std::string& settings, const std::string& name, const std::string& element)
+{
+    if (FindElement(settings, name) != std::string::npos)
+        return false;
+    size_t at = std::string::npos;
+    bool later = false;
+    for (const char* other : kSettingsOrder)
+    {
+        if (later)
+            at = std::min(at, FindElement(settings, other));
+        else
+            later = name == other;
+    }
+    if (at == std::string::npos)
+        at = settings.rfind("</w:settings>");
+    if (at == std::string::npos)
+        return false;
+    settings.insert(at, element);
     return true;
 }
 

@@ -35,6 +35,11 @@ bool HideRevisions(std::string& settings);
 // none); the flags added go in the order of the calls, which must follow
 // the schema's; false, the text unchanged, when it is there already.
 bool AddCompatFlag(std::string& settings, const std::string& name);
+// Adds element (the text of a w:NAME element) where the schema's order puts
+// a child w:NAME of w:settings: before the first child present that
+// follows it (before w:settings' end when none does); false, the text
+// unchanged, when a w:NAME is there already or the part has no end.
+bool AddSetting(std::string& settings, const std::string& name, const std::string& element);
 // The flags a .doc's layout needs: a paragraph's mark after a page break
 // that ends it goes to the next page (w:splitPgBreakAndParaMark); the space
 // after a paragraph and the space before the next one are both taken, not

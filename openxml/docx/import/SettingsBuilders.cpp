@@ -41,6 +41,10 @@ struct Settings
     // The document's numbering of footnotes and endnotes
     // (w:footnotePr, w:endnotePr: w:numFmt, w:numStart, w:numRestart).
     SCEngine::SC_DocProperties::NoteNumbering notes[2] = {{0, 1, false}, {2, 1, false}};
+    // The settings kept for a save as .doc (w:trackRevisions,
+    // w:mirrorMargins, w:gutterAtTop, w:autoHyphenation, w:zoom, w:view,
+    // an enforced w:documentProtection).
+    SCEngine::SC_DocProperties::Settings kept;
 };
 
 // An on/off attribute's value: off for "0", "false" and "off".
@@ -117,6 +121,8 @@ public:
                     m_settings.splitsPageBreakAndMark = !IsOff(a.second);
             return;
         }
+        if (m_depth == 2 && keptSetting(name.GetLocalName(), attributes))
+            return;
         if (name.GetLocalName() == evenAndOddHeaders)
         {
             m_settings.evenAndOdd = true;
@@ -146,6 +152,83 @@ public:
     void CharacterData(const ORX::zvstring&) override {}
 
 private:
+    // An on/off element's value: on unless its w:val says off.
+    static bool onOff(const OfficeOpenXML::AttributeList& attributes)
+    {
+        static const unsigned int val = LocalNameCode("val");
+        for (const OfficeOpenXML::Attribute& a : attributes)
+            if (IsWml(a.first) && a.first.GetLocalName() == val)
+                return !IsOff(a.second);
+        return true;
+    }
+    static const ORX::zvstring* attribute(const OfficeOpenXML::AttributeList& attributes, unsigned int local)
+    {
+        for (const OfficeOpenXML::Attribute& a : attributes)
+            if (IsWml(a.first) && a.first.GetLocalName() == local)
+                return &a.second;
+        return nullptr;
+    }
+    // A child of w:settings that Settings::kept holds; false for another.
+    bool keptSetting(unsigned int local, const OfficeOpenXML::AttributeList& attributes)
+    {
+        using Kept = SCEngine::SC_DocProperties::Settings;
+        static const unsigned int trackRevisions = LocalNameCode("trackRevisions"),
+                                  mirrorMargins = LocalNameCode("mirrorMargins"),
+                                  gutterAtTop = LocalNameCode("gutterAtTop"),
+                                  autoHyphenation = LocalNameCode("autoHyphenation"), zoom = LocalNameCode("zoom"),
+                                  percent = LocalNameCode("percent"), view = LocalNameCode("view"),
+                                  val = LocalNameCode("val"), protection = LocalNameCode("documentProtection"),
+                                  edit = LocalNameCode("edit"), enforcement = LocalNameCode("enforcement");
+        Kept& kept = m_settings.kept;
+        if (local == trackRevisions)
+            kept.tracksRevisions = onOff(attributes);
+        else if (local == mirrorMargins)
+            kept.mirrorMargins = onOff(attributes);
+        else if (local == gutterAtTop)
+            kept.gutterAtTop = onOff(attributes);
+        else if (local == autoHyphenation)
+            kept.autoHyphenation = onOff(attributes);
+        else if (local == zoom)
+        {
+            int64_t number = 0;
+            if (const ORX::zvstring* value = attribute(attributes, percent))
+                if (DecimalValue(*value, number) && number >= 10 && number <= 500)
+                    kept.zoom = static_cast<uint16_t>(number);
+        }
+        else if (local == view)
+        {
+            static const struct
+            {
+                const char* name;
+                uint8_t code;
+            } views[] = {{"print", Kept::kPrintView}, {"outline", Kept::kOutlineView},
+                         {"normal", Kept::kNormalView}, {"web", Kept::kWebView}};
+            if (const ORX::zvstring* value = attribute(attributes, val))
+                for (const auto& v : views)
+                    if (TextIs(*value, v.name))
+                        kept.view = v.code;
+        }
+        else if (local == protection)
+        {
+            // Only an enforced protection restricts editing.
+            static const struct
+            {
+                const char* name;
+                uint8_t code;
+            } kinds[] = {{"trackedChanges", 0}, {"comments", 1}, {"forms", 2}, {"readOnly", 3}};
+            const ORX::zvstring* kind = attribute(attributes, edit);
+            const ORX::zvstring* enforced = attribute(attributes, enforcement);
+            kept.protection = Kept::kNoProtection;
+            if (kind && enforced && !IsOff(*enforced))
+                for (const auto& k : kinds)
+                    if (TextIs(*kind, k.name))
+                        kept.protection = k.code;
+        }
+        else
+            return false;
+        return true;
+    }
+
     // A child of w:footnotePr or w:endnotePr.
     static void noteNumbering(SCEngine::SC_DocProperties::NoteNumbering& notes, unsigned int local,
                               const OfficeOpenXML::AttributeList& attributes)
@@ -206,6 +289,7 @@ void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& 
     properties->setMarksStayOnPageBreakLines(!settings.splitsPageBreakAndMark);
     properties->setNoteNumbering(false, settings.notes[0]);
     properties->setNoteNumbering(true, settings.notes[1]);
+    properties->settings() = settings.kept;
 }
 
 } } // namespace ORX::ZavOFilter

@@ -204,4 +204,92 @@ TEST(DocxAsDoc, TrackedChangesShownAsAccepted)
     }
 }
 
+// A package's view, zoom, mirrored margins, gutter at the top, changes
+// tracked, automatic hyphenation and enforced protection go into its .doc's
+// record, and from there into a package made from the .doc (a save as the
+// other kind left them all out): once with every setting and the document
+// read only, once with nothing but comments allowed (which the older flag
+// also says). A protection password's hash has no place in the .doc. And
+// the notes' numbering format, first number and restart of each section
+// go into the .doc's record (the notes themselves stay behind in the .doc,
+// so the way back is not asked).
+TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-settings");
+    const struct
+    {
+        const char* name;
+        const char* source;
+        const char* settings;
+        std::vector<std::string> record;
+        bool back;
+    } cases[] = {
+        {"all", "marks-lo.docx",
+         "<w:view w:val=\"web\"/><w:zoom w:percent=\"150\"/><w:mirrorMargins/><w:gutterAtTop/>"
+         "<w:trackRevisions/><w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" "
+         "w:cryptProviderType=\"rsaAES\" w:cryptAlgorithmClass=\"hash\" w:cryptAlgorithmType=\"typeAny\" "
+         "w:cryptAlgorithmSid=\"14\" w:cryptSpinCount=\"100000\" w:hash=\"AAAA\" w:salt=\"AAAA\"/>"
+         "<w:defaultTabStop w:val=\"709\"/><w:autoHyphenation/>",
+         {"dop fAutoHyphen 1\n", "dop fRevMarking 1\n", "dop fMirrorMargins 1\n", "dop wvkoSaved 5\n", "dop iGutterPos 1\n",
+          "dop pctWwdSaved 150\n", "protection fProtEnabled=0 iDocProtCur=3 fEnforceDocProt=1 "},
+         true},
+        {"comments", "marks-lo.docx",
+         "<w:documentProtection w:edit=\"comments\" w:enforcement=\"1\"/><w:defaultTabStop w:val=\"709\"/>",
+         {"dop fLockAtn 1\n", "protection fProtEnabled=0 iDocProtCur=1 fEnforceDocProt=1 "}, true},
+        {"notes", "runs-lo.docx",
+         "<w:defaultTabStop w:val=\"709\"/><w:footnotePr><w:numFmt w:val=\"upperRoman\"/>"
+         "<w:numStart w:val=\"3\"/><w:numRestart w:val=\"eachSect\"/><w:footnote w:id=\"0\"/>"
+         "<w:footnote w:id=\"1\"/></w:footnotePr><w:endnotePr><w:numFmt w:val=\"upperLetter\"/>"
+         "<w:endnote w:id=\"0\"/><w:endnote w:id=\"1\"/></w:endnotePr>",
+         {"dop rncFtn 1\n", "dop nFtn 3\n", "dop nfcFtnRef 1\n", "dop nfcEdnRef 3\n"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string docx = dir + "/" + c.name + ".docx", doc = dir + "/" + c.name + ".doc",
+                          back = dir + "/" + c.name + "-back.docx";
+        HostResult r = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import sys, zipfile\n"
+                        "src = zipfile.ZipFile(sys.argv[1])\n"
+                        "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                        "for item in src.infolist():\n"
+                        "    data = src.read(item.filename)\n"
+                        "    if item.filename == 'word/settings.xml':\n"
+                        "        data = ('<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>'\n"
+                        "                '<w:settings xmlns:w=\"http://schemas.openxmlformats.org/'\n"
+                        "                'wordprocessingml/2006/main\">' + sys.argv[3] + '</w:settings>').encode()\n"
+                        "    out.writestr(item, data)\n"
+                        "out.close()\n",
+                        Data(c.source), docx, c.settings});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"doc-save", docx, doc});
+        ASSERT_EQ(0, r.status) << c.name << r.err;
+        r = runHost({"doc-info", doc});
+        ASSERT_EQ(0, r.status) << c.name << r.err;
+        for (const std::string& line : c.record)
+            EXPECT_NE(std::string::npos, ("\n" + r.out).find("\n" + line)) << c.name << ": " << line << "\n" << r.out;
+        if (!c.back)
+            continue;
+        const std::string none = dir + "/none.txt";
+        std::ofstream(none).close();
+        r = runHost({"wp-edit", doc, back, none, "--as", "docx"});
+        ASSERT_EQ(0, r.status) << c.name << r.err;
+        r = runProgram(ZV_PYTHON, {"-c",
+                                   "import sys, zipfile\n"
+                                   "print(zipfile.ZipFile(sys.argv[1]).read('word/settings.xml').decode())\n",
+                                   back});
+        ASSERT_EQ(0, r.status) << r.err;
+        // Each element of the source but the password's attributes.
+        std::string expected = c.settings;
+        const size_t hash = expected.find(" w:cryptProviderType");
+        if (hash != std::string::npos)
+            expected.erase(hash, expected.find("/>", hash) - hash);
+        const size_t tab = expected.find("<w:defaultTabStop");
+        const std::string before = expected.substr(0, tab), after = expected.substr(expected.find("/>", tab) + 2);
+        EXPECT_NE(std::string::npos, r.out.find(before + "<w:defaultTabStop w:val=\"709\"/>" + after))
+            << c.name << "\n" << r.out;
+    }
+}
+
 } // namespace docx_as_doc_test

@@ -208,6 +208,36 @@ TEST(SheetEdit, WorkbookProtectionGoesThroughAnXlsAndBack)
     EXPECT_EQ("locks 1 1 password CC1A\nlocks 1 1 password CC1A\n", zvtest::readFile(log));
 }
 
+// A workbook's calculation settings (by hand, iteration with its count and
+// change, precision as displayed) and a sheet's tab colour, outline
+// summaries and hidden outline symbols go through an .xls and back (a save
+// as the other kind calculated automatically at full precision, with plain
+// tabs and summaries below and right).
+TEST(SheetEdit, CalculationTabAndOutlineGoThroughAnXlsAndBack)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-booksettings");
+    const std::string source = dir + "/settings.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "settings", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", source, dir + "/settings.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runHost({"sheet-edit", dir + "/settings.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/settings.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "settings", dir + "/settings.xls",
+                                     dir + "/back.xlsx"},
+                                    log));
+    const std::string each = "calc manual iterate 50 0.01 precision shown\n"
+                             "Tabbed tab FF0000 below 0 right 0 symbols 0\n"
+                             "Plain tab - below 1 right 1 symbols 1\n";
+    EXPECT_EQ(each + each, zvtest::readFile(log));
+}
+
 TEST(SheetEdit, FormatsShowInLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");

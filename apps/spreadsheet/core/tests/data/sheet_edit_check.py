@@ -42,6 +42,16 @@
       protection: as openpyxl reads it (.xlsx), or as the PROTECT,
       WINDOWPROTECT and PASSWORD records of its workbook stream hold it
       (.xls, python3-olefile): "locks STRUCTURE WINDOWS password HHHH".
+  sheet_edit_check.py settings make OUT | settings SAVED...
+      make: an .xlsx (python3-openpyxl) calculated by hand, iterating 50
+      times to a change of 0.01, at the precision displayed, whose first
+      sheet has a red tab, its outline summaries above and left and its
+      outline symbols hidden. Else prints each file's calculation and each
+      sheet's tab and outline, as openpyxl reads them (.xlsx) or as the
+      workbook stream's records hold them (.xls, python3-olefile, the
+      palette as python3-xlrd reads it): "calc manual|auto iterate COUNT
+      DELTA precision full|shown", then "NAME tab RRGGBB|- below B right
+      B symbols B".
 """
 import os
 import sys
@@ -355,6 +365,95 @@ def protect(args):
     return 0
 
 
+def settings(args):
+    if args[0] == "make":
+        zvtools.require_tool("python3-openpyxl")
+        import openpyxl
+        from openpyxl.workbook.properties import CalcProperties
+        book = openpyxl.Workbook()
+        first = book.active
+        first.title = "Tabbed"
+        first["A1"] = 1
+        first.sheet_properties.tabColor = "FF0000"
+        first.sheet_properties.outlinePr.summaryBelow = False
+        first.sheet_properties.outlinePr.summaryRight = False
+        first.sheet_view.showOutlineSymbols = False
+        book.create_sheet("Plain")["A1"] = 2
+        book.calculation = CalcProperties(calcMode="manual", iterate=True, iterateCount=50, iterateDelta=0.01,
+                                          fullPrecision=False)
+        book.save(args[1])
+        return 0
+    for path in args:
+        if path.endswith(".xls"):
+            zvtools.require_tool("python3-olefile")
+            zvtools.require_tool("python3-xlrd")
+            import olefile
+            import struct
+            import xlrd
+            colours = xlrd.open_workbook(path, formatting_info=True).colour_map
+            with olefile.OleFileIO(path) as ole:
+                data = ole.openstream("Workbook").read()
+            names, sheets, precision = [], [], 1
+            at = 0
+            while at + 4 <= len(data):
+                kind, length = struct.unpack_from("<HH", data, at)
+                body = data[at + 4:at + 4 + length]
+                at += 4 + length
+                if kind == 0x0809 and struct.unpack_from("<H", body, 2)[0] == 0x10:
+                    sheets.append({"mode": 1, "count": 100, "iterate": 0, "delta": 0.001, "tab": None,
+                                   "wsbool": 0x4C1})
+                elif kind == 0x85:
+                    count, flags = body[6], body[7]
+                    names.append(body[8:8 + count * (2 if flags & 1 else 1)].decode(
+                        "utf-16-le" if flags & 1 else "latin-1"))
+                elif kind == 0x0E:
+                    precision = struct.unpack_from("<H", body)[0]
+                elif sheets and kind == 0x0D:
+                    sheets[-1]["mode"] = struct.unpack_from("<h", body)[0]
+                elif sheets and kind == 0x0C:
+                    sheets[-1]["count"] = struct.unpack_from("<H", body)[0]
+                elif sheets and kind == 0x11:
+                    sheets[-1]["iterate"] = struct.unpack_from("<H", body)[0]
+                elif sheets and kind == 0x10:
+                    sheets[-1]["delta"] = struct.unpack_from("<d", body)[0]
+                elif sheets and kind == 0x81:
+                    sheets[-1]["wsbool"] = struct.unpack_from("<H", body)[0]
+                elif sheets and kind == 0x0862 and length >= 20:
+                    sheets[-1]["tab"] = struct.unpack_from("<I", body, 16)[0] & 0x7F
+            first = sheets[0]
+            print("calc %s iterate %d %g precision %s" % ("auto" if first["mode"] else "manual",
+                                                          first["count"] if first["iterate"] else 0, first["delta"],
+                                                          "full" if precision else "shown"))
+            for name, sheet in zip(names, sheets):
+                tab = colours.get(sheet["tab"]) if sheet["tab"] is not None else None
+                bits = sheet["wsbool"]
+                print("%s tab %s below %d right %d symbols %d" % (
+                    name, "%02X%02X%02X" % tab if tab else "-", bool(bits & 0x40), bool(bits & 0x80),
+                    bool(bits & 0x400)))
+        else:
+            zvtools.require_tool("python3-openpyxl")
+            import openpyxl
+            book = openpyxl.load_workbook(path)
+            calc = book.calculation
+            manual = calc is not None and calc.calcMode == "manual"
+            iterate = calc is not None and calc.iterate
+            count = calc.iterateCount if calc is not None and calc.iterateCount is not None else 100
+            delta = calc.iterateDelta if calc is not None and calc.iterateDelta is not None else 0.001
+            full = calc is None or calc.fullPrecision is None or calc.fullPrecision
+            print("calc %s iterate %d %g precision %s" % ("manual" if manual else "auto", count if iterate else 0,
+                                                          delta, "full" if full else "shown"))
+            for sheet in book.worksheets:
+                properties = sheet.sheet_properties
+                tab = properties.tabColor.rgb[-6:] if properties.tabColor is not None else "-"
+                outline = properties.outlinePr
+                below = outline is None or outline.summaryBelow is None or outline.summaryBelow
+                right = outline is None or outline.summaryRight is None or outline.summaryRight
+                symbols = sheet.sheet_view.showOutlineSymbols
+                print("%s tab %s below %d right %d symbols %d" % (sheet.title, tab, below, right,
+                                                                   symbols is None or symbols))
+    return 0
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -373,6 +472,8 @@ def main():
         return views(sys.argv[2:])
     if sys.argv[1] == "protect":
         return protect(sys.argv[2:])
+    if sys.argv[1] == "settings":
+        return settings(sys.argv[2:])
     print(__doc__)
     return 2
 
