@@ -330,6 +330,23 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
         (void)val;
     }
 
+    // A part without a Normal style leaves the paragraphs that name no style
+    // to the document defaults alone, as Word and LibreOffice show them: the
+    // engine's own Normal keeps its place and name, none of its settings.
+    const int32_t normalSlot = WrdBuiltInStyles::slotOf(0);
+    if (!builtInTaken[0] && normalSlot >= 0 && static_cast<uint32_t>(normalSlot) < styles->GetStyleCount())
+    {
+        const uint32_t at = static_cast<uint32_t>(normalSlot);
+        const CsString named = styles->GetStyleFromIndex(at)->getVeltrixObject()->name;
+        ORX::Smart_ptr<SC_Style> s = styles->RenewStyle(at);
+        s->setDefined();
+        s->SetStyleType(WrdStyle::eParagraphStyle);
+        s->SetNextStyleIndex(at);
+        s->getVeltrixObject()->getPrimaryParaPropsReference().setParagraphStyleIndex(static_cast<uint16_t>(at));
+        s->getVeltrixObject()->builtInIdentifier = 0;
+        s->SetStyleName(named);
+    }
+
     // The links, once every id is known. A based-on style whose own chain
     // leads back to the style would close a cycle: that link is cut.
     std::vector<int32_t> base(styles->GetStyleCount(), -1);

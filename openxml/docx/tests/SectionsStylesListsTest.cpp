@@ -680,6 +680,50 @@ TEST(DocxStyles, WidowControlAndKeepsResolved)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A paragraph that names no style takes the document defaults' size and
+// spacing, whether the part has a Normal style of its own or none (then the
+// engine's Normal adds nothing of its own), in the engine and through a .doc.
+TEST(DocxStyles, UnstyledParagraphTakesTheDocumentDefaults)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxdefaults");
+    const std::string defaults = "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"28\"/></w:rPr></w:rPrDefault>"
+                                 "<w:pPrDefault><w:pPr><w:spacing w:after=\"240\"/></w:pPr></w:pPrDefault>"
+                                 "</w:docDefaults>";
+    const std::string body = "<w:p><w:r><w:t>plain</w:t></w:r></w:p><w:sectPr/>";
+    const struct
+    {
+        const char* name;
+        std::string styles;
+    } cases[] = {
+        {"without-normal.docx", defaults},
+        {"with-normal.docx",
+         defaults + "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"N\"><w:name w:val=\"Normal\"/></w:style>"},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(Package(dir, c.name, body, c.styles));
+        ASSERT_TRUE(document) << c.name;
+        std::unique_ptr<Scribent_DOM> fromDoc = ThroughDoc(*document, dir + "/" + c.name + ".doc");
+        ASSERT_TRUE(fromDoc) << c.name;
+        for (Scribent_DOM* d : {document.get(), fromDoc.get()})
+        {
+            const char* where = d == document.get() ? " read" : " through a .doc";
+            ORX::Smart_ptr<SC_CharacterProperties> run;
+            uint32_t length = 0;
+            bool inserted = false, deleted = false;
+            SC_RunResolver::ResolveChars(*d, 0, 0, run, length, inserted, deleted);
+            ASSERT_TRUE(run) << c.name << where;
+            EXPECT_EQ(280u, run->GetFontHeight()) << c.name << where;
+            SC_Story& story = d->MainTextStory();
+            const SC_Paragraph& first = static_cast<const SC_Paragraph&>(**story.ParagraphList().begin());
+            ORX::Smart_ptr<SC_ParagraphProperties> paragraph =
+                d->GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(first.PropertiesIndex()));
+            EXPECT_EQ(240u, paragraph->GetSpaceAfter()) << c.name << where;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // No space between paragraphs of the same style: read from a style and a
 // paragraph (which may turn its style's off) into the engine, carried
 // through a .doc, and written into a package once each, from what was read
