@@ -64,25 +64,37 @@ Bytes joined(const std::vector<XlBinaryCopyingReader::DrawingPiece>& pieces)
     return art;
 }
 
-// A compressed metafile's bytes inflated, at most `size` of them; empty
-// when they do not inflate whole.
+// A compressed metafile's bytes inflated, the size it declares at most;
+// empty when they do not inflate whole within it. The output grows as it
+// is made, so a size declared and not there costs nothing.
 Bytes inflated(const unsigned char* data, size_t length, size_t size)
 {
-    Bytes out(size);
+    Bytes out;
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit(&z) != Z_OK)
         return Bytes();
     z.next_in = const_cast<unsigned char*>(data);
     z.avail_in = static_cast<uInt>(length);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&z, Z_FINISH);
-    const size_t made = out.size() - z.avail_out;
+    int result = Z_OK;
+    unsigned char chunk[16384];
+    // One byte past the size lets the stream's end be seen when it ends
+    // right there.
+    while (result == Z_OK && out.size() <= size)
+    {
+        z.next_out = chunk;
+        z.avail_out = static_cast<uInt>(std::min(sizeof chunk, size + 1 - out.size()));
+        result = inflate(&z, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        const size_t made = static_cast<size_t>(z.next_out - chunk);
+        if (made == 0 && result == Z_OK)
+            break; // no progress: the input ended
+        out.insert(out.end(), chunk, chunk + made);
+    }
     inflateEnd(&z);
-    if (result != Z_STREAM_END)
+    if (result != Z_STREAM_END || out.size() > size)
         return Bytes();
-    out.resize(made);
     return out;
 }
 
@@ -146,8 +158,7 @@ XlsSheetPictures::Blip pictureOf(const Bytes& art, size_t at, size_t end)
             return blip;
         if (m[32] == 0)
         {
-            // Deflate cannot make more than about 1032 bytes of one.
-            if (size == 0 || size / 1032 > saved)
+            if (size == 0)
                 return blip;
             picture = inflated(data, saved, size);
             if (picture.empty())
