@@ -2,8 +2,12 @@
 // entries as files of their kinds (bitmaps as stored, a device-independent
 // bitmap with its file header, metafiles inflated, a WMF with its placeable
 // header), damaged entries empty; the sheet's picture shapes with their
-// anchors and placements, and the other objects counted.
+// anchors and placements, and the other objects counted; a picture's
+// anchor moved by row and column edits alike in the records an .xls save
+// carries and in the engine's form.
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +220,58 @@ TEST(XlsSheetPictures, PictureShapesKeepTheirAnchorsAndTheRestIsCounted)
     EXPECT_EQ(1, layout.chartsLeftOut);
     // The pictures without bytes or blip, the grouped one, the text box.
     EXPECT_EQ(4, layout.drawingObjectsLeftOut);
+}
+
+TEST(XlsSheetPictures, CarriedAnchorsMoveAsTheEngineFormMoves)
+{
+    using ORX::TB_Engine::SheetLineEdit;
+    using P = SheetFeatures::Picture;
+    // Columns 2 to 4, rows 5 to 9, with offsets.
+    const std::vector<int> at = {2, 100, 5, 30, 4, 900, 9, 200};
+    const SheetLineEdit edits[] = {
+        {true, false, 0, 3},  // rows before it
+        {true, false, 7, 2},  // rows inside it
+        {true, true, 4, 2},   // rows through its first corner
+        {true, true, 6, 10},  // rows through its last corner
+        {false, false, 3, 1}, // a column inside it
+        {false, true, 0, 1},  // a column before it
+    };
+    const std::pair<uint16_t, P::Placement> placements[] = {{0, P::EMoveAndSize}, {2, P::EMove}, {3, P::EFixed}};
+    for (const auto& placement : placements)
+        for (const SheetLineEdit& edit : edits)
+        {
+            unsigned char anchor[18];
+            anchor[0] = static_cast<unsigned char>(placement.first);
+            anchor[1] = 0;
+            for (size_t k = 0; k < 8; ++k)
+            {
+                anchor[2 + 2 * k] = static_cast<unsigned char>(at[k] & 0xFF);
+                anchor[3 + 2 * k] = static_cast<unsigned char>(at[k] >> 8);
+            }
+            ORX::XlsFilter::XlsSheetFeatures::MoveAnchor(8, anchor, {edit});
+            std::vector<int> carried;
+            for (size_t k = 0; k < 8; ++k)
+                carried.push_back(anchor[2 + 2 * k] | (anchor[3 + 2 * k] << 8));
+            SheetFeatures layout;
+            P p;
+            p.placement = placement.second;
+            p.firstColumn = at[0], p.firstColumnOffset = at[1], p.firstRow = at[2], p.firstRowOffset = at[3];
+            p.lastColumn = at[4], p.lastColumnOffset = at[5], p.lastRow = at[6], p.lastRowOffset = at[7];
+            layout.pictures.push_back(p);
+            ORX::TB_Engine::ShiftSheetFeatures(layout, edit);
+            const P& q = layout.pictures[0];
+            const std::vector<int> form = {q.firstColumn, q.firstColumnOffset, q.firstRow, q.firstRowOffset,
+                                           q.lastColumn,  q.lastColumnOffset,  q.lastRow,  q.lastRowOffset};
+            const std::string which = std::to_string(placement.first) + (edit.rows ? " rows " : " columns ") +
+                                      (edit.deletion ? "deleted at " : "inserted at ") + std::to_string(edit.first);
+            EXPECT_EQ(form, carried) << which;
+            // One that keeps its size moves only with lines before it.
+            const bool before = edit.first < (edit.rows ? at[2] : at[0]);
+            if (placement.second == P::EMoveAndSize || (placement.second == P::EMove && before))
+                EXPECT_NE(at, carried) << which;
+            else
+                EXPECT_EQ(at, carried) << which;
+        }
 }
 
 } // namespace xls_sheet_pictures_test
