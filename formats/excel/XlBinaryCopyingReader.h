@@ -5,6 +5,8 @@
 #include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlRecordSurvey.h"
 
+#include <vector>
+
 class XlParserVisitor;
 
 namespace ORX {
@@ -25,6 +27,19 @@ public:
     void graphicsConsumed();
     // The current sheet's background picture, as seekToGraphics.
     bool seekToBackground();
+
+    // The drawing records of the current sheet, or with no sheet selected
+    // the globals' drawing group, for a look inside: the art bytes of
+    // every MSODRAWING (MSODRAWINGGROUP) record with their CONTINUEs, in
+    // order, one piece a record, each with the type of the OBJ record that
+    // follows it (-1 for none); an embedded chart's substream is stepped
+    // over and counted on its piece. The stream is left where it was.
+    struct DrawingPiece
+    {
+        std::vector<unsigned char> art;
+        int objectType = -1;
+    };
+    std::vector<DrawingPiece> readDrawingLayer();
 
     // Where the records of the current substream (the globals while no
     // sheet is selected) belong, made on first use for each substream.

@@ -101,9 +101,14 @@ void TblXFilter::WriteFile(FILE* output, FILE* source, const ORX::TB_Engine::CWo
     // data of the workbook.
     std::unique_ptr<XlsXArchive> archive(
         new XlsXArchive(const_cast<ORX::TB_Engine::CWorkbook&>(workbook), adapter));
+    // What the save leaves out is told once the package is written.
+    std::vector<zvstring> warnings;
+    archive->SetWarnings(&warnings);
     if (source)
         std::fseek(source, 0, SEEK_SET);
     archive->Write(output, source, m_kind);
+    for (const zvstring& warning : warnings)
+        progress.Warn(warning);
 }
 
 void TblXFilter::WriteFile(FILE* output, const ORX::TB_Engine::CWorkbook& workbook, iTblFilterProgress& progress)

@@ -76,6 +76,8 @@ const wchar_t kPivotTableRel[] = L"http://schemas.openxmlformats.org/officeDocum
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
+const wchar_t kDrawingType[] = L"application/vnd.openxmlformats-officedocument.drawing+xml";
+const wchar_t kImageRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
 const wchar_t kPivotCacheType[] =
@@ -1477,6 +1479,10 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     size_t through = 0;
     int notesNumber = 1; // of the next notes' parts made for a sheet read from an .xls file
     int tableNumber = 1; // of the next table part made for one, and its table's id
+    int drawingNumber = 1, imageNumber = 1; // of the next drawing and picture parts made for one
+    // The picture parts written, by the bytes they hold (shapes sharing a
+    // picture share its part).
+    std::map<const std::vector<unsigned char>*, zvstring> images;
     // The tables and table columns the edits of any sheet took: the kept
     // tables' formulas break their references to them.
     const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
@@ -1599,6 +1605,67 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                         ++tableNumber;
                     }
                     XlsxSheetFeatures::WriteTableRelationships(features, tableTargets, links);
+                    // Its pictures: a drawing part, and a part for each
+                    // picture (its content type by its extension).
+                    if (!features.pictures.empty())
+                    {
+                        zvstring drawingPart;
+                        for (;; ++drawingNumber)
+                        {
+                            drawingPart = Text(("xl/drawings/drawing" + std::to_string(drawingNumber) + ".xml").c_str());
+                            if (!memberExists(drawingPart))
+                                break;
+                        }
+                        ++drawingNumber;
+                        MsoxRelationshipList pictures;
+                        int32_t pictureId = 0;
+                        for (const ORX::TB_Engine::SheetFeatures::Picture& picture : features.pictures)
+                        {
+                            zvstring& imagePart = images[picture.bytes.get()];
+                            if (imagePart.empty())
+                            {
+                                static const std::pair<const char*, const char*> types[] = {
+                                    {"png", "image/png"},   {"jpeg", "image/jpeg"},   {"emf", "image/x-emf"},
+                                    {"wmf", "image/x-wmf"}, {"bmp", "image/bmp"},     {"tiff", "image/tiff"},
+                                    {"pict", "image/pict"}};
+                                const char* type = "application/octet-stream";
+                                for (const auto& t : types)
+                                    if (picture.kind == t.first)
+                                        type = t.second;
+                                for (;; ++imageNumber)
+                                {
+                                    imagePart = Text(("xl/media/image" + std::to_string(imageNumber) + "." +
+                                                      (picture.kind.empty() ? std::string("bin") : picture.kind))
+                                                         .c_str());
+                                    if (!memberExists(imagePart))
+                                        break;
+                                }
+                                ++imageNumber;
+                                WriteFile(m_workingFolder + imagePart,
+                                          picture.bytes ? picture.bytes->data() : nullptr,
+                                          picture.bytes ? static_cast<int>(picture.bytes->size()) : 0);
+                                const zvstring extension = imagePart.substr(imagePart.rfind('.') + 1);
+                                const auto known = m_contentTypes.defaults.find(extension);
+                                if (known == m_contentTypes.defaults.end())
+                                    m_contentTypes.defaults[extension] = Text(type);
+                                else if (known->second != Text(type))
+                                    InsertOverride(zvstring(L"/") + imagePart, Text(type));
+                            }
+                            pictures.AddRelationship(MsoxRelationshipPtr(
+                                new MsoxRelationship(++pictureId, new zvstring(kImageRel),
+                                                     new zvstring(zvstring(L"..") + imagePart.substr(2)),
+                                                     MsoxRelationship::Internal)));
+                        }
+                        const std::string drawing = XlsxSheetFeatures::PicturesDrawingPart(*jobs[p.job].sheet);
+                        WriteFile(m_workingFolder + drawingPart, drawing.data(), static_cast<int>(drawing.size()));
+                        WriteRelsFile(m_workingFolder + RelationshipsPartOf(drawingPart), pictures);
+                        InsertOverride(zvstring(L"/") + drawingPart, zvstring(kDrawingType));
+                        const bool inWorksheets = p.part.compare(0, 14, zvstring(L"xl/worksheets/")) == 0 &&
+                                                  p.part.find('/', 14) == zvstring::npos;
+                        XlsxSheetFeatures::WriteDrawingRelationship(
+                            features, inWorksheets ? zvstring(L"..") + drawingPart.substr(2) : zvstring(L"/") + drawingPart,
+                            links);
+                    }
                     if (!links.empty())
                         WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), links);
                 }
@@ -1611,6 +1678,32 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         through = placed.size();
         if (placing)
             std::rethrow_exception(placing);
+        // What the sheets written from the engine's form had in their
+        // drawings and this save cannot write: charts (a chart sheet without
+        // an entry is one too), and the other drawing objects.
+        if (m_warnings)
+        {
+            int charts = 0, objects = 0;
+            for (const PlacedSheet& q : placed)
+            {
+                const ISpreadSheet* sheet = workbook.Sheet(q.entry.engineIndex);
+                if (!sheet)
+                    continue;
+                if (sheet->GetSheetType() == ISpreadSheet::EChartSheet)
+                    charts += q.listed ? 0 : 1;
+                else if (!q.record)
+                {
+                    charts += sheet->Features().chartsLeftOut;
+                    objects += sheet->Features().drawingObjectsLeftOut;
+                }
+            }
+            if (charts > 0)
+                m_warnings->push_back(Text((std::to_string(charts) + " charts left out of the .xlsx").c_str()));
+            if (objects > 0)
+                m_warnings->push_back(Text((std::to_string(objects) +
+                                            " drawing objects (text boxes, shapes, controls) left out of the .xlsx")
+                                               .c_str()));
+        }
         // Worksheets and chart sheets no longer in the workbook go.
         for (size_t i = 0; i < old.size(); ++i)
         {

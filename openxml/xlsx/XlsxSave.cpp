@@ -30,10 +30,11 @@ private:
 
 } // namespace
 
-void XlsxSaveLoaded(const ORX::TB_Engine::CWorkbook& workbook, FILE* source, FILE* out, XlsxKind kind)
+void XlsxSaveLoaded(const ORX::TB_Engine::CWorkbook& workbook, FILE* source, FILE* out, XlsxKind kind,
+                    std::vector<ORX::zvstring>* warnings)
 {
     TblXFilter filter(kind);
-    Collect progress(nullptr);
+    Collect progress(warnings);
     filter.WriteFile(out, source, workbook, progress);
 }
 

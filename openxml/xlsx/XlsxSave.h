@@ -38,8 +38,10 @@ void XlsxSaveWorkbook(FILE*& in, const ORX::zvstring& password, FILE* out, XlsxK
 
 // Writes a workbook already in the engine into out: over source (the
 // package it was loaded from, open for reading) or, without one, over the
-// blank package.
-void XlsxSaveLoaded(const ORX::TB_Engine::CWorkbook& workbook, FILE* source, FILE* out, XlsxKind kind);
+// blank package. The save's warnings (what it left out) go into warnings
+// when given.
+void XlsxSaveLoaded(const ORX::TB_Engine::CWorkbook& workbook, FILE* source, FILE* out, XlsxKind kind,
+                    std::vector<ORX::zvstring>* warnings = nullptr);
 
 } // namespace XlsXFilter
 } // namespace ORX

@@ -38,6 +38,7 @@ const char16_t kMainNamespace[] = u"http://schemas.openxmlformats.org/spreadshee
 const char16_t kRelationshipId[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr";
 const wchar_t kHyperlinkRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 const wchar_t kTableRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
+const wchar_t kDrawingRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 const wchar_t kCommentsRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRelationship[] =
     L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
@@ -896,6 +897,13 @@ bool hasNotes(const SheetFeatures& layout)
     return false;
 }
 
+// The pictures' drawing comes after the links, the notes' two parts and
+// the tables.
+int drawingRelationshipId(const SheetFeatures& layout)
+{
+    return linksOutCount(layout) + (hasNotes(layout) ? 2 : 0) + static_cast<int>(layout.tables.size()) + 1;
+}
+
 // Text as XML character data or an attribute value in UTF-8: markup
 // characters escaped, code units XML does not allow (and unpaired
 // surrogates) as U+FFFD.
@@ -1020,6 +1028,84 @@ void XlsxSheetFeatures::WriteTableRelationships(const SheetFeatures& layout, con
         relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(
             new MsoxRelationship(first + static_cast<int32_t>(k), new zvstring(kTableRelationship),
                                  new zvstring(targets[k]), MsoxRelationship::Internal)));
+}
+
+void XlsxSheetFeatures::WriteDrawingRelationship(const SheetFeatures& layout, const zvstring& target,
+                                                 ORX::OfficeOpenXML::MsoxRelationshipList& relationships)
+{
+    using ORX::OfficeOpenXML::MsoxRelationship;
+    relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(
+        new MsoxRelationship(drawingRelationshipId(layout), new zvstring(kDrawingRelationship), new zvstring(target),
+                             MsoxRelationship::Internal)));
+}
+
+std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet)
+{
+    const SheetFeatures& layout = sheet.Features();
+    // A line's size in twips (a hidden one has none), and where a line
+    // begins: the default size a line, corrected by the runs before it.
+    const auto size = [](const TB_Engine::TRowColRuns& runs, int fallback, int line) -> int64_t {
+        const TB_Engine::TRowColInfo* info = runs.Find(line);
+        if (!info)
+            return fallback;
+        return info->hidden ? 0 : (info->size < 0 ? fallback : info->size);
+    };
+    const auto start = [](const TB_Engine::TRowColRuns& runs, int fallback, int line) -> int64_t {
+        int64_t at = static_cast<int64_t>(line) * fallback;
+        for (const TB_Engine::TRowColRuns::Entry& e : runs)
+        {
+            if (e.first >= line)
+                break;
+            const int64_t lines = std::min(e.last, line - 1) - e.first + 1;
+            const int64_t own = e.info.hidden ? 0 : (e.info.size < 0 ? fallback : e.info.size);
+            at += lines * (own - fallback);
+        }
+        return at;
+    };
+    const TB_Engine::TRowColRuns& columns = sheet.Columns();
+    const TB_Engine::TRowColRuns& rows = sheet.Rows();
+    const int width = sheet.DefaultColumnWidth(), height = sheet.DefaultRowHeight();
+    const int64_t emu = 635; // a twip
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    int k = 0;
+    for (const SheetFeatures::Picture& p : layout.pictures)
+    {
+        const int64_t fromX = size(columns, width, p.firstColumn) * p.firstColumnOffset * emu / 1024;
+        const int64_t fromY = size(rows, height, p.firstRow) * p.firstRowOffset * emu / 256;
+        const int64_t toX = size(columns, width, p.lastColumn) * p.lastColumnOffset * emu / 1024;
+        const int64_t toY = size(rows, height, p.lastRow) * p.lastRowOffset * emu / 256;
+        const int64_t left = start(columns, width, p.firstColumn) * emu + fromX;
+        const int64_t top = start(rows, height, p.firstRow) * emu + fromY;
+        const int64_t right = start(columns, width, p.lastColumn) * emu + toX;
+        const int64_t bottom = start(rows, height, p.lastRow) * emu + toY;
+        const auto corner = [](const char* name, int column, int64_t columnOffset, int row, int64_t rowOffset) {
+            return std::string("<xdr:") + name + "><xdr:col>" + std::to_string(column) + "</xdr:col><xdr:colOff>" +
+                   std::to_string(columnOffset) + "</xdr:colOff><xdr:row>" + std::to_string(row) +
+                   "</xdr:row><xdr:rowOff>" + std::to_string(rowOffset) + "</xdr:rowOff></xdr:" + name + ">";
+        };
+        ++k;
+        static const char* const placements[] = {"twoCell", "oneCell", "absolute"};
+        out += std::string("<xdr:twoCellAnchor editAs=\"") + placements[p.placement % 3] + "\">";
+        out += corner("from", p.firstColumn, fromX, p.firstRow, fromY);
+        out += corner("to", p.lastColumn, toX, p.lastRow, toY);
+        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"Picture " +
+               std::to_string(k) +
+               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+               "<xdr:blipFill><a:blip r:embed=\"rId" +
+               std::to_string(k) +
+               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+               "<xdr:spPr><a:xfrm><a:off x=\"" +
+               std::to_string(left) + "\" y=\"" + std::to_string(top) + "\"/><a:ext cx=\"" +
+               std::to_string(std::max<int64_t>(right - left, 0)) + "\" cy=\"" +
+               std::to_string(std::max<int64_t>(bottom - top, 0)) +
+               "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+               "<xdr:clientData/></xdr:twoCellAnchor>";
+    }
+    out += "</xdr:wsDr>";
+    return out;
 }
 
 std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
@@ -1428,6 +1514,13 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         XmlNode* drawing = newSlot(record, kSheetLegacyDrawing);
         drawing->Attributes().emplace_back(PlainName(kRelationshipId),
                                            zvstring(L"rId") + integerText(linksOutCount(layout) + 2));
+    }
+    if (!layout.pictures.empty())
+    {
+        // The pictures' drawing's relationship follows the tables'.
+        XmlNode* drawing = newSlot(record, kSheetDrawing);
+        drawing->Attributes().emplace_back(PlainName(kRelationshipId),
+                                           zvstring(L"rId") + integerText(drawingRelationshipId(layout)));
     }
     if (!layout.tables.empty())
     {

@@ -161,6 +161,16 @@ public:
     static void WriteTableRelationships(const TB_Engine::SheetFeatures& layout,
                                         const std::vector<ORX::zvstring>& targets,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
+    // The drawing part of a sheet's pictures (a two-cell anchor each, its
+    // offsets in EMUs of the sheet's column widths and row heights as they
+    // are now), as UTF-8 bytes; picture k (from 0) embeds relationship
+    // rId(k + 1) of the part. Its shapes are numbered from 2.
+    static std::string PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet);
+    // The relationship of the sheet's drawing of pictures, to the target
+    // given, after those of its links, notes and tables, as Write numbers it
+    // in the sheet's drawing element.
+    static void WriteDrawingRelationship(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& target,
+                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
 };
 
 } // namespace XlsXFilter

@@ -88,7 +88,7 @@ int runXlsxSave(const std::vector<std::string>& args)
                 result.warnings = opened.warnings;
                 if (opened.status != 0)
                     return false;
-                ORX::XlsXFilter::XlsxSaveLoaded(*workbook, nullptr, out, kind);
+                ORX::XlsXFilter::XlsxSaveLoaded(*workbook, nullptr, out, kind, &result.warnings);
                 return true;
             }
             ORX::XlsXFilter::XlsxSaveWorkbook(f, password.units(), out, kind, recalc, result, &workbook);

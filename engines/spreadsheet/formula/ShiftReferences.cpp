@@ -528,6 +528,41 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     keepMovedFeatures(features.notes, [&](SheetFeatures::Note& n) {
         return ShiftLine(edit.rows ? n.row : n.column, edit, edit.rows ? kMaxRow : kMaxCol);
     });
+    // A picture's corners move with their cells, one in deleted lines to
+    // the line after them, so that the picture shrinks with its cells; one
+    // that keeps its size moves its far corner as far as its first; one
+    // fixed on the page keeps its cells.
+    for (SheetFeatures::Picture& p : features.pictures)
+    {
+        if (p.placement == SheetFeatures::Picture::EFixed)
+            continue;
+        int& first = edit.rows ? p.firstRow : p.firstColumn;
+        int& last = edit.rows ? p.lastRow : p.lastColumn;
+        int& firstOffset = edit.rows ? p.firstRowOffset : p.firstColumnOffset;
+        int& lastOffset = edit.rows ? p.lastRowOffset : p.lastColumnOffset;
+        const int maxLine = edit.rows ? kMaxRow : kMaxCol;
+        const auto move = [&](int& line, int& offset) {
+            int at = line;
+            if (ShiftLine(at, edit, maxLine))
+                line = at;
+            else if (edit.deletion)
+            {
+                line = edit.first;
+                offset = 0;
+            }
+        };
+        if (p.placement == SheetFeatures::Picture::EMove)
+        {
+            const int was = first;
+            move(first, firstOffset);
+            last = std::max(first, std::min(last + first - was, maxLine));
+        }
+        else
+        {
+            move(first, firstOffset);
+            move(last, lastOffset);
+        }
+    }
     keepMovedFeatures(features.validations, [&](SheetFeatures::Validation& v) {
         keepMovedFeatures(v.areas, area);
         shiftFormula(v.formula1, edit, sheetName);

@@ -9,6 +9,8 @@
 #include "foundation/base/CsString.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX {
@@ -263,6 +265,35 @@ struct SheetFeatures
         bool summaryBelow = true, summaryRight = true, symbols = true;
     };
     Outline outline;
+
+    // A picture over the cells: its corners, each a cell and an offset into
+    // it in 1/1024 of the cell's width and 1/256 of its height (as an .xls
+    // anchors it), and the picture's bytes as a file of its kind ("png",
+    // "jpeg", "emf", "wmf", "bmp", "tiff", "pict"), shared between copies.
+    struct Picture
+    {
+        // Whether it moves and sizes with its cells, moves with them only
+        // (its size kept), or stays where it is on the page.
+        enum Placement : uint8_t
+        {
+            EMoveAndSize,
+            EMove,
+            EFixed
+        };
+        Placement placement = EMoveAndSize;
+        int firstColumn = 0, firstColumnOffset = 0, firstRow = 0, firstRowOffset = 0;
+        int lastColumn = 0, lastColumnOffset = 0, lastRow = 0, lastRowOffset = 0;
+        std::string kind;
+        std::shared_ptr<const std::vector<unsigned char>> bytes;
+    };
+    std::vector<Picture> pictures;
+    // What the reader found in the sheet's drawing and did not put in this
+    // form: embedded charts (and, for a chart sheet, the sheet's own
+    // chart), and the other drawing objects (text boxes, shapes, form
+    // controls, pictures that could not be read), for a save as the other
+    // kind to say so.
+    int chartsLeftOut = 0;
+    int drawingObjectsLeftOut = 0;
 
     // The row and column edits made since the file was read, in order. The
     // form above has followed them; a save of the kind read moves the

@@ -5,6 +5,7 @@
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+#include "engines/spreadsheet/xls/XlsSheetPictures.h"
 #include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlConditionalFormatTable.h"
 #include "formats/excel/XlDataValidityTable.h"
@@ -834,6 +835,18 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     const std::vector<uint32_t> palette = XlsSheetFeatures::Palette(workbook);
     processor.init(9);
 
+    // The pictures of the blip store, which the sheets' shapes name; a
+    // store that cannot be read leaves the sheets without pictures.
+    std::vector<XlsSheetPictures::Blip> blips;
+    try
+    {
+        blips = XlsSheetPictures::ReadBlipStore(reader.readDrawingLayer());
+    }
+    catch (const CsException&)
+    {
+        blips.clear();
+    }
+
     const long count = reader.getSheetCount();
     SheetProgressUpdateHelper helper(progress, 30, static_cast<unsigned>(count));
     bool automatic = false;
@@ -977,6 +990,15 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 helper.FinishedRow();
             }
             skipped += state.skipped;
+            // Before the notes, whose reading moves past the drawing.
+            try
+            {
+                XlsSheetPictures::ReadSheet(reader.readDrawingLayer(), blips, sheet->Features());
+            }
+            catch (const CsException&)
+            {
+                sheet->Features().pictures.clear();
+            }
             try
             {
                 XlsSheetFeatures::ReadNotes(reader, sheet->Features());

@@ -2706,9 +2706,15 @@ void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlN
 
 void XlsSheetFeatures::MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits)
 {
-    // Drop-down (20) and note (25) objects.
-    if (!anchor || (objectType != 20 && objectType != 25))
+    // Drop-down (20) and note (25) objects, and pictures (8) as their flags
+    // say: one fixed on the page (bit 0) keeps its cells, one that keeps
+    // its size (bit 1) moves its far corner as far as its first, as the
+    // engine's form of the picture moves.
+    if (!anchor || (objectType != 20 && objectType != 25 && objectType != 8))
         return;
+    if (objectType == 8 && (anchor[0] & 1))
+        return;
+    const bool keepSize = objectType == 8 && (anchor[0] & 2);
     // The words after the flags: first column, its offset, first row, its
     // offset, then the same of the last corner.
     const auto word = [anchor](int k) { return static_cast<int>(anchor[2 * k] | (anchor[2 * k + 1] << 8)); };
@@ -2721,13 +2727,23 @@ void XlsSheetFeatures::MoveAnchor(int objectType, unsigned char* anchor, const E
         for (int k = 0; k < 4; ++k)
         {
             const bool row = k % 2 == 1;
-            if (row != e.rows)
+            if (row != e.rows || (keepSize && k >= 2))
                 continue;
+            const int maxLine = row ? TB_Engine::kMaxRow : TB_Engine::kMaxCol;
+            const int was = lines[k];
             int at = lines[k];
-            if (TB_Engine::ShiftLine(at, e, row ? TB_Engine::kMaxRow : TB_Engine::kMaxCol))
+            if (TB_Engine::ShiftLine(at, e, maxLine))
                 lines[k] = at;
             else if (e.deletion)
+            {
                 lines[k] = e.first;
+                // A picture's corner at the line after the deleted ones
+                // begins there.
+                if (objectType == 8)
+                    put(2 + 2 * k, 0);
+            }
+            if (keepSize)
+                lines[k + 2] = std::max(lines[k], std::min(lines[k + 2] + lines[k] - was, maxLine));
         }
     for (int k = 0; k < 4; ++k)
         put(1 + 2 * k, lines[k]);

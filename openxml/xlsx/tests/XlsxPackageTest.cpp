@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlString.h"
 #include "formats/storage/ProtectionUtil.h"
@@ -2140,6 +2141,191 @@ TEST(XlsxPackagePaths, ExternalBookPathsBothWays)
     }
     CsString encoded;
     EXPECT_FALSE(XlsxExternalLinks::EncodedPath(ORX::FromUtf8(std::string("a\x02" "b.xlsx")), encoded));
+}
+
+// An .xls read and saved as .xlsx: the number in the first "<tag>" after
+// `after` in text, -1 when there is none.
+long NumberAfter(const std::string& text, const std::string& after, const std::string& tag)
+{
+    const size_t at = text.find(after);
+    if (at == std::string::npos)
+        return -1;
+    const size_t open = text.find("<" + tag + ">", at);
+    return open == std::string::npos ? -1 : std::stol(text.substr(open + tag.size() + 2));
+}
+
+bool Warned(const PackageProgress& progress, const std::string& text)
+{
+    for (const zvstring& w : progress.warnings)
+        if (ORX::ToUtf8(w) == text)
+            return true;
+    return false;
+}
+
+// An .xls loaded through its filter; false when it does not load.
+bool LoadXls(const std::string& path, CWorkbook& workbook)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    PackageProgress quiet;
+    bool loaded = true;
+    try
+    {
+        ORX::XlsFilter::TblFilter().LoadFile(f, workbook, quiet);
+    }
+    catch (const CsException&)
+    {
+        loaded = false;
+    }
+    std::fclose(f);
+    return loaded;
+}
+
+// The picture of an .xls (LibreOffice's export of a PNG over cells, with a
+// rectangle and a chart beside it) goes into the .xlsx: its bytes as a
+// media part, a drawing with its cell anchor, the sheet's drawing element
+// and the relationships and content types naming them; what is not written
+// is named in the save's warnings. Rows and columns put in before it move
+// the anchor.
+TEST(XlsxPackagePictures, XlsPictureGoesIntoTheXlsxWithItsAnchor)
+{
+    PackageBook book;
+    ASSERT_TRUE(LoadXls(kData + "pictures-lo.xls", *book.workbook));
+    ISpreadSheet& sheet = *book.workbook->Sheet(0);
+    const SheetFeatures& features = sheet.Features();
+    ASSERT_EQ(1u, features.pictures.size());
+    const SheetFeatures::Picture& picture = features.pictures[0];
+    ASSERT_TRUE(picture.bytes);
+    EXPECT_EQ("png", picture.kind);
+    // The PNG of the .fods: 24 by 12 pixels.
+    const std::string png(picture.bytes->begin(), picture.bytes->end());
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), png.substr(0, 8));
+    EXPECT_EQ(std::string("\0\0\0\x18\0\0\0\x0c", 8), png.substr(16, 8));
+    EXPECT_EQ(1, features.chartsLeftOut);
+    EXPECT_EQ(1, features.drawingObjectsLeftOut);
+
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-pictures");
+    PackageProgress progress;
+    SavePackage(*book.workbook, dir + "/pictures.xlsx", std::string(), XlsxKind::Workbook, &progress);
+    EXPECT_TRUE(Warned(progress, "1 charts left out of the .xlsx"));
+    EXPECT_TRUE(Warned(progress, "1 drawing objects (text boxes, shapes, controls) left out of the .xlsx"));
+    Zip zip(dir + "/pictures.xlsx");
+    EXPECT_EQ(png, zip.text("xl/media/image1.png"));
+    const std::string drawing = zip.text("xl/drawings/drawing1.xml");
+    EXPECT_EQ(picture.firstColumn, NumberAfter(drawing, "<xdr:from>", "xdr:col"));
+    EXPECT_EQ(picture.firstRow, NumberAfter(drawing, "<xdr:from>", "xdr:row"));
+    EXPECT_EQ(picture.lastColumn, NumberAfter(drawing, "<xdr:to>", "xdr:col"));
+    EXPECT_EQ(picture.lastRow, NumberAfter(drawing, "<xdr:to>", "xdr:row"));
+    EXPECT_NE(std::string::npos, drawing.find("<a:blip r:embed=\"rId1\"/>")) << drawing;
+    EXPECT_NE(std::string::npos, zip.text("xl/drawings/_rels/drawing1.xml.rels").find("Target=\"../media/image1.png\""));
+    EXPECT_NE(std::string::npos, zip.text("xl/worksheets/sheet1.xml").find("<drawing r:id=\"rId1\""));
+    // LibreOffice placed it on the page, not over cells: so it stays.
+    EXPECT_NE(std::string::npos, drawing.find("<xdr:twoCellAnchor editAs=\"absolute\">")) << drawing;
+    EXPECT_NE(std::string::npos,
+              zip.text("xl/worksheets/_rels/sheet1.xml.rels").find("Target=\"../drawings/drawing1.xml\""));
+    const std::string types = zip.text("[Content_Types].xml");
+    EXPECT_NE(std::string::npos, types.find("Extension=\"png\" ContentType=\"image/png\"")) << types;
+    EXPECT_NE(std::string::npos, types.find("PartName=\"/xl/drawings/drawing1.xml\"")) << types;
+
+    // Rows put in before the picture and inside it, and a column before it:
+    // each corner moves as the picture's placement says.
+    using P = SheetFeatures::Picture;
+    const SheetFeatures::Picture read = picture;
+    const struct
+    {
+        P::Placement placement;
+        SheetLineEdit edit;
+        int fromRow, toRow, fromColumn, toColumn; // moved by
+        const char* editAs;
+    } cases[] = {
+        {P::EMoveAndSize, {true, false, 0, 3}, 3, 3, 0, 0, "twoCell"},
+        {P::EMoveAndSize, {true, false, read.firstRow + 1, 2}, 0, 2, 0, 0, "twoCell"},
+        {P::EMoveAndSize, {false, false, 0, 1}, 0, 0, 1, 1, "twoCell"},
+        {P::EMove, {true, false, 0, 3}, 3, 3, 0, 0, "oneCell"},
+        {P::EMove, {true, false, read.firstRow + 1, 2}, 0, 0, 0, 0, "oneCell"},
+        {P::EFixed, {true, false, 0, 3}, 0, 0, 0, 0, "absolute"},
+    };
+    for (const auto& c : cases)
+    {
+        sheet.Features().pictures[0] = read;
+        sheet.Features().pictures[0].placement = c.placement;
+        ShiftSheetFeatures(sheet, c.edit);
+        SavePackage(*book.workbook, dir + "/moved.xlsx", std::string(), XlsxKind::Workbook);
+        const std::string moved = Zip(dir + "/moved.xlsx").text("xl/drawings/drawing1.xml");
+        const std::string which = std::string(c.editAs) + " " + std::to_string(c.edit.first);
+        EXPECT_NE(std::string::npos, moved.find(std::string("editAs=\"") + c.editAs + "\"")) << which;
+        EXPECT_EQ(read.firstRow + c.fromRow, NumberAfter(moved, "<xdr:from>", "xdr:row")) << which;
+        EXPECT_EQ(read.lastRow + c.toRow, NumberAfter(moved, "<xdr:to>", "xdr:row")) << which;
+        EXPECT_EQ(read.firstColumn + c.fromColumn, NumberAfter(moved, "<xdr:from>", "xdr:col")) << which;
+        EXPECT_EQ(read.lastColumn + c.toColumn, NumberAfter(moved, "<xdr:to>", "xdr:col")) << which;
+        EXPECT_EQ(NumberAfter(drawing, "<xdr:from>", "xdr:colOff"), NumberAfter(moved, "<xdr:from>", "xdr:colOff"))
+            << which;
+    }
+}
+
+// LibreOffice places the picture of our .xlsx where it places the .xls's:
+// its own .xlsx of each anchors the picture at the same cells, the offsets
+// within a millimetre.
+TEST(XlsxPackagePictures, LibreOfficePlacesTheSavedPictureWhereTheXlsHadIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    PackageBook book;
+    ASSERT_TRUE(LoadXls(kData + "pictures-lo.xls", *book.workbook));
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-pictures-lo");
+    SavePackage(*book.workbook, dir + "/saved.xlsx", std::string(), XlsxKind::Workbook);
+    const std::vector<std::string> shown = zvtest::convertAllWithLibreOffice(
+        {kData + "pictures-lo.xls", dir + "/saved.xlsx"}, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_EQ(2u, shown.size());
+    // The picture's anchor: column, offset, row, offset of each corner.
+    const auto anchor = [](const std::string& path) {
+        std::vector<long> values;
+        const std::string drawing = Zip(path).text("xl/drawings/drawing1.xml");
+        const size_t pic = drawing.find("<xdr:pic>");
+        const size_t at = pic == std::string::npos ? std::string::npos : drawing.rfind("<xdr:from>", pic);
+        if (at == std::string::npos)
+            return values;
+        const std::string part = drawing.substr(at, pic - at);
+        for (const char* corner : {"<xdr:from>", "<xdr:to>"})
+            for (const char* tag : {"xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff"})
+                values.push_back(NumberAfter(part, corner, tag));
+        return values;
+    };
+    const std::vector<long> xls = anchor(shown[0]), xlsx = anchor(shown[1]);
+    ASSERT_EQ(8u, xls.size()) << shown[0];
+    ASSERT_EQ(8u, xlsx.size()) << shown[1];
+    for (size_t k = 0; k < 8; ++k)
+        if (k % 2 == 0)
+            EXPECT_EQ(xls[k], xlsx[k]) << k;
+        else
+            EXPECT_NEAR(xls[k], xlsx[k], 36000) << k;
+}
+
+// Charts the save cannot write are named in its warning: an .xls's
+// embedded charts and its chart sheets.
+TEST(XlsxPackagePictures, XlsChartsLeftOutAreCountedInAWarning)
+{
+    const struct
+    {
+        const char* file;
+        const char* warning;
+    } cases[] = {
+        {ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/charts.xls", "2 charts left out of the .xlsx"},
+        {ZV_SOURCE_DIR "/fuzz/seeds/xls_load/chartsheet.xls", "1 charts left out of the .xlsx"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-charts");
+    for (const auto& c : cases)
+    {
+        PackageBook book;
+        ASSERT_TRUE(LoadXls(c.file, *book.workbook)) << c.file;
+        PackageProgress progress;
+        SavePackage(*book.workbook, dir + "/charts.xlsx", std::string(), XlsxKind::Workbook, &progress);
+        std::string all;
+        for (const zvstring& w : progress.warnings)
+            all += ORX::ToUtf8(w) + "\n";
+        EXPECT_TRUE(Warned(progress, c.warning)) << c.file << "\n" << all;
+    }
 }
 
 } // namespace xlsx_package_test

@@ -86,6 +86,10 @@ By LibreOffice from names-lo.fods (written by hand):
                   range ("Rates"), a workbook constant ("Tax"), a range of
                   the second sheet ("Local"), a print area and title rows on
                   the first sheet and title columns on the second
+By LibreOffice from pictures-lo.fods (objects-lo.fods with a picture and a
+shape added by hand):
+  pictures-lo.xls  sheet "Data" with four rows of cells, a PNG picture of two
+                  colours over C2:E4 or so, a rectangle and a bar chart
 By LibreOffice from objects-lo.fods (written by hand), then completed:
   objects-lo.xlsx  sheet "Data" with four rows of cells and a bar chart over
                   them (LibreOffice's drawing and chart parts), and an
@@ -600,6 +604,10 @@ def cells_by_libreoffice():
         ("xltx", "xltx:Calc MS Excel 2007 XML Template"), ("xls", "xls:MS Excel 97")))
 
 
+def pictures_by_libreoffice():
+    convert_with_libreoffice("pictures-lo.fods", "pictures-lo", (("xls", "xls:MS Excel 97"),))
+
+
 def arrays_by_libreoffice():
     convert_with_libreoffice("arrays-lo.fods", "arrays-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
                                                              ("xls", "xls:MS Excel 97")))
@@ -778,6 +786,7 @@ if __name__ == "__main__":
         cells_by_libreoffice()
         names_by_libreoffice()
         arrays_by_libreoffice()
+        pictures_by_libreoffice()
         strict_by_libreoffice()
         objects_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")

@@ -5,7 +5,8 @@
 // leave OUT as it was; encrypted input is saved plain with a warning; the
 // defined names of an .xls or .xlsx come back in the saved package, and an
 // .xlsx's names recalculate and come along to an .xls (xls-save); a chart
-// and an embedded object survive the save and xlsx-parts --rewrite.
+// and an embedded object survive the save and xlsx-parts --rewrite; what
+// the save of an .xls leaves out of the package is printed.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -86,6 +87,24 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
     const HostResult again = runHost({"xlsx-open", out});
     ASSERT_EQ(0, again.status) << again.err;
     ExpectSameCells(xls.out, again.out, "cells-lo.xls saved as .xlsx");
+}
+
+// An .xls's picture goes into the package, and the save prints what it
+// leaves out of it (the chart and the rectangle beside the picture).
+TEST(XlsxSaveVerb, XlsPictureSavedAndWhatIsLeftOutPrinted)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxsave-pictures");
+    const std::string out = dir + "/pictures.xlsx";
+    const HostResult saved = runHost({"xlsx-save", kXlsxData + "pictures-lo.xls", out});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    EXPECT_NE(std::string::npos, saved.err.find("pictures-lo.xls: 1 charts left out of the .xlsx\n")) << saved.err;
+    EXPECT_NE(std::string::npos,
+              saved.err.find("pictures-lo.xls: 1 drawing objects (text boxes, shapes, controls) left out of the .xlsx\n"))
+        << saved.err;
+    const HostResult parts = runHost({"zip-list", out});
+    ASSERT_EQ(0, parts.status) << parts.err;
+    EXPECT_NE(std::string::npos, parts.out.find("xl/media/image1.png")) << parts.out;
+    EXPECT_NE(std::string::npos, parts.out.find("xl/drawings/drawing1.xml")) << parts.out;
 }
 
 // Array formulas of one cell, of a column and of a block, beside a shared

@@ -1,0 +1,421 @@
+#include "engines/spreadsheet/xls/XlsSheetPictures.h"
+
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ORX {
+namespace XlsFilter {
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+uint32_t word(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t dword(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void putWord(Bytes& out, uint32_t v)
+{
+    out.push_back(static_cast<unsigned char>(v & 0xFF));
+    out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+}
+
+void putDword(Bytes& out, uint32_t v)
+{
+    putWord(out, v & 0xFFFF);
+    putWord(out, v >> 16);
+}
+
+// An art record's header at `at` of [0, end): false when no whole header
+// is there. A length past the end is cut to it.
+struct Header
+{
+    uint32_t version, instance, type, length;
+};
+
+bool header(const Bytes& art, size_t at, size_t end, Header& h)
+{
+    if (end > art.size() || at + 8 > end)
+        return false;
+    const unsigned char* p = art.data() + at;
+    h.version = word(p) & 0x0F;
+    h.instance = word(p) >> 4;
+    h.type = word(p + 2);
+    h.length = static_cast<uint32_t>(std::min<size_t>(dword(p + 4), end - at - 8));
+    return true;
+}
+
+// The art bytes of the pieces, joined: the records span them.
+Bytes joined(const std::vector<XlBinaryCopyingReader::DrawingPiece>& pieces)
+{
+    Bytes art;
+    for (const XlBinaryCopyingReader::DrawingPiece& p : pieces)
+        art.insert(art.end(), p.art.begin(), p.art.end());
+    return art;
+}
+
+// A compressed metafile's bytes inflated, the size it declares at most;
+// empty when they do not inflate whole within it. The output grows as it
+// is made, so a size declared and not there costs nothing.
+Bytes inflated(const unsigned char* data, size_t length, size_t size)
+{
+    Bytes out;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit(&z) != Z_OK)
+        return Bytes();
+    z.next_in = const_cast<unsigned char*>(data);
+    z.avail_in = static_cast<uInt>(length);
+    int result = Z_OK;
+    unsigned char chunk[16384];
+    // One byte past the size lets the stream's end be seen when it ends
+    // right there.
+    while (result == Z_OK && out.size() <= size)
+    {
+        z.next_out = chunk;
+        z.avail_out = static_cast<uInt>(std::min(sizeof chunk, size + 1 - out.size()));
+        result = inflate(&z, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        const size_t made = static_cast<size_t>(z.next_out - chunk);
+        if (made == 0 && result == Z_OK)
+            break; // no progress: the input ended
+        out.insert(out.end(), chunk, chunk + made);
+    }
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || out.size() > size)
+        return Bytes();
+    return out;
+}
+
+// A blip record's picture as a file of its kind: the bitmaps' bytes as
+// they are (a device-independent bitmap with a file header put before
+// it), the metafiles' inflated where compressed, a WMF with the placeable
+// header that files of its kind begin with.
+XlsSheetPictures::Blip pictureOf(const Bytes& art, size_t at, size_t end)
+{
+    XlsSheetPictures::Blip blip;
+    Header h;
+    if (!header(art, at, end, h) || h.version == 0x0F)
+        return blip;
+    const unsigned char* body = art.data() + at + 8;
+    const size_t length = h.length;
+    // The instance's low bit marks a second identifier.
+    const size_t uids = (h.instance & 1) ? 32 : 16;
+    const char* kind = nullptr;
+    bool metafile = false;
+    switch (h.type)
+    {
+    case 0xF01A:
+        kind = "emf", metafile = true;
+        break;
+    case 0xF01B:
+        kind = "wmf", metafile = true;
+        break;
+    case 0xF01C:
+        kind = "pict", metafile = true;
+        break;
+    case 0xF01D:
+    case 0xF02A:
+        kind = "jpeg";
+        break;
+    case 0xF01E:
+        kind = "png";
+        break;
+    case 0xF01F:
+        kind = "bmp";
+        break;
+    case 0xF029:
+        kind = "tiff";
+        break;
+    default:
+        return blip;
+    }
+    Bytes picture;
+    if (metafile)
+    {
+        // The metafile header: its size, bounds (4 longs), size in EMUs (2
+        // longs), the stored size, the compression (0 deflate, 0xFE none)
+        // and the filter.
+        if (length < uids + 34)
+            return blip;
+        const unsigned char* m = body + uids;
+        const uint32_t size = dword(m);
+        const uint32_t saved = dword(m + 28);
+        const unsigned char* data = m + 34;
+        const size_t there = length - uids - 34;
+        if (saved > there)
+            return blip;
+        if (m[32] == 0)
+        {
+            if (size == 0)
+                return blip;
+            picture = inflated(data, saved, size);
+            if (picture.empty())
+                return blip;
+        }
+        else
+            picture.assign(data, data + saved);
+        if (h.type == 0xF01B && (picture.size() < 4 || dword(picture.data()) != 0x9AC6CDD7u))
+        {
+            // The placeable header: key, handle, the bounds as 16-bit
+            // words, units an inch (the EMU size gives them), reserved,
+            // the checksum of the words before it.
+            const int32_t left = static_cast<int32_t>(dword(m + 4)), top = static_cast<int32_t>(dword(m + 8));
+            const int32_t right = static_cast<int32_t>(dword(m + 12)), bottom = static_cast<int32_t>(dword(m + 16));
+            const int64_t emuWidth = static_cast<int32_t>(dword(m + 20));
+            const int64_t width = static_cast<int64_t>(right) - left;
+            int64_t inch = emuWidth > 0 && width > 0 ? width * 914400 / emuWidth : 1440;
+            if (inch <= 0 || inch > 0xFFFF)
+                inch = 1440;
+            Bytes head;
+            putDword(head, 0x9AC6CDD7u);
+            putWord(head, 0);
+            putWord(head, static_cast<uint32_t>(left) & 0xFFFF);
+            putWord(head, static_cast<uint32_t>(top) & 0xFFFF);
+            putWord(head, static_cast<uint32_t>(right) & 0xFFFF);
+            putWord(head, static_cast<uint32_t>(bottom) & 0xFFFF);
+            putWord(head, static_cast<uint32_t>(inch));
+            putDword(head, 0);
+            uint32_t sum = 0;
+            for (size_t k = 0; k + 1 < head.size(); k += 2)
+                sum ^= word(head.data() + k);
+            putWord(head, sum);
+            picture.insert(picture.begin(), head.begin(), head.end());
+        }
+    }
+    else
+    {
+        // The identifiers, a tag byte, then the file's bytes.
+        if (length <= uids + 1)
+            return blip;
+        picture.assign(body + uids + 1, body + length);
+        if (h.type == 0xF01F)
+        {
+            // The bitmap's header (its size first) and colour table come
+            // before its bits; the file header says where they begin.
+            if (picture.size() < 40)
+                return blip;
+            const uint32_t headerSize = dword(picture.data());
+            if (headerSize < 12 || headerSize > picture.size())
+                return blip;
+            uint32_t colours = 0, bits = 0, compression = 0;
+            if (headerSize >= 40)
+            {
+                bits = word(picture.data() + 14);
+                compression = dword(picture.data() + 16);
+                colours = dword(picture.data() + 32);
+            }
+            else
+                bits = word(picture.data() + 10);
+            if (colours == 0 && bits <= 8)
+                colours = 1u << bits;
+            uint64_t offset = 14 + static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(colours) * (headerSize >= 40 ? 4 : 3);
+            if (headerSize == 40 && compression == 3)
+                offset += 12;
+            if (offset > 14 + picture.size())
+                return blip;
+            Bytes head{'B', 'M'};
+            putDword(head, static_cast<uint32_t>(14 + picture.size()));
+            putDword(head, 0);
+            putDword(head, static_cast<uint32_t>(offset));
+            picture.insert(picture.begin(), head.begin(), head.end());
+        }
+    }
+    if (picture.empty())
+        return blip;
+    blip.kind = kind;
+    blip.bytes = std::make_shared<const Bytes>(std::move(picture));
+    return blip;
+}
+
+// One shape of the sheet's drawing as the walk finds it.
+struct Shape
+{
+    bool anchored = false, grouped = false, hasObject = false;
+    int objectType = -1;
+    uint32_t blip = 0; // from 1; 0 none
+    unsigned char anchor[18] = {};
+};
+
+class DrawingWalk
+{
+public:
+    DrawingWalk(const Bytes& art, const std::vector<int>& objectTypes) : m_art(art), m_types(objectTypes) {}
+
+    std::vector<Shape> shapes;
+
+    // The records of [at, end), containers entered; groups deeper than the
+    // drawing's own top group mark their shapes as grouped.
+    void walk(size_t at, size_t end, int groupDepth, int depth)
+    {
+        if (depth > 64)
+            return;
+        Header h;
+        while (header(m_art, at, end, h))
+        {
+            const size_t body = at + 8;
+            if (h.version == 0x0F)
+            {
+                if (h.type == 0xF004)
+                    shape(body, body + h.length, groupDepth > 1);
+                else
+                    walk(body, body + h.length, groupDepth + (h.type == 0xF003 ? 1 : 0), depth + 1);
+            }
+            at = body + h.length;
+        }
+    }
+
+private:
+    void shape(size_t at, size_t end, bool grouped)
+    {
+        Shape s;
+        s.grouped = grouped;
+        Header h;
+        while (header(m_art, at, end, h))
+        {
+            const size_t body = at + 8;
+            const unsigned char* p = m_art.data() + body;
+            if (h.type == 0xF00B && h.version != 0x0F)
+            {
+                // The property table: id (with the blip and complex flags)
+                // and value, six bytes each.
+                for (uint32_t k = 0; k < h.instance && 6 * (k + 1) <= h.length; ++k)
+                    if ((word(p + 6 * k) & 0x3FFF) == 0x0104)
+                        s.blip = dword(p + 6 * k + 2);
+            }
+            else if (h.type == 0xF010 && h.length >= 18)
+            {
+                std::memcpy(s.anchor, p, 18);
+                s.anchored = true;
+            }
+            else if (h.type == 0xF011)
+            {
+                // The client data: the OBJ record after it names the object.
+                s.hasObject = true;
+                if (m_nextType < m_types.size())
+                    s.objectType = m_types[m_nextType];
+                ++m_nextType;
+            }
+            at = body + h.length;
+        }
+        shapes.push_back(s);
+    }
+
+    const Bytes& m_art;
+    const std::vector<int>& m_types;
+    size_t m_nextType = 0;
+};
+
+} // namespace
+
+std::vector<XlsSheetPictures::Blip>
+XlsSheetPictures::ReadBlipStore(const std::vector<XlBinaryCopyingReader::DrawingPiece>& group)
+{
+    std::vector<Blip> blips;
+    const Bytes art = joined(group);
+    // The drawing group's container, its store, then the store's entries.
+    Header h;
+    for (size_t at = 0; header(art, at, art.size(), h); at += 8 + h.length)
+    {
+        if (h.type != 0xF000 || h.version != 0x0F)
+            continue;
+        const size_t groupEnd = at + 8 + h.length;
+        Header g;
+        for (size_t in = at + 8; header(art, in, groupEnd, g); in += 8 + g.length)
+        {
+            if (g.type != 0xF001 || g.version != 0x0F)
+                continue;
+            const size_t storeEnd = in + 8 + g.length;
+            Header e;
+            for (size_t entry = in + 8; header(art, entry, storeEnd, e) && blips.size() < 0x10000;
+                 entry += 8 + e.length)
+            {
+                Blip blip;
+                // The entry: types, identifier, tag, size, references, the
+                // offset of a picture kept elsewhere, then the name's length
+                // and the name; its picture record follows within it.
+                if (e.type == 0xF007 && e.length >= 36)
+                {
+                    const unsigned char* p = art.data() + entry + 8;
+                    const size_t name = p[33];
+                    const size_t pictureAt = entry + 8 + 36 + name;
+                    const size_t entryEnd = entry + 8 + e.length;
+                    if (dword(p + 20) > 0 && pictureAt < entryEnd)
+                        blip = pictureOf(art, pictureAt, entryEnd);
+                }
+                blips.push_back(blip);
+            }
+        }
+    }
+    return blips;
+}
+
+void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
+                                 const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout)
+{
+    layout.pictures.clear();
+    layout.chartsLeftOut = 0;
+    layout.drawingObjectsLeftOut = 0;
+    std::vector<int> types;
+    for (const XlBinaryCopyingReader::DrawingPiece& p : drawing)
+        if (p.objectType >= 0)
+            types.push_back(p.objectType);
+    const Bytes art = joined(drawing);
+    DrawingWalk walk(art, types);
+    walk.walk(0, art.size(), 0, 0);
+    for (const Shape& s : walk.shapes)
+    {
+        // The drawing's own group shape, notes' boxes, autofilter buttons
+        // and groups are no objects of their own here.
+        if (!s.hasObject || s.objectType == 25 || s.objectType == 20 || s.objectType == 0)
+            continue;
+        if (s.objectType == 5)
+        {
+            ++layout.chartsLeftOut;
+            continue;
+        }
+        const Blip* blip = s.blip > 0 && s.blip <= blips.size() ? &blips[s.blip - 1] : nullptr;
+        if (s.objectType != 8 || s.grouped || !s.anchored || !blip || !blip->bytes)
+        {
+            ++layout.drawingObjectsLeftOut;
+            continue;
+        }
+        TB_Engine::SheetFeatures::Picture picture;
+        // Flags, then column, offset, row, offset of each corner.
+        const unsigned char* a = s.anchor;
+        // The flags: the shape keeps its place when its cells move (bit 0),
+        // its size when they are sized (bit 1).
+        picture.placement = (a[0] & 1) ? TB_Engine::SheetFeatures::Picture::EFixed
+                            : (a[0] & 2) ? TB_Engine::SheetFeatures::Picture::EMove
+                                         : TB_Engine::SheetFeatures::Picture::EMoveAndSize;
+        picture.firstColumn = static_cast<int>(word(a + 2));
+        picture.firstColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 4), 1023));
+        picture.firstRow = static_cast<int>(word(a + 6));
+        picture.firstRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 8), 255));
+        picture.lastColumn = static_cast<int>(word(a + 10));
+        picture.lastColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 12), 1023));
+        picture.lastRow = static_cast<int>(word(a + 14));
+        picture.lastRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 16), 255));
+        // An .xls sheet has 256 columns and 65536 rows.
+        picture.firstColumn = std::min(picture.firstColumn, 255);
+        picture.lastColumn = std::min(std::max(picture.lastColumn, picture.firstColumn), 255);
+        picture.lastRow = std::max(picture.lastRow, picture.firstRow);
+        picture.kind = blip->kind;
+        picture.bytes = blip->bytes;
+        layout.pictures.push_back(std::move(picture));
+    }
+}
+
+} // namespace XlsFilter
+} // namespace ORX

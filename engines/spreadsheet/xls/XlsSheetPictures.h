@@ -1,0 +1,39 @@
+#pragma once
+// The pictures of a sheet's drawing in the engine's form, for a save as
+// the other kind: the workbook's blip store (in the globals' drawing group)
+// gives the pictures' bytes, the sheet's shapes their cell anchors. What
+// else the drawing holds (charts, text boxes, shapes, controls) is counted.
+#include "formats/excel/XlBinaryCopyingReader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ORX {
+namespace TB_Engine {
+struct SheetFeatures;
+}
+namespace XlsFilter {
+
+class XlsSheetPictures
+{
+public:
+    // One entry of the blip store: a picture as a file of its kind, or
+    // empty (no bytes) where the entry holds none that can be read.
+    struct Blip
+    {
+        std::string kind;
+        std::shared_ptr<const std::vector<unsigned char>> bytes;
+    };
+    // The blip store's entries in order (a shape names them from 1), from
+    // the drawing group's art bytes; damaged entries stay empty.
+    static std::vector<Blip> ReadBlipStore(const std::vector<XlBinaryCopyingReader::DrawingPiece>& group);
+    // The sheet's pictures, each a shape with a cell anchor and a blip, and
+    // the counts of what else its drawing holds, into layout. Notes (which
+    // the notes' records give) and the autofilter's buttons are not counted.
+    static void ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
+                          const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout);
+};
+
+} // namespace XlsFilter
+} // namespace ORX
