@@ -546,7 +546,7 @@ TEST(ShapeConversion, CommentsFollowTheShapesAsCommentRecords)
     for (uint32_t i = 0; i < page.NumChildren(); ++i)
         if (const PZEngine::Comment* c = dynamic_cast<const PZEngine::Comment*>(page.GetChild(i)))
         {
-            EXPECT_GT(i, 0u); // after the shapes
+            EXPECT_EQ(page.NumChildren() - 2 + comments.size(), i); // the last objects
             comments.push_back(c);
         }
     ASSERT_EQ(2u, comments.size());

@@ -257,7 +257,7 @@ TEST(PptXArchive, SlidesCommentsWithTheirAuthors)
 {
     ReadDeck deck(kTests + "data/comments.pptx");
     EXPECT_TRUE(deck.warnings.empty()) << deck.warnings.front();
-    ASSERT_EQ(2u, deck.presentation.slides.Size());
+    ASSERT_EQ(2u, deck.presentation.slides.GetCount());
     const std::vector<PZX_Engine::PZX_Comment>& first = deck.presentation.slides.Get(0).comments;
     const std::vector<PZX_Engine::PZX_Comment>& second = deck.presentation.slides.Get(1).comments;
     ASSERT_EQ(2u, first.size());
@@ -310,8 +310,8 @@ TEST(PptXArchive, DamagedCommentsPartsCostOnlyTheirComments)
          "comments /ppt/comments/comment1.xml of /ppt/slides/slide1.xml ignored: 1003", 0},
         {"missing", "ppt/comments/comment1.xml", "",
          "comments /ppt/comments/comment1.xml of /ppt/slides/slide1.xml ignored: 27649", 0},
-        {"authors", "ppt/commentAuthors.xml", "<p:cmAuthorLst " + std::string(ns) + "><p:cmAuthor id=\"x\"/>",
-         "comment authors /ppt/commentAuthors.xml ignored: 1", 2},
+        {"authors", "ppt/commentAuthors.xml", "<p:cmAuthorLst " + std::string(ns) + "><p:cmAuthor id=\"1\"/></p:cmAuthorLst>",
+         "comment authors /ppt/commentAuthors.xml ignored: 1003", 2},
     };
     for (const auto& c : cases)
     {
@@ -331,7 +331,7 @@ TEST(PptXArchive, DamagedCommentsPartsCostOnlyTheirComments)
         ReadDeck deck(deckPath);
         ASSERT_EQ(1u, deck.warnings.size());
         EXPECT_EQ(c.warning, deck.warnings[0]);
-        ASSERT_EQ(2u, deck.presentation.slides.Size());
+        ASSERT_EQ(2u, deck.presentation.slides.GetCount());
         ASSERT_EQ(c.firstSlide, deck.presentation.slides.Get(0).comments.size());
         ASSERT_EQ(1u, deck.presentation.slides.Get(1).comments.size());
         const bool named = std::string(c.name) != "authors";
