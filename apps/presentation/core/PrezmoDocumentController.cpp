@@ -130,6 +130,24 @@ int PrezmoDocumentController::GetSlideIdBySlideIndex(int index) const
     return slide ? int(slide->GetPersistRef()) : -1;
 }
 
+bool PrezmoDocumentController::IsSlideHidden(int index) const
+{
+    PZEngine::Prezmo_DOM* model = dom();
+    if (!model || index < 0 || index >= model->GetDocSlideCount())
+        return false;
+    Smart_ptr<PZEngine::PZ_Slide> slide = model->GetPresentation().Slide(uint32_t(index));
+    return slide && slide->IsHidden();
+}
+
+int PrezmoDocumentController::GetShownSlideIndex(int index, int step) const
+{
+    const int count = GetSlidesCount();
+    for (; index >= 0 && index < count; index += step < 0 ? -1 : 1)
+        if (!IsSlideHidden(index))
+            return index;
+    return -1;
+}
+
 int PrezmoDocumentController::GetSlideIndexBySlideId(int id) const
 {
     PZEngine::Prezmo_DOM* model = dom();

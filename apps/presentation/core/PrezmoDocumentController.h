@@ -114,6 +114,11 @@ public:
     int GetShapesCount() const;
     int GetSlideIdBySlideIndex(int index) const;
     int GetSlideIndexBySlideId(int id) const;
+    // Whether the slide show passes the slide by (false outside the model).
+    bool IsSlideHidden(int index) const;
+    // The first slide from index on, going by step (1 or -1), that the slide
+    // show shows; -1 when none does.
+    int GetShownSlideIndex(int index, int step) const;
     PzSize GetSlideSize() const;
     // The largest size of the slide's shape that fits into size; neither
     // centred nor snapped.

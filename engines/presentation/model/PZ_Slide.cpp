@@ -8,6 +8,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/Postconstructable.h"
+#include "engines/presentation/objects/PptRecordCatcher.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/text/PZ_RichText.h"
 #include "formats/officeart/EshHeader.h"
@@ -18,6 +19,7 @@
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptObjectContainer.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "formats/powerpoint/PptTextSpecInfoAtom.h"
@@ -624,6 +626,18 @@ void PZ_Slide::MoveComments()
             throw;
         }
     }
+}
+
+bool PZ_Slide::IsHidden() const
+{
+    const uint16_t hiddenFlag = 0x0004;
+    for (uint32_t i = 0; i < NumSlideObjects(); ++i)
+    {
+        const PZ_Object* object = GetSlideObject(i);
+        if (const PptSSSlideInfoAtom* info = object ? recordOf<PptSSSlideInfoAtom>(*object) : nullptr)
+            return (info->m_flags & hiddenFlag) != 0;
+    }
+    return false;
 }
 
 } // namespace PZEngine

@@ -157,6 +157,10 @@ public:
     // the end of the slide's objects, in their order.
     void MoveComments();
 
+    // Whether the slide show passes the slide by: its slide show record
+    // carries the hidden flag. Editing and the filmstrip keep it.
+    bool IsHidden() const;
+
 private:
     void giveNotesId();
 

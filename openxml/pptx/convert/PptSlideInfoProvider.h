@@ -85,6 +85,8 @@ public:
     virtual bool IsShowMasterShapes() const = 0;
     // False for a slide the show passes over (a hidden slide).
     virtual bool IsShown() const = 0;
+    // The slide's comments; none by default.
+    virtual const std::vector<PZX_Engine::PZX_Comment>* GetComments() const { return nullptr; }
 };
 
 // The common part of the page providers.
@@ -228,6 +230,7 @@ public:
     const PptMasterInfoProviderImpl* GetMasterImpl() const { return m_master; }
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
     bool IsShown() const override { return m_model.show; }
+    const std::vector<PZX_Engine::PZX_Comment>* GetComments() const override { return &m_model.comments; }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:

@@ -1,5 +1,9 @@
 #include "openxml/pptx/convert/PptSlideInitializer.h"
 
+#include <cstring>
+#include <ctime>
+#include <memory>
+
 #include "openxml/pptx/convert/DuotonePicture.h"
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
@@ -12,7 +16,9 @@
 #include "formats/officeart/EshHeader.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshRoot.h"
+#include "engines/presentation/objects/Comment.h"
 #include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptCommentAtom.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshShape.h"
@@ -101,6 +107,65 @@ CsString StrConv(const zvstring& text)
     CsString out;
     out.append(text.c_str(), static_cast<uint32_t>(text.size()));
     return out;
+}
+
+bool ParseDateTime(const zvstring& text, struct tm& time, uint32_t& milliseconds)
+{
+    std::memset(&time, 0, sizeof time);
+    milliseconds = 0;
+    size_t at = 0;
+    // A field of exactly n digits, then the separator (0: the text's end or
+    // anything that may follow the seconds).
+    const auto field = [&](size_t n, unsigned short separator, int& value) {
+        value = 0;
+        for (size_t k = 0; k < n; ++k, ++at)
+        {
+            if (at >= text.size() || text[at] < '0' || text[at] > '9')
+                return false;
+            value = value * 10 + (text[at] - '0');
+        }
+        if (separator == 0)
+            return true;
+        if (at >= text.size() || text[at] != separator)
+            return false;
+        ++at;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!field(4, '-', year) || !field(2, '-', month) || !field(2, 'T', day) || !field(2, ':', hour) ||
+        !field(2, ':', minute) || !field(2, 0, second))
+        return false;
+    uint32_t fraction = 0;
+    if (at < text.size() && text[at] == '.')
+    {
+        uint32_t digits = 0;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits)
+            if (digits < 3)
+                fraction = fraction * 10 + (text[at] - '0');
+        if (digits == 0)
+            return false;
+        for (; digits < 3; ++digits)
+            fraction *= 10;
+    }
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1601 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+        (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59 || second > 60)
+        return false;
+    // The day of the week by the civil calendar (0 Sunday).
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400, yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t days = int64_t(era) * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    time.tm_wday = static_cast<int>(((days % 7) + 11) % 7);
+    milliseconds = fraction;
+    return true;
 }
 
 PZ_Object* GetChild(PZ_Object& parent, uint16_t type, uint32_t n)
@@ -311,6 +376,39 @@ void PptSlideInitializer::InitSlide()
     processor.presentation = &m_presentation;
     processor.pictures = Pictures();
     AppendShapes(processor);
+    AppendComments();
+}
+
+void PptSlideInitializer::AppendComments()
+{
+    const std::vector<PZX_Engine::PZX_Comment>* comments = m_provider.GetComments();
+    if (!comments)
+        return;
+    for (const PZX_Engine::PZX_Comment& model : *comments)
+    {
+        std::unique_ptr<PptCommentContainer> container(new PptCommentContainer());
+        std::unique_ptr<Comment> comment(new Comment(*container));
+        container.release();
+        const zvstring* strings[] = {&model.author, &model.text, &model.initials};
+        for (int16_t instance = 0; instance < 3; ++instance)
+        {
+            GenericObjDecorator<PptCString>::auto_ptr text = Utils::CreateGenObj<PptCString>();
+            text->record().setInstance(instance);
+            text->record().m_text = Utils::StrConv(*strings[instance]);
+            adopt(*comment, text);
+        }
+        GenericObjDecorator<PptCommentAtom>::auto_ptr atom = Utils::CreateGenObj<PptCommentAtom>();
+        PptCommentAtom& record = atom->record();
+        record.m_index = model.index;
+        uint32_t milliseconds = 0;
+        Utils::ParseDateTime(model.date, record.m_time, milliseconds);
+        record.m_milliseconds[0] = static_cast<uint8_t>(milliseconds & 0xFF);
+        record.m_milliseconds[1] = static_cast<uint8_t>(milliseconds >> 8);
+        record.m_anchor = CsPoint<int32_t>(model.x, model.y);
+        adopt(*comment, atom);
+        m_slide.AppendChild(*comment);
+        comment.release();
+    }
 }
 
 PZ_ImageList* PptSlideInitializer::Pictures()

@@ -3,6 +3,7 @@
 // per master, slide and notes page the records a .ppt reader would have
 // attached to it.
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 #include "engines/presentation/objects/GenericObject.h"
@@ -68,6 +69,11 @@ GenericObjDecorator<PptContainer>::auto_ptr CreateContainer(uint16_t type);
 EshHeader GetTypedEshHeader(uint16_t type);
 // The units of the string up to the first zero unit.
 CsString StrConv(const zvstring& text);
+// An xsd:dateTime text ("2026-05-04T13:14:15", a fraction of a second and a
+// zone allowed, the zone not applied) as a calendar time with its day of
+// the week and its milliseconds; false, leaving both cleared, for any other
+// text or an impossible date.
+bool ParseDateTime(const zvstring& text, struct tm& time, uint32_t& milliseconds);
 // The n-th (from 0) child of the parent whose record has the type; null
 // when there are not that many.
 PZEngine::PZ_Object* GetChild(PZEngine::PZ_Object& parent, uint16_t type, uint32_t n);
@@ -161,6 +167,10 @@ protected:
 private:
     void AppendHeadersFooters();
     void AppendProgTags();
+    // The slide's comments, after its shapes, as the .ppt reader leaves them:
+    // each a comment container of author, text and initials strings and the
+    // comment atom (number, date, marker corner).
+    void AppendComments();
     // Whether the slide's colours are its master's.
     bool SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const;
 

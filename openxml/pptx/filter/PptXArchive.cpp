@@ -782,6 +782,7 @@ void PptXArchive::Read(FILE* file)
         m_presentation.GetViewProps() = PZX_PresentationViewProps();
         m_warnings.push_back("view properties ignored: " + std::to_string(e.m_code));
     }
+    ReadCommentAuthors(own);
     presentationLevel.increment(3);
     const zvstring tableStyles = FindTarget(own, "tableStyles");
     if (!tableStyles.empty())
@@ -910,6 +911,50 @@ void PptXArchive::ReadSlide(const zvstring& part, ProgressDivisor& perSlide)
                              ", which the package lacks");
     else if (!notesPart.empty())
         slide->notes = ReadNotesSlide(notesPart, *slide, perSlide);
+    ReadSlideComments(part, own, *slide);
+}
+
+void PptXArchive::ReadCommentAuthors(const MsoxRelationshipList& rels)
+{
+    const zvstring part = FindTarget(rels, "commentAuthors");
+    if (part.empty())
+        return;
+    try
+    {
+        minizip::ZipInputStream* stream = getReaderStream(part, false);
+        if (!stream)
+            throw CsException(27649);
+        ReadPptxCommentAuthors(new XmlZipMemberSource(stream), m_commentAuthors);
+    }
+    catch (const CsException& e)
+    {
+        // The comments stay, without their authors' names.
+        m_commentAuthors.clear();
+        m_warnings.push_back("comment authors /" + ToUtf8(part) + " ignored: " + std::to_string(e.m_code));
+    }
+}
+
+void PptXArchive::ReadSlideComments(const zvstring& slidePart, const MsoxRelationshipList& rels, PZX_Slide& slide)
+{
+    const zvstring part = FindTarget(rels, "comments");
+    if (part.empty())
+        return;
+    std::vector<PZX_Comment> comments;
+    try
+    {
+        minizip::ZipInputStream* stream = getReaderStream(part, false);
+        if (!stream)
+            throw CsException(27649);
+        ReadPptxComments(new XmlZipMemberSource(stream), m_commentAuthors, comments);
+    }
+    catch (const CsException& e)
+    {
+        // A damaged comments part costs the slide its comments, not the deck.
+        m_warnings.push_back("comments /" + ToUtf8(part) + " of /" + ToUtf8(slidePart) + " ignored: " +
+                             std::to_string(e.m_code));
+        return;
+    }
+    slide.comments.swap(comments);
 }
 
 boost::shared_ptr<PZX_SlideNotes> PptXArchive::ReadNotesSlide(const zvstring& part, PZX_Slide& slide,

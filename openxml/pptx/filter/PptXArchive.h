@@ -16,6 +16,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/engine/zvstring.h"
 #include "foundation/package/MsXmlArchive.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 
 namespace ORX {
 namespace PZX_Engine {
@@ -180,6 +181,12 @@ private:
     boost::shared_ptr<PZX_Engine::PZX_SlideNotes> ReadNotesSlide(const zvstring& part, PZX_Engine::PZX_Slide& slide,
                                                                  ProgressDivisor& divisor);
     boost::shared_ptr<PZX_Engine::PZX_NotesMaster> ReadNotesMaster(const zvstring& part, ProgressDivisor& divisor);
+    // The comments of the slide from its comments part, if it names one; a
+    // part that is missing or cannot be read leaves the slide without them,
+    // with a warning. The comment authors likewise.
+    void ReadSlideComments(const zvstring& slidePart, const OfficeOpenXML::MsoxRelationshipList& rels,
+                           PZX_Engine::PZX_Slide& slide);
+    void ReadCommentAuthors(const OfficeOpenXML::MsoxRelationshipList& rels);
 
     zvstring EntryPart(const SlideInfo& entry, const OfficeOpenXML::MsoxRelationshipList& rels, const char* kind);
     bool Exists(const zvstring& part);
@@ -207,6 +214,8 @@ private:
     std::map<zvstring, std::string> m_legacyDrawings;
     std::map<zvstring, std::map<std::string, zvstring>> m_legacyTargets;
     std::map<zvstring, boost::shared_ptr<PZX_Engine::PZX_NotesMaster>> m_notesMasters;
+    // The comment authors the presentation lists, by id.
+    std::map<uint32_t, PZX_Engine::PZX_CommentAuthor> m_commentAuthors;
     // A diagram drawing is being read: shapes in it show no diagram of their
     // own (a drawing naming itself would never end).
     bool m_inDiagram = false;

@@ -12,6 +12,7 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "openxml/presentationml/PmlStates.h"
 #include "openxml/pptx/filter/PptXArchive.h"
+#include "openxml/pptx/filter/PptxCommentBuilders.h"
 #include "openxml/pptx/filter/PptxViewBuilders.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
@@ -57,6 +58,16 @@ zvstring ResolvePptxTarget(const zvstring& sourcePart, const zvstring& target)
 void ReadPptxViewProperties(XmlByteSource* source, PZX_Presentation& presentation)
 {
     ParsePart<PptX::PML::viewPr_State, PptX::PML::iviewPr_Builder>(source, new viewPr_Builder(presentation));
+}
+
+void ReadPptxCommentAuthors(XmlByteSource* source, PptxCommentAuthors& authors)
+{
+    ParsePart<PptX::PML::cmAuthorLst_State, PptX::PML::icmAuthorLst_Builder>(source, new cmAuthorLst_Builder(authors));
+}
+
+void ReadPptxComments(XmlByteSource* source, const PptxCommentAuthors& authors, std::vector<PZX_Comment>& comments)
+{
+    ParsePart<PptX::PML::cmLst_State, PptX::PML::icmLst_Builder>(source, new cmLst_Builder(authors, comments));
 }
 
 void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std::string>& warnings,

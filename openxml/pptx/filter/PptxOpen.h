@@ -1,6 +1,7 @@
 #pragma once
 // The one entry for reading .pptx packages into the open-XML presentation
 // model, used by the command-line host, the tests and the fuzz target.
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,7 +17,7 @@ class MfGdiIDeviceDriver;
 namespace ORX {
 namespace OfficeOpenXML { class XmlByteSource; }
 namespace PptFilter { struct PptOpenListing; }
-namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; class PZX_Theme; class PZX_TableStyleList; }
+namespace PZX_Engine { struct PZX_Comment; struct PZX_CommentAuthor; class PZX_Presentation; class PZX_CommonSlide; class PZX_Theme; class PZX_TableStyleList; }
 namespace PZX_Filter {
 
 class PptXTableStyleHelper;
@@ -76,6 +77,17 @@ void ReadPptxPackage(FILE* file, PZX_Engine::PZX_Presentation& presentation, std
 // failure (1 malformed XML or a bad value, 1003 missing required content,
 // 1004 a value out of range); what was read before stays.
 void ReadPptxViewProperties(OfficeOpenXML::XmlByteSource* source, PZX_Engine::PZX_Presentation& presentation);
+
+// Reads one comment-authors part (its document element cmAuthorLst) into
+// the authors by id; reads one comments part (cmLst) of a slide, appending
+// each comment with its author's name and initials from the authors. Both
+// take the source and throw on the first failure (1 malformed XML or a bad
+// value, 1003 missing required content); what was read before stays.
+void ReadPptxCommentAuthors(OfficeOpenXML::XmlByteSource* source,
+                            std::map<uint32_t, PZX_Engine::PZX_CommentAuthor>& authors);
+void ReadPptxComments(OfficeOpenXML::XmlByteSource* source,
+                      const std::map<uint32_t, PZX_Engine::PZX_CommentAuthor>& authors,
+                      std::vector<PZX_Engine::PZX_Comment>& comments);
 
 // The name code of an ASCII local name or namespace (as XmlName holds them).
 unsigned int PptxNameCode(const char* ascii);

@@ -209,6 +209,27 @@ private:
     PZX_SlideMaster* m_master;
 };
 
+// A comment on a slide: its author's name and initials (from the list of
+// authors), its number, its date as written (xsd:dateTime), its marker's
+// top left corner in master units (1/576 inch) and its text.
+struct PZX_Comment
+{
+    zvstring author;
+    zvstring initials;
+    uint32_t index = 0;
+    zvstring date;
+    int32_t x = 0;
+    int32_t y = 0;
+    zvstring text;
+};
+
+// An author of comments as the presentation lists them, by id.
+struct PZX_CommentAuthor
+{
+    zvstring name;
+    zvstring initials;
+};
+
 class PZX_Slide final : public PZX_CommonSlide
 {
 public:
@@ -224,6 +245,7 @@ public:
     bool showMasterPhAnim = true;
     bool show = true;
     boost::shared_ptr<PZX_SlideNotes> notes;
+    std::vector<PZX_Comment> comments;
 
 private:
     PZX_SlideLayout* m_layout;

@@ -198,4 +198,25 @@ TEST(PrezDocLibreOffice, SavedFileReadAsTheOriginal)
     }
 }
 
+// A .pptx's comments go into its .ppt: LibreOffice reads from the saved
+// file each comment's author and initials (from the package's authors),
+// date, text and marker position (the package's, in 1/576 inch) on its
+// slide, in order.
+TEST(PrezDocLibreOffice, PptxCommentsReadFromTheSavedPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdoccomments");
+    const std::string saved = dir + "/saved.ppt";
+    const HostResult run = runHost({"prez-doc", kPptx + "comments.pptx", "--save", saved, "--type",
+                                    "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_comments_odp.py", saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    EXPECT_EQ("saved.ppt comments 3\n"
+              "1\tAnn Example\tAE\t2026-05-04T13:14:15\t5.001cm\t2.999cm\tFirst remark|second line\n"
+              "1\tBo \u00D8rsted\tB\u00D8\t2025-12-31T23:59:58\t12.502cm\t9cm\tReply \u2013 with \u201Cquotes\u201D\n"
+              "2\tAnn Example\tAE\t2026-02-28T08:00:00\t19.998cm\t15.002cm\tOn the second slide\n",
+              read.out);
+}
+
 } // namespace prez_doc_verb_test

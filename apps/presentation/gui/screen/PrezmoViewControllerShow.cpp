@@ -40,6 +40,18 @@ void PrezmoViewController::startSlideShowOnScreen(uint32_t screenIndex)
 {
     if (!m_controller || !m_pointView || m_controller->GetSlidesCount() < 1)
         return;
+    // The show passes hidden slides by: from a hidden slide it begins at the
+    // next one shown (the last one shown when none follows); a presentation
+    // whose every slide is hidden has nothing to show, like an empty one.
+    const int selected = std::max(0, m_controller->GetSelectedSlideIndex());
+    int first = m_controller->GetShownSlideIndex(selected, 1);
+    if (first < 0)
+        first = m_controller->GetShownSlideIndex(selected, -1);
+    if (first < 0)
+    {
+        tellEdit("slide show has no slide to show: every slide is hidden");
+        return;
+    }
     m_pointView->setAnimationEnabled(false);
     m_slideShowScreenIndex = -1;
     disableAutoSave();
@@ -58,6 +70,10 @@ void PrezmoViewController::startSlideShowOnScreen(uint32_t screenIndex)
         m_pointView->layoutScrollView();
     if (deferred || m_slideShowViewController)
         return;
+    // Selected once the slide view has settled: its layout selects the slide
+    // it scrolled to.
+    if (first != m_controller->GetSelectedSlideIndex())
+        selectSlide(first);
     resignFirstResponder();
     m_slideShowViewController = createSlideShowController();
     m_pointView->prepareSlideShowMode();

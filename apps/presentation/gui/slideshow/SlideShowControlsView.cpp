@@ -108,11 +108,12 @@ void SlideShowControlsView::selectedSlideDidChange()
 {
     if (m_slideShowViewController)
     {
-        const int selected = m_slideShowViewController->selectedSlide();
+        // Hidden slides are passed by, so the ends are the first and last
+        // slides shown.
         if (m_prevButton)
-            m_prevButton->setEnabled(selected != 0);
+            m_prevButton->setEnabled(m_slideShowViewController->hasShownSlide(-1));
         if (m_nextButton)
-            m_nextButton->setEnabled(selected != m_slideShowViewController->slidesCount() - 1);
+            m_nextButton->setEnabled(m_slideShowViewController->hasShownSlide(1));
     }
     setNeedsDisplay();
 }

@@ -379,22 +379,38 @@ void SlideShowViewController::externalScreenDidDisconnect()
 
 // -- Navigation -----------------------------------------------------------------------------
 
+// The show passes hidden slides by: it goes to the next or previous slide
+// it shows, and past the last one shown it gives the last-slide notice.
 void SlideShowViewController::selectNextSlide()
 {
-    if (!m_viewController)
+    if (!m_viewController || !m_viewController->controller())
         return;
-    if (selectedSlide() == slidesCount() - 1 && m_mainSlideShowView)
-        m_mainSlideShowView->displayLastSlideNotification();
-    m_viewController->onNextSlide();
+    const int next = m_viewController->controller()->GetShownSlideIndex(selectedSlide() + 1, 1);
+    if (next < 0)
+    {
+        if (m_mainSlideShowView)
+            m_mainSlideShowView->displayLastSlideNotification();
+        return;
+    }
+    m_viewController->selectSlide(next);
 }
 
 void SlideShowViewController::selectPrevSlide()
 {
-    if (!m_viewController)
+    if (!m_viewController || !m_viewController->controller())
         return;
-    if (selectedSlide() > 0 && m_mainSlideShowView)
+    const int previous = m_viewController->controller()->GetShownSlideIndex(selectedSlide() - 1, -1);
+    if (previous < 0)
+        return;
+    if (m_mainSlideShowView)
         m_mainSlideShowView->displayPrevSlideNotificaiton();
-    m_viewController->onPrevSlide();
+    m_viewController->selectSlide(previous);
+}
+
+bool SlideShowViewController::hasShownSlide(int step) const
+{
+    auto* controller = m_viewController ? m_viewController->controller() : nullptr;
+    return controller && controller->GetShownSlideIndex(selectedSlide() + step, step) >= 0;
 }
 
 void SlideShowViewController::showFilmstripAnimatedWithHideDelay(bool show, bool animated, float delay)

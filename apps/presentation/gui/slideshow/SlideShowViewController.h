@@ -87,6 +87,9 @@ public:
     bool stopping() const { return m_stopping; }
     int selectedSlide() const;
     int slidesCount() const;
+    // Whether a slide the show shows lies after (step 1) or before (step -1)
+    // the selected one.
+    bool hasShownSlide(int step) const;
 
 private:
     void releaseExternal();

@@ -19,6 +19,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/Comment.h"
 #include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/ppt/PptFilter.h"
@@ -33,13 +34,16 @@
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshTextBox.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptCommentAtom.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/PatternPicture.h"
@@ -514,6 +518,96 @@ TEST(ShapeConversion, HiddenSlidesSayItInTheirShowRecord)
         }
         EXPECT_EQ(i == 1 ? 1 : 0, records);
         EXPECT_EQ(i == 1 ? 1 : 0, hidden);
+    }
+}
+
+// A slide's comments follow its shapes as comment objects: author, text
+// and initials strings (instances 0, 1, 2) and the comment atom with the
+// number, the date (month from 0, years from 1900, the day of the week, the
+// milliseconds) and the marker's corner.
+TEST(ShapeConversion, CommentsFollowTheShapesAsCommentRecords)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+    slide->comments.resize(2);
+    slide->comments[0].author = FromUtf8("Ann Example");
+    slide->comments[0].initials = FromUtf8("AE");
+    slide->comments[0].index = 3;
+    slide->comments[0].date = FromUtf8("2026-05-04T13:14:15.250000000");
+    slide->comments[0].x = 1134;
+    slide->comments[0].y = -680;
+    slide->comments[0].text = FromUtf8("First\nsecond");
+    slide->comments[1].text = FromUtf8("undated");
+    slide->comments[1].date = FromUtf8("yesterday");
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+    const PZEngine::PZ_Slide& page = *converted.presentation->Slide(0);
+    std::vector<const PZEngine::Comment*> comments;
+    for (uint32_t i = 0; i < page.NumChildren(); ++i)
+        if (const PZEngine::Comment* c = dynamic_cast<const PZEngine::Comment*>(page.GetChild(i)))
+        {
+            EXPECT_EQ(page.NumChildren() - 2 + comments.size(), i); // the last objects
+            comments.push_back(c);
+        }
+    ASSERT_EQ(2u, comments.size());
+    const PptCommentAtom& atom = *comments[0]->getCommentAtom();
+    EXPECT_EQ(3u, atom.m_index);
+    EXPECT_EQ(126, atom.m_time.tm_year);
+    EXPECT_EQ(4, atom.m_time.tm_mon);
+    EXPECT_EQ(4, atom.m_time.tm_mday);
+    EXPECT_EQ(1, atom.m_time.tm_wday); // a Monday
+    EXPECT_EQ(13, atom.m_time.tm_hour);
+    EXPECT_EQ(14, atom.m_time.tm_min);
+    EXPECT_EQ(15, atom.m_time.tm_sec);
+    EXPECT_EQ(250, atom.m_milliseconds[0] | atom.m_milliseconds[1] << 8);
+    EXPECT_EQ(1134, atom.m_anchor[0]);
+    EXPECT_EQ(-680, atom.m_anchor[1]);
+    const char* const strings[] = {"Ann Example", "First\nsecond", "AE"};
+    for (uint32_t instance = 0; instance < 3; ++instance)
+    {
+        ASSERT_NE(nullptr, comments[0]->getTextAtom(instance));
+        EXPECT_EQ(strings[instance], ToUtf8(zvstring(comments[0]->getTextAtom(instance)->m_text.m_pBuffer,
+                                                     comments[0]->getTextAtom(instance)->m_text.m_ulCount)));
+    }
+    // A date that is none leaves the time cleared.
+    EXPECT_EQ(0, comments[1]->getCommentAtom()->m_time.tm_year);
+    EXPECT_EQ(0, comments[1]->getCommentAtom()->m_time.tm_mday);
+}
+
+// Dates as the comments parts write them; anything else is no date.
+TEST(ShapeConversion, CommentDates)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        int year, month, day, weekday, hour, minute, second;
+        uint32_t ms;
+    } cases[] = {
+        {"2026-05-04T13:14:15", true, 126, 4, 4, 1, 13, 14, 15, 0},
+        {"2000-02-29T00:00:00.5Z", true, 100, 1, 29, 2, 0, 0, 0, 500},
+        {"1969-12-31T23:59:59.1234+02:00", true, 69, 11, 31, 3, 23, 59, 59, 123},
+        {"1900-02-29T00:00:00", false},
+        {"2026-13-01T00:00:00", false},
+        {"2026-05-04 13:14:15", false},
+        {"2026-05-04T13:14", false},
+        {"2026-05-04T13:14:15.", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        struct tm time;
+        uint32_t ms = 7;
+        EXPECT_EQ(c.ok, PZX_Engine_Conv::Utils::ParseDateTime(FromUtf8(c.text), time, ms));
+        EXPECT_EQ(c.year, time.tm_year);
+        EXPECT_EQ(c.month, time.tm_mon);
+        EXPECT_EQ(c.day, time.tm_mday);
+        EXPECT_EQ(c.weekday, time.tm_wday);
+        EXPECT_EQ(c.hour, time.tm_hour);
+        EXPECT_EQ(c.minute, time.tm_min);
+        EXPECT_EQ(c.second, time.tm_sec);
+        EXPECT_EQ(c.ms, ms);
     }
 }
 

@@ -1,7 +1,8 @@
 // The package reader's lookups: pictures read once per part name with the
 // type their name or bytes give, relationship targets as part names, layouts
 // by part name; members that declare 4 GiB; diagrams shown by their
-// drawing parts.
+// drawing parts; slides' comments with their authors, a damaged part costing
+// only what it holds.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -247,6 +248,95 @@ TEST(PptXArchive, DiagramsShownByTheirDrawings)
         EXPECT_EQ(std::string(c.kind) == "self" ? 2u : 1u, inner->children.GetCount());
         if (inner->children.GetCount() == 2)
             EXPECT_NE(nullptr, dynamic_cast<const PZX_Engine::PZX_GraphicalObjectFrame*>(&inner->children.Get(1)));
+    }
+}
+
+// The comments of each slide, in the order of their part, with the names
+// and initials of the authors part (listed there in another order).
+TEST(PptXArchive, SlidesCommentsWithTheirAuthors)
+{
+    ReadDeck deck(kTests + "data/comments.pptx");
+    EXPECT_TRUE(deck.warnings.empty()) << deck.warnings.front();
+    ASSERT_EQ(2u, deck.presentation.slides.GetCount());
+    const std::vector<PZX_Engine::PZX_Comment>& first = deck.presentation.slides.Get(0).comments;
+    const std::vector<PZX_Engine::PZX_Comment>& second = deck.presentation.slides.Get(1).comments;
+    ASSERT_EQ(2u, first.size());
+    ASSERT_EQ(1u, second.size());
+    const struct
+    {
+        const PZX_Engine::PZX_Comment& comment;
+        const char *author, *initials, *date;
+        uint32_t index;
+        int32_t x, y;
+        const char* text;
+    } cases[] = {
+        {first[0], "Ann Example", "AE", "2026-05-04T13:14:15.000000000", 1, 1134, 680, "First remark\nsecond line"},
+        {first[1], "Bo \u00D8rsted", "B\u00D8", "2025-12-31T23:59:58.000000000", 1, 2835, 2041,
+         "Reply \u2013 with \u201Cquotes\u201D"},
+        {second[0], "Ann Example", "AE", "2026-02-28T08:00:00.000000000", 2, 4535, 3402, "On the second slide"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.author, ToUtf8(c.comment.author));
+        EXPECT_EQ(c.initials, ToUtf8(c.comment.initials));
+        EXPECT_EQ(c.date, ToUtf8(c.comment.date));
+        EXPECT_EQ(c.index, c.comment.index);
+        EXPECT_EQ(c.x, c.comment.x);
+        EXPECT_EQ(c.y, c.comment.y);
+        EXPECT_EQ(c.text, ToUtf8(c.comment.text));
+    }
+}
+
+// A comments part that cannot be read leaves its slide without comments and
+// says so; the other slide keeps its own. Authors that cannot be read leave
+// the comments without names.
+TEST(PptXArchive, DamagedCommentsPartsCostOnlyTheirComments)
+{
+    const std::string dir = zvtest::makeTempDir("pptxcomments");
+    const char* const ns = "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+    const struct
+    {
+        const char* name;
+        const char* member;
+        std::string text; // empty: the member is left out
+        const char* warning;
+        size_t firstSlide; // comments left on the first slide
+    } cases[] = {
+        {"malformed", "ppt/comments/comment1.xml", "<p:cmLst " + std::string(ns) + "><p:cm",
+         "comments /ppt/comments/comment1.xml of /ppt/slides/slide1.xml ignored: 1", 0},
+        {"no-index", "ppt/comments/comment1.xml",
+         "<p:cmLst " + std::string(ns) + "><p:cm authorId=\"0\"><p:pos x=\"1\" y=\"2\"/><p:text>t</p:text></p:cm></p:cmLst>",
+         "comments /ppt/comments/comment1.xml of /ppt/slides/slide1.xml ignored: 1003", 0},
+        {"missing", "ppt/comments/comment1.xml", "",
+         "comments /ppt/comments/comment1.xml of /ppt/slides/slide1.xml ignored: 27649", 0},
+        {"authors", "ppt/commentAuthors.xml", "<p:cmAuthorLst " + std::string(ns) + "><p:cmAuthor id=\"1\"/></p:cmAuthorLst>",
+         "comment authors /ppt/commentAuthors.xml ignored: 1003", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string deckPath = dir + "/" + c.name + ".pptx";
+        const std::string script =
+            "import sys, zipfile\n"
+            "src, dst, member, text = sys.argv[1:5]\n"
+            "with zipfile.ZipFile(src) as i, zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as o:\n"
+            "    for e in i.infolist():\n"
+            "        if e.filename != member:\n"
+            "            o.writestr(e, i.read(e.filename))\n"
+            "        elif text:\n"
+            "            o.writestr(e, text.encode())\n";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, kTests + "data/comments.pptx", deckPath, c.member,
+                                         c.text}));
+        ReadDeck deck(deckPath);
+        ASSERT_EQ(1u, deck.warnings.size());
+        EXPECT_EQ(c.warning, deck.warnings[0]);
+        ASSERT_EQ(2u, deck.presentation.slides.GetCount());
+        ASSERT_EQ(c.firstSlide, deck.presentation.slides.Get(0).comments.size());
+        ASSERT_EQ(1u, deck.presentation.slides.Get(1).comments.size());
+        const bool named = std::string(c.name) != "authors";
+        EXPECT_EQ(named ? "Ann Example" : "", ToUtf8(deck.presentation.slides.Get(1).comments[0].author));
+        EXPECT_EQ("On the second slide", ToUtf8(deck.presentation.slides.Get(1).comments[0].text));
     }
 }
 

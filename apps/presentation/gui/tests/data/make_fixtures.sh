@@ -13,6 +13,8 @@ convert() {
 convert "$here/shapes.fodp" "$here"
 convert "$here/wide.fodp" "$here"
 convert "$here/strip.fodp" "$here"
+convert "$here/hidden.fodp" "$here"
+convert "$here/allhidden.fodp" "$here"
 res="$here/../../../resources"
 convert "$res/NewPresentation.fodp" "$res/PrezmoViewerRes"
 /usr/bin/python3 "$res/make_template_summary.py" "${ZELVANE:-$here/../../../../../tools/run}" "$res/PrezmoViewerRes/NewPresentation.ppt"
