@@ -15,6 +15,15 @@ ORX::ObjectOrNothing<T> Some(const T& value)
     return v;
 }
 
+// A flag written only when it is set (its absence reads as false).
+inline ORX::ObjectOrNothing<bool> SomeWhenSet(bool on)
+{
+    ORX::ObjectOrNothing<bool> v;
+    if (on)
+        v.set(true);
+    return v;
+}
+
 inline bool TrueText(const zvstring& text)
 {
     return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");

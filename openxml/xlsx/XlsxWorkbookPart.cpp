@@ -458,17 +458,10 @@ public:
             v.set(m_protection.passwordVerifier);
         return v;
     }
-    ORX::ObjectOrNothing<bool> Get_lockStructure_Attribute() override { return flag(m_protection.structure); }
-    ORX::ObjectOrNothing<bool> Get_lockWindows_Attribute() override { return flag(m_protection.windows); }
+    ORX::ObjectOrNothing<bool> Get_lockStructure_Attribute() override { return SomeWhenSet(m_protection.structure); }
+    ORX::ObjectOrNothing<bool> Get_lockWindows_Attribute() override { return SomeWhenSet(m_protection.windows); }
 
 private:
-    static ORX::ObjectOrNothing<bool> flag(bool on)
-    {
-        ORX::ObjectOrNothing<bool> v;
-        if (on)
-            v.set(true);
-        return v;
-    }
     const ORX::TB_Engine::CWorkbook::BookProtection& m_protection;
 };
 
@@ -841,10 +834,10 @@ public:
             v.set(static_cast<unsigned int>(m_name.scope));
         return v;
     }
-    ORX::ObjectOrNothing<bool> Get_hidden_Attribute() override { return flag(m_name.hidden); }
-    ORX::ObjectOrNothing<bool> Get_function_Attribute() override { return flag(m_name.function); }
-    ORX::ObjectOrNothing<bool> Get_vbProcedure_Attribute() override { return flag(m_name.vbProcedure); }
-    ORX::ObjectOrNothing<bool> Get_xlm_Attribute() override { return flag(m_name.xlm); }
+    ORX::ObjectOrNothing<bool> Get_hidden_Attribute() override { return SomeWhenSet(m_name.hidden); }
+    ORX::ObjectOrNothing<bool> Get_function_Attribute() override { return SomeWhenSet(m_name.function); }
+    ORX::ObjectOrNothing<bool> Get_vbProcedure_Attribute() override { return SomeWhenSet(m_name.vbProcedure); }
+    ORX::ObjectOrNothing<bool> Get_xlm_Attribute() override { return SomeWhenSet(m_name.xlm); }
     ORX::ObjectOrNothing<unsigned int> Get_functionGroupId_Attribute() override
     {
         ORX::ObjectOrNothing<unsigned int> v;
@@ -861,13 +854,6 @@ private:
         ORX::ObjectOrNothing<zvstring> v;
         if (!value.empty())
             v.set(value);
-        return v;
-    }
-    static ORX::ObjectOrNothing<bool> flag(bool value)
-    {
-        ORX::ObjectOrNothing<bool> v;
-        if (value)
-            v.set(true);
         return v;
     }
 

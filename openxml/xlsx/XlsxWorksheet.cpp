@@ -1877,11 +1877,11 @@ public:
     // charset and family come back as the run read them (absent: 0).
     ORX::ObjectOrNothing<int> Get_charset_Leaf() override { return number(m_font.charset); }
     ORX::ObjectOrNothing<int> Get_family_Leaf() override { return number(m_font.family); }
-    ORX::ObjectOrNothing<bool> Get_b_Leaf() override { return flag(m_font.weight >= 700); }
-    ORX::ObjectOrNothing<bool> Get_i_Leaf() override { return flag(m_font.styleFlags & 8); }
-    ORX::ObjectOrNothing<bool> Get_strike_Leaf() override { return flag(m_font.styleFlags & 16); }
-    ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return flag(m_font.styleFlags & 128); }
-    ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return flag(m_font.styleFlags & 256); }
+    ORX::ObjectOrNothing<bool> Get_b_Leaf() override { return SomeWhenSet(m_font.weight >= 700); }
+    ORX::ObjectOrNothing<bool> Get_i_Leaf() override { return SomeWhenSet(m_font.styleFlags & 8); }
+    ORX::ObjectOrNothing<bool> Get_strike_Leaf() override { return SomeWhenSet(m_font.styleFlags & 16); }
+    ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return SomeWhenSet(m_font.styleFlags & 128); }
+    ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return SomeWhenSet(m_font.styleFlags & 256); }
     iCT_Color_Generator* Get_color_Generator() override { return new RunColorWriter(m_font.color); }
     ORX::ObjectOrNothing<double> Get_sz_Leaf() override
     {
@@ -1908,13 +1908,6 @@ public:
     }
 
 private:
-    static ORX::ObjectOrNothing<bool> flag(bool on)
-    {
-        ORX::ObjectOrNothing<bool> v;
-        if (on)
-            v.set(true);
-        return v;
-    }
     static ORX::ObjectOrNothing<int> number(int value)
     {
         ORX::ObjectOrNothing<int> v;
@@ -3198,10 +3191,7 @@ private:
     const SheetFeatures::View& shown() const { return m_sheet.Features().view; }
     static ORX::ObjectOrNothing<bool> unlessDefault(bool value, bool byDefault)
     {
-        ORX::ObjectOrNothing<bool> v;
-        if (value != byDefault)
-            v.set(value);
-        return v;
+        return value != byDefault ? Some(value) : ORX::ObjectOrNothing<bool>();
     }
     const ISpreadSheet& m_sheet;
     int m_next = 0;
