@@ -483,6 +483,34 @@ TEST(DocxImport, MalformedAndLargeParagraphs)
     }
 }
 
+// Saves the document as a .docx at out (carrying from source) and reads
+// its main part back into saved; false when a step fails.
+bool SavedDocumentPart(Scribent_DOM& document, const std::string& source, const std::string& out, std::string& saved)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    if (!f)
+        return false;
+    ORX::ZavOFilter::DocxSave(document, f, source, ORX::zvstring(), DocxKind::Document);
+    std::fclose(f);
+    const std::string part = out + ".xml";
+    if (zvtest::runCommand({ZV_PYTHON, "-c",
+                            "import sys, zipfile\n"
+                            "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode())\n",
+                            out},
+                           part) != 0)
+        return false;
+    saved = zvtest::readFile(part);
+    return true;
+}
+
+size_t Occurrences(const std::string& text, const std::string& piece)
+{
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
 // A content control between blocks: its paragraphs, tables and the
 // controls inside it are read as the text's; saved over the package, it is
 // written once as it was read (what it holds once, inside it) while that
@@ -539,25 +567,10 @@ TEST(DocxImport, ContentControlsBetweenBlocksAreReadAndKept)
         EXPECT_EQ(c.text, text(*document)) << c.body;
         EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
         const std::string out = path + ".saved.docx";
-        FILE* f = std::fopen(out.c_str(), "w+b");
-        ASSERT_NE(nullptr, f);
-        ORX::ZavOFilter::DocxSave(*document, f, path, ORX::zvstring(), DocxKind::Document);
-        std::fclose(f);
-        const std::string part = out + ".xml";
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
-                                         "import sys, zipfile\n"
-                                         "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')"
-                                         ".decode())\n",
-                                         out},
-                                        part));
-        const std::string saved = zvtest::readFile(part);
+        std::string saved;
+        ASSERT_TRUE(SavedDocumentPart(*document, path, out, saved));
         for (const std::string& piece : c.once)
-        {
-            size_t count = 0;
-            for (size_t at = saved.find(piece); at != std::string::npos; at = saved.find(piece, at + 1))
-                ++count;
-            EXPECT_EQ(1u, count) << piece << "\n" << saved;
-        }
+            EXPECT_EQ(1u, Occurrences(saved, piece)) << piece << "\n" << saved;
         std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
         ASSERT_TRUE(again);
         EXPECT_EQ(c.text, text(*again)) << c.body;
@@ -613,25 +626,10 @@ TEST(DocxImport, ContentControlsAroundRunsShowTheirText)
         EXPECT_EQ(c.text, zvwp::StoryText(document->MainTextStory())) << c.name;
         EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.name;
         const std::string out = dir + "/" + c.name + ".docx";
-        FILE* f = std::fopen(out.c_str(), "w+b");
-        ASSERT_NE(nullptr, f);
-        ORX::ZavOFilter::DocxSave(*document, f, path, ORX::zvstring(), DocxKind::Document);
-        std::fclose(f);
-        const std::string part = out + ".xml";
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
-                                         "import sys, zipfile\n"
-                                         "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')"
-                                         ".decode())\n",
-                                         out},
-                                        part));
-        const std::string saved = zvtest::readFile(part);
+        std::string saved;
+        ASSERT_TRUE(SavedDocumentPart(*document, path, out, saved));
         for (const std::string& piece : c.once)
-        {
-            size_t count = 0;
-            for (size_t at = saved.find(piece); at != std::string::npos; at = saved.find(piece, at + 1))
-                ++count;
-            EXPECT_EQ(1u, count) << c.name << ": " << piece << "\n" << saved;
-        }
+            EXPECT_EQ(1u, Occurrences(saved, piece)) << c.name << ": " << piece << "\n" << saved;
         for (const std::string& piece : c.never)
             EXPECT_EQ(std::string::npos, saved.find(piece)) << c.name << ": " << piece << "\n" << saved;
         std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
