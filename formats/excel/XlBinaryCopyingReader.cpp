@@ -6,8 +6,41 @@
 #include "formats/excel/XlRecordTypes.h"
 #include "formats/storage/SsrwOOStream.h"
 
+#include <memory>
+
 namespace ORX {
 namespace XlsFilter {
+
+namespace {
+
+// The next record as it stands in the stream, its body read whole (not
+// joined with the CONTINUEs that follow it).
+std::unique_ptr<XlGenericRecord> nextRecord(XlParserVisitor& parser)
+{
+    XlHeader h;
+    parser.getHeader(h, 9);
+    if (h.type == 0)
+        throw CsException(3002);
+    if (parser.getPhysicalType() != h.type || parser.getPhysicalLength() != h.length)
+    {
+        h.type = parser.getPhysicalType();
+        h.length = parser.getPhysicalLength();
+        parser.getStream()->seek(static_cast<int32_t>(parser.getHeaderPosition() + 4), STG_START);
+    }
+    std::unique_ptr<XlGenericRecord> record(new XlGenericRecord(h));
+    parser.setSkipGenericContents(false);
+    record->accept(parser);
+    return record;
+}
+
+uint16_t peekRecordType(XlParserVisitor& parser)
+{
+    XlHeader h;
+    parser.peekAhead(h, 9);
+    return XlRecordType::typeOf(h);
+}
+
+} // namespace
 
 XlBinaryCopyingReader::~XlBinaryCopyingReader() {}
 
@@ -57,27 +90,8 @@ std::vector<XlBinaryCopyingReader::DrawingPiece> XlBinaryCopyingReader::readDraw
     } restore{stream, was};
     stream->seek(at, STG_START);
     // The next record's type and length as they stand in the stream.
-    const auto peekType = [parser]() {
-        XlHeader h;
-        parser->peekAhead(h, 9);
-        return typeOf(h);
-    };
-    const auto next = [parser]() {
-        XlHeader h;
-        parser->getHeader(h, 9);
-        if (h.type == 0)
-            throw CsException(3002);
-        if (parser->getPhysicalType() != h.type || parser->getPhysicalLength() != h.length)
-        {
-            h.type = parser->getPhysicalType();
-            h.length = parser->getPhysicalLength();
-            parser->getStream()->seek(static_cast<int32_t>(parser->getHeaderPosition() + 4), STG_START);
-        }
-        std::unique_ptr<XlGenericRecord> record(new XlGenericRecord(h));
-        parser->setSkipGenericContents(false);
-        record->accept(*parser);
-        return record;
-    };
+    const auto peekType = [parser]() { return peekRecordType(*parser); };
+    const auto next = [parser]() { return nextRecord(*parser); };
     const uint16_t artType = group ? kMsoDrawingGroup : kMsoDrawing;
     // Every record read moves the stream on, and the end reads as type 0;
     // the count is bounded besides.
@@ -124,6 +138,48 @@ std::vector<XlBinaryCopyingReader::DrawingPiece> XlBinaryCopyingReader::readDraw
             break;
     }
     return pieces;
+}
+
+std::vector<unsigned char> XlBinaryCopyingReader::readBackground()
+{
+    using namespace XlRecordType;
+    std::vector<unsigned char> picture;
+    SsrwOOStream* stream = getWorkbookStream();
+    XlParserVisitor* parser = getParser();
+    if (!stream || !parser || getCurrentSheet() < 0 || getSlot(kBackground) < 0)
+        return picture;
+    const uint32_t was = stream->getPos();
+    struct Restore
+    {
+        SsrwOOStream* stream;
+        uint32_t was;
+        ~Restore() { stream->seek(static_cast<int32_t>(was), STG_START); }
+    } restore{stream, was};
+    stream->seek(getSlot(kBackground), STG_START);
+    if (peekRecordType(*parser) != kBitmap)
+        return picture;
+    // The record's body and its CONTINUEs: the picture's header (format,
+    // environment, length), then its bytes. Only what the records hold is
+    // taken, whatever length the header states.
+    std::unique_ptr<XlGenericRecord> r = nextRecord(*parser);
+    std::vector<unsigned char> body;
+    if (r->contents)
+        body.assign(r->contents, r->contents + r->contentsLength);
+    while (peekRecordType(*parser) == kContinue)
+    {
+        r = nextRecord(*parser);
+        if (r->contents)
+            body.insert(body.end(), r->contents, r->contents + r->contentsLength);
+    }
+    if (body.size() < 8)
+        return picture;
+    const uint32_t format = static_cast<uint32_t>(body[0] | (body[1] << 8));
+    const uint32_t length = static_cast<uint32_t>(body[4] | (body[5] << 8) | (body[6] << 16)) |
+                            (static_cast<uint32_t>(body[7]) << 24);
+    if (format != 0x0009 || length > body.size() - 8)
+        return picture;
+    picture.assign(body.begin() + 8, body.begin() + 8 + length);
+    return picture;
 }
 
 XlRecordSurvey& XlBinaryCopyingReader::survey()

@@ -27,6 +27,10 @@ public:
     void graphicsConsumed();
     // The current sheet's background picture, as seekToGraphics.
     bool seekToBackground();
+    // The bytes of the current sheet's background picture when it is a
+    // bitmap (its record's format 9), without the record's own header;
+    // empty when there is none. The stream is left where it was.
+    std::vector<unsigned char> readBackground();
 
     // The drawing records of the current sheet, or with no sheet selected
     // the globals' drawing group, for a look inside: the art bytes of

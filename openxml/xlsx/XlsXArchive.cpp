@@ -34,6 +34,7 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "foundation/package/DocumentProperties.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
+#include "platform/graphics/PgImage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -400,6 +401,8 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         if (record->relationships)
         {
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());
+            if (const ORX::OfficeOpenXML::XmlNode* picture = record->sheet[kSheetPicture].get())
+                XlsxNotes::ReadBackground(package, entry.part, *record->relationships, *picture, sheet->Features());
             XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features(),
                                         record->tables);
         }
@@ -1483,6 +1486,39 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // The picture parts written, by the bytes they hold (shapes sharing a
     // picture share its part).
     std::map<const std::vector<unsigned char>*, zvstring> images;
+    // The part of a picture of the kind given ("png", "jpeg", ...), written
+    // on its first use, with its content type by its extension.
+    const auto mediaPart = [&](const std::string& kind,
+                               const std::shared_ptr<const std::vector<unsigned char>>& bytes) -> const zvstring& {
+        zvstring& imagePart = images[bytes.get()];
+        if (!imagePart.empty())
+            return imagePart;
+        static const std::pair<const char*, const char*> types[] = {
+            {"png", "image/png"}, {"jpeg", "image/jpeg"}, {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"},
+            {"bmp", "image/bmp"}, {"tiff", "image/tiff"}, {"pict", "image/pict"}};
+        const char* type = "application/octet-stream";
+        for (const auto& t : types)
+            if (kind == t.first)
+                type = t.second;
+        for (;; ++imageNumber)
+        {
+            imagePart = Text(("xl/media/image" + std::to_string(imageNumber) + "." +
+                              (kind.empty() ? std::string("bin") : kind))
+                                 .c_str());
+            if (!memberExists(imagePart))
+                break;
+        }
+        ++imageNumber;
+        WriteFile(m_workingFolder + imagePart, bytes ? bytes->data() : nullptr,
+                  bytes ? static_cast<int>(bytes->size()) : 0);
+        const zvstring extension = imagePart.substr(imagePart.rfind('.') + 1);
+        const auto known = m_contentTypes.defaults.find(extension);
+        if (known == m_contentTypes.defaults.end())
+            m_contentTypes.defaults[extension] = Text(type);
+        else if (known->second != Text(type))
+            InsertOverride(zvstring(L"/") + imagePart, Text(type));
+        return imagePart;
+    };
     // The tables and table columns the edits of any sheet took: the kept
     // tables' formulas break their references to them.
     const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
@@ -1621,36 +1657,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                         int32_t pictureId = 0;
                         for (const ORX::TB_Engine::SheetFeatures::Picture& picture : features.pictures)
                         {
-                            zvstring& imagePart = images[picture.bytes.get()];
-                            if (imagePart.empty())
-                            {
-                                static const std::pair<const char*, const char*> types[] = {
-                                    {"png", "image/png"},   {"jpeg", "image/jpeg"},   {"emf", "image/x-emf"},
-                                    {"wmf", "image/x-wmf"}, {"bmp", "image/bmp"},     {"tiff", "image/tiff"},
-                                    {"pict", "image/pict"}};
-                                const char* type = "application/octet-stream";
-                                for (const auto& t : types)
-                                    if (picture.kind == t.first)
-                                        type = t.second;
-                                for (;; ++imageNumber)
-                                {
-                                    imagePart = Text(("xl/media/image" + std::to_string(imageNumber) + "." +
-                                                      (picture.kind.empty() ? std::string("bin") : picture.kind))
-                                                         .c_str());
-                                    if (!memberExists(imagePart))
-                                        break;
-                                }
-                                ++imageNumber;
-                                WriteFile(m_workingFolder + imagePart,
-                                          picture.bytes ? picture.bytes->data() : nullptr,
-                                          picture.bytes ? static_cast<int>(picture.bytes->size()) : 0);
-                                const zvstring extension = imagePart.substr(imagePart.rfind('.') + 1);
-                                const auto known = m_contentTypes.defaults.find(extension);
-                                if (known == m_contentTypes.defaults.end())
-                                    m_contentTypes.defaults[extension] = Text(type);
-                                else if (known->second != Text(type))
-                                    InsertOverride(zvstring(L"/") + imagePart, Text(type));
-                            }
+                            const zvstring& imagePart = mediaPart(picture.kind, picture.bytes);
                             pictures.AddRelationship(MsoxRelationshipPtr(
                                 new MsoxRelationship(++pictureId, new zvstring(kImageRel),
                                                      new zvstring(zvstring(L"..") + imagePart.substr(2)),
@@ -1664,6 +1671,25 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                                                   p.part.find('/', 14) == zvstring::npos;
                         XlsxSheetFeatures::WriteDrawingRelationship(
                             features, inWorksheets ? zvstring(L"..") + drawingPart.substr(2) : zvstring(L"/") + drawingPart,
+                            links);
+                    }
+                    // Its background picture, as a PNG where the bitmap
+                    // decodes (else as the bitmap it is).
+                    if (features.background)
+                    {
+                        std::shared_ptr<const std::vector<unsigned char>> file = features.background;
+                        std::string kind = "bmp";
+                        if (pg::ImageRef image = pg::Image::fromBmp(file->data(), file->size()))
+                        {
+                            std::vector<uint8_t> png = image->toPng();
+                            if (!png.empty())
+                                file = std::make_shared<const std::vector<unsigned char>>(std::move(png)), kind = "png";
+                        }
+                        const zvstring& imagePart = mediaPart(kind, file);
+                        const bool inWorksheets = p.part.compare(0, 14, zvstring(L"xl/worksheets/")) == 0 &&
+                                                  p.part.find('/', 14) == zvstring::npos;
+                        XlsxSheetFeatures::WriteBackgroundRelationship(
+                            features, inWorksheets ? zvstring(L"..") + imagePart.substr(2) : zvstring(L"/") + imagePart,
                             links);
                     }
                     if (!links.empty())

@@ -15,6 +15,7 @@
 #include "openxml/xlsx/XlsxPartRoot.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
+#include "platform/graphics/PgImage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +36,7 @@ namespace {
 
 const wchar_t kCommentsRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
+const wchar_t kImageRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 const wchar_t kTableRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 
 bool noteNamed(const XmlNode::Child& c, const char16_t* local)
@@ -202,6 +204,70 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
         const auto at = shown.find({n.row, n.column});
         n.shown = at != shown.end() && at->second;
     }
+}
+
+void XlsxNotes::ReadBackground(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                               const ORX::OfficeOpenXML::MsoxRelationshipList& relationships, const XmlNode& picture,
+                               SheetFeatures& layout)
+{
+    layout.background.reset();
+    static const XmlName id(
+        reinterpret_cast<const unsigned short*>(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid"));
+    const zvstring* wanted = nullptr;
+    // The relationship id in its namespace, under whatever prefix.
+    for (const auto& a : picture.Attributes())
+        if (a.first.GetLocalName() == id.GetLocalName() && a.first.GetNamespace() == id.GetNamespace())
+            wanted = &a.second;
+    std::string bytes;
+    for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
+        if (wanted && ofType(r, kImageRelType) && r->getId() && *r->getId() == *wanted)
+        {
+            if (!partBytes(package, sheetPart, *r, bytes))
+                return;
+            break;
+        }
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // A background tiles a picture of a few hundred pixels; one larger than
+    // this is not carried (its bitmap would take what its header declares).
+    const int kLargest = 4096;
+    int width = 0, height = 0;
+    if (bytes.empty() || !pg::Image::peekSize(data, bytes.size(), width, height) || width <= 0 || height <= 0 ||
+        width > kLargest || height > kLargest)
+        return;
+    const pg::ImageRef image = pg::Image::fromData(data, bytes.size());
+    if (!image || image->width() != width || image->height() != height)
+        return;
+    // A BMP file of 24-bit rows from the bottom up, each padded to 4 bytes,
+    // with the 12-byte header an .xls bitmap has.
+    const size_t row = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> file(14 + 12 + row * static_cast<size_t>(height), 0);
+    const auto put = [&file](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<uint32_t>(file.size()), 4);
+    put(10, 14 + 12, 4);
+    put(14, 12, 4);
+    put(18, static_cast<uint32_t>(width), 2);
+    put(20, static_cast<uint32_t>(height), 2);
+    put(22, 1, 2);
+    put(24, 24, 2);
+    for (int y = 0; y < height; ++y)
+    {
+        unsigned char* out = file.data() + 26 + row * static_cast<size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 3)
+        {
+            // Premultiplied: white shows through as much as the pixel lets.
+            const uint32_t p = image->pixel(x, y);
+            const uint32_t clear = 255 - (p >> 24);
+            out[0] = static_cast<unsigned char>(std::min<uint32_t>((p & 0xFF) + clear, 255));
+            out[1] = static_cast<unsigned char>(std::min<uint32_t>(((p >> 8) & 0xFF) + clear, 255));
+            out[2] = static_cast<unsigned char>(std::min<uint32_t>(((p >> 16) & 0xFF) + clear, 255));
+        }
+    }
+    layout.background = std::make_shared<const std::vector<unsigned char>>(std::move(file));
 }
 
 namespace {

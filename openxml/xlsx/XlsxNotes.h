@@ -2,8 +2,9 @@
 // The notes of a worksheet part in the engine's form, for a save as .xls:
 // the comments part its relationships name (each comment's cell, author and
 // text) and whether each note is shown, from the VML drawing that shows
-// them; and the areas of its tables' filters, from their table parts. A part
-// that does not parse leaves what it would have given out; the parts
+// them; its background picture; and the areas of its tables' filters, from
+// their table parts. A part that does not parse leaves what it would have
+// given out; the parts
 // themselves go back into an .xlsx save as they were, the notes and the
 // tables moved by the rows and columns inserted and deleted since the load
 // (and the formulas' references to the tables they took broken).
@@ -18,6 +19,7 @@ namespace ORX {
 namespace OfficeOpenXML {
 class MsXmlArchive;
 class MsoxRelationshipList;
+class XmlNode;
 }
 namespace TB_Engine {
 struct SheetFeatures;
@@ -31,6 +33,13 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
+    // The sheet's background picture, the image part its picture element
+    // names, into the layout as the bitmap an .xls holds (transparency laid
+    // on white); a part that is missing, does not decode or is larger than
+    // an .xls bitmap should carry leaves none.
+    static void ReadBackground(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
+                               const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                               const ORX::OfficeOpenXML::XmlNode& picture, TB_Engine::SheetFeatures& layout);
     // The areas of the filters of the sheet's tables, and of the tables
     // with a header row, into the layout, each table in the engine's form
     // (for a save of the other kind: a package's save writes its parts),

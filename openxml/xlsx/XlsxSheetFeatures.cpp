@@ -39,6 +39,7 @@ const char16_t kRelationshipId[] = u"http://schemas.openxmlformats.org/officeDoc
 const wchar_t kHyperlinkRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 const wchar_t kTableRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kDrawingRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+const wchar_t kImageRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 const wchar_t kCommentsRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 const wchar_t kNotesDrawingRelationship[] =
     L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
@@ -904,6 +905,11 @@ int drawingRelationshipId(const SheetFeatures& layout)
     return linksOutCount(layout) + (hasNotes(layout) ? 2 : 0) + static_cast<int>(layout.tables.size()) + 1;
 }
 
+int backgroundRelationshipId(const SheetFeatures& layout)
+{
+    return drawingRelationshipId(layout) + (layout.pictures.empty() ? 0 : 1);
+}
+
 // Text as XML character data or an attribute value in UTF-8: markup
 // characters escaped, code units XML does not allow (and unpaired
 // surrogates) as U+FFFD.
@@ -1036,6 +1042,15 @@ void XlsxSheetFeatures::WriteDrawingRelationship(const SheetFeatures& layout, co
     using ORX::OfficeOpenXML::MsoxRelationship;
     relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(
         new MsoxRelationship(drawingRelationshipId(layout), new zvstring(kDrawingRelationship), new zvstring(target),
+                             MsoxRelationship::Internal)));
+}
+
+void XlsxSheetFeatures::WriteBackgroundRelationship(const SheetFeatures& layout, const zvstring& target,
+                                                    ORX::OfficeOpenXML::MsoxRelationshipList& relationships)
+{
+    using ORX::OfficeOpenXML::MsoxRelationship;
+    relationships.AddRelationship(ORX::OfficeOpenXML::MsoxRelationshipPtr(
+        new MsoxRelationship(backgroundRelationshipId(layout), new zvstring(kImageRelationship), new zvstring(target),
                              MsoxRelationship::Internal)));
 }
 
@@ -1521,6 +1536,13 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         XmlNode* drawing = newSlot(record, kSheetDrawing);
         drawing->Attributes().emplace_back(PlainName(kRelationshipId),
                                            zvstring(L"rId") + integerText(drawingRelationshipId(layout)));
+    }
+    if (layout.background)
+    {
+        // The background picture's relationship follows the drawing's.
+        XmlNode* picture = newSlot(record, kSheetPicture);
+        picture->Attributes().emplace_back(PlainName(kRelationshipId),
+                                           zvstring(L"rId") + integerText(backgroundRelationshipId(layout)));
     }
     if (!layout.tables.empty())
     {

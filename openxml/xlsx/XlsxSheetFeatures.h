@@ -171,6 +171,11 @@ public:
     // in the sheet's drawing element.
     static void WriteDrawingRelationship(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& target,
                                          ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
+    // The relationship of the sheet's background picture, to the image part
+    // given, after the drawing's, as Write numbers it in the sheet's picture
+    // element.
+    static void WriteBackgroundRelationship(const TB_Engine::SheetFeatures& layout, const ORX::zvstring& target,
+                                            ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
 };
 
 } // namespace XlsXFilter

@@ -287,6 +287,10 @@ struct SheetFeatures
         std::shared_ptr<const std::vector<unsigned char>> bytes;
     };
     std::vector<Picture> pictures;
+    // The picture tiled behind the sheet's cells, as a BMP file of 24-bit
+    // pixels with a 12-byte header (the one form an .xls holds it in),
+    // shared between copies; none when empty.
+    std::shared_ptr<const std::vector<unsigned char>> background;
     // What the reader found in the sheet's drawing and did not put in this
     // form: embedded charts (and, for a chart sheet, the sheet's own
     // chart), and the other drawing objects (text boxes, shapes, form

@@ -1001,6 +1001,17 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             }
             try
             {
+                std::vector<unsigned char> background = XlsSheetPictures::BackgroundFile(reader.readBackground());
+                if (!background.empty())
+                    sheet->Features().background =
+                        std::make_shared<const std::vector<unsigned char>>(std::move(background));
+            }
+            catch (const CsException&)
+            {
+                sheet->Features().background.reset();
+            }
+            try
+            {
                 XlsSheetFeatures::ReadNotes(reader, sheet->Features());
             }
             catch (const CsException&)

@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
+#include "engines/spreadsheet/xls/XlsSheetPictures.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
@@ -40,6 +41,7 @@
 #include "formats/excel/XlDataConsolidationInfo.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
@@ -106,6 +108,27 @@ int32_t defaultPaletteColor(int index)
     table.setDefault();
     const int slot = index - 8;
     return slot >= 0 && slot < table.paletteCount ? table.palette[slot] : 0;
+}
+
+// A sheet's background picture from the engine's form: its bitmap record
+// (format 9, Windows) and the CONTINUEs its bytes need. A file of another
+// form writes nothing.
+void writeBackground(XlBinaryWriter& writer, const std::vector<unsigned char>& file)
+{
+    std::vector<unsigned char> bitmap = XlsSheetPictures::BackgroundBitmap(file);
+    if (bitmap.empty() || bitmap.size() > 0x7FFFFFF0u)
+        return;
+    XlSheetBackgroundInfo header;
+    header.format = 0x0009;
+    header.environment = 1;
+    header.pictureLength = static_cast<uint32_t>(bitmap.size());
+    writer.write(header);
+    XlBinaryData data;
+    data.data.setBuffer(bitmap.data(), static_cast<uint32_t>(bitmap.size()));
+    data.data.m_type = 0; // from the picture's first byte
+    data.limit = static_cast<uint32_t>(bitmap.size());
+    data.firstRecordType = XlRecordType::kBitmap;
+    writer.write(data);
 }
 
 void placeAfter(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, int32_t state)
@@ -1812,6 +1835,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.copyBackground(*from);
         writer.stateWritten(*from, XlRecordSurvey::kBackground);
     }
+    else if (sheet.Features().background)
+        writeBackground(writer, *sheet.Features().background);
     carryOver<XlWorksheetProtection, kXlWorksheetProtection>(writer, from);
     if (!from && sheet.Features().protection.any())
     {

@@ -417,5 +417,51 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
     }
 }
 
+namespace {
+
+// The bytes a 24-bit bitmap of a 12-byte header takes after it; 0 when its
+// sides are none or the header is another.
+size_t coreBitmapPixels(const unsigned char* h, size_t n)
+{
+    if (n < 12 || dword(h) != 12 || word(h + 8) != 1 || word(h + 10) != 24)
+        return 0;
+    const size_t width = word(h + 4), height = word(h + 6);
+    return width && height ? (width * 3 + 3) / 4 * 4 * height : 0;
+}
+
+} // namespace
+
+std::vector<unsigned char> XlsSheetPictures::BackgroundFile(const std::vector<unsigned char>& bitmap)
+{
+    Bytes file;
+    const size_t pixels = coreBitmapPixels(bitmap.data(), bitmap.size());
+    if (!pixels || bitmap.size() - 12 < pixels)
+        return file;
+    file.reserve(14 + 12 + pixels);
+    file.push_back('B');
+    file.push_back('M');
+    putDword(file, static_cast<uint32_t>(14 + 12 + pixels));
+    putDword(file, 0);
+    putDword(file, 14 + 12); // where the pixels start
+    file.insert(file.end(), bitmap.begin(), bitmap.begin() + 12 + static_cast<std::ptrdiff_t>(pixels));
+    return file;
+}
+
+std::vector<unsigned char> XlsSheetPictures::BackgroundBitmap(const std::vector<unsigned char>& file)
+{
+    Bytes bitmap;
+    if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M')
+        return bitmap;
+    const size_t pixels = coreBitmapPixels(file.data() + 14, file.size() - 14);
+    const size_t start = dword(file.data() + 10);
+    if (!pixels || start < 14 + 12 || start > file.size() || file.size() - start < pixels)
+        return bitmap;
+    bitmap.reserve(12 + pixels);
+    bitmap.insert(bitmap.end(), file.begin() + 14, file.begin() + 14 + 12);
+    bitmap.insert(bitmap.end(), file.begin() + static_cast<std::ptrdiff_t>(start),
+                  file.begin() + static_cast<std::ptrdiff_t>(start + pixels));
+    return bitmap;
+}
+
 } // namespace XlsFilter
 } // namespace ORX

@@ -3,6 +3,7 @@
 // the other kind: the workbook's blip store (in the globals' drawing group)
 // gives the pictures' bytes, the sheet's shapes their cell anchors. What
 // else the drawing holds (charts, text boxes, shapes, controls) is counted.
+// And the sheet's background bitmap, between its record's form and a BMP file.
 #include "formats/excel/XlBinaryCopyingReader.h"
 
 #include <memory>
@@ -33,6 +34,15 @@ public:
     // the notes' records give) and the autofilter's buttons are not counted.
     static void ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
                           const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout);
+
+    // A sheet's background bitmap as its record holds it (a 12-byte header,
+    // 24-bit rows from the bottom up, each padded to 4 bytes) as a BMP file;
+    // empty when it is not such a bitmap or its rows are cut short.
+    static std::vector<unsigned char> BackgroundFile(const std::vector<unsigned char>& bitmap);
+    // The other way: the bitmap of a BMP file BackgroundFile made (or any
+    // BMP of that header and depth), as the record holds it; empty for
+    // anything else.
+    static std::vector<unsigned char> BackgroundBitmap(const std::vector<unsigned char>& file);
 };
 
 } // namespace XlsFilter

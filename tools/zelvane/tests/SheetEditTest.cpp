@@ -208,6 +208,33 @@ TEST(SheetEdit, WorkbookProtectionGoesThroughAnXlsAndBack)
     EXPECT_EQ("locks 1 1 password CC1A\nlocks 1 1 password CC1A\n", zvtest::readFile(log));
 }
 
+// A sheet's background picture goes through an .xls and back: the .xlsx's
+// image as the .xls's bitmap (transparency laid on white), which
+// LibreOffice reads, and that bitmap as the .xlsx's picture again (both
+// were left out of a save as the other kind).
+TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetbackground");
+    const std::string source = dir + "/behind.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "background", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", source, dir + "/behind.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runHost({"sheet-edit", dir + "/behind.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/pictures.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "background", dir + "/behind.xls",
+                                     dir + "/back.xlsx"},
+                                    log));
+    const std::string pixels = "3x2 ff0000 00ff00 0000ff ffff00 7f7f7f ffffff\n";
+    EXPECT_EQ("bitmap: " + pixels + "libreoffice: " + pixels + "picture: " + pixels, zvtest::readFile(log));
+}
+
 // A workbook's calculation settings (by hand, iteration with its count and
 // change, precision as displayed) and a sheet's tab colour, outline
 // summaries and hidden outline symbols go through an .xls and back (a save

@@ -274,4 +274,36 @@ TEST(XlsSheetPictures, CarriedAnchorsMoveAsTheEngineFormMoves)
         }
 }
 
+// A background bitmap as its record holds it becomes a BMP file and back,
+// byte for byte; a header of another size or depth, or rows cut short,
+// give nothing.
+TEST(XlsSheetPictures, BackgroundBitmapsBecomeFilesAndBack)
+{
+    const auto bitmap = [](uint32_t header, uint32_t bits, size_t rowsCut) {
+        Bytes b;
+        put(b, header, 4);
+        put(b, 3, 2); // width
+        put(b, 2, 2); // height
+        put(b, 1, 2);
+        put(b, bits, 2);
+        for (int k = 0; k < 2 * 12; ++k) // two rows of 9 bytes and 3 of padding
+            b.push_back(static_cast<unsigned char>(k));
+        b.resize(b.size() - rowsCut);
+        return b;
+    };
+    const Bytes whole = bitmap(12, 24, 0);
+    const Bytes file = XlsSheetPictures::BackgroundFile(whole);
+    ASSERT_EQ(14u + whole.size(), file.size());
+    EXPECT_EQ('B', file[0]);
+    EXPECT_EQ(26, file[10]);
+    EXPECT_EQ(whole, XlsSheetPictures::BackgroundBitmap(file));
+    EXPECT_TRUE(XlsSheetPictures::BackgroundFile(bitmap(12, 24, 1)).empty());
+    EXPECT_TRUE(XlsSheetPictures::BackgroundFile(bitmap(40, 24, 0)).empty());
+    EXPECT_TRUE(XlsSheetPictures::BackgroundFile(bitmap(12, 8, 0)).empty());
+    EXPECT_TRUE(XlsSheetPictures::BackgroundFile(Bytes(11, 0)).empty());
+    Bytes cut = file;
+    cut.pop_back();
+    EXPECT_TRUE(XlsSheetPictures::BackgroundBitmap(cut).empty());
+}
+
 } // namespace xls_sheet_pictures_test

@@ -36,6 +36,13 @@
       tabSelected name them: a hidden document has no view to ask), then as
       python3-xlrd (.xls: each sheet's WINDOW2 shown and selected flags) or
       python3-openpyxl (.xlsx) reads them.
+  sheet_edit_check.py background make OUT | background SAVED...
+      make: an .xlsx (python3-openpyxl, its picture element added by hand)
+      whose sheet has a 3 x 2 PNG background, one pixel half transparent.
+      Else prints, for each SAVED, the sheet's background picture's size and
+      pixels as python3-pil reads them: from an .xls its bitmap record (and
+      from LibreOffice's .xlsx of it), from an .xlsx the image part its
+      picture element names.
   sheet_edit_check.py protect make OUT | protect SAVED...
       make: an .xlsx (python3-openpyxl) whose structure and windows are
       locked with the password "abc". Else prints each file's workbook
@@ -326,6 +333,108 @@ def views(args):
     return 0
 
 
+def _background_png():
+    import struct
+    import zlib
+    rows = [(255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255),
+            (255, 255, 0, 255), (0, 0, 0, 128), (255, 255, 255, 255)]
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in rows[y * 3:y * 3 + 3]) for y in range(2))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 3, 2, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def _xlsx_background(path):
+    import posixpath
+    import re
+    import zipfile
+    with zipfile.ZipFile(path) as z:
+        sheet = z.read("xl/worksheets/sheet1.xml").decode("utf-8")
+        found = re.search(r'<(?:\w+:)?picture [^>]*?(?:\w+:)?id="([^"]+)"', sheet)
+        if not found:
+            return None
+        rels = z.read("xl/worksheets/_rels/sheet1.xml.rels").decode("utf-8")
+        for rel in re.finditer(r"<Relationship [^>]*>", rels):
+            if 'Id="%s"' % found.group(1) in rel.group(0):
+                target = re.search(r'Target="([^"]+)"', rel.group(0)).group(1)
+                return z.read(posixpath.normpath(posixpath.join("xl/worksheets", target)))
+    return None
+
+
+def _xls_background(path):
+    import struct
+    zvtools.require_tool("python3-olefile")
+    import olefile
+    data = olefile.OleFileIO(path).openstream("Workbook").read()
+    at, body, taking = 0, b"", False
+    while at + 4 <= len(data):
+        kind, size = struct.unpack_from("<HH", data, at)
+        if taking and kind != 0x003C:
+            break
+        if kind == 0x00E9 or taking:
+            body += data[at + 4:at + 4 + size]
+            taking = True
+        at += 4 + size
+    if not body:
+        return None
+    length = struct.unpack_from("<I", body, 4)[0]
+    bitmap = body[8:8 + length]
+    return b"BM" + struct.pack("<IHHI", 14 + len(bitmap), 0, 0, 26) + bitmap
+
+
+def background(args):
+    if args[0] == "make":
+        zvtools.require_tool("python3-openpyxl")
+        import openpyxl
+        import zipfile
+        book = openpyxl.Workbook()
+        book.active["A1"] = "behind"
+        book.save(args[1])
+        with zipfile.ZipFile(args[1]) as z:
+            members = {n: z.read(n) for n in z.namelist()}
+        sheet = members["xl/worksheets/sheet1.xml"].decode("utf-8")
+        sheet = sheet.replace("</worksheet>", '<picture r:id="rIdBack"/></worksheet>')
+        if "xmlns:r=" not in sheet:
+            sheet = sheet.replace("<worksheet ", '<worksheet xmlns:r="http://schemas.openxmlformats.org/'
+                                  'officeDocument/2006/relationships" ', 1)
+        members["xl/worksheets/sheet1.xml"] = sheet.encode("utf-8")
+        members["xl/worksheets/_rels/sheet1.xml.rels"] = (
+            b'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+            b'package/2006/relationships"><Relationship Id="rIdBack" Type="http://schemas.openxmlformats.org/'
+            b'officeDocument/2006/relationships/image" Target="../media/back.png"/></Relationships>')
+        members["xl/media/back.png"] = _background_png()
+        types = members["[Content_Types].xml"].decode("utf-8")
+        if 'Extension="png"' not in types:
+            types = types.replace("<Default ", '<Default Extension="png" ContentType="image/png"/><Default ', 1)
+        members["[Content_Types].xml"] = types.encode("utf-8")
+        with zipfile.ZipFile(args[1], "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in members.items():
+                z.writestr(name, data)
+        return 0
+    import io
+    import tempfile
+    from PIL import Image  # python3-pil, installed by tools/setup
+    for path in args:
+        pictures = []
+        if path.endswith(".xls"):
+            pictures.append(("bitmap", _xls_background(path)))
+            with tempfile.TemporaryDirectory() as out:
+                pictures.append(("libreoffice", _xlsx_background(zvtools.convert(path, "xlsx", out))))
+        else:
+            pictures.append(("picture", _xlsx_background(path)))
+        for name, data in pictures:
+            if data is None:
+                print("%s: none" % name)
+                continue
+            image = Image.open(io.BytesIO(data)).convert("RGB")
+            print("%s: %dx%d %s" % (name, image.width, image.height,
+                                    " ".join("%02x%02x%02x" % image.getpixel((x, y))
+                                             for y in range(image.height) for x in range(image.width))))
+    return 0
+
+
 def protect(args):
     if args[0] == "make":
         zvtools.require_tool("python3-openpyxl")
@@ -472,6 +581,8 @@ def main():
         return views(sys.argv[2:])
     if sys.argv[1] == "protect":
         return protect(sys.argv[2:])
+    if sys.argv[1] == "background":
+        return background(sys.argv[2:])
     if sys.argv[1] == "settings":
         return settings(sys.argv[2:])
     print(__doc__)
