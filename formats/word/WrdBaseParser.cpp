@@ -91,6 +91,11 @@ bool WrdBaseParser::parseSHD80(WrdShading& shading, const unsigned char* buffer,
     shading.pattern = (word >> 10) & 0x3F;
     WrdProperty::convertWord97ColorEnumToColor(shading.foregroundColourIndex, shading.foregroundColour);
     WrdProperty::convertWord97ColorEnumToColor(shading.backgroundColourIndex, shading.backgroundColour);
+    // The automatic colour under the pattern is no fill (as an SHD's
+    // automatic colour reads), not black: Word and other readers show an
+    // unshaded cell where a table gives every cell an entry of 0.
+    if (shading.backgroundColourIndex == eWord97Auto)
+        shading.backgroundColour.alpha = 0;
     return true;
 }
 

@@ -210,6 +210,17 @@ TEST(WordValues, ShadingsAndDates)
     EXPECT_EQ(back.backgroundColourIndex, eWord97Red);
     EXPECT_EQ(back.foregroundColourIndex, 1);
 
+    // An entry of 0 (clear, both colours automatic) fills nothing; black,
+    // index 1, fills black; an automatic pattern colour stays black.
+    const unsigned char none[2] = {0, 0}, black[2] = {0x21, 0x00};
+    parser.parseSHD80(back, none, 2);
+    EXPECT_EQ(back.backgroundColour.alpha, 0);
+    EXPECT_EQ(back.foregroundColour.alpha, 255);
+    EXPECT_EQ(back.backgroundColourIndex, eWord97Auto);
+    parser.parseSHD80(back, black, 2);
+    EXPECT_EQ(back.backgroundColour.alpha, 255);
+    EXPECT_EQ(back.backgroundColour.red + back.backgroundColour.green + back.backgroundColour.blue, 0);
+
     // DTTM minutes 60: zero from a stream, kept from a buffer.
     const uint16_t first = 60 | 10 << 6 | 5 << 11, second = 3 | 120 << 4 | 2 << 13;
     unsigned char dttm[4] = {static_cast<unsigned char>(first & 0xFF), static_cast<unsigned char>(first >> 8),
@@ -409,6 +420,8 @@ TEST(WordValues, RandomRoundTrips)
         small.pattern = static_cast<int32_t>(random() % 64);
         WrdProperty::convertWord97ColorEnumToColor(small.foregroundColourIndex, small.foregroundColour);
         WrdProperty::convertWord97ColorEnumToColor(small.backgroundColourIndex, small.backgroundColour);
+        if (small.backgroundColourIndex == eWord97Auto)
+            small.backgroundColour.alpha = 0; // an automatic fill reads as none
         WrdRecordWriter::writeSHD80(small, reinterpret_cast<char*>(out), true);
         WrdShading smallBack;
         parser.parseSHD80(smallBack, out, 2);

@@ -136,6 +136,48 @@ TEST(WpDoc, SavesOfAPackageNameWhatTheyLeftOut)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A .docx table with one shaded cell saved as .doc and that .doc as .docx:
+// the row's other cells stay unshaded. The .doc gives every cell of the row
+// an entry of the older shading form, and its automatic colour (0) was read
+// as a black fill: the cells were drawn black and went into the .docx so.
+TEST(WpDoc, UnshadedCellsBesideAShadedOneStayUnshaded)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-shading");
+    const std::string source = dir + "/shaded.docx";
+    const std::string make =
+        "import docx, sys\n"
+        "from docx.oxml import OxmlElement\n"
+        "from docx.oxml.ns import qn\n"
+        "d = docx.Document()\n"
+        "t = d.add_table(rows=2, cols=3)\n"
+        "t.style = 'Table Grid'\n"
+        "shd = OxmlElement('w:shd')\n"
+        "for k, v in (('w:val', 'clear'), ('w:color', 'auto'), ('w:fill', 'FFCC00')):\n"
+        "    shd.set(qn(k), v)\n"
+        "t.cell(1, 0)._tc.get_or_add_tcPr().append(shd)\n"
+        "d.save(sys.argv[1])\n";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", make, source}, dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    HostResult r = runHost({"wp-doc", source, "--save", dir + "/shaded.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", dir + "/shaded.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("tap.c0.Shading=0/auto/#FFCC00")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("tap.c1.Shading=0/#000000/auto")) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("Shading=0/#000000/#000000")) << r.out;
+    r = runHost({"wp-doc", dir + "/shaded.doc", "--save", dir + "/back.docx", "--as", "docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string log = dir + "/fills.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import re, sys, zipfile\n"
+                                     "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                                     "print(' '.join(re.findall(r'w:fill=\"([^\"]*)\"', x)))\n",
+                                     dir + "/back.docx"},
+                                    log));
+    EXPECT_EQ("FFCC00 auto auto\n", zvtest::readFile(log));
+}
+
 TEST(WpDoc, OneLineForWhatCannotBeOpened)
 {
     const std::string dir = zvtest::makeTempDir("zv-wpdoc-bad");
