@@ -235,20 +235,39 @@ private:
     bool m_held = false;
 };
 
-// The field type a code names by its first word; unknown when none matches.
+// The field type a code names by its first word (the numbers a .doc's field
+// marks hold for them); unknown when none matches. Other readers take a
+// field by its type: a field of a known code written as unknown loses its
+// result there. Fields that need data of their own beside the code (form
+// fields, embedded and linked objects, controls, shapes) stay unknown:
+// their result shows as it is.
 FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
 {
     static const struct
     {
         const char* word;
         int32_t type;
-    } kTypes[] = {{"REF", 3},       {"TOC", 13},      {"TITLE", 15},   {"AUTHOR", 17}, {"NUMPAGES", 26},
-                  {"FILENAME", 29}, {"DATE", 31},     {"TIME", 32},    {"PAGE", 33},   {"PAGEREF", 37},
-                  {"HYPERLINK", 88}};
+    } kTypes[] = {
+        {"REF", 3}, {"XE", 4}, {"FTNREF", 5}, {"SET", 6}, {"IF", 7}, {"INDEX", 8}, {"TC", 9}, {"STYLEREF", 10},
+        {"RD", 11}, {"SEQ", 12}, {"TOC", 13}, {"INFO", 14}, {"TITLE", 15}, {"SUBJECT", 16}, {"AUTHOR", 17},
+        {"KEYWORDS", 18}, {"COMMENTS", 19}, {"LASTSAVEDBY", 20}, {"CREATEDATE", 21}, {"SAVEDATE", 22},
+        {"PRINTDATE", 23}, {"REVNUM", 24}, {"EDITTIME", 25}, {"NUMPAGES", 26}, {"NUMWORDS", 27}, {"NUMCHARS", 28},
+        {"FILENAME", 29}, {"TEMPLATE", 30}, {"DATE", 31}, {"TIME", 32}, {"PAGE", 33}, {"QUOTE", 35},
+        {"PAGEREF", 37}, {"ASK", 38}, {"FILLIN", 39}, {"DATA", 40}, {"NEXT", 41}, {"NEXTIF", 42}, {"SKIPIF", 43},
+        {"MERGEREC", 44}, {"GLOSSARY", 47}, {"PRINT", 48}, {"EQ", 49}, {"GOTOBUTTON", 50}, {"MACROBUTTON", 51},
+        {"AUTONUMOUT", 52}, {"AUTONUMLGL", 53}, {"AUTONUM", 54}, {"SYMBOL", 57}, {"MERGEFIELD", 59}, {"USERNAME", 60},
+        {"USERINITIALS", 61}, {"USERADDRESS", 62}, {"BARCODE", 63}, {"DOCVARIABLE", 64}, {"SECTION", 65},
+        {"SECTIONPAGES", 66}, {"FILESIZE", 69}, {"NOTEREF", 72}, {"TOA", 73}, {"TA", 74}, {"MERGESEQ", 75},
+        {"AUTOTEXT", 79}, {"COMPARE", 80}, {"ADDIN", 81}, {"ADVANCE", 84}, {"DOCPROPERTY", 85}, {"HYPERLINK", 88},
+        {"AUTOTEXTLIST", 89}, {"LISTNUM", 90}, {"BIDIOUTLINE", 92}, {"ADDRESSBLOCK", 93}, {"GREETINGLINE", 94},
+    };
     size_t i = 0;
     while (i < code.size() && code[i] == ' ')
         ++i;
     std::string word;
+    // A formula's "=" stands alone, whatever follows it.
+    if (i < code.size() && code[i] == '=')
+        return static_cast<FieldTypeEnums>(34);
     for (; i < code.size() && code[i] != ' ' && word.size() < 16; ++i)
         word += code[i] < 0x80 ? static_cast<char>(code[i] >= 'a' && code[i] <= 'z' ? code[i] - 32 : code[i]) : '?';
     for (const auto& t : kTypes)

@@ -12,6 +12,7 @@
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdFieldDescriptor.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
@@ -597,6 +598,43 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
         EXPECT_EQ(c.text, Text(*fromDoc)) << c.marks;
         EXPECT_EQ(c.marks, DocMarks(*fromDoc)) << c.marks;
     }
+}
+
+// A package's fields saved as a .doc carry the type their code names in
+// their begin marks (other readers take a field by it: an unknown one lost
+// its result there, a SEQ its number); fields that need data of their own
+// beside the code stay unknown.
+TEST(DocxMarks, SavedAsDocWithTheTypesTheirCodesName)
+{
+    const std::pair<const char*, int> cases[] = {
+        {" SEQ Figure \\* ARABIC ", 12}, {" USERNAME ", 60}, {" = 2 + 3 ", 34}, {"=SUM(ABOVE)", 34},
+        {" styleref Heading ", 10},        {" DOCPROPERTY Company ", 85}, {" MERGEFIELD Name ", 59},
+        {" SYMBOL 61 ", 57},               {" PAGE ", 33},             {" FORMTEXT ", 255},
+        {" EMBED Package ", 255},          {" INCLUDEPICTURE x.png ", 255}, {" NOSUCHFIELD ", 255},
+    };
+    std::string body = "<w:p>";
+    for (const auto& c : cases)
+        body += std::string("<w:fldSimple w:instr=\"") + c.first + "\"><w:r><w:t>r</w:t></w:r></w:fldSimple>";
+    body += "</w:p>";
+    const std::string dir = zvtest::makeTempDir("zv-docxfieldtypes");
+    std::unique_ptr<Scribent_DOM> document = Load(PackageWithBody(dir, "fields.docx", body));
+    ASSERT_TRUE(document);
+    SaveAsDoc(*document, dir + "/fields.doc");
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(dir + "/fields.doc");
+    ASSERT_TRUE(fromDoc);
+    std::vector<int> types;
+    SC_Story& story = fromDoc->MainTextStory();
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        const WordFieldData* data = dynamic_cast<const WordFieldData*>(run.Data());
+        if (run.DataTypeId() == eOpaqueDocField && data && !data->codeDescriptors.empty())
+            types.push_back(static_cast<int>(data->codeDescriptors.front()->getFieldType()));
+    }
+    std::vector<int> expected;
+    for (const auto& c : cases)
+        expected.push_back(c.second);
+    EXPECT_EQ(expected, types);
 }
 
 // Insertions of one .doc author at two dates, one after the other, saved as
