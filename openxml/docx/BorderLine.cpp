@@ -133,6 +133,39 @@ const char* LineKindName(int kind)
     return "single";
 }
 
+namespace {
+
+// The underline codes of a .doc run and their names.
+const NamedCode kUnderlines[] = {
+    {"none", 0},         {"single", 1},        {"words", 2},           {"double", 3},      {"dotted", 4},
+    {"thick", 6},        {"dash", 7},          {"dotDash", 9},         {"dotDotDash", 10}, {"wave", 11},
+    {"dottedHeavy", 20}, {"dashedHeavy", 23},  {"dashDotHeavy", 25},   {"dashDotDotHeavy", 26},
+    {"wavyHeavy", 27},   {"dashLong", 39},     {"wavyDouble", 43},     {"dashLongHeavy", 55},
+};
+
+} // namespace
+
+bool UnderlineKind(const ORX::zvstring* text, int& kind)
+{
+    if (!text)
+        return false;
+    for (const NamedCode& k : kUnderlines)
+        if (TextIs(*text, k.name))
+        {
+            kind = k.pattern;
+            return true;
+        }
+    return false;
+}
+
+const char* UnderlineKindName(int kind)
+{
+    for (const NamedCode& k : kUnderlines)
+        if (k.pattern == kind)
+            return k.name;
+    return "single";
+}
+
 bool ShadingPattern(const ORX::zvstring* text, int& pattern)
 {
     if (!text)

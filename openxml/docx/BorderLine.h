@@ -48,6 +48,13 @@ bool ShadingPattern(const ORX::zvstring* text, int& pattern);
 // The name of the engine's pattern number; "clear" for one without a name.
 const char* ShadingPatternName(int pattern);
 
+// An underline's kind (w:u's w:val) as the underline code of a .doc run (0
+// "none"); false for a name of no kind.
+bool UnderlineKind(const ORX::zvstring* text, int& kind);
+// The w:val of an underline code ("none" for 0); "single" for a code
+// without a name.
+const char* UnderlineKindName(int kind);
+
 // The name w:LOCAL of the main namespace, prefix w.
 OfficeOpenXML::XmlName WmlName(const char* local);
 

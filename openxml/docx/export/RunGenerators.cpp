@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 
@@ -136,15 +137,24 @@ private:
     uint32_t m_rgb;
 };
 
-// An underline, single or none, with its own colour (six digits) when it
-// has one.
+// An underline of a .doc run's kind (single where it has no name), or none,
+// with its own colour (six digits) when it has one.
 class UnderlineGenerator : public iCT_Underline_Generator
 {
 public:
-    UnderlineGenerator(bool on, bool coloured, uint32_t rgb) : m_on(on), m_coloured(coloured), m_rgb(rgb) {}
+    UnderlineGenerator(bool on, int kind, bool coloured, uint32_t rgb)
+        : m_on(on), m_kind(kind), m_coloured(coloured), m_rgb(rgb)
+    {
+    }
     ORX::ObjectOrNothing<ST_Underline::Values> Get_val_Attribute() override
     {
-        return m_on ? ST_Underline::single : ST_Underline::none;
+        if (!m_on)
+            return ST_Underline::none;
+        const ORX::zvstring name = TextOf(UnderlineKindName(m_kind));
+        for (int v = 0; v < ST_Underline::none; ++v)
+            if (name == ORX::zvstring(ST_Underline::Strings[v], ST_Underline::Strings[v] + std::wcslen(ST_Underline::Strings[v])))
+                return static_cast<ST_Underline::Values>(v);
+        return ST_Underline::single;
     }
     ORX::ObjectOrNothing<ORX::zvstring> Get_color_Attribute() override
     {
@@ -157,6 +167,7 @@ public:
 
 private:
     bool m_on;
+    int m_kind;
     bool m_coloured;
     uint32_t m_rgb;
 };
@@ -231,7 +242,7 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
                               vertAlign = LocalNameCode("vertAlign"), spacing = LocalNameCode("spacing"),
                               w = LocalNameCode("w"), kern = LocalNameCode("kern"),
-                              position = LocalNameCode("position");
+                              position = LocalNameCode("position"), em = LocalNameCode("em");
     const WrdCharacterProperties& x = *a.getVeltrixObject();
     const WrdCharacterProperties& y = *b.getVeltrixObject();
     if (local == rStyle)
@@ -273,7 +284,7 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
         return a.HighlightedOverridden() == b.HighlightedOverridden() && a.GetHighlighted() == b.GetHighlighted() &&
                (!a.GetHighlighted() || a.GetHighlight() == b.GetHighlight());
     if (local == u)
-        return a.UnderlinedOverridden() == b.UnderlinedOverridden() && a.GetUnderlined() == b.GetUnderlined() &&
+        return a.UnderlinedOverridden() == b.UnderlinedOverridden() && x.getUnderline() == y.getUnderline() &&
                x.getOverridden().UnderlineColor == y.getOverridden().UnderlineColor &&
                (!x.getOverridden().UnderlineColor || x.getUnderlineColor() == y.getUnderlineColor());
     if (local == vertAlign)
@@ -287,6 +298,8 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
         return SAME_WORD_VALUE(Kerning);
     if (local == position)
         return SAME_WORD_VALUE(CharacterPosition);
+    if (local == em)
+        return SAME_WORD_VALUE(EmphasisMark);
     return false;
 }
 
@@ -321,6 +334,7 @@ enum ModelledRunRow : size_t
     kRowW,
     kRowKern,
     kRowPosition,
+    kRowEm,
 };
 
 const unsigned int kModelledRunRows[] = {
@@ -330,7 +344,7 @@ const unsigned int kModelledRunRows[] = {
     LocalNameCode("shadow"),  LocalNameCode("emboss"),  LocalNameCode("imprint"),  LocalNameCode("color"),
     LocalNameCode("sz"),      LocalNameCode("highlight"), LocalNameCode("u"),      LocalNameCode("vertAlign"),
     LocalNameCode("rPrChange"), LocalNameCode("spacing"), LocalNameCode("w"),        LocalNameCode("kern"),
-    LocalNameCode("position")};
+    LocalNameCode("position"), LocalNameCode("em")};
 
 class RunPropertiesGenerator : public iCT_RPr_Generator
 {
@@ -441,6 +455,15 @@ public:
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(Engraved);
     }
+    // The emphasis mark: the .doc codes are the kinds in their order.
+    ORX::ObjectOrNothing<ST_Em::Values> Get_em_Leaf() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (covered(kRowEm) || !word || !word->getOverridden().EmphasisMark || word->getEmphasisMark() < 0 ||
+            static_cast<int>(word->getEmphasisMark()) > static_cast<int>(ST_Em::underDot))
+            return ORX::ObjectOrNothing<ST_Em::Values>();
+        return static_cast<ST_Em::Values>(word->getEmphasisMark());
+    }
     ORX::ObjectOrNothing<ST_HighlightColor::Values> Get_highlight_Leaf() override
     {
         if (covered(kRowHighlight))
@@ -523,7 +546,8 @@ public:
             const CsColour& c = word->getUnderlineColor();
             rgb = (uint32_t(c.red & 0xFFu) << 16) | (uint32_t(c.green & 0xFFu) << 8) | (c.blue & 0xFFu);
         }
-        return new UnderlineGenerator(m_properties.GetUnderlined() != 0, coloured, rgb);
+        return new UnderlineGenerator(m_properties.GetUnderlined() != 0, word ? static_cast<int>(word->getUnderline()) : 1,
+                                      coloured, rgb);
     }
     // The border around the run's characters and their shading, where a
     // .doc run sets them; a run whose kept properties hold them has them

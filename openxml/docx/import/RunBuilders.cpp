@@ -10,6 +10,7 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlNode.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
@@ -101,7 +102,7 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
                               vertAlign = LocalNameCode("vertAlign"), rPrChange = LocalNameCode("rPrChange"),
                               val = LocalNameCode("val"), rStyle = LocalNameCode("rStyle"),
-                              bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd");
+                              bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd"), em = LocalNameCode("em");
     WrdCharacterProperties& word = *p.getVeltrixObject();
     for (const XmlNode::Child& c : rPr)
     {
@@ -198,6 +199,11 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
         else if (local == u)
         {
             p.SetUnderlined(value && TextIs(*value, "none") ? 0 : 1);
+            // Its kind, where a .doc run has a code for it (an unknown one
+            // stays single).
+            int kind = 0;
+            if (UnderlineKind(value, kind) && kind > 1)
+                word.setUnderline(static_cast<UnderlineEnums>(kind));
             // The underline's own colour, six hexadecimal digits ("auto":
             // the text's colour, left unset).
             static const unsigned int colorAttribute = LocalNameCode("color");
@@ -205,6 +211,14 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             const ORX::zvstring* colour = WmlAttribute(c.second, colorAttribute);
             if (colour && HexColour(*colour, rgb))
                 word.getUnderlineColorReference() = CsColour(rgb);
+        }
+        else if (local == em && value)
+        {
+            // The kinds in the order of the .doc codes.
+            static const char* const kEmphasis[] = {"none", "dot", "comma", "circle", "underDot"};
+            for (int k = 0; k < 5; ++k)
+                if (TextIs(*value, kEmphasis[k]))
+                    word.setEmphasisMark(static_cast<EmphasisMarkEnums>(k));
         }
         else if (local == vertAlign && value)
         {

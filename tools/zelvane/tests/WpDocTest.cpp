@@ -178,6 +178,54 @@ TEST(WpDoc, UnshadedCellsBesideAShadedOneStayUnshaded)
     EXPECT_EQ("FFCC00 auto auto\n", zvtest::readFile(log));
 }
 
+// A run's underline kind and emphasis mark go from a .docx into a .doc and
+// from that .doc into a .docx again, as LibreOffice reads each (the
+// underline was written single, the mark not at all).
+TEST(WpDoc, UnderlineKindsAndEmphasisMarksCrossKinds)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-underlines");
+    const std::string source = dir + "/marks.docx";
+    const std::string make =
+        "import docx, sys\n"
+        "from docx.oxml import OxmlElement\n"
+        "from docx.oxml.ns import qn\n"
+        "d = docx.Document()\n"
+        "p = d.add_paragraph()\n"
+        "for kind, mark in (('wave', None), ('dotted', None), ('double', None), ('dashLong', None),\n"
+        "                   ('single', 'dot'), (None, 'circle')):\n"
+        "    r = p.add_run('x ')\n"
+        "    rpr = r._r.get_or_add_rPr()\n"
+        "    for name, value in (('w:u', kind), ('w:em', mark)):\n"
+        "        if value:\n"
+        "            e = OxmlElement(name)\n"
+        "            e.set(qn('w:val'), value)\n"
+        "            rpr.append(e)\n"
+        "d.save(sys.argv[1])\n";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", make, source}, dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    HostResult r = runHost({"wp-doc", source, "--save", dir + "/marks.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"wp-doc", dir + "/marks.doc", "--save", dir + "/back.docx", "--as", "docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", dir + "/marks.doc",
+                                         dir + "/back.docx"},
+                                        dir));
+    const std::string list = "import re, sys\n"
+                             "for path in sys.argv[1:]:\n"
+                             "    s = open(path).read()\n"
+                             "    print(' '.join(sorted(set(re.findall(r'(?:text-underline-style|text-underline-type|"
+                             "text-emphasize)=\"([^\"]*)\"', s)))))\n";
+    const std::string log = dir + "/kinds.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", list, dir + "/lo/marks.fodt", dir + "/lo/back.fodt"}, log));
+    // (LibreOffice places a .doc's dot below the text and a .docx's above,
+    // as it does for the files it writes itself.)
+    EXPECT_EQ("circle above dot below dotted double long-dash solid wave\n"
+              "circle above dot above dotted double long-dash solid wave\n",
+              zvtest::readFile(log));
+}
+
 TEST(WpDoc, OneLineForWhatCannotBeOpened)
 {
     const std::string dir = zvtest::makeTempDir("zv-wpdoc-bad");
