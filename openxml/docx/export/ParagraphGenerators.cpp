@@ -263,7 +263,10 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
                               widowControl = LocalNameCode("widowControl"),
                               contextualSpacing = LocalNameCode("contextualSpacing"),
                               pageBreakBefore = LocalNameCode("pageBreakBefore"),
-                              pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd");
+                              pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd"), bidi = LocalNameCode("bidi"),
+                              suppressAutoHyphens = LocalNameCode("suppressAutoHyphens"),
+                              suppressLineNumbers = LocalNameCode("suppressLineNumbers"),
+                              textAlignment = LocalNameCode("textAlignment"), outlineLvl = LocalNameCode("outlineLvl");
     const WrdParagraphProperties& x = *a.getVeltrixObject();
     const WrdParagraphProperties& y = *b.getVeltrixObject();
     if (local == pBdr)
@@ -292,6 +295,20 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
     if (local == contextualSpacing)
         return x.isContextualSpacingOverridden() == y.isContextualSpacingOverridden() &&
                x.getContextualSpacing() == y.getContextualSpacing();
+    if (local == bidi)
+        return x.isBiDiOverridden() == y.isBiDiOverridden() && x.getBiDi() == y.getBiDi();
+    if (local == suppressAutoHyphens)
+        return x.isNoAutoHyphenateOverridden() == y.isNoAutoHyphenateOverridden() &&
+               x.getNoAutoHyphenate() == y.getNoAutoHyphenate();
+    if (local == suppressLineNumbers)
+        return x.isNoLineNumberingOverridden() == y.isNoLineNumberingOverridden() &&
+               x.getNoLineNumbering() == y.getNoLineNumbering();
+    if (local == textAlignment)
+        return x.isFontAlignmentOverridden() == y.isFontAlignmentOverridden() &&
+               x.getFontAlignment() == y.getFontAlignment();
+    if (local == outlineLvl)
+        return x.isOutlineLevelOverridden() == y.isOutlineLevelOverridden() &&
+               x.getOutlineLevel() == y.getOutlineLevel();
     if (local == numPr)
         return a.GetListFormatOverrideIndex() == b.GetListFormatOverrideIndex() &&
                a.GetListLevel() == b.GetListLevel() &&
@@ -447,6 +464,39 @@ public:
     }
     // No space between paragraphs of the same style, where a .doc
     // paragraph or style asks for it.
+    ORX::ObjectOrNothing<bool> Get_bidi_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("bidi"), w.isBiDiOverridden(), w.getBiDi() != 0);
+    }
+    ORX::ObjectOrNothing<bool> Get_suppressAutoHyphens_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("suppressAutoHyphens"), w.isNoAutoHyphenateOverridden(), w.getNoAutoHyphenate() != 0);
+    }
+    ORX::ObjectOrNothing<bool> Get_suppressLineNumbers_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        return flag(LocalNameCode("suppressLineNumbers"), w.isNoLineNumberingOverridden(), w.getNoLineNumbering() != 0);
+    }
+    // The font alignment: the .doc codes are the kinds in their order.
+    ORX::ObjectOrNothing<ST_TextAlignment::Values> Get_textAlignment_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        const int code = static_cast<int>(w.getFontAlignment());
+        if (!w.isFontAlignmentOverridden() || code < 0 || code > static_cast<int>(ST_TextAlignment::auto_) ||
+            m_kept.Covers(LocalNameCode("textAlignment")))
+            return ORX::ObjectOrNothing<ST_TextAlignment::Values>();
+        return static_cast<ST_TextAlignment::Values>(code);
+    }
+    // A heading level 0 to 8 (9, body text, is the default).
+    ORX::ObjectOrNothing<int> Get_outlineLvl_Leaf() override
+    {
+        const WrdParagraphProperties& w = *m_p.getVeltrixObject();
+        if (!w.isOutlineLevelOverridden() || w.getOutlineLevel() > 9 || m_kept.Covers(LocalNameCode("outlineLvl")))
+            return ORX::ObjectOrNothing<int>();
+        return static_cast<int>(w.getOutlineLevel());
+    }
     ORX::ObjectOrNothing<bool> Get_contextualSpacing_Leaf() override
     {
         const WrdParagraphProperties& w = *m_p.getVeltrixObject();
@@ -573,6 +623,14 @@ public:
             return ST_Jc::right;
         case 3:
             return ST_Jc::both;
+        case 4:
+            return ST_Jc::distribute;
+        case 5:
+            return ST_Jc::mediumKashida;
+        case 7:
+            return ST_Jc::highKashida;
+        case 8:
+            return ST_Jc::lowKashida;
         default:
             return ST_Jc::left;
         }
@@ -632,7 +690,10 @@ private:
                                                 LocalNameCode("shd"), LocalNameCode("tabs"),
                                                 LocalNameCode("spacing"), LocalNameCode("ind"),
                                                 LocalNameCode("jc"), LocalNameCode("cnfStyle"),
-                                                LocalNameCode("numPr")};
+                                                LocalNameCode("numPr"), LocalNameCode("bidi"),
+                                                LocalNameCode("suppressAutoHyphens"),
+                                                LocalNameCode("suppressLineNumbers"),
+                                                LocalNameCode("textAlignment"), LocalNameCode("outlineLvl")};
             return std::find(std::begin(rows), std::end(rows), local) != std::end(rows);
         };
         const auto same = [this](unsigned int local) {

@@ -59,7 +59,11 @@ bool RowOf(const ORX::zvstring* text, const NamedValue (&rows)[N], int& value)
 
 // "start" and "end" are the later names of left and right, which
 // LibreOffice reads as those (in a left-to-right paragraph).
-const NamedValue kJustifications[] = {{"left", 0}, {"center", 1}, {"right", 2}, {"both", 3}, {"start", 0}, {"end", 2}};
+const NamedValue kJustifications[] = {{"left", 0},          {"center", 1},     {"right", 2},      {"both", 3},
+                                      {"distribute", 4},    {"mediumKashida", 5}, {"highKashida", 7}, {"lowKashida", 8},
+                                      {"start", 0},         {"end", 2}};
+// w:textAlignment in the order of a .doc paragraph's font alignment codes.
+const NamedValue kFontAlignments[] = {{"top", 0}, {"center", 1}, {"baseline", 2}, {"bottom", 3}, {"auto", 4}};
 const NamedValue kLineRules[] = {{"auto", 3}, {"exact", 1}, {"atLeast", 2}};
 const NamedValue kTabAlignments[] = {{"left", 0},    {"center", 1}, {"right", 2}, {"decimal", 3},
                                      {"bar", 4},     {"num", 6},    {"start", 0}, {"end", 2}};
@@ -105,6 +109,62 @@ void ReadSpacing(const XmlNode& spacing, SC_ParagraphProperties& p)
     int rule = 0;
     if (RowOf(WmlAttribute(spacing, lineRule), kLineRules, rule))
         p.SetLineSpacingMethod(static_cast<LineSpacingMethod_t>(rule));
+}
+
+// A w:framePr into the frame a .doc paragraph stands in: its size (a height
+// "at least" with the height's high bit), distances from the text,
+// wrapping, anchors and position (an alignment as the negative position
+// Word codes it).
+void ReadFrame(const XmlNode& frame, WrdParagraphProperties& word)
+{
+    static const unsigned int w = LocalNameCode("w"), h = LocalNameCode("h"), hRule = LocalNameCode("hRule"),
+                              vSpace = LocalNameCode("vSpace"), hSpace = LocalNameCode("hSpace"),
+                              wrap = LocalNameCode("wrap"), vAnchor = LocalNameCode("vAnchor"),
+                              hAnchor = LocalNameCode("hAnchor"), x = LocalNameCode("x"), y = LocalNameCode("y"),
+                              xAlign = LocalNameCode("xAlign"), yAlign = LocalNameCode("yAlign");
+    static const NamedValue kWraps[] = {{"auto", 0}, {"notBeside", 1}, {"around", 2},
+                                        {"none", 3}, {"tight", 4},     {"through", 5}};
+    static const NamedValue kVertical[] = {{"margin", 0}, {"page", 1}, {"text", 2}};
+    static const NamedValue kHorizontal[] = {{"text", 0}, {"margin", 1}, {"page", 2}};
+    static const NamedValue kXAligns[] = {{"left", 0}, {"center", -4}, {"right", -8}, {"inside", -12}, {"outside", -16}};
+    static const NamedValue kYAligns[] = {{"inline", 0}, {"top", -4},     {"center", -8},
+                                          {"bottom", -12}, {"inside", -16}, {"outside", -20}};
+    // Twips that a 16-bit field holds.
+    const auto twips = [&frame](unsigned int name, int64_t low, int64_t& value) {
+        return IntegerAttribute(frame, name, value) && value >= low && value <= 0x7FFF;
+    };
+    int64_t value = 0;
+    int kind = 0;
+    if (twips(w, 0, value))
+        word.setWidth(static_cast<int32_t>(value));
+    if (twips(h, 0, value) && value > 0)
+    {
+        const ORX::zvstring* rule = WmlAttribute(frame, hRule);
+        const bool exact = rule && TextIs(*rule, "exact");
+        word.setAbsoluteHeight(static_cast<uint16_t>(value | (exact ? 0 : 0x8000)));
+    }
+    if (twips(vSpace, 0, value))
+        word.setVerticalDistanceFromText(static_cast<int32_t>(value));
+    if (twips(hSpace, 0, value))
+        word.setHorizontalDistanceFromText(static_cast<int32_t>(value));
+    if (RowOf(WmlAttribute(frame, wrap), kWraps, kind))
+        word.setWrapCode(static_cast<uint8_t>(kind));
+    word.setVerticalPosition(
+        static_cast<VerticalPositionEnums>(RowOf(WmlAttribute(frame, vAnchor), kVertical, kind) ? kind : 1));
+    word.setHorizontalPosition(
+        static_cast<HorizontalPositionEnums>(RowOf(WmlAttribute(frame, hAnchor), kHorizontal, kind) ? kind : 2));
+    if (RowOf(WmlAttribute(frame, xAlign), kXAligns, kind))
+        word.setHorizontalPlacement(kind);
+    else if (twips(x, -0x7FFF, value))
+        word.setHorizontalPlacement(static_cast<int32_t>(value));
+    else
+        word.setHorizontalPlacement(0);
+    if (RowOf(WmlAttribute(frame, yAlign), kYAligns, kind))
+        word.setVerticalPlacement(kind);
+    else if (twips(y, -0x7FFF, value))
+        word.setVerticalPlacement(static_cast<int32_t>(value));
+    else
+        word.setVerticalPlacement(0);
 }
 
 void ReadTabs(const XmlNode& tabs, SC_ParagraphProperties& p)
@@ -257,7 +317,10 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                               pageBreakBefore = LocalNameCode("pageBreakBefore"),
                               outlineLvl = LocalNameCode("outlineLvl"),
                               contextualSpacing = LocalNameCode("contextualSpacing"),
-                              pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd");
+                              pBdr = LocalNameCode("pBdr"), shd = LocalNameCode("shd"), bidi = LocalNameCode("bidi"),
+                              suppressAutoHyphens = LocalNameCode("suppressAutoHyphens"),
+                              suppressLineNumbers = LocalNameCode("suppressLineNumbers"),
+                              textAlignment = LocalNameCode("textAlignment"), framePr = LocalNameCode("framePr");
     for (const XmlNode::Child& c : pPr)
     {
         if (!IsWml(c.first))
@@ -272,10 +335,11 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         else if (local == ind)
             ReadIndents(c.second, p);
         else if (local == widowControl || local == keepNext || local == keepLines || local == contextualSpacing ||
-                 local == pageBreakBefore)
+                 local == pageBreakBefore || local == bidi || local == suppressAutoHyphens ||
+                 local == suppressLineNumbers)
         {
-            // Pagination and spacing flags: the layout keeps to them; a save
-            // carries the element itself.
+            // Pagination, spacing, direction and hyphenation flags: the
+            // layout keeps to the first; a save carries the element itself.
             bool on = false;
             if (!OnOffValue(c.second, on))
                 continue;
@@ -288,6 +352,12 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                 word.setKeepOnOnePage(on ? 1 : 0);
             else if (local == pageBreakBefore)
                 word.setPageBreakBefore(on ? 1 : 0);
+            else if (local == bidi)
+                word.setBiDi(on ? 1 : 0);
+            else if (local == suppressAutoHyphens)
+                word.setNoAutoHyphenate(on ? 1 : 0);
+            else if (local == suppressLineNumbers)
+                word.setNoLineNumbering(on ? 1 : 0);
             else
                 word.setContextualSpacing(on ? 1 : 0);
         }
@@ -307,6 +377,14 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         {
             if (const ORX::zvstring* v = WmlAttribute(c.second, val))
                 p.SetCnfStyle(*v);
+        }
+        else if (local == framePr)
+            ReadFrame(c.second, *p.getVeltrixObject());
+        else if (local == textAlignment)
+        {
+            int value = 0;
+            if (RowOf(WmlAttribute(c.second, val), kFontAlignments, value))
+                p.getVeltrixObject()->setFontAlignment(static_cast<FontAlignmentEnums>(value));
         }
         else if (local == outlineLvl)
         {

@@ -226,6 +226,31 @@ TEST(WpDoc, UnderlineKindsAndEmphasisMarksCrossKinds)
               zvtest::readFile(log));
 }
 
+// Paragraph settings go from a .docx into a .doc and from that .doc into a
+// .docx again, as LibreOffice reads the source: right to left, no
+// hyphenation and no line numbers (on for the rest), a font alignment, a
+// heading level, a distributed line, a frame (each was left out one way or
+// both).
+TEST(WpDoc, ParagraphSettingsCrossKinds)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-paragraphs");
+    const std::string check = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/paragraph_cross_check.py";
+    const std::string source = dir + "/settings.docx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make", source}, dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    HostResult r = runHost({"wp-doc", source, "--save", dir + "/settings.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"wp-doc", dir + "/settings.doc", "--save", dir + "/back.docx", "--as", "docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string log = dir + "/read.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, source, dir + "/settings.doc", dir + "/back.docx"}, log))
+        << zvtest::readFile(log);
+    const std::string facts = "rtl=1 nohyph=0/1 nolines=0/1 middle=3 heading=3 spread=2/2 frames=framed@53,4\n";
+    EXPECT_EQ(facts + facts + facts, zvtest::readFile(log));
+}
+
 TEST(WpDoc, OneLineForWhatCannotBeOpened)
 {
     const std::string dir = zvtest::makeTempDir("zv-wpdoc-bad");
