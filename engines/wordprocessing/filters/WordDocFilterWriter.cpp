@@ -244,12 +244,12 @@ FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
         int32_t type;
     } kTypes[] = {{"REF", 3},       {"TOC", 13},      {"TITLE", 15},   {"AUTHOR", 17}, {"NUMPAGES", 26},
                   {"FILENAME", 29}, {"DATE", 31},     {"TIME", 32},    {"PAGE", 33},   {"PAGEREF", 37},
-                  {"HYPERLINK", 88}};
+                  {"FORMTEXT", 70}, {"FORMCHECKBOX", 71}, {"FORMDROPDOWN", 83}, {"HYPERLINK", 88}};
     size_t i = 0;
     while (i < code.size() && code[i] == ' ')
         ++i;
     std::string word;
-    for (; i < code.size() && code[i] != ' ' && word.size() < 16; ++i)
+    for (; i < code.size() && code[i] > ' ' && word.size() < 16; ++i)
         word += code[i] < 0x80 ? static_cast<char>(code[i] >= 'a' && code[i] <= 'z' ? code[i] - 32 : code[i]) : '?';
     for (const auto& t : kTypes)
         if (word == t.word)

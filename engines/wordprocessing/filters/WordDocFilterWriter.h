@@ -6,6 +6,7 @@
 // document does not model is copied from the source by the save-over writer.
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -22,6 +23,10 @@ namespace ORX {
 namespace SCEngine {
 
 class WordNoteStories;
+class WordFieldData;
+
+// Story offsets of form fields' data characters, with their fields.
+typedef std::vector<std::pair<uint32_t, const WordFieldData*>> FormFieldBlocks;
 
 class WordDocFilterWriter
 {
@@ -97,10 +102,14 @@ public:
     // default) back around its result (a field without result gets them in
     // place of its placeholder), with their character runs and the bookmarks
     // of the codes. descriptors receives the descriptors of the marks in text
-    // order (owned by the fields' data). Runs as commands of the open
-    // transaction.
+    // order (owned by the fields' data); formFields, when given, the story
+    // offset of each form field's data character with the field's data
+    // block. Runs as commands of the open transaction.
     static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors,
-                                Story_t story = 0);
+                                Story_t story = 0, FormFieldBlocks* formFields = nullptr);
+    // The form fields' data blocks into "Data" (after the text, before the
+    // pictures), each linked from its data character by the character runs.
+    static void WriteFormFields(WrdWriter& writer, Story_t story, const FormFieldBlocks& blocks);
 
     // The footnote or endnote table: one note per reference run of the main
     // story, at the run's offset, with its record as read (its text where
