@@ -599,6 +599,28 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
     }
 }
 
+WrdTableProperties* WordDocFilterWriter::RowEndTableProperties(Scribent_DOM& document, Story_t story,
+                                                               const SC_TableRow& row,
+                                                               std::unique_ptr<WrdTableProperties>& made)
+{
+    SC_TableProperties* set = SC_TablePropsRetriever::GetOrigRef(document, story, row);
+    WrdTableProperties* table = wordSet(set);
+    if (!table || table->isTableBordersGiven())
+        return table;
+    // Its place: first when no row of the story ends where it begins, last
+    // when none begins where it ends.
+    bool first = true, last = true;
+    for (const SC_BaseRunList::RunPtr& other : document.GetStory(story).TableRowList())
+    {
+        if (other.get() == &row)
+            continue;
+        first = first && other->EndPos() != row.Anchor();
+        last = last && other->Anchor() != row.EndPos();
+    }
+    made.reset(WithCellBorders(document, *set, first, last, StyleFillsOfRow(document, story, row)));
+    return made.get();
+}
+
 void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& writer)
 {
     const ORX::PropertyTable<SC_SectionProperties>& table = document.SectionPropertyTable();

@@ -5,6 +5,7 @@
 // bridge per save and calls its operations in the writer's order; what the
 // document does not model is copied from the source by the save-over writer.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class WrdBookmarkTable;
 class WrdFieldDescriptor;
 class WrdFieldPositionTable;
 class WrdReader;
+class WrdTableProperties;
 class WrdFileShapeAddressTable;
 class WrdWriter;
 
@@ -24,6 +26,7 @@ namespace SCEngine {
 
 class WordNoteStories;
 class WordFieldData;
+class SC_TableRow;
 
 // Story offsets of form fields' data characters, with their fields.
 typedef std::vector<std::pair<uint32_t, const WordFieldData*>> FormFieldBlocks;
@@ -107,6 +110,12 @@ public:
     // block. Runs as commands of the open transaction.
     static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors,
                                 Story_t story = 0, FormFieldBlocks* formFields = nullptr);
+    // The table properties the mark closing the row writes: the row's, with
+    // the borders of a table that gives them as the table's in its cells,
+    // for the row's place in its table (made then holds the copy); null for
+    // a row without table properties.
+    static WrdTableProperties* RowEndTableProperties(Scribent_DOM& document, Story_t story, const SC_TableRow& row,
+                                                     std::unique_ptr<WrdTableProperties>& made);
     // The form fields' data blocks into "Data" (after the text, before the
     // pictures), each linked from its data character by the character runs.
     static void WriteFormFields(WrdWriter& writer, Story_t story, const FormFieldBlocks& blocks);
