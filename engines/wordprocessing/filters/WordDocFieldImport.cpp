@@ -72,6 +72,8 @@ void keepRuns(SC_Story& story, uint32_t from, uint32_t to, std::vector<WordField
     }
 }
 
+const uint32_t kMostFormData = 0x10000;
+
 // Whether the code names the form field (its first word).
 bool namesFormField(const std::vector<unsigned short>& code, const char* name)
 {
@@ -92,8 +94,9 @@ bool namesFormField(const std::vector<unsigned short>& code, const char* name)
 void readFormField(Scribent_DOM& document, WrdReader& reader, uint32_t begin, bool mayBeBox, WordFieldData& field)
 {
     const std::vector<unsigned short>& code = field.code;
-    const bool box = mayBeBox && namesFormField(code, "FORMCHECKBOX");
-    if (!box && !namesFormField(code, "FORMTEXT") && !namesFormField(code, "FORMDROPDOWN"))
+    const bool named = namesFormField(code, "FORMCHECKBOX");
+    const bool box = mayBeBox && named;
+    if (!named && !namesFormField(code, "FORMTEXT") && !namesFormField(code, "FORMDROPDOWN"))
         return;
     if (box)
     {
@@ -122,7 +125,10 @@ void readFormField(Scribent_DOM& document, WrdReader& reader, uint32_t begin, bo
         block.textType = eMainText;
         block.cp = begin + static_cast<uint32_t>(data - code.begin());
         reader.read(block);
-        if (block.isRaw && block.rawData.m_pBuffer && block.rawData.m_length > 0)
+        // A description is small (its texts and at most 25 entries); a block
+        // larger than any is no field's, and each field would keep a copy.
+        if (block.isRaw && block.rawData.m_pBuffer && block.rawData.m_length > 0 &&
+            block.rawData.m_length <= kMostFormData)
             field.formData.assign(block.rawData.m_pBuffer, block.rawData.m_pBuffer + block.rawData.m_length);
         bool checked = false;
         uint16_t halfPoints = 0;

@@ -95,6 +95,8 @@ bool PieceTables(const WordSubStoryPiece& piece, std::set<uint32_t>& cellEnds,
             return false;
         cellEnds.insert(cell->EndPos() - 1);
     }
+    if (rowEnds.empty() && cellEnds.empty())
+        return true;
     for (const SC_BaseRunList::RunPtr& base : story.ParagraphList())
     {
         const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
