@@ -267,6 +267,37 @@ TEST(DocSave, TablesInNotesOfADocx)
     const size_t note = text.find("[1] Note before");
     ASSERT_NE(std::string::npos, note) << text;
     EXPECT_NE(std::string::npos, text.find("|a1             |b1             |\n|a2             |b2", note)) << text;
+
+    // A text box's table (LibreOffice's package of boxtable.fodt) the same
+    // way: LibreOffice reads it back inside the box of our .doc. (It reads
+    // no table of a .doc's notes, nor writes one into its own.)
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string boxDocx =
+        zvtest::convertWithLibreOffice(ZV_SOURCE_DIR "/openxml/docx/tests/data/boxtable.fodt", "docx", dir + "/lo");
+    ASSERT_FALSE(boxDocx.empty());
+    FILE* b = std::fopen(boxDocx.c_str(), "rb");
+    ASSERT_NE(nullptr, b);
+    std::unique_ptr<Scribent_DOM> boxes = ORX::ZavOFilter::DocxLoad(b, ORX::zvstring(), status);
+    std::fclose(b);
+    ASSERT_TRUE(boxes);
+    const std::string boxDoc = dir + "/boxtable.doc";
+    FILE* bo = std::fopen(boxDoc.c_str(), "w+b");
+    ASSERT_NE(nullptr, bo);
+    ORX::WrdFilter::DocSave(*boxes, bo, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    ASSERT_EQ(0, std::fclose(bo));
+    const std::string flat = zvtest::convertWithLibreOffice(boxDoc, "fodt", dir + "/flat");
+    ASSERT_FALSE(flat.empty());
+    const std::string cells = dir + "/cells.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, xml.etree.ElementTree as ET\n"
+                                     "D = '{urn:oasis:names:tc:opendocument:xmlns:drawing:1.0}'\n"
+                                     "T = '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'\n"
+                                     "for box in ET.parse(sys.argv[1]).getroot().iter(D + 'text-box'):\n"
+                                     "    for row in box.iter(T + 'table-row'):\n"
+                                     "        print(','.join(''.join(c.itertext()).strip() for c in row.iter(T + 'table-cell')))\n",
+                                     flat},
+                                    cells));
+    EXPECT_EQ("x1,y1\nx2,y2\n", zvtest::readFile(cells));
 }
 
 // The project's .doc fixtures with notes: a footnote and an endnote
