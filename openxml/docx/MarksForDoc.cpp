@@ -11,7 +11,9 @@
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFormFieldDescription.h"
 #include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/FormFieldData.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
@@ -137,26 +139,58 @@ bool markProperties(SC_Story& story, uint32_t at, uint32_t& text, uint32_t& mark
     return true;
 }
 
+// The properties of a form field's data character (in its code, before the
+// separator): a special character linking the field's block in "Data",
+// hidden with the code. The save gives it the block's place.
+uint32_t formDataProperties(SC_Story& story, uint32_t marks)
+{
+    SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+    std::unique_ptr<SC_CharacterProperties> data(table.Retrieve(marks)->Clone());
+    WrdCharacterProperties* word = data->getVeltrixObject();
+    word->setData(1);
+    word->setFieldVanish(WrdCharacterProperties::eOn);
+    word->setOffsetToPictureData(0);
+    word->setOffsetToFormFieldData(0);
+    return table.Attach(*data);
+}
+
 // A field over the run's text: its code is the instruction between the
 // begin mark and the separator; a field read without separator and showing
 // nothing keeps none. A locked field's end mark says so.
+// A form field's code ends with the character that links its data block
+// (given in form).
 void addField(Scribent_DOM& document, SC_Story& story, const SC_OpaqueRun& over,
-              const std::vector<unsigned short>& instruction, bool separated, bool locked, AddedFields& added)
+              const std::vector<unsigned short>& instruction, bool separated, bool locked, AddedFields& added,
+              std::vector<unsigned char>&& form = std::vector<unsigned char>())
 {
     Smart_ptr<WordFieldData> data(new WordFieldData());
     data->code.push_back(kFieldBegin);
     data->code.insert(data->code.end(), instruction.begin(), instruction.end());
+    uint32_t text = 0, marks = 0;
+    const bool properties = markProperties(story, over.Anchor(), text, marks);
+    // Without properties of its own the character would be plain text.
+    const bool formMark = properties && !form.empty();
+    if (formMark)
+    {
+        data->code.push_back(0x01);
+        data->formData = std::move(form);
+    }
     const bool separator = separated || over.NumChars() != 0;
     if (separator)
         data->code.push_back(kFieldSeparator);
-    uint32_t text = 0, marks = 0;
-    if (markProperties(story, over.Anchor(), text, marks))
+    if (properties)
     {
         const uint32_t n = static_cast<uint32_t>(data->code.size());
         data->codeRuns.push_back(WordFieldData::Piece{0, 1, marks, marks, false, false});
         if (!instruction.empty())
             data->codeRuns.push_back(WordFieldData::Piece{1, static_cast<uint32_t>(instruction.size()), text, text,
                                                           false, false});
+        if (formMark)
+        {
+            const uint32_t at = static_cast<uint32_t>(1 + instruction.size());
+            const uint32_t linked = formDataProperties(story, marks);
+            data->codeRuns.push_back(WordFieldData::Piece{at, 1, linked, linked, false, false});
+        }
         if (separator)
             data->codeRuns.push_back(WordFieldData::Piece{n - 1, 1, marks, marks, false, false});
         data->endRun = WordFieldData::Piece{0, 1, marks, marks, false, false};
@@ -198,6 +232,35 @@ bool complexFieldLocked(const ZavO::WML::ZavoComplexFieldData& field)
         return value == "true" || value == "1" || value == "on";
     }
     return false;
+}
+
+// The data block a .doc keeps of a complex field's form field: the
+// w:ffData of its begin mark, when its instruction names a form field.
+std::vector<unsigned char> formFieldBlock(const ZavO::WML::ZavoComplexFieldData& field)
+{
+    static const unsigned int fldChar = LocalNameCode("fldChar"), ffData = LocalNameCode("ffData");
+    static const char kForm[] = "FORM";
+    size_t i = 0;
+    while (i < field.instruction.size() && field.instruction[i] == ' ')
+        ++i;
+    for (size_t k = 0; k < 4; ++k, ++i)
+        if (i >= field.instruction.size() || field.instruction[i] != static_cast<unsigned char>(kForm[k]))
+            return std::vector<unsigned char>();
+    if (field.code.empty() || !field.code.front().run)
+        return std::vector<unsigned char>();
+    for (const OfficeOpenXML::XmlNode::Child& child : field.code.front().run->second.Children())
+    {
+        if (child.first.GetLocalName() != fldChar || !IsWml(child.first))
+            continue;
+        for (const OfficeOpenXML::XmlNode::Child& data : child.second.Children())
+        {
+            WrdFormFieldDescription form;
+            if (data.first.GetLocalName() == ffData && IsWml(data.first) && FormFieldFromFfData(data.second, form))
+                return form.write();
+        }
+        break;
+    }
+    return std::vector<unsigned char>();
 }
 
 // A bookmark over [first, lim) of the story (0 the main text, 1 the headers)
@@ -314,7 +377,7 @@ void MarksForDoc(Scribent_DOM& document)
                     if (!namesShape(field->instruction))
                         addField(document, story, *run,
                                  std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
-                                 field->separated, complexFieldLocked(*field), fields);
+                                 field->separated, complexFieldLocked(*field), fields, formFieldBlock(*field));
                 break;
             case eOpaqueDocxHyperlink:
                 if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))

@@ -1885,6 +1885,7 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
     const ORX::ZavOFilter::TextFieldMarks fields = ORX::ZavOFilter::FindTextFieldMarks(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, nullptr, &notes, &placeholders, &content};
     context.textFields = &fields;
+    context.bookmarkIds = &m_bookmarkIds;
     if (!m_styleIds.empty())
         context.styleIds = &m_styleIds;
     const size_t slash = mainPart.rfind('/');
@@ -2079,6 +2080,9 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &content};
     context.noteMarks = &notePlan.marks;
+    // A .doc's text boxes hold bookmarks of their own.
+    if (!record)
+        context.bookmarkIds = &m_bookmarkIds;
     std::vector<NamedNode> sectionNotes;
     if (noteTexts)
     {

@@ -487,12 +487,13 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     // codes and end marks back before anything is written; after the special
     // characters went, since the field marks are special characters too.
     std::vector<const WrdFieldDescriptor*> fieldDescriptors;
-    WordDocFilterWriter::InsertFieldText(document, fieldDescriptors);
+    SCEngine::FormFieldBlocks formFields, headerFormFields;
+    WordDocFilterWriter::InsertFieldText(document, fieldDescriptors, 0, &formFields);
     std::vector<const WrdFieldDescriptor*> headerFieldDescriptors;
     if (headers)
     {
         WordDocFilterWriter::RemoveSpecialCharRuns(document, 1, &headerAnchors);
-        WordDocFilterWriter::InsertFieldText(document, headerFieldDescriptors, 1);
+        WordDocFilterWriter::InsertFieldText(document, headerFieldDescriptors, 1, &headerFormFields);
     }
     notes.Place();
     // The anchors at their places in the text the file holds.
@@ -508,6 +509,8 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     shapes.WriteTextBoxText(writer, 0);
     if (headers)
         shapes.WriteTextBoxText(writer, 1);
+    WordDocFilterWriter::WriteFormFields(writer, 0, formFields);
+    WordDocFilterWriter::WriteFormFields(writer, 1, headerFormFields);
     progress.Update(25);
     WordDocFilterWriter::WritePictures(document, writer, 0, nullptr, false, &shapes.Anchors(0));
     if (headers)

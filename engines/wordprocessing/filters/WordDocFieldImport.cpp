@@ -72,34 +72,51 @@ void keepRuns(SC_Story& story, uint32_t from, uint32_t to, std::vector<WordField
     }
 }
 
-// A code naming FORMCHECKBOX: the state and size of the box from the data
-// block of the form-field character in the code; a block that is missing or
-// damaged leaves an unchecked box. A box without a size of its own takes its
-// begin mark's font size, as LibreOffice draws it.
-void readCheckBox(Scribent_DOM& document, WrdReader& reader, uint32_t begin, WordFieldData& field)
+const uint32_t kMostFormData = 0x10000;
+
+// Whether the code names the form field (its first word).
+bool namesFormField(const std::vector<unsigned short>& code, const char* name)
 {
-    static const char kName[] = "FORMCHECKBOX";
+    size_t i = !code.empty() && code.front() == 0x13 ? 1 : 0;
+    while (i < code.size() && code[i] == ' ')
+        ++i;
+    for (; *name; ++name, ++i)
+        if (i >= code.size() || code[i] != static_cast<unsigned char>(*name))
+            return false;
+    return i == code.size() || code[i] == ' ' || code[i] == 0x01 || code[i] == kFieldSeparator;
+}
+
+// A form field's code: its data block (from the form-field character in the
+// code), kept for the save. A check box (only when it shows no result)
+// takes its state and size from it; a block that is missing or damaged
+// leaves an unchecked box. A box without a size of its own takes its begin
+// mark's font size, as LibreOffice draws it.
+void readFormField(Scribent_DOM& document, WrdReader& reader, uint32_t begin, bool mayBeBox, WordFieldData& field)
+{
     const std::vector<unsigned short>& code = field.code;
-    const size_t length = sizeof kName - 1;
-    auto named = std::search(code.begin(), code.end(), kName, kName + length,
-                             [](unsigned short a, char b) { return a == static_cast<unsigned char>(b); });
-    if (named == code.end())
+    const bool named = namesFormField(code, "FORMCHECKBOX");
+    const bool box = mayBeBox && named;
+    if (!named && !namesFormField(code, "FORMTEXT") && !namesFormField(code, "FORMDROPDOWN"))
         return;
-    field.checkBox = 1;
-    try
+    if (box)
     {
-        ORX::Smart_ptr<SC_CharacterProperties> properties;
-        uint32_t length = 0;
-        bool inserted = false;
-        bool deleted = false;
-        SC_RunResolver::ResolveChars(document, 0, begin, properties, length, inserted, deleted);
-        if (properties)
-            field.checkBoxHalfPoints = static_cast<uint16_t>(std::min<uint32_t>(properties->GetFontHeight() / 10, 3276));
+        field.checkBox = 1;
+        try
+        {
+            ORX::Smart_ptr<SC_CharacterProperties> properties;
+            uint32_t length = 0;
+            bool inserted = false;
+            bool deleted = false;
+            SC_RunResolver::ResolveChars(document, 0, begin, properties, length, inserted, deleted);
+            if (properties)
+                field.checkBoxHalfPoints =
+                    static_cast<uint16_t>(std::min<uint32_t>(properties->GetFontHeight() / 10, 3276));
+        }
+        catch (const CsException&)
+        {
+        }
     }
-    catch (const CsException&)
-    {
-    }
-    const auto data = std::find(named, code.end(), static_cast<unsigned short>(0x01));
+    const auto data = std::find(code.begin(), code.end(), static_cast<unsigned short>(0x01));
     if (data == code.end())
         return;
     try
@@ -108,9 +125,14 @@ void readCheckBox(Scribent_DOM& document, WrdReader& reader, uint32_t begin, Wor
         block.textType = eMainText;
         block.cp = begin + static_cast<uint32_t>(data - code.begin());
         reader.read(block);
+        // A description is small (its texts and at most 25 entries); a block
+        // larger than any is no field's, and each field would keep a copy.
+        if (block.isRaw && block.rawData.m_pBuffer && block.rawData.m_length > 0 &&
+            block.rawData.m_length <= kMostFormData)
+            field.formData.assign(block.rawData.m_pBuffer, block.rawData.m_pBuffer + block.rawData.m_length);
         bool checked = false;
         uint16_t halfPoints = 0;
-        if (block.checkBox(checked, halfPoints))
+        if (box && block.checkBox(checked, halfPoints))
         {
             field.checkBox = checked ? 2 : 1;
             if (halfPoints > 0)
@@ -232,8 +254,8 @@ void WordDocFilterReader::RemoveFieldText(Scribent_DOM& document, WrdReader* rea
         // A check box shows no result (an empty one where LibreOffice wrote
         // it): it keeps its end mark as the placeholder the box draws on.
         const bool emptyResult = field.separator >= 0 && field.end == codeEnd;
-        if (reader && (!kept->hasResult || emptyResult))
-            readCheckBox(document, *reader, field.begin, *kept);
+        if (reader)
+            readFormField(document, *reader, field.begin, !kept->hasResult || emptyResult, *kept);
         if (kept->checkBox != 0)
             kept->hasResult = false;
         kept->codeDescriptors = std::move(field.descriptors);

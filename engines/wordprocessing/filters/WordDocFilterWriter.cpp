@@ -238,9 +238,9 @@ private:
 // The field type a code names by its first word (the numbers a .doc's field
 // marks hold for them); unknown when none matches. Other readers take a
 // field by its type: a field of a known code written as unknown loses its
-// result there. Fields that need data of their own beside the code (form
-// fields, embedded and linked objects, controls, shapes) stay unknown:
-// their result shows as it is.
+// result there. Form fields carry their description beside the code; other
+// fields that need data of their own (embedded and linked objects,
+// controls, shapes) stay unknown: their result shows as it is.
 FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
 {
     static const struct
@@ -252,14 +252,15 @@ FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
         {"RD", 11}, {"SEQ", 12}, {"TOC", 13}, {"INFO", 14}, {"TITLE", 15}, {"SUBJECT", 16}, {"AUTHOR", 17},
         {"KEYWORDS", 18}, {"COMMENTS", 19}, {"LASTSAVEDBY", 20}, {"CREATEDATE", 21}, {"SAVEDATE", 22},
         {"PRINTDATE", 23}, {"REVNUM", 24}, {"EDITTIME", 25}, {"NUMPAGES", 26}, {"NUMWORDS", 27}, {"NUMCHARS", 28},
-        {"FILENAME", 29}, {"TEMPLATE", 30}, {"DATE", 31}, {"TIME", 32}, {"PAGE", 33}, {"QUOTE", 35},
-        {"PAGEREF", 37}, {"ASK", 38}, {"FILLIN", 39}, {"DATA", 40}, {"NEXT", 41}, {"NEXTIF", 42}, {"SKIPIF", 43},
-        {"MERGEREC", 44}, {"GLOSSARY", 47}, {"PRINT", 48}, {"EQ", 49}, {"GOTOBUTTON", 50}, {"MACROBUTTON", 51},
-        {"AUTONUMOUT", 52}, {"AUTONUMLGL", 53}, {"AUTONUM", 54}, {"SYMBOL", 57}, {"MERGEFIELD", 59}, {"USERNAME", 60},
+        {"FILENAME", 29}, {"TEMPLATE", 30}, {"DATE", 31}, {"TIME", 32}, {"PAGE", 33}, {"QUOTE", 35}, {"PAGEREF", 37},
+        {"ASK", 38}, {"FILLIN", 39}, {"DATA", 40}, {"NEXT", 41}, {"NEXTIF", 42}, {"SKIPIF", 43}, {"MERGEREC", 44},
+        {"GLOSSARY", 47}, {"PRINT", 48}, {"EQ", 49}, {"GOTOBUTTON", 50}, {"MACROBUTTON", 51}, {"AUTONUMOUT", 52},
+        {"AUTONUMLGL", 53}, {"AUTONUM", 54}, {"SYMBOL", 57}, {"MERGEFIELD", 59}, {"USERNAME", 60},
         {"USERINITIALS", 61}, {"USERADDRESS", 62}, {"BARCODE", 63}, {"DOCVARIABLE", 64}, {"SECTION", 65},
-        {"SECTIONPAGES", 66}, {"FILESIZE", 69}, {"NOTEREF", 72}, {"TOA", 73}, {"TA", 74}, {"MERGESEQ", 75},
-        {"AUTOTEXT", 79}, {"COMPARE", 80}, {"ADDIN", 81}, {"ADVANCE", 84}, {"DOCPROPERTY", 85}, {"HYPERLINK", 88},
-        {"AUTOTEXTLIST", 89}, {"LISTNUM", 90}, {"BIDIOUTLINE", 92}, {"ADDRESSBLOCK", 93}, {"GREETINGLINE", 94},
+        {"SECTIONPAGES", 66}, {"FILESIZE", 69}, {"FORMTEXT", 70}, {"FORMCHECKBOX", 71}, {"NOTEREF", 72}, {"TOA", 73},
+        {"TA", 74}, {"MERGESEQ", 75}, {"AUTOTEXT", 79}, {"COMPARE", 80}, {"ADDIN", 81}, {"FORMDROPDOWN", 83},
+        {"ADVANCE", 84}, {"DOCPROPERTY", 85}, {"HYPERLINK", 88}, {"AUTOTEXTLIST", 89}, {"LISTNUM", 90},
+        {"BIDIOUTLINE", 92}, {"ADDRESSBLOCK", 93}, {"GREETINGLINE", 94},
     };
     size_t i = 0;
     while (i < code.size() && code[i] == ' ')
@@ -268,7 +269,7 @@ FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
     // A formula's "=" stands alone, whatever follows it.
     if (i < code.size() && code[i] == '=')
         return static_cast<FieldTypeEnums>(34);
-    for (; i < code.size() && code[i] != ' ' && word.size() < 16; ++i)
+    for (; i < code.size() && code[i] > ' ' && word.size() < 16; ++i)
         word += code[i] < 0x80 ? static_cast<char>(code[i] >= 'a' && code[i] <= 'z' ? code[i] - 32 : code[i]) : '?';
     for (const auto& t : kTypes)
         if (word == t.word)
@@ -616,6 +617,28 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
         out.length = paragraph.NumChars();
         writer.write(out);
     }
+}
+
+WrdTableProperties* WordDocFilterWriter::RowEndTableProperties(Scribent_DOM& document, Story_t story,
+                                                               const SC_TableRow& row,
+                                                               std::unique_ptr<WrdTableProperties>& made)
+{
+    SC_TableProperties* set = SC_TablePropsRetriever::GetOrigRef(document, story, row);
+    WrdTableProperties* table = wordSet(set);
+    if (!table || table->isTableBordersGiven())
+        return table;
+    // Its place: first when no row of the story ends where it begins, last
+    // when none begins where it ends.
+    bool first = true, last = true;
+    for (const SC_BaseRunList::RunPtr& other : document.GetStory(story).TableRowList())
+    {
+        if (other.get() == &row)
+            continue;
+        first = first && other->EndPos() != row.Anchor();
+        last = last && other->Anchor() != row.EndPos();
+    }
+    made.reset(WithCellBorders(document, *set, first, last, StyleFillsOfRow(document, story, row)));
+    return made.get();
 }
 
 void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& writer)

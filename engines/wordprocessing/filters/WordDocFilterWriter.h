@@ -5,7 +5,9 @@
 // bridge per save and calls its operations in the writer's order; what the
 // document does not model is copied from the source by the save-over writer.
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -15,6 +17,7 @@ class WrdBookmarkTable;
 class WrdFieldDescriptor;
 class WrdFieldPositionTable;
 class WrdReader;
+class WrdTableProperties;
 class WrdFileShapeAddressTable;
 class WrdWriter;
 
@@ -22,6 +25,11 @@ namespace ORX {
 namespace SCEngine {
 
 class WordNoteStories;
+class WordFieldData;
+class SC_TableRow;
+
+// Story offsets of form fields' data characters, with their fields.
+typedef std::vector<std::pair<uint32_t, const WordFieldData*>> FormFieldBlocks;
 
 class WordDocFilterWriter
 {
@@ -97,10 +105,20 @@ public:
     // default) back around its result (a field without result gets them in
     // place of its placeholder), with their character runs and the bookmarks
     // of the codes. descriptors receives the descriptors of the marks in text
-    // order (owned by the fields' data). Runs as commands of the open
-    // transaction.
+    // order (owned by the fields' data); formFields, when given, the story
+    // offset of each form field's data character with the field's data
+    // block. Runs as commands of the open transaction.
     static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors,
-                                Story_t story = 0);
+                                Story_t story = 0, FormFieldBlocks* formFields = nullptr);
+    // The table properties the mark closing the row writes: the row's, with
+    // the borders of a table that gives them as the table's in its cells,
+    // for the row's place in its table (made then holds the copy); null for
+    // a row without table properties.
+    static WrdTableProperties* RowEndTableProperties(Scribent_DOM& document, Story_t story, const SC_TableRow& row,
+                                                     std::unique_ptr<WrdTableProperties>& made);
+    // The form fields' data blocks into "Data" (after the text, before the
+    // pictures), each linked from its data character by the character runs.
+    static void WriteFormFields(WrdWriter& writer, Story_t story, const FormFieldBlocks& blocks);
 
     // The footnote or endnote table: one note per reference run of the main
     // story, at the run's offset, with its record as read (its text where

@@ -61,6 +61,9 @@ public:
     // its begin mark's font size; 0 when not known: its text's).
     int checkBox = 0;
     uint16_t checkBoxHalfPoints = 0;
+    // A form field's data block ("Data", header included), for the form
+    // field character in the code; empty for other fields.
+    std::vector<unsigned char> formData;
     int32_t PageNumberField() const override;
     int CheckBox(uint16_t& halfPoints) const override
     {

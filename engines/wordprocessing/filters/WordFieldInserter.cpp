@@ -12,6 +12,8 @@
 #include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdWriter.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -54,9 +56,11 @@ bool inList(SC_BaseRunList& list, const Smart_ptr<SC_BaseRun>& run)
 } // namespace
 
 void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors,
-                                          Story_t storyIndex)
+                                          Story_t storyIndex, FormFieldBlocks* formFields)
 {
     descriptors.clear();
+    if (formFields)
+        formFields->clear();
     SC_Story& story = document.GetStory(storyIndex);
     std::vector<Insertion> insertions;
     std::vector<std::pair<uint32_t, const WordFieldData*>> placeholders;
@@ -106,6 +110,16 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
             return a.kind < b.kind;
         return a.tie < b.tie;
     });
+    // An insertion inside a character run would widen it over the marks
+    // (a field without result shares its placeholder's run with the text
+    // before it): runs are split where insertions go, so that the marks take
+    // their own properties.
+    for (const Insertion& insertion : insertions)
+    {
+        const Smart_ptr<SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(insertion.position);
+        if (run && run->Anchor() < insertion.position && run->EndPos() > insertion.position)
+            addCommand(document, new SC_SplitRunCommand(story.RunList(), run, insertion.position));
+    }
     for (const auto& p : placeholders)
         SC_SingleCharReplacer()(document, storyIndex, p.first, kInsertedFieldEnd);
     for (auto it = insertions.rbegin(); it != insertions.rend(); ++it)
@@ -162,8 +176,32 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
             for (const Smart_ptr<SC_BaseRun>& run : data.startAfterEnd)
                 change(run, endAt + 1, std::max(run->EndPos(), endAt + 1));
         }
+        // A form field's data character: the first in its code.
+        if (formFields && codeHere && !data.formData.empty())
+        {
+            const auto mark = std::find(data.code.begin(), data.code.end(), static_cast<unsigned short>(0x01));
+            if (mark != data.code.end())
+                formFields->emplace_back(at + static_cast<uint32_t>(mark - data.code.begin()), &data);
+        }
         descriptors.insert(descriptors.end(), insertion.descriptors.begin(), insertion.descriptors.end());
         shift += static_cast<uint32_t>(insertion.units.size());
+    }
+}
+
+void WordDocFilterWriter::WriteFormFields(WrdWriter& writer, Story_t story, const FormFieldBlocks& blocks)
+{
+    for (const auto& block : blocks)
+    {
+        const std::vector<unsigned char>& bytes = block.second->formData;
+        // Only a whole block, as the reader keeps it: its length first.
+        if (bytes.size() < 6 || bytes.size() > 0x7FFFFFFFu)
+            continue;
+        WrdFormFieldBinaryData data;
+        data.textType = TextTypeOf(story);
+        data.cp = block.first;
+        data.isRaw = true;
+        data.rawData.copyBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        writer.write(data);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "engines/wordprocessing/filters/WordSubStories.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
@@ -21,6 +23,7 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/WrdWriter.h"
@@ -51,12 +54,65 @@ struct PieceUnit
         // A note's own number.
         kNoteMark,
         // The story's closing mark.
-        kClosing
+        kClosing,
+        // The mark closing a table row, after its last cell's.
+        kRowEnd
     };
     unsigned short unit;
     uint32_t source;
     Kind kind;
+    // The row a row mark closes.
+    const SC_TableRow* row = nullptr;
 };
+
+const unsigned short kPieceCellMark = 0x07;
+
+// The tables of the piece as the file's tables: the last paragraph mark of
+// each cell (a cell mark in the file), and the row closing at each offset
+// (its last cell's mark; the file's row mark follows it). None (the cells'
+// paragraphs written as plain ones) when the piece holds a nested table, or
+// a table running past either end of the piece.
+bool PieceTables(const WordSubStoryPiece& piece, std::set<uint32_t>& cellEnds,
+                 std::map<uint32_t, const SC_TableRow*>& rowEnds)
+{
+    SC_Story& story = piece.document->GetStory(piece.story);
+    const SC_DocumentText& text = story.GetDocText();
+    for (const SC_BaseRunList::RunPtr& base : story.TableRowList())
+    {
+        const SC_TableRow& row = static_cast<const SC_TableRow&>(*base);
+        if (row.EndPos() <= piece.start || row.Anchor() >= piece.end)
+            continue;
+        if (row.Anchor() < piece.start || row.EndPos() > piece.end || row.NumChars() == 0)
+            return false;
+        rowEnds[row.EndPos() - 1] = &row;
+    }
+    for (const SC_BaseRunList::RunPtr& cell : story.TableCellList())
+    {
+        if (cell->EndPos() <= piece.start || cell->Anchor() >= piece.end)
+            continue;
+        if (cell->Anchor() < piece.start || cell->EndPos() > piece.end || cell->NumChars() == 0 ||
+            text.GetChar(cell->EndPos() - 1) != kParagraphSeparator)
+            return false;
+        cellEnds.insert(cell->EndPos() - 1);
+    }
+    if (rowEnds.empty() && cellEnds.empty())
+        return true;
+    for (const SC_BaseRunList::RunPtr& base : story.ParagraphList())
+    {
+        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
+        if (paragraph.EndPos() <= piece.start || paragraph.Anchor() >= piece.end)
+            continue;
+        const SC_ParagraphProperties* set = SC_ParaPropsRetriever::GetOrigRef(*piece.document, piece.story, paragraph);
+        const WrdParagraphProperties* own = set ? set->getVeltrixObject() : nullptr;
+        if (own && own->getParagraphInTable() && (own->getTableNestingLevel() > 1 || own->getInnerTableCell()))
+            return false;
+    }
+    // Every row ends with a cell.
+    for (const auto& row : rowEnds)
+        if (!cellEnds.count(row.first))
+            return false;
+    return true;
+}
 
 const unsigned short kPieceFieldBegin = 0x13;
 const unsigned short kPieceFieldSeparator = 0x14;
@@ -132,6 +188,13 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
             (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
             fields[command.Anchor()] = {command.GetCommandID(), command.Anchor() + command.NumChars()};
     }
+    std::set<uint32_t> cellEnds;
+    std::map<uint32_t, const SC_TableRow*> rowEnds;
+    if (!PieceTables(piece, cellEnds, rowEnds))
+    {
+        cellEnds.clear();
+        rowEnds.clear();
+    }
     if (piece.lead)
         units.push_back({piece.lead, start, PieceUnit::kNoteMark});
     uint32_t fieldEnd = 0xFFFFFFFFu;
@@ -160,8 +223,11 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
         else if (u == kLineSeparator)
             u = eLineBreak;
         else if (u == kParagraphSeparator)
-            u = eParagraphMark;
+            u = cellEnds.count(cp) ? kPieceCellMark : eParagraphMark;
         units.push_back({u, cp, kind});
+        const auto row = rowEnds.find(cp);
+        if (row != rowEnds.end())
+            units.push_back({kPieceCellMark, cp, PieceUnit::kRowEnd, row->second});
         if (cp + 1 == fieldEnd)
         {
             units.push_back({kPieceFieldEnd, cp, PieceUnit::kFieldMark});
@@ -285,6 +351,8 @@ void WriteSubStoryParagraphRuns(WrdWriter& writer, TextTypeEnums type, const std
         }
         Scribent_DOM& document = *piece.document;
         SC_Story& text = document.GetStory(piece.story);
+        const bool tables = std::any_of(units.begin(), units.end(),
+                                        [](const PieceUnit& u) { return u.kind == PieceUnit::kRowEnd; });
         size_t i = 0;
         for (const SC_BaseRunList::RunPtr& base : text.ParagraphList())
         {
@@ -303,19 +371,39 @@ void WriteSubStoryParagraphRuns(WrdWriter& writer, TextTypeEnums type, const std
             WrdParagraphProperties* own = setOf(SC_ParaPropsRetriever::GetOrigRef(document, piece.story, paragraph));
             if (!own)
                 continue;
-            // A sub-story holds no table of the new file: its cells'
-            // paragraphs are written as plain ones.
+            // The cells of a table the piece keeps as one are the file's;
+            // any other cell paragraph is written as a plain one.
+            const bool rowEnd = units[i - 1].kind == PieceUnit::kRowEnd;
             std::unique_ptr<WrdParagraphProperties> plain;
-            if (own->getParagraphInTable())
+            if (own->getParagraphInTable() && !tables)
             {
                 plain.reset(own->clone());
                 plain->setParagraphInTable(false);
                 own = plain.get();
             }
-            WrdParagraphTextRun out(type, at + static_cast<uint32_t>(first), own,
-                                    setOf(SC_ParaPropsRetriever::GetTrackedRef(document, piece.story, paragraph)),
-                                    nullptr, nullptr, false);
-            out.length = static_cast<uint32_t>(i - first);
+            const size_t last = rowEnd ? i - 1 : i;
+            if (last > first)
+            {
+                WrdParagraphTextRun out(type, at + static_cast<uint32_t>(first), own,
+                                        setOf(SC_ParaPropsRetriever::GetTrackedRef(document, piece.story, paragraph)),
+                                        nullptr, nullptr, false);
+                out.length = static_cast<uint32_t>(last - first);
+                writer.write(out);
+            }
+            if (!rowEnd)
+                continue;
+            // The row's mark: a paragraph of the table closing the row, with
+            // the row's table properties.
+            const SC_TableRow& row = *units[i - 1].row;
+            WrdParagraphProperties* rowSet = setOf(SC_ParaPropsRetriever::GetOrigRef(document, piece.story, row));
+            std::unique_ptr<WrdParagraphProperties> closing(rowSet ? rowSet->clone() : own->clone());
+            closing->setParagraphInTable(1);
+            closing->setTableTrailerParagraph(1);
+            std::unique_ptr<WrdTableProperties> made;
+            WrdTableProperties* table = WordDocFilterWriter::RowEndTableProperties(document, piece.story, row, made);
+            WrdParagraphTextRun out(type, at + static_cast<uint32_t>(last), closing.get(), nullptr, table, nullptr,
+                                    false);
+            out.length = 1;
             writer.write(out);
         }
         at += static_cast<uint32_t>(units.size());

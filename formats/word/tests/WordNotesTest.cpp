@@ -11,6 +11,7 @@
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdFormFieldDescription.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParser.h"
@@ -1429,3 +1430,105 @@ TEST(WordFormFieldReader, CheckBoxOfABlock)
 }
 
 }  // namespace word_notes_test
+
+// A form field's description: each kind written and read back whole; the
+// text block LibreOffice writes read as it means it; every cut of a block
+// and a block of another kind refused without reading past its end.
+TEST(WordFormFieldDescription, WrittenReadAndRefused)
+{
+    WrdFormFieldDescription text;
+    text.name = u"Text1";
+    text.defaultText = u"Default text";
+    text.maxLength = 20;
+    text.textKind = 1;
+    text.format = u"0.00";
+    text.ownHelp = true;
+    text.helpText = u"Help me";
+    text.statusText = u"An AutoText entry";
+    text.calculateOnExit = true;
+    WrdFormFieldDescription box;
+    box.kind = WrdFormFieldDescription::eCheckBox;
+    box.name = u"Check1";
+    box.result = 1;
+    box.exactSize = true;
+    box.halfPoints = 24;
+    box.defaultValue = 1;
+    box.locked = true;
+    box.entryMacro = u"Enter";
+    box.exitMacro = u"Leave";
+    WrdFormFieldDescription list;
+    list.kind = WrdFormFieldDescription::eDropDown;
+    list.name = u"Drop1";
+    list.result = 2;
+    list.entries = {u"Apple", u"", u"Cherry"};
+    const auto same = [](const WrdFormFieldDescription& a, const WrdFormFieldDescription& b) {
+        return a.kind == b.kind && a.result == b.result && a.ownHelp == b.ownHelp && a.ownStatus == b.ownStatus &&
+               a.locked == b.locked && a.exactSize == b.exactSize && a.textKind == b.textKind &&
+               a.calculateOnExit == b.calculateOnExit && a.maxLength == b.maxLength && a.halfPoints == b.halfPoints &&
+               a.name == b.name && a.defaultText == b.defaultText && a.defaultValue == b.defaultValue &&
+               a.format == b.format && a.helpText == b.helpText && a.statusText == b.statusText &&
+               a.entryMacro == b.entryMacro && a.exitMacro == b.exitMacro && a.entries == b.entries;
+    };
+    for (const WrdFormFieldDescription* form : {&text, &box, &list})
+    {
+        const std::vector<unsigned char> block = form->write();
+        ASSERT_GT(block.size(), 68u);
+        EXPECT_EQ(block.size(), size_t(block[0] | block[1] << 8 | block[2] << 16 | block[3] << 24));
+        EXPECT_EQ(0x44, block[4]);
+        WrdFormFieldDescription read;
+        ASSERT_TRUE(read.read(block.data(), block.size())) << form->kind;
+        EXPECT_TRUE(same(*form, read)) << form->kind;
+        // The box's block as the check-box reader of the engine sees it.
+        if (form == &box)
+        {
+            WrdFormFieldBinaryData data;
+            data.isRaw = true;
+            data.rawData.copyBuffer(block.data(), static_cast<uint32_t>(block.size()));
+            bool checked = false;
+            uint16_t size = 0;
+            EXPECT_TRUE(data.checkBox(checked, size));
+            EXPECT_TRUE(checked);
+            EXPECT_EQ(24, size);
+        }
+        // A list cut inside its entries keeps those before the cut; any
+        // other cut is refused.
+        const size_t entriesAt = block.size() - (4 + 2 * 5 + 2 + 2 * 6) - 6;
+        for (size_t cut = 0; cut < block.size(); ++cut)
+        {
+            WrdFormFieldDescription part;
+            const std::vector<unsigned char> head(block.begin(), block.begin() + cut);
+            EXPECT_EQ(form == &list && cut >= entriesAt, part.read(head.data(), head.size())) << form->kind << " " << cut;
+        }
+    }
+    // Not a description: another version, a kind of 3, a header longer than
+    // the block.
+    std::vector<unsigned char> block = text.write();
+    for (const auto& change : std::vector<std::pair<size_t, unsigned char>>{{68, 0}, {72, 3}, {4, 0xF0}})
+    {
+        std::vector<unsigned char> bad = block;
+        bad[change.first] = change.second;
+        WrdFormFieldDescription read;
+        EXPECT_FALSE(read.read(bad.data(), bad.size())) << change.first;
+    }
+
+    // LibreOffice's text field: no name, help and status text of its own.
+    const std::string lo = "a40000004400" + std::string(124, '0') +
+                           "ffffffff80011400000000000000"
+                           "0c00440065006600610075006c0074002000740065007800740000000000"
+                           "00000700480065006c00700020006d00650000000a005300740061007400750073002000620061007200"
+                           "00000000000000000000";
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < lo.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(lo.substr(i, 2), nullptr, 16)));
+    ASSERT_EQ(0xA4u, bytes.size());
+    WrdFormFieldDescription read;
+    ASSERT_TRUE(read.read(bytes.data(), bytes.size()));
+    EXPECT_EQ(WrdFormFieldDescription::eText, read.kind);
+    EXPECT_EQ(u"", read.name);
+    EXPECT_EQ(u"Default text", read.defaultText);
+    EXPECT_EQ(20, read.maxLength);
+    EXPECT_TRUE(read.ownHelp && read.ownStatus);
+    EXPECT_EQ(u"Help me", read.helpText);
+    EXPECT_EQ(u"Status bar", read.statusText);
+    EXPECT_EQ(bytes, read.write());
+}

@@ -112,6 +112,10 @@ struct ExportContext
     // The last id given to a new drawing: each takes the next, above every
     // id of the drawings kept.
     mutable uint32_t drawingIds = 0;
+    // The next id of a .doc's bookmark, counted across the package's parts
+    // (the part's text boxes take theirs from it); null: the bookmarks of
+    // the part's text boxes are left out.
+    uint32_t* bookmarkIds = nullptr;
     // The field marks the story holds in its text (a .doc's headers and
     // footers), written as field characters; may be null.
     const TextFieldMarks* textFields = nullptr;

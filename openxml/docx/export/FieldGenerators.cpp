@@ -4,6 +4,8 @@
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdFormFieldDescription.h"
+#include "openxml/docx/FormFieldData.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/MarkupRanges.h"
 
@@ -258,18 +260,23 @@ uint32_t AddKeptFieldRuns(SC_Story& story, StoryContent& content, std::deque<Nam
         ++written;
         const int64_t order = sequence++;
         NamedNode code(WmlName("r"), XmlNode());
+        // A form field's data as its description in the .doc says, else a
+        // check box's as the engine shows it.
+        WrdFormFieldDescription form;
+        const bool described = !field->formData.empty() && form.read(field->formData.data(), field->formData.size());
+        const NamedNode data = described ? FfDataOfFormField(form) : CheckBoxData(*field);
+        const NamedNode* formData = described || field->checkBox ? &data : nullptr;
         if (!field->hasResult)
         {
             // No result: the placeholder the load left stands for the whole
             // field, written in one run before it.
-            const NamedNode data = CheckBoxData(*field);
-            AppendCode(field->code, field->checkBox ? &data : nullptr, code.second);
+            AppendCode(field->code, formData, code.second);
             code.second.Children().push_back(FieldChar(2));
             nodes.push_back(std::move(code));
             place(run.Anchor(), 1, order, &nodes.back());
             continue;
         }
-        AppendCode(field->code, nullptr, code.second);
+        AppendCode(field->code, formData, code.second);
         nodes.push_back(std::move(code));
         place(run.Anchor(), 1, order, &nodes.back());
         NamedNode end(WmlName("r"), XmlNode());

@@ -13,6 +13,7 @@
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/RunBuilders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>

@@ -29,6 +29,8 @@
 #include "openxml/docx/pictures/DrawingXml.h"
 #include "openxml/docx/pictures/DrawnShapes.h"
 #include "openxml/docx/pictures/PictureAccessorW2007.h"
+
+#include <deque>
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
@@ -449,8 +451,14 @@ bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t star
     SC_Story& story = box.MainTextStory();
     const std::map<uint32_t, const SC_OpaqueRun*> placeholders = FindPlaceholders(story);
     StoryContent content = CollectStoryContent(story);
+    // The box's bookmarks, where REF fields of the main text find them;
+    // their ids go on from those of the other parts.
+    std::deque<NamedNode> bookmarks;
+    if (outer.bookmarkIds)
+        AddDocBookmarks(story, content, bookmarks, *outer.bookmarkIds);
     const TextFieldMarks fields = FindTextFieldMarks(story);
     ExportContext context{&box, &story, outer.newDocument, nullptr, outer.notes, &placeholders, &content};
+    context.bookmarkIds = outer.bookmarkIds;
     context.textFields = &fields;
     context.styleIds = outer.styleIds;
     // Its pictures are the outer document's (the box's own document reads
@@ -474,6 +482,23 @@ bool TextBoxContent(const ExportContext& outer, Scribent_DOM& box, uint32_t star
     out = NamedNode(DrawingName(kOutWml, "txbxContent", "w"), XmlNode());
     out.second.Children() = std::move(part.second.Children());
     return true;
+}
+
+// Takes the bookmark markers out of a copy of a text box's content: the
+// fallback's copy, so that each bookmark's name and id stand once in the
+// part (in the drawing's own copy).
+void DropBookmarks(XmlNode& node)
+{
+    static const unsigned int start = LocalNameCode("bookmarkStart"), end = LocalNameCode("bookmarkEnd");
+    XmlNode::ChildList& children = node.Children();
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](const XmlNode::Child& c) {
+                                      const unsigned int local = c.first.GetLocalName();
+                                      return (local == start || local == end) && IsWml(c.first);
+                                  }),
+                   children.end());
+    for (XmlNode::Child& child : children)
+        DropBookmarks(child.second);
 }
 
 // An EMU count of twips.
@@ -916,6 +941,7 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
             flow += std::string(flow.empty() ? "" : ";") + "mso-fit-shape-to-text:t";
         if (!flow.empty())
             SetAttribute(textbox, "style", ascii(flow));
+        DropBookmarks(content.second);
         textbox.Children().push_back(std::move(content));
     }
     static const char* const kVmlWrap[] = {"square", "topAndBottom", "square", "none"};

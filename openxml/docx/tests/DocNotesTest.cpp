@@ -228,6 +228,78 @@ TEST(DocSave, NotesAndCommentsOfADocx)
     }
 }
 
+// A table in a footnote and one in a comment of a package go into the .doc
+// as tables of the note stories (cell and row marks, the rows' table
+// properties), as the main text's: our reader reads both back as tables into
+// its own package, and antiword draws the footnote's as a table. Their
+// cells were written as plain paragraphs.
+TEST(DocSave, TablesInNotesOfADocx)
+{
+    const std::string tables = kNoteChecks + "note_tables.py";
+    const std::string dir = zvtest::makeTempDir("zv-docnotetables");
+    const std::string docx = dir + "/tables.docx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "make", docx}));
+    FILE* f = std::fopen(docx.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+    std::fclose(f);
+    ASSERT_TRUE(document);
+    const std::string doc = dir + "/tables.doc";
+    FILE* o = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, o);
+    ORX::WrdFilter::DocSave(*document, o, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    ASSERT_EQ(0, std::fclose(o));
+
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    const std::string back = dir + "/back.docx";
+    std::vector<std::string> warnings;
+    SaveNotes(*fromDoc, back, warnings);
+    const std::string listed = dir + "/tables.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "list", back}, listed));
+    EXPECT_EQ("footnotes a1,b1 / a2,b2\ncomments ca1,cb1 / ca2,cb2\n", zvtest::readFile(listed));
+
+    ZV_REQUIRE_TOOL("antiword");
+    const std::string shown = dir + "/antiword.txt";
+    ASSERT_EQ(0, zvtest::runCommand({"/usr/bin/antiword", doc}, shown));
+    const std::string text = zvtest::readFile(shown);
+    const size_t note = text.find("[1] Note before");
+    ASSERT_NE(std::string::npos, note) << text;
+    EXPECT_NE(std::string::npos, text.find("|a1             |b1             |\n|a2             |b2", note)) << text;
+
+    // A text box's table (LibreOffice's package of boxtable.fodt) the same
+    // way: LibreOffice reads it back inside the box of our .doc. (It reads
+    // no table of a .doc's notes, nor writes one into its own.)
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string boxDocx =
+        zvtest::convertWithLibreOffice(ZV_SOURCE_DIR "/openxml/docx/tests/data/boxtable.fodt", "docx", dir + "/lo");
+    ASSERT_FALSE(boxDocx.empty());
+    FILE* b = std::fopen(boxDocx.c_str(), "rb");
+    ASSERT_NE(nullptr, b);
+    std::unique_ptr<Scribent_DOM> boxes = ORX::ZavOFilter::DocxLoad(b, ORX::zvstring(), status);
+    std::fclose(b);
+    ASSERT_TRUE(boxes);
+    const std::string boxDoc = dir + "/boxtable.doc";
+    FILE* bo = std::fopen(boxDoc.c_str(), "w+b");
+    ASSERT_NE(nullptr, bo);
+    ORX::WrdFilter::DocSave(*boxes, bo, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    ASSERT_EQ(0, std::fclose(bo));
+    const std::string flat = zvtest::convertWithLibreOffice(boxDoc, "fodt", dir + "/flat");
+    ASSERT_FALSE(flat.empty());
+    const std::string cells = dir + "/cells.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, xml.etree.ElementTree as ET\n"
+                                     "D = '{urn:oasis:names:tc:opendocument:xmlns:drawing:1.0}'\n"
+                                     "T = '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'\n"
+                                     "for box in ET.parse(sys.argv[1]).getroot().iter(D + 'text-box'):\n"
+                                     "    for row in box.iter(T + 'table-row'):\n"
+                                     "        print(','.join(''.join(c.itertext()).strip() for c in row.iter(T + 'table-cell')))\n",
+                                     flat},
+                                    cells));
+    EXPECT_EQ("x1,y1\nx2,y2\n", zvtest::readFile(cells));
+}
+
 // The project's .doc fixtures with notes: a footnote and an endnote
 // numbered in letters and capital roman numerals, comments with initials
 // and dates, a page number in a footnote. LibreOffice reads the same of

@@ -603,13 +603,13 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
 // A package's fields saved as a .doc carry the type their code names in
 // their begin marks (other readers take a field by it: an unknown one lost
 // its result there, a SEQ its number); fields that need data of their own
-// beside the code stay unknown.
+// beside the code (objects, pictures) stay unknown.
 TEST(DocxMarks, SavedAsDocWithTheTypesTheirCodesName)
 {
     const std::pair<const char*, int> cases[] = {
         {" SEQ Figure \\* ARABIC ", 12}, {" USERNAME ", 60}, {" = 2 + 3 ", 34}, {"=SUM(ABOVE)", 34},
         {" styleref Heading ", 10},        {" DOCPROPERTY Company ", 85}, {" MERGEFIELD Name ", 59},
-        {" SYMBOL 61 ", 57},               {" PAGE ", 33},             {" FORMTEXT ", 255},
+        {" SYMBOL 61 ", 57},               {" PAGE ", 33},             {" FORMTEXT ", 70},
         {" EMBED Package ", 255},          {" INCLUDEPICTURE x.png ", 255}, {" NOSUCHFIELD ", 255},
     };
     std::string body = "<w:p>";
@@ -635,6 +635,113 @@ TEST(DocxMarks, SavedAsDocWithTheTypesTheirCodesName)
     for (const auto& c : cases)
         expected.push_back(c.second);
     EXPECT_EQ(expected, types);
+}
+
+// The form fields of a document, one line each, as form_fields_check.py
+// lists them (a package's w:ffData, or LibreOffice's field marks in .fodt).
+std::string FormFields(const std::string& path)
+{
+    const std::string out = path + ".forms";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "form_fields_check.py", path}, out)) << path;
+    return zvtest::readFile(out);
+}
+
+// Legacy form fields of a package saved as a .doc: each begin mark names its
+// kind (70 text, 71 check box, 83 drop-down list) and a data character in
+// the code links the field's description in "Data"; our reader and
+// LibreOffice read them back with their names, states, entries and
+// defaults, and the .doc saved as a package gives the same w:ffData. A check
+// box at a paragraph's end (sharing its run with the text before it) keeps
+// its marks' properties. A .doc of LibreOffice's keeps its form fields
+// through a package too.
+TEST(DocxMarks, FormFieldsCrossToDocAndBack)
+{
+    const auto field = [](const std::string& data, const char* instruction, const char* result) {
+        std::string out = "<w:r><w:fldChar w:fldCharType=\"begin\">" + data + "</w:fldChar></w:r>"
+                          "<w:r><w:instrText xml:space=\"preserve\"> " + instruction + " </w:instrText></w:r>";
+        if (result)
+            out += std::string("<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>") + result + "</w:t></w:r>";
+        return out + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    };
+    const auto run = [](const char* t) { return std::string("<w:r><w:t xml:space=\"preserve\">") + t + "</w:t></w:r>"; };
+    const std::string common = "<w:enabled/><w:calcOnExit w:val=\"0\"/>";
+    const std::string body =
+        "<w:p>" + run("Name: ") +
+        field("<w:ffData><w:name w:val=\"Text1\"/>" + common +
+                  "<w:helpText w:type=\"text\" w:val=\"Help me\"/><w:statusText w:type=\"text\" w:val=\"Status bar\"/>"
+                  "<w:textInput><w:default w:val=\"Default text\"/><w:maxLength w:val=\"20\"/></w:textInput></w:ffData>",
+              "FORMTEXT", "Default text") +
+        "</w:p><w:p>" + run("A: ") +
+        field("<w:ffData><w:name w:val=\"Check1\"/>" + common +
+                  "<w:checkBox><w:size w:val=\"24\"/><w:default w:val=\"0\"/><w:checked/></w:checkBox></w:ffData>",
+              "FORMCHECKBOX", nullptr) +
+        run(" B: ") +
+        field("<w:ffData><w:name w:val=\"Check2\"/>" + common +
+                  "<w:checkBox><w:sizeAuto/><w:default w:val=\"1\"/><w:checked w:val=\"0\"/></w:checkBox></w:ffData>",
+              "FORMCHECKBOX", nullptr) +
+        "</w:p><w:p>" + run("Fruit: ") +
+        field("<w:ffData><w:name w:val=\"Drop1\"/><w:enabled w:val=\"0\"/><w:calcOnExit w:val=\"1\"/>"
+                  "<w:entryMacro w:val=\"Enter\"/><w:exitMacro w:val=\"Leave\"/><w:ddList><w:result w:val=\"2\"/>"
+                  "<w:listEntry w:val=\"Apple\"/><w:listEntry w:val=\"Banana\"/><w:listEntry w:val=\"Cherry\"/>"
+                  "</w:ddList></w:ffData>",
+              "FORMDROPDOWN", "Cherry") +
+        "</w:p>";
+    const std::string dir = zvtest::makeTempDir("zv-docxforms");
+    const std::string path = PackageWithBody(dir, "forms.docx", body);
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    const std::string doc = dir + "/forms.doc";
+    SaveAsDoc(*document, doc);
+
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    std::vector<int> types;
+    size_t described = 0;
+    SC_Story& story = fromDoc->MainTextStory();
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const WordFieldData* data = dynamic_cast<const WordFieldData*>(static_cast<const SC_OpaqueRun&>(**it).Data());
+        if (!data || data->codeDescriptors.empty())
+            continue;
+        types.push_back(static_cast<int>(data->codeDescriptors.front()->getFieldType()));
+        described += !data->formData.empty() &&
+                     std::count(data->code.begin(), data->code.end(), static_cast<unsigned short>(0x01)) == 1;
+    }
+    EXPECT_EQ((std::vector<int>{70, 71, 71, 83}), types);
+    EXPECT_EQ(4u, described);
+    EXPECT_EQ("Name: Default text|A: \xE8\x9C\x89 B: \xE8\x9C\x89|Fruit: Cherry|", Text(*fromDoc));
+
+    const std::string source = FormFields(path);
+    EXPECT_EQ(4, std::count(source.begin(), source.end(), '\n')) << source;
+    const std::string back = dir + "/back.docx";
+    Save(*fromDoc, back, std::string());
+    EXPECT_EQ(source, FormFields(back));
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string flat = zvtest::convertWithLibreOffice(doc, "fodt", dir + "/lo");
+    ASSERT_FALSE(flat.empty());
+    EXPECT_EQ("FORMTEXT name=Text1 Description=Status bar Name=Text1\n"
+              "FORMCHECKBOX name= Checkbox_Checked=true Checkbox_HelpText= Checkbox_Name=Check1\n"
+              "FORMCHECKBOX name= Checkbox_HelpText= Checkbox_Name=Check2\n"
+              "FORMDROPDOWN name= Dropdown_ListEntry=Apple Dropdown_ListEntry=Banana Dropdown_ListEntry=Cherry "
+              "Dropdown_Selected=2\n",
+              FormFields(flat));
+
+    // LibreOffice's .doc (its blocks name no field, nor a check box's
+    // default state) through our package.
+    const std::string loDoc = zvtest::convertWithLibreOffice(path, "doc", dir + "/lodoc");
+    ASSERT_FALSE(loDoc.empty());
+    std::unique_ptr<Scribent_DOM> fromLo = ORX::WrdFilter::DocLoad(loDoc);
+    ASSERT_TRUE(fromLo);
+    const std::string loBack = dir + "/lo-back.docx";
+    Save(*fromLo, loBack, std::string());
+    EXPECT_EQ("name= enabled calcOnExit=0 helpText[type=text,val=Help me] statusText[type=text,val=Status bar] "
+              "textInput(default=Default text maxLength=20)\n"
+              "name= enabled calcOnExit=0 checkBox(sizeAuto default=0 checked)\n"
+              "name= enabled calcOnExit=0 checkBox(sizeAuto default=0 checked=0)\n"
+              "name= enabled calcOnExit=0 entryMacro=Enter exitMacro=Leave "
+              "ddList(result=2 listEntry=Apple listEntry=Banana listEntry=Cherry)\n",
+              FormFields(loBack));
 }
 
 // Insertions of one .doc author at two dates, one after the other, saved as

@@ -118,6 +118,56 @@ TEST(DocMarksVerb, DocxSaveKeepsTheNotesBookmarks)
     EXPECT_EQ(std::string::npos, shown.str().find("Error")) << shown.str();
 }
 
+// boxmarks.doc (LibreOffice's .doc of boxmarks.fodt) has a bookmark in its
+// main text and one in a text box, and REF fields to both. Saved as .docx,
+// the box's bookmark is in the box's w:txbxContent over its words (in the
+// drawing's copy, not the VML fallback's), every bookmark id is used once,
+// and LibreOffice shows both REF results. The box's bookmark was left out
+// and its REF read "Error: Reference source not found".
+TEST(DocMarksVerb, DocxSaveKeepsTheTextBoxBookmarks)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docmarks-box");
+    const std::string ours = dir + "/boxmarks.docx";
+    const HostResult saved = runHost({"docx-save", kData + "boxmarks.doc", ours});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                                "import sys, zipfile\n"
+                                                "import xml.etree.ElementTree as ET\n"
+                                                "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                                                "MC = '{http://schemas.openxmlformats.org/markup-compatibility/2006}'\n"
+                                                "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                                                "def marked(scope):\n"
+                                                "    out, open_ = [], {}\n"
+                                                "    for e in scope.iter():\n"
+                                                "        if e.tag == W + 'bookmarkStart':\n"
+                                                "            open_[e.get(W + 'id')] = [e.get(W + 'name'), '']\n"
+                                                "            out.append(open_[e.get(W + 'id')])\n"
+                                                "        elif e.tag == W + 'bookmarkEnd':\n"
+                                                "            open_.pop(e.get(W + 'id'), None)\n"
+                                                "        elif e.tag == W + 't':\n"
+                                                "            for m in open_.values(): m[1] += e.text or ''\n"
+                                                "    return out\n"
+                                                "for box in root.iter(W + 'txbxContent'):\n"
+                                                "    print('box', marked(box))\n"
+                                                "ids = [e.get(W + 'id') for e in root.iter(W + 'bookmarkStart')]\n"
+                                                "print('ids', len(ids), 'unique', len(set(ids)))\n"
+                                                "print('fallback', sum(len(list(f.iter(W + 'bookmarkStart'))) "
+                                                "for f in root.iter(MC + 'Fallback')))\n",
+                                                ours});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("box [['InBox', 'boxed words']]\nbox []\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("ids 2 unique 2")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fallback 0")) << r.out;
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string pdf = zvtest::convertWithLibreOffice(ours, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty());
+    const HostResult text = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("See boxed words and main")) << text.out;
+    EXPECT_EQ(std::string::npos, text.out.find("Error")) << text.out;
+}
+
 TEST(DocMarksVerb, RoundtripKeepsEveryMark)
 {
     const std::string dir = zvtest::makeTempDir("zv-docmarks-copy");
