@@ -1091,12 +1091,40 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
         out += std::string("<xdr:twoCellAnchor editAs=\"") + placements[p.placement % 3] + "\">";
         out += corner("from", p.firstColumn, fromX, p.firstRow, fromY);
         out += corner("to", p.lastColumn, toX, p.lastRow, toY);
-        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"Picture " +
-               std::to_string(k) +
-               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"";
+        // Attribute values keep their line breaks and tabs as references
+        // (a reader turns them into spaces where they stand as they are).
+        const auto attribute = [&out](const CsString& text) {
+            std::string escaped;
+            appendEscaped(escaped, text);
+            for (char c : escaped)
+                if (c == '\n')
+                    out += "&#10;";
+                else if (c == '\t')
+                    out += "&#9;";
+                else
+                    out.push_back(c);
+        };
+        if (p.name.m_ulCount > 0)
+            attribute(p.name);
+        else
+            out += "Picture " + std::to_string(k);
+        out += "\"";
+        if (p.description.m_ulCount > 0)
+        {
+            out += " descr=\"";
+            attribute(p.description);
+            out += "\"";
+        }
+        out += "/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
                "<xdr:blipFill><a:blip r:embed=\"rId" +
-               std::to_string(k) +
-               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+               std::to_string(k) + "\"/>";
+        // The crops in thousandths of a percent of the picture's size.
+        const auto percent = [](int crop) { return std::to_string(static_cast<int64_t>(crop) * 100000 / 65536); };
+        if (p.cropLeft || p.cropTop || p.cropRight || p.cropBottom)
+            out += "<a:srcRect l=\"" + percent(p.cropLeft) + "\" t=\"" + percent(p.cropTop) + "\" r=\"" +
+                   percent(p.cropRight) + "\" b=\"" + percent(p.cropBottom) + "\"/>";
+        out += "<a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
                "<xdr:spPr><a:xfrm><a:off x=\"" +
                std::to_string(left) + "\" y=\"" + std::to_string(top) + "\"/><a:ext cx=\"" +
                std::to_string(std::max<int64_t>(right - left, 0)) + "\" cy=\"" +

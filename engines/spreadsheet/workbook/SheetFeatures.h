@@ -285,6 +285,12 @@ struct SheetFeatures
         int lastColumn = 0, lastColumnOffset = 0, lastRow = 0, lastRowOffset = 0;
         std::string kind;
         std::shared_ptr<const std::vector<unsigned char>> bytes;
+        // Its name and its description (the text read out in its place),
+        // either empty where none is given.
+        CsString name, description;
+        // What is cut off each side of the picture, in 1/65536 of its
+        // width or height (negative: space added on that side).
+        int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
     };
     std::vector<Picture> pictures;
     // What the reader found in the sheet's drawing and did not put in this

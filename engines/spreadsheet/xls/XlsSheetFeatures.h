@@ -174,10 +174,11 @@ public:
     // cells; one the edits deleted whole stays.
     static void MovePivotSources(XlPivotInfoTable& caches,
                                  const std::function<const Edits*(std::u16string& name)>& sheet);
-    // The cell anchor (18 bytes as stored) of a note's box or of an
-    // autofilter's drop-down, by the OBJ record's type, moved with its
-    // cells; an end in a deleted block goes to the line after it. Other
-    // objects keep theirs.
+    // The cell anchor (18 bytes as stored) of a drawing object, by the OBJ
+    // record's type, moved by the edits: a note's box and an autofilter's
+    // drop-down with their cells, every other object as its anchor's
+    // flags say (with its cells, keeping its size, or not at all); an end
+    // in a deleted block goes to the line after it.
     static void MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits);
     // The object ids of the note boxes whose NOTE records MoveNotes takes
     // out, and whether a drawing object goes with what the edits deleted:

@@ -246,7 +246,23 @@ struct Shape
     int objectType = -1;
     uint32_t blip = 0; // from 1; 0 none
     unsigned char anchor[18] = {};
+    std::vector<unsigned short> name, description;
+    int32_t crops[4] = {}; // from the top, bottom, left, right
 };
+
+// A text property's UTF-16 units up to its terminating zero.
+std::vector<unsigned short> textProperty(const unsigned char* p, size_t length)
+{
+    std::vector<unsigned short> text;
+    for (size_t k = 0; k + 1 < length; k += 2)
+    {
+        const unsigned short c = static_cast<unsigned short>(word(p + k));
+        if (c == 0)
+            break;
+        text.push_back(c);
+    }
+    return text;
+}
 
 class DrawingWalk
 {
@@ -286,13 +302,30 @@ private:
         {
             const size_t body = at + 8;
             const unsigned char* p = m_art.data() + body;
-            if (h.type == 0xF00B && h.version != 0x0F)
+            if ((h.type == 0xF00B || h.type == 0xF122) && h.version != 0x0F)
             {
                 // The property table: id (with the blip and complex flags)
-                // and value, six bytes each.
+                // and value, six bytes each; the complex ones' data follows
+                // the table in their order, each as long as its value says.
+                size_t complexAt = std::min<size_t>(6 * static_cast<size_t>(h.instance), h.length);
                 for (uint32_t k = 0; k < h.instance && 6 * (k + 1) <= h.length; ++k)
-                    if ((word(p + 6 * k) & 0x3FFF) == 0x0104)
-                        s.blip = dword(p + 6 * k + 2);
+                {
+                    const uint32_t id = word(p + 6 * k);
+                    const uint32_t value = dword(p + 6 * k + 2);
+                    const uint32_t property = id & 0x3FFF;
+                    if (property == 0x0104)
+                        s.blip = value;
+                    else if (property >= 0x0100 && property <= 0x0103 && !(id & 0x8000))
+                        s.crops[property - 0x0100] = static_cast<int32_t>(value);
+                    if (!(id & 0x8000))
+                        continue;
+                    const size_t length = std::min<size_t>(value, h.length - complexAt);
+                    if (property == 0x0380)
+                        s.name = textProperty(p + complexAt, length);
+                    else if (property == 0x0381)
+                        s.description = textProperty(p + complexAt, length);
+                    complexAt += length;
+                }
             }
             else if (h.type == 0xF010 && h.length >= 18)
             {
@@ -413,6 +446,12 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
         picture.lastRow = std::max(picture.lastRow, picture.firstRow);
         picture.kind = blip->kind;
         picture.bytes = blip->bytes;
+        picture.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));
+        picture.description.append(s.description.data(), static_cast<uint32_t>(s.description.size()));
+        picture.cropTop = s.crops[0];
+        picture.cropBottom = s.crops[1];
+        picture.cropLeft = s.crops[2];
+        picture.cropRight = s.crops[3];
         layout.pictures.push_back(std::move(picture));
     }
 }
