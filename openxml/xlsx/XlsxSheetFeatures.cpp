@@ -1185,20 +1185,36 @@ std::string XlsxSheetFeatures::NotesDrawingPart(const SheetFeatures& layout, int
     {
         if (!noteInSheet(n))
             continue;
-        // The box stands right of the cell, a row above it where there is
-        // one: columns, offsets and rows of its corners.
+        // The box stands where the file placed it, else right of the cell, a
+        // row above it where there is one: columns, offsets (in pixels of
+        // a cell of the default size, 64 by 20) and rows of its corners.
         const int top = n.row > 0 ? n.row - 1 : 0;
+        int anchor[8] = {n.column + 1, 15, top, 10, n.column + 3, 15, top + 4, 4};
+        std::string size = "width:108pt;height:59.25pt";
+        if (n.hasBox)
+        {
+            for (size_t k = 0; k < 8; ++k)
+                anchor[k] = k % 4 == 1 ? n.box[k] * 64 / 1024 : k % 4 == 3 ? n.box[k] * 20 / 256 : n.box[k];
+            const auto points = [](int pixels) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%gpt", std::max(pixels, 0) * 0.75);
+                return std::string(text);
+            };
+            size = "width:" + points((anchor[4] - anchor[0]) * 64 + anchor[5] - anchor[1]) +
+                   ";height:" + points((anchor[6] - anchor[2]) * 20 + anchor[7] - anchor[3]);
+        }
+        std::string anchorText;
+        for (size_t k = 0; k < 8; ++k)
+            anchorText += (k ? ", " : "") + std::to_string(anchor[k]);
         ++shape;
         out += "<v:shape id=\"_x0000_s" + std::to_string(shape) +
-               "\" type=\"#_x0000_t202\" style=\"position:absolute;width:108pt;height:59.25pt;z-index:" +
+               "\" type=\"#_x0000_t202\" style=\"position:absolute;" + size + ";z-index:" +
                std::to_string(shape - drawing * 1024) + (n.shown ? "" : ";visibility:hidden") +
                "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
                "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
                "<v:textbox style=\"mso-direction-alt:auto\"/>"
-               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
-               std::to_string(n.column + 1) + ", 15, " + std::to_string(top) + ", 10, " +
-               std::to_string(n.column + 3) + ", 15, " + std::to_string(top + 4) +
-               ", 4</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(n.row) + "</x:Row><x:Column>" +
+               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" + anchorText +
+               "</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(n.row) + "</x:Row><x:Column>" +
                std::to_string(n.column) + "</x:Column>" + (n.shown ? "<x:Visible/>" : "") + "</x:ClientData></v:shape>";
     }
     out += "</xml>";

@@ -82,6 +82,11 @@ struct SheetFeatures
         int row = 0, column = 0;
         CsString text, author;
         bool shown = false;
+        // Its box where the file placed one: the column, offset, row and
+        // offset of each corner, offsets in 1/1024 of the cell's width and
+        // 1/256 of its height (as a picture's).
+        bool hasBox = false;
+        int box[8] = {};
     };
     std::vector<Note> notes;
 

@@ -1457,7 +1457,8 @@ void XlsSheetFeatures::WriteLinks(const SheetFeatures& layout, XlHyperlinkTable&
     }
 }
 
-void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout)
+void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout,
+                                 const std::map<int, std::array<int, 8>>& boxes)
 {
     layout.notes.clear();
     XlNoteTable notes;
@@ -1491,6 +1492,12 @@ void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout)
             n.text = text->second;
         else if (note->comment)
             n.text = linkText(note->comment); // the older layout holds the text itself
+        const auto box = boxes.find(note->objectId);
+        if (box != boxes.end())
+        {
+            n.hasBox = true;
+            std::copy(box->second.begin(), box->second.end(), n.box);
+        }
         layout.notes.push_back(n);
     }
 }

@@ -5,8 +5,10 @@
 // written by a save that has no source sheet to carry the records from (a
 // workbook read from the other kind), and the carried records moved by the
 // rows and columns inserted and deleted since the load.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,8 +63,10 @@ public:
     static void WriteProtection(const TB_Engine::SheetFeatures& layout, XlWorksheetProtection& protection);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
     // The notes of the reader's current sheet: each NOTE record's cell,
-    // author and shown flag with the text of the note object it names.
-    static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout);
+    // author and shown flag with the text of the note object it names, and
+    // that object's box from boxes (by object id) where it has one.
+    static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout,
+                          const std::map<int, std::array<int, 8>>& boxes = {});
     // The checks of the DV records whose formulas are constants, lists and
     // references of the sheet; one of any other formula is left out.
     static void ReadValidations(const XlDataValidityTable& validations, TB_Engine::SheetFeatures& layout);

@@ -5,6 +5,8 @@
 // else the drawing holds (charts, text boxes, shapes, controls) is counted.
 #include "formats/excel/XlBinaryCopyingReader.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ public:
     // the notes' records give) and the autofilter's buttons are not counted.
     static void ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
                           const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout);
+    // The anchors of the notes' boxes (column, offset, row, offset of each
+    // corner) by their objects' ids.
+    static std::map<int, std::array<int, 8>>
+    ReadNoteBoxes(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing);
 };
 
 } // namespace XlsFilter

@@ -379,3 +379,46 @@ TEST(XlsSheetPictures, PictureKeepsItsNameDescriptionAndCrops)
 }
 
 } // namespace xls_sheet_pictures_test
+
+namespace xls_sheet_pictures_test {
+
+// The notes' boxes by their objects' ids, the far corner kept at or after
+// the near one; other objects and grouped notes give none. The engine's
+// form moves a box with its note, its size kept.
+TEST(XlsSheetPictures, NoteBoxesByObjectIdMoveWithTheirNotes)
+{
+    const std::vector<uint16_t> at = {2, 100, 5, 30, 4, 900, 9, 200};
+    const std::vector<uint16_t> backwards = {6, 0, 8, 0, 3, 10, 2, 20};
+    const Bytes group = record(0x000F, 0xF003, record(0x000F, 0xF004, record(0x0000, 0xF011, {})) + shape(0, 0, at));
+    const Bytes shapes[] = {shape(0, 3, at), shape(0, 3, backwards), shape(0, 0, at), group};
+    const std::pair<int, int> objects[] = {{25, 3}, {25, 7}, {2, 9}, {25, 11}};
+    std::vector<XlBinaryCopyingReader::DrawingPiece> drawing;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        XlBinaryCopyingReader::DrawingPiece piece;
+        piece.art = k == 0 ? record(0x000F, 0xF002, record(0x000F, 0xF003, shapes[0] + shapes[1] + shapes[2] + shapes[3]))
+                           : Bytes();
+        piece.objectType = objects[k].first;
+        piece.objectId = objects[k].second;
+        drawing.push_back(piece);
+    }
+    const auto boxes = XlsSheetPictures::ReadNoteBoxes(drawing);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ((std::array<int, 8>{2, 100, 5, 30, 4, 900, 9, 200}), boxes.at(3));
+    EXPECT_EQ((std::array<int, 8>{6, 0, 8, 0, 6, 10, 8, 20}), boxes.at(7));
+
+    SheetFeatures layout;
+    SheetFeatures::Note note;
+    note.row = 4, note.column = 1, note.hasBox = true;
+    std::copy(boxes.at(3).begin(), boxes.at(3).end(), note.box);
+    layout.notes.push_back(note);
+    ORX::TB_Engine::ShiftSheetFeatures(layout, {true, false, 0, 3});
+    ORX::TB_Engine::ShiftSheetFeatures(layout, {false, true, 0, 1});
+    ASSERT_EQ(1u, layout.notes.size());
+    const SheetFeatures::Note& n = layout.notes[0];
+    EXPECT_EQ(7, n.row);
+    EXPECT_EQ(0, n.column);
+    EXPECT_EQ((std::vector<int>{1, 100, 8, 30, 3, 900, 12, 200}), std::vector<int>(n.box, n.box + 8));
+}
+
+} // namespace xls_sheet_pictures_test
