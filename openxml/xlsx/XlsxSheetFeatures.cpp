@@ -1195,10 +1195,12 @@ std::string XlsxSheetFeatures::NotesDrawingPart(const SheetFeatures& layout, int
         {
             for (size_t k = 0; k < 8; ++k)
                 anchor[k] = k % 4 == 1 ? n.box[k] * 64 / 1024 : k % 4 == 3 ? n.box[k] * 20 / 256 : n.box[k];
+            // Points of 3/4 of a pixel, with a point as the decimal mark
+            // whatever the locale.
             const auto points = [](int pixels) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%gpt", std::max(pixels, 0) * 0.75);
-                return std::string(text);
+                const int hundredths = std::max(pixels, 0) * 75;
+                const int fraction = hundredths % 100;
+                return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction) + "pt";
             };
             size = "width:" + points((anchor[4] - anchor[0]) * 64 + anchor[5] - anchor[1]) +
                    ";height:" + points((anchor[6] - anchor[2]) * 20 + anchor[7] - anchor[3]);
