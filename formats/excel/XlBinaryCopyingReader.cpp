@@ -116,9 +116,13 @@ std::vector<XlBinaryCopyingReader::DrawingPiece> XlBinaryCopyingReader::readDraw
         else if (!group && type == kObj)
         {
             std::unique_ptr<XlGenericRecord> r = next();
-            // The first sub-record: ft, cb, then the object's type.
+            // The first sub-record: ft, cb, then the object's type and id.
             if (!pieces.empty() && pieces.back().objectType < 0 && r->contents && r->contentsLength >= 6)
+            {
                 pieces.back().objectType = r->contents[4] | (r->contents[5] << 8);
+                if (r->contentsLength >= 8)
+                    pieces.back().objectId = r->contents[6] | (r->contents[7] << 8);
+            }
         }
         else if (!group && (type == kTxo || type == kImData || type == kContinue))
             next();

@@ -42,6 +42,7 @@ public:
     {
         std::vector<unsigned char> art;
         int objectType = -1;
+        int objectId = -1;
     };
     std::vector<DrawingPiece> readDrawingLayer();
 

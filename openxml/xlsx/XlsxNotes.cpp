@@ -18,6 +18,7 @@
 #include "platform/graphics/PgImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -143,6 +144,52 @@ bool cellNumber(const XmlNode* node, int& value)
     return true;
 }
 
+// A note box's anchor: left column, offset, top row, offset, right column,
+// offset, bottom row, offset, the offsets in pixels; into the engine's
+// form, offsets in parts of a cell of the default size (64 by 20 pixels).
+// False for one that is not eight numbers.
+bool noteBox(const XmlNode* node, int (&box)[8])
+{
+    if (!node)
+        return false;
+    const zvstring& text = node->Text();
+    int values[8];
+    size_t count = 0;
+    for (size_t at = 0; at <= text.size();)
+    {
+        size_t end = text.find(u',', at);
+        if (end == zvstring::npos)
+            end = text.size();
+        size_t first = at, last = end;
+        const auto space = [](unsigned short c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (first < last && space(text[first]))
+            ++first;
+        while (last > first && space(text[last - 1]))
+            --last;
+        uint32_t v = 0;
+        if (count == 8 || first == last || !UnsignedText(text.substr(first, last - first), v) || v > 1048575)
+            return false;
+        values[count++] = static_cast<int>(v);
+        at = end + 1;
+    }
+    if (count != 8)
+        return false;
+    const int limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255, TB_Engine::kMaxCol, 1023,
+                           TB_Engine::kMaxRow, 255};
+    for (size_t k = 0; k < 8; ++k)
+    {
+        int v = values[k];
+        if (k % 4 == 1)
+            v = v * 1024 / 64;
+        else if (k % 4 == 3)
+            v = v * 256 / 20;
+        box[k] = std::min(v, limits[k]);
+    }
+    box[4] = std::max(box[4], box[0]);
+    box[6] = std::max(box[6], box[2]);
+    return true;
+}
+
 } // namespace
 
 void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
@@ -189,6 +236,7 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
     if (!readPart(package, sheetPart, relationships, kNotesDrawingRelType, drawing))
         return;
     std::map<std::pair<int, int>, bool> shown;
+    std::map<std::pair<int, int>, std::array<int, 8>> boxes;
     for (const XmlNode::Child& shape : drawing.Children())
     {
         const XmlNode* data = noteNamed(shape, u"shape") ? noteChild(shape.second, u"ClientData") : nullptr;
@@ -198,11 +246,20 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
             !cellNumber(noteChild(*data, u"Column"), column))
             continue;
         shown[{row, column}] = noteChild(*data, u"Visible") != nullptr;
+        int box[8];
+        if (noteBox(noteChild(*data, u"Anchor"), box))
+            std::copy(box, box + 8, boxes[{row, column}].begin());
     }
     for (SheetFeatures::Note& n : layout.notes)
     {
         const auto at = shown.find({n.row, n.column});
         n.shown = at != shown.end() && at->second;
+        const auto box = boxes.find({n.row, n.column});
+        if (box != boxes.end())
+        {
+            n.hasBox = true;
+            std::copy(box->second.begin(), box->second.end(), n.box);
+        }
     }
 }
 

@@ -1106,12 +1106,40 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
         out += std::string("<xdr:twoCellAnchor editAs=\"") + placements[p.placement % 3] + "\">";
         out += corner("from", p.firstColumn, fromX, p.firstRow, fromY);
         out += corner("to", p.lastColumn, toX, p.lastRow, toY);
-        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"Picture " +
-               std::to_string(k) +
-               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"";
+        // Attribute values keep their line breaks and tabs as references
+        // (a reader turns them into spaces where they stand as they are).
+        const auto attribute = [&out](const CsString& text) {
+            std::string escaped;
+            appendEscaped(escaped, text);
+            for (char c : escaped)
+                if (c == '\n')
+                    out += "&#10;";
+                else if (c == '\t')
+                    out += "&#9;";
+                else
+                    out.push_back(c);
+        };
+        if (p.name.m_ulCount > 0)
+            attribute(p.name);
+        else
+            out += "Picture " + std::to_string(k);
+        out += "\"";
+        if (p.description.m_ulCount > 0)
+        {
+            out += " descr=\"";
+            attribute(p.description);
+            out += "\"";
+        }
+        out += "/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
                "<xdr:blipFill><a:blip r:embed=\"rId" +
-               std::to_string(k) +
-               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+               std::to_string(k) + "\"/>";
+        // The crops in thousandths of a percent of the picture's size.
+        const auto percent = [](int crop) { return std::to_string(static_cast<int64_t>(crop) * 100000 / 65536); };
+        if (p.cropLeft || p.cropTop || p.cropRight || p.cropBottom)
+            out += "<a:srcRect l=\"" + percent(p.cropLeft) + "\" t=\"" + percent(p.cropTop) + "\" r=\"" +
+                   percent(p.cropRight) + "\" b=\"" + percent(p.cropBottom) + "\"/>";
+        out += "<a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
                "<xdr:spPr><a:xfrm><a:off x=\"" +
                std::to_string(left) + "\" y=\"" + std::to_string(top) + "\"/><a:ext cx=\"" +
                std::to_string(std::max<int64_t>(right - left, 0)) + "\" cy=\"" +
@@ -1172,20 +1200,38 @@ std::string XlsxSheetFeatures::NotesDrawingPart(const SheetFeatures& layout, int
     {
         if (!noteInSheet(n))
             continue;
-        // The box stands right of the cell, a row above it where there is
-        // one: columns, offsets and rows of its corners.
+        // The box stands where the file placed it, else right of the cell, a
+        // row above it where there is one: columns, offsets (in pixels of
+        // a cell of the default size, 64 by 20) and rows of its corners.
         const int top = n.row > 0 ? n.row - 1 : 0;
+        int anchor[8] = {n.column + 1, 15, top, 10, n.column + 3, 15, top + 4, 4};
+        std::string size = "width:108pt;height:59.25pt";
+        if (n.hasBox)
+        {
+            for (size_t k = 0; k < 8; ++k)
+                anchor[k] = k % 4 == 1 ? n.box[k] * 64 / 1024 : k % 4 == 3 ? n.box[k] * 20 / 256 : n.box[k];
+            // Points of 3/4 of a pixel, with a point as the decimal mark
+            // whatever the locale.
+            const auto points = [](int pixels) {
+                const int hundredths = std::max(pixels, 0) * 75;
+                const int fraction = hundredths % 100;
+                return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction) + "pt";
+            };
+            size = "width:" + points((anchor[4] - anchor[0]) * 64 + anchor[5] - anchor[1]) +
+                   ";height:" + points((anchor[6] - anchor[2]) * 20 + anchor[7] - anchor[3]);
+        }
+        std::string anchorText;
+        for (size_t k = 0; k < 8; ++k)
+            anchorText += (k ? ", " : "") + std::to_string(anchor[k]);
         ++shape;
         out += "<v:shape id=\"_x0000_s" + std::to_string(shape) +
-               "\" type=\"#_x0000_t202\" style=\"position:absolute;width:108pt;height:59.25pt;z-index:" +
+               "\" type=\"#_x0000_t202\" style=\"position:absolute;" + size + ";z-index:" +
                std::to_string(shape - drawing * 1024) + (n.shown ? "" : ";visibility:hidden") +
                "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
                "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
                "<v:textbox style=\"mso-direction-alt:auto\"/>"
-               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
-               std::to_string(n.column + 1) + ", 15, " + std::to_string(top) + ", 10, " +
-               std::to_string(n.column + 3) + ", 15, " + std::to_string(top + 4) +
-               ", 4</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(n.row) + "</x:Row><x:Column>" +
+               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" + anchorText +
+               "</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(n.row) + "</x:Row><x:Column>" +
                std::to_string(n.column) + "</x:Column>" + (n.shown ? "<x:Visible/>" : "") + "</x:ClientData></v:shape>";
     }
     out += "</xml>";

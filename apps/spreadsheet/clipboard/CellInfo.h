@@ -75,4 +75,10 @@ public:
     bool mergeCell = false;
     bool altProt = false;
     bool sxButton = false;
+    // Not archived: what the cell's format kept of its file beyond these
+    // fields (TCellFormat::keptLook, keptFill: a gradient fill, a named
+    // style). Its key names something only in this process, so it travels
+    // beside the stored clipboard that this process made.
+    uint32_t keptLook = 0;
+    bool keptFill = false;
 };

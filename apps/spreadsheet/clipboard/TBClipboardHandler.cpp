@@ -192,6 +192,8 @@ void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellForm
         info.altProt = format.applyProtection;
         info.sxButton = format.pivotButton;
     }
+    info.keptLook = format.keptLook;
+    info.keptFill = format.keptFill;
     try
     {
         if (const ExcelContentFormat* numberFormat = workbook.FormatTable().GetL(format.contentFormatIndex))
@@ -348,6 +350,42 @@ pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& contro
 
 namespace {
 
+// What the cells of the last clipboard this process stored kept of their
+// files (a gradient fill, a named style: TCellFormat::keptLook and
+// keptFill), by row and column of the block, with the stored bytes: a paste
+// of those same bytes gives the pasted formats the looks again. The keys
+// name nothing in another workbook, whose save writes its formats as
+// before.
+struct CopiedLooks
+{
+    std::vector<uint8_t> archive;
+    std::vector<std::vector<std::pair<uint32_t, bool>>> cells;
+};
+
+std::mutex g_looksMutex;
+CopiedLooks g_looks;
+
+void rememberLooks(const TBClipboard& clipboard, const std::vector<uint8_t>& archive)
+{
+    CopiedLooks looks;
+    bool any = false;
+    for (const std::vector<pf::Ref<CellInfo>>& row : clipboard.cells)
+    {
+        looks.cells.emplace_back();
+        for (const pf::Ref<CellInfo>& info : row)
+        {
+            looks.cells.back().emplace_back(info ? info->keptLook : 0, info && info->keptFill);
+            any = any || (info && info->keptLook);
+        }
+    }
+    if (any)
+        looks.archive = archive;
+    else
+        looks.cells.clear();
+    const std::lock_guard<std::mutex> lock(g_looksMutex);
+    g_looks = std::move(looks);
+}
+
 // The selection saved as the clipboard; false (with the alert for a block
 // too large to store) when nothing was copied. saved, when given, receives
 // the stored bytes.
@@ -366,6 +404,7 @@ bool copySelection(TabulorController& controller, std::vector<uint8_t>* saved = 
         return false;
     }
     clipboard->Save(archive);
+    rememberLooks(*clipboard, archive);
     if (saved)
         *saved = std::move(archive);
     return true;
@@ -679,6 +718,15 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
     const int rowOffset = static_cast<int>(r0 - clipboard.startRow), colOffset = static_cast<int>(c0 - clipboard.startCol);
     const FormulaEvaluation::BlockMoveShifter shifter(block, rowOffset, colOffset, sheet, true);
 
+    // The looks the copied cells kept of their files, when this process
+    // stored the clipboard.
+    std::vector<std::vector<std::pair<uint32_t, bool>>> looks;
+    {
+        const std::lock_guard<std::mutex> lock(g_looksMutex);
+        if (!g_looks.cells.empty() && g_looks.archive == clipboard.Archive())
+            looks = g_looks.cells;
+    }
+
     // The providers outlive the operations that refer to them.
     Providers providers;
     TB_CompoundOperation compound;
@@ -701,6 +749,11 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
                 TCellFormat format;
                 TCellFont font;
                 FillCellFormat(sheet, format, font, *info);
+                if (i < looks.size() && j < looks[i].size() && looks[i][j].first)
+                {
+                    format.keptLook = looks[i][j].first;
+                    format.keptFill = looks[i][j].second;
+                }
                 providers.emplace_back(new TB_CellFormatProvider(font, csOf(info->numberFormat), format));
                 compound.AppendOperation(new TB_Operation_ApplyCellFormat(
                     sheetIndex, rangeOn(&sheet, cell.row, cell.col, cell.row, cell.col), *providers.back()));

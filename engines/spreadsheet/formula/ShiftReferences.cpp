@@ -526,7 +526,15 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     keepMovedFeatures(features.hyperlinks, [&](SheetFeatures::Hyperlink& h) { return area(h.area); });
     ShiftLinkPlaces(features, edit, sheetName, true);
     keepMovedFeatures(features.notes, [&](SheetFeatures::Note& n) {
-        return ShiftLine(edit.rows ? n.row : n.column, edit, edit.rows ? kMaxRow : kMaxCol);
+        int& line = edit.rows ? n.row : n.column;
+        const int was = line;
+        if (!ShiftLine(line, edit, edit.rows ? kMaxRow : kMaxCol))
+            return false;
+        // Its box goes with it, its size kept.
+        const int maxLine = edit.rows ? kMaxRow : kMaxCol;
+        for (int k : {edit.rows ? 2 : 0, edit.rows ? 6 : 4})
+            n.box[k] = std::max(0, std::min(n.box[k] + line - was, maxLine));
+        return true;
     });
     // A picture's corners move with their cells, one in deleted lines to
     // the line after them, so that the picture shrinks with its cells; one

@@ -82,6 +82,11 @@ struct SheetFeatures
         int row = 0, column = 0;
         CsString text, author;
         bool shown = false;
+        // Its box where the file placed one: the column, offset, row and
+        // offset of each corner, offsets in 1/1024 of the cell's width and
+        // 1/256 of its height (as a picture's).
+        bool hasBox = false;
+        int box[8] = {};
     };
     std::vector<Note> notes;
 
@@ -285,6 +290,12 @@ struct SheetFeatures
         int lastColumn = 0, lastColumnOffset = 0, lastRow = 0, lastRowOffset = 0;
         std::string kind;
         std::shared_ptr<const std::vector<unsigned char>> bytes;
+        // Its name and its description (the text read out in its place),
+        // either empty where none is given.
+        CsString name, description;
+        // What is cut off each side of the picture, in 1/65536 of its
+        // width or height (negative: space added on that side).
+        int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
     };
     std::vector<Picture> pictures;
     // The picture tiled behind the sheet's cells, as a BMP file of 24-bit

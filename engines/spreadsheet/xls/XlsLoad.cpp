@@ -991,13 +991,17 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             }
             skipped += state.skipped;
             // Before the notes, whose reading moves past the drawing.
+            std::map<int, std::array<int, 8>> noteBoxes;
             try
             {
-                XlsSheetPictures::ReadSheet(reader.readDrawingLayer(), blips, sheet->Features());
+                const std::vector<XlBinaryCopyingReader::DrawingPiece> drawing = reader.readDrawingLayer();
+                XlsSheetPictures::ReadSheet(drawing, blips, sheet->Features());
+                noteBoxes = XlsSheetPictures::ReadNoteBoxes(drawing);
             }
             catch (const CsException&)
             {
                 sheet->Features().pictures.clear();
+                noteBoxes.clear();
             }
             try
             {
@@ -1012,7 +1016,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             }
             try
             {
-                XlsSheetFeatures::ReadNotes(reader, sheet->Features());
+                XlsSheetFeatures::ReadNotes(reader, sheet->Features(), noteBoxes);
             }
             catch (const CsException&)
             {

@@ -213,20 +213,18 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         b.property(0x0201, 0);          // a black shadow
         b.property(0x023F, 0x00030003);
         b.property(0x03BF, n.shown ? 0x00020000 : 0x00020002); // hidden unless shown
-        // Right of the cell, from a row above it, three columns wide and
-        // four rows high.
+        // Where the file placed its box, else right of the cell, from a row
+        // above it, three columns wide and four rows high.
         const uint32_t top = n.row > 0 ? static_cast<uint32_t>(n.row) - 1 : 0;
         const uint32_t left = static_cast<uint32_t>(std::min(n.column + 1, TB_Engine::kMaxCol));
+        const uint32_t placed[8] = {left, 0x00F0, top, 0x001E, std::min<uint32_t>(left + 2, TB_Engine::kMaxCol), 0x00F0,
+                                    std::min<uint32_t>(top + 4, TB_Engine::kMaxRow), 0x001E};
+        const uint32_t limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255,
+                                    TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255};
         b.header(0, 0, kClientAnchor, 18);
         b.u16(0x0003);
-        b.u16(left);
-        b.u16(0x00F0);
-        b.u16(top);
-        b.u16(0x001E);
-        b.u16(std::min<uint32_t>(left + 2, TB_Engine::kMaxCol));
-        b.u16(0x00F0);
-        b.u16(std::min<uint32_t>(top + 4, TB_Engine::kMaxRow));
-        b.u16(0x001E);
+        for (size_t k = 0; k < 8; ++k)
+            b.u16(n.hasBox ? std::min(static_cast<uint32_t>(std::max(n.box[k], 0)), limits[k]) : placed[k]);
         b.header(0, 0, kClientData, 0);
         b.flush<XlMsoDrawing>(writer);
 

@@ -1457,7 +1457,8 @@ void XlsSheetFeatures::WriteLinks(const SheetFeatures& layout, XlHyperlinkTable&
     }
 }
 
-void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout)
+void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout,
+                                 const std::map<int, std::array<int, 8>>& boxes)
 {
     layout.notes.clear();
     XlNoteTable notes;
@@ -1491,6 +1492,12 @@ void XlsSheetFeatures::ReadNotes(XlBinaryReader& reader, SheetFeatures& layout)
             n.text = text->second;
         else if (note->comment)
             n.text = linkText(note->comment); // the older layout holds the text itself
+        const auto box = boxes.find(note->objectId);
+        if (box != boxes.end())
+        {
+            n.hasBox = true;
+            std::copy(box->second.begin(), box->second.end(), n.box);
+        }
         layout.notes.push_back(n);
     }
 }
@@ -2706,15 +2713,18 @@ void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlN
 
 void XlsSheetFeatures::MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits)
 {
-    // Drop-down (20) and note (25) objects, and pictures (8) as their flags
-    // say: one fixed on the page (bit 0) keeps its cells, one that keeps
-    // its size (bit 1) moves its far corner as far as its first, as the
-    // engine's form of the picture moves.
-    if (!anchor || (objectType != 20 && objectType != 25 && objectType != 8))
+    // Drop-down (20) and note (25) objects go with their cells. Every other
+    // object (pictures, charts, text boxes, shapes, groups, controls) as
+    // its flags say: one fixed on the page (bit 0) keeps its cells, one
+    // that keeps its size (bit 1) moves its far corner as far as its
+    // first, as the engine's form of a picture moves; the rest moves and
+    // sizes with its cells, down to nothing where all its lines go.
+    if (!anchor)
         return;
-    if (objectType == 8 && (anchor[0] & 1))
+    const bool withCell = objectType == 20 || objectType == 25;
+    if (!withCell && (anchor[0] & 1))
         return;
-    const bool keepSize = objectType == 8 && (anchor[0] & 2);
+    const bool keepSize = !withCell && (anchor[0] & 2);
     // The words after the flags: first column, its offset, first row, its
     // offset, then the same of the last corner.
     const auto word = [anchor](int k) { return static_cast<int>(anchor[2 * k] | (anchor[2 * k + 1] << 8)); };
@@ -2737,9 +2747,9 @@ void XlsSheetFeatures::MoveAnchor(int objectType, unsigned char* anchor, const E
             else if (e.deletion)
             {
                 lines[k] = e.first;
-                // A picture's corner at the line after the deleted ones
+                // A shape's corner at the line after the deleted ones
                 // begins there.
-                if (objectType == 8)
+                if (!withCell)
                     put(2 + 2 * k, 0);
             }
             if (keepSize)

@@ -5,8 +5,10 @@
 // written by a save that has no source sheet to carry the records from (a
 // workbook read from the other kind), and the carried records moved by the
 // rows and columns inserted and deleted since the load.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,8 +63,10 @@ public:
     static void WriteProtection(const TB_Engine::SheetFeatures& layout, XlWorksheetProtection& protection);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
     // The notes of the reader's current sheet: each NOTE record's cell,
-    // author and shown flag with the text of the note object it names.
-    static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout);
+    // author and shown flag with the text of the note object it names, and
+    // that object's box from boxes (by object id) where it has one.
+    static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout,
+                          const std::map<int, std::array<int, 8>>& boxes = {});
     // The checks of the DV records whose formulas are constants, lists and
     // references of the sheet; one of any other formula is left out.
     static void ReadValidations(const XlDataValidityTable& validations, TB_Engine::SheetFeatures& layout);
@@ -174,10 +178,11 @@ public:
     // cells; one the edits deleted whole stays.
     static void MovePivotSources(XlPivotInfoTable& caches,
                                  const std::function<const Edits*(std::u16string& name)>& sheet);
-    // The cell anchor (18 bytes as stored) of a note's box or of an
-    // autofilter's drop-down, by the OBJ record's type, moved with its
-    // cells; an end in a deleted block goes to the line after it. Other
-    // objects keep theirs.
+    // The cell anchor (18 bytes as stored) of a drawing object, by the OBJ
+    // record's type, moved by the edits: a note's box and an autofilter's
+    // drop-down with their cells, every other object as its anchor's
+    // flags say (with its cells, keeping its size, or not at all); an end
+    // in a deleted block goes to the line after it.
     static void MoveAnchor(int objectType, unsigned char* anchor, const Edits& edits);
     // The object ids of the note boxes whose NOTE records MoveNotes takes
     // out, and whether a drawing object goes with what the edits deleted:

@@ -243,15 +243,31 @@ XlsSheetPictures::Blip pictureOf(const Bytes& art, size_t at, size_t end)
 struct Shape
 {
     bool anchored = false, grouped = false, hasObject = false;
-    int objectType = -1;
+    int objectType = -1, objectId = -1;
     uint32_t blip = 0; // from 1; 0 none
     unsigned char anchor[18] = {};
+    std::vector<unsigned short> name, description;
+    int32_t crops[4] = {}; // from the top, bottom, left, right
 };
+
+// A text property's UTF-16 units up to its terminating zero.
+std::vector<unsigned short> textProperty(const unsigned char* p, size_t length)
+{
+    std::vector<unsigned short> text;
+    for (size_t k = 0; k + 1 < length; k += 2)
+    {
+        const unsigned short c = static_cast<unsigned short>(word(p + k));
+        if (c == 0)
+            break;
+        text.push_back(c);
+    }
+    return text;
+}
 
 class DrawingWalk
 {
 public:
-    DrawingWalk(const Bytes& art, const std::vector<int>& objectTypes) : m_art(art), m_types(objectTypes) {}
+    DrawingWalk(const Bytes& art, const std::vector<std::pair<int, int>>& objects) : m_art(art), m_objects(objects) {}
 
     std::vector<Shape> shapes;
 
@@ -286,13 +302,30 @@ private:
         {
             const size_t body = at + 8;
             const unsigned char* p = m_art.data() + body;
-            if (h.type == 0xF00B && h.version != 0x0F)
+            if ((h.type == 0xF00B || h.type == 0xF122) && h.version != 0x0F)
             {
                 // The property table: id (with the blip and complex flags)
-                // and value, six bytes each.
+                // and value, six bytes each; the complex ones' data follows
+                // the table in their order, each as long as its value says.
+                size_t complexAt = std::min<size_t>(6 * static_cast<size_t>(h.instance), h.length);
                 for (uint32_t k = 0; k < h.instance && 6 * (k + 1) <= h.length; ++k)
-                    if ((word(p + 6 * k) & 0x3FFF) == 0x0104)
-                        s.blip = dword(p + 6 * k + 2);
+                {
+                    const uint32_t id = word(p + 6 * k);
+                    const uint32_t value = dword(p + 6 * k + 2);
+                    const uint32_t property = id & 0x3FFF;
+                    if (property == 0x0104)
+                        s.blip = value;
+                    else if (property >= 0x0100 && property <= 0x0103 && !(id & 0x8000))
+                        s.crops[property - 0x0100] = static_cast<int32_t>(value);
+                    if (!(id & 0x8000))
+                        continue;
+                    const size_t length = std::min<size_t>(value, h.length - complexAt);
+                    if (property == 0x0380)
+                        s.name = textProperty(p + complexAt, length);
+                    else if (property == 0x0381)
+                        s.description = textProperty(p + complexAt, length);
+                    complexAt += length;
+                }
             }
             else if (h.type == 0xF010 && h.length >= 18)
             {
@@ -303,8 +336,11 @@ private:
             {
                 // The client data: the OBJ record after it names the object.
                 s.hasObject = true;
-                if (m_nextType < m_types.size())
-                    s.objectType = m_types[m_nextType];
+                if (m_nextType < m_objects.size())
+                {
+                    s.objectType = m_objects[m_nextType].first;
+                    s.objectId = m_objects[m_nextType].second;
+                }
                 ++m_nextType;
             }
             at = body + h.length;
@@ -313,11 +349,21 @@ private:
     }
 
     const Bytes& m_art;
-    const std::vector<int>& m_types;
+    const std::vector<std::pair<int, int>>& m_objects; // type and id of each OBJ
     size_t m_nextType = 0;
 };
 
 } // namespace
+
+// The type and id of each piece's OBJ, in order.
+std::vector<std::pair<int, int>> objectsOf(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing)
+{
+    std::vector<std::pair<int, int>> objects;
+    for (const XlBinaryCopyingReader::DrawingPiece& p : drawing)
+        if (p.objectType >= 0)
+            objects.emplace_back(p.objectType, p.objectId);
+    return objects;
+}
 
 std::vector<XlsSheetPictures::Blip>
 XlsSheetPictures::ReadBlipStore(const std::vector<XlBinaryCopyingReader::DrawingPiece>& group)
@@ -367,12 +413,9 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
     layout.pictures.clear();
     layout.chartsLeftOut = 0;
     layout.drawingObjectsLeftOut = 0;
-    std::vector<int> types;
-    for (const XlBinaryCopyingReader::DrawingPiece& p : drawing)
-        if (p.objectType >= 0)
-            types.push_back(p.objectType);
     const Bytes art = joined(drawing);
-    DrawingWalk walk(art, types);
+    const std::vector<std::pair<int, int>> objects = objectsOf(drawing);
+    DrawingWalk walk(art, objects);
     walk.walk(0, art.size(), 0, 0);
     for (const Shape& s : walk.shapes)
     {
@@ -413,8 +456,41 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
         picture.lastRow = std::max(picture.lastRow, picture.firstRow);
         picture.kind = blip->kind;
         picture.bytes = blip->bytes;
+        picture.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));
+        picture.description.append(s.description.data(), static_cast<uint32_t>(s.description.size()));
+        picture.cropTop = s.crops[0];
+        picture.cropBottom = s.crops[1];
+        picture.cropLeft = s.crops[2];
+        picture.cropRight = s.crops[3];
         layout.pictures.push_back(std::move(picture));
     }
+}
+
+std::map<int, std::array<int, 8>>
+XlsSheetPictures::ReadNoteBoxes(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing)
+{
+    std::map<int, std::array<int, 8>> boxes;
+    const Bytes art = joined(drawing);
+    const std::vector<std::pair<int, int>> objects = objectsOf(drawing);
+    DrawingWalk walk(art, objects);
+    walk.walk(0, art.size(), 0, 0);
+    for (const Shape& s : walk.shapes)
+    {
+        if (!s.hasObject || s.objectType != 25 || s.objectId < 0 || !s.anchored || s.grouped)
+            continue;
+        // Column, offset, row, offset of each corner, after the flags; the
+        // far corner not before the near one.
+        std::array<int, 8> box;
+        for (size_t k = 0; k < 8; ++k)
+            box[k] = static_cast<int>(word(s.anchor + 2 + 2 * k));
+        const int limits[8] = {255, 1023, 65535, 255, 255, 1023, 65535, 255};
+        for (size_t k = 0; k < 8; ++k)
+            box[k] = std::min(box[k], limits[k]);
+        box[4] = std::max(box[4], box[0]);
+        box[6] = std::max(box[6], box[2]);
+        boxes[s.objectId] = box;
+    }
+    return boxes;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // And the sheet's background bitmap, between its record's form and a BMP file.
 #include "formats/excel/XlBinaryCopyingReader.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ public:
     // the notes' records give) and the autofilter's buttons are not counted.
     static void ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
                           const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout);
+    // The anchors of the notes' boxes (column, offset, row, offset of each
+    // corner) by their objects' ids.
+    static std::map<int, std::array<int, 8>>
+    ReadNoteBoxes(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing);
 
     // A sheet's background bitmap as its record holds it (a 12-byte header,
     // 24-bit rows from the bottom up, each padded to 4 bytes) as a BMP file;

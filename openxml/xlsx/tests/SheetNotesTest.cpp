@@ -11,17 +11,20 @@
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 #include "openxml/xlsx/TblXFilter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace sheet_notes_test {
 
@@ -55,9 +58,15 @@ std::string describe(const SheetFeatures& f)
 {
     std::ostringstream out;
     for (const SheetFeatures::Note& n : f.notes)
+    {
         out << n.row << "," << n.column << " " << (n.shown ? "shown" : "hidden") << " ["
             << (n.author.m_pBuffer ? ORX::ToUtf8(n.author.m_pBuffer, n.author.m_ulCount) : "") << "] ["
-            << (n.text.m_pBuffer ? ORX::ToUtf8(n.text.m_pBuffer, n.text.m_ulCount) : "") << "]\n";
+            << (n.text.m_pBuffer ? ORX::ToUtf8(n.text.m_pBuffer, n.text.m_ulCount) : "") << "]"
+            << (n.hasBox ? " box" : "");
+        for (int k = 0; n.hasBox && k < 8; ++k)
+            out << " " << n.box[k];
+        out << "\n";
+    }
     for (const SheetFeatures::Validation& v : f.validations)
     {
         out << "check " << static_cast<int>(v.type) << " " << static_cast<int>(v.comparison) << " "
@@ -157,6 +166,14 @@ TEST(SheetNotes, EachKindLoadsTheNotesItSavedFromTheEngineForm)
     features.notes.push_back({4, 2, text("bell\x07 tab\t p_x005F_q\x1F"), text("A\x01_x0041_"), false});
     for (int i = 0; i < 1100; ++i)
         features.notes.push_back({10 + i, 3, text("note " + std::to_string(i)), text("Bo"), i % 7 == 0});
+    // Each box where it was placed: offsets of whole pixels of a cell of the
+    // default size, which an .xlsx anchor holds.
+    for (SheetFeatures::Note& n : features.notes)
+    {
+        n.hasBox = true;
+        const int box[8] = {std::min(n.column + 1, 255), 512, n.row, 128, std::min(n.column + 3, 255), 0, n.row + 4, 128};
+        std::copy(box, box + 8, n.box);
+    }
     const std::string expected = describe(features);
 
     ORX::XlsFilter::TblFilter xls;
@@ -321,6 +338,101 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     }
     ORX::XlsFilter::TblFilter xls;
     EXPECT_EQ(throughFile(xls, *book.workbook, dir + "/formats.xls"), shared);
+}
+
+// Two notes, one shown in a box of 5 by 3 cm and one hidden, as LibreOffice
+// writes them into each kind.
+const char kNotesFlat[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.2\" "
+    "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body><office:spreadsheet>"
+    "<table:table table:name=\"Data\"><table:table-row>"
+    "<table:table-cell office:value-type=\"string\"><office:annotation office:display=\"true\" svg:width=\"5cm\" "
+    "svg:height=\"3cm\" svg:x=\"3cm\" svg:y=\"0.5cm\"><dc:creator>Ann</dc:creator><text:p>Shown</text:p>"
+    "</office:annotation><text:p>a</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"string\"><office:annotation office:display=\"false\" svg:width=\"2cm\" "
+    "svg:height=\"4cm\" svg:x=\"6cm\" svg:y=\"1cm\"><dc:creator>Bo</dc:creator><text:p>Hidden</text:p>"
+    "</office:annotation><text:p>b</text:p></table:table-cell>"
+    "</table:table-row></table:table></office:spreadsheet></office:body></office:document>\n";
+
+// The size of each note box LibreOffice reads, in hundredths of an inch.
+const char kBoxSizes[] = R"py(
+import re, sys
+for m in re.finditer(r"<office:annotation\b[^>]*>", open(sys.argv[1], encoding="utf-8").read()):
+    size = [float(re.search(r'svg:%s="([0-9.]+)in"' % k, m.group(0)).group(1)) for k in ("width", "height")]
+    print(" ".join(str(round(v * 100)) for v in size))
+)py";
+
+// A note's box crosses between the kinds with its cells and size: our
+// .xls of LibreOffice's .xlsx and our .xlsx of its .xls show each box as
+// the file read showed it, within a tenth of an inch (offsets go through
+// pixels of a cell of the default size). The hidden box is read from the
+// .xlsx only: LibreOffice shows no hidden note of an .xls.
+TEST(SheetNotes, BoxesCrossBetweenTheKindsWithTheirSize)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheet-note-boxes");
+    ASSERT_FALSE(dir.empty());
+    const std::string flat = dir + "/boxes.fods";
+    {
+        FILE* f = std::fopen(flat.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(kNotesFlat, f);
+        std::fclose(f);
+    }
+    const std::string sources[2] = {zvtest::convertWithLibreOffice(flat, "xls:MS Excel 97", dir + "/lo-xls"),
+                                    zvtest::convertWithLibreOffice(flat, "xlsx:Calc MS Excel 2007 XML", dir + "/lo-xlsx")};
+    ORX::XlsFilter::TblFilter xls;
+    ORX::XlsXFilter::TblXFilter xlsx(false);
+    iTblFilter* filters[2] = {&xls, &xlsx};
+    // Names of their own: LibreOffice reads them all into one folder.
+    std::vector<std::string> files = {dir + "/lo.xls", dir + "/lo.xlsx"};
+    for (int from = 0; from < 2; ++from)
+    {
+        ASSERT_FALSE(sources[from].empty());
+        ASSERT_EQ(0, std::rename(sources[from].c_str(), files[size_t(from)].c_str()));
+        NotesBook book;
+        QuietProgress progress;
+        FILE* in = std::fopen(files[size_t(from)].c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        filters[from]->LoadFile(in, *book.workbook, progress);
+        std::fclose(in);
+        const std::string out = dir + (from == 0 ? "/ours-of-xls.xlsx" : "/ours-of-xlsx.xls");
+        FILE* f = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        filters[1 - from]->WriteFile(f, *book.workbook, progress);
+        ASSERT_EQ(0, std::fclose(f));
+        files.push_back(out);
+    }
+    const std::vector<std::string> read = zvtest::convertAllWithLibreOffice(files, "fods", dir + "/read");
+    ASSERT_EQ(4u, read.size());
+    std::vector<std::vector<int>> sizes;
+    for (size_t k = 0; k < read.size(); ++k)
+    {
+        const std::string log = dir + "/sizes" + std::to_string(k) + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kBoxSizes, read[k]}, log)) << zvtest::readFile(log);
+        std::istringstream lines(zvtest::readFile(log));
+        sizes.emplace_back();
+        for (int v; lines >> v;)
+            sizes.back().push_back(v);
+    }
+    // The shown box in each file read and in ours of it: the .xls read, its
+    // .xlsx; the .xlsx read, its .xls. The hidden one in our .xlsx as in
+    // LibreOffice's.
+    for (size_t k = 0; k < 4; ++k)
+        ASSERT_GE(sizes[k].size(), k == 1 || k == 2 ? 4u : 2u) << files[k];
+    for (const std::pair<size_t, size_t> p : {std::make_pair(0, 2), std::make_pair(1, 3)})
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_NEAR(sizes[p.first][k], sizes[p.second][k], 10) << files[p.second] << " " << k;
+    for (size_t k = 2; k < 4; ++k)
+        EXPECT_NEAR(sizes[1][k], sizes[2][k], 10) << files[2] << " " << k;
+    // The shown box, 5 by 3 cm.
+    EXPECT_NEAR(197, sizes[1][0], 10);
+    EXPECT_NEAR(118, sizes[1][1], 10);
 }
 
 } // namespace sheet_notes_test

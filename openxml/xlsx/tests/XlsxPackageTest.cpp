@@ -2302,6 +2302,64 @@ TEST(XlsxPackagePictures, LibreOfficePlacesTheSavedPictureWhereTheXlsHadIt)
             EXPECT_NEAR(xls[k], xlsx[k], 36000) << k;
 }
 
+// The name, description and crops of an .xls's picture (LibreOffice's
+// export of a picture cut on every side) go into the .xlsx as the picture's
+// name, description and source rectangle, and LibreOffice reads from our
+// .xlsx what it reads from the .xls; a description's quotes, line break
+// and markup come back as they were.
+TEST(XlsxPackagePictures, NameDescriptionAndCropsGoIntoTheXlsx)
+{
+    const std::string xls = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/drawing_objects.xls";
+    PackageBook book;
+    ASSERT_TRUE(LoadXls(xls, *book.workbook));
+    SheetFeatures& features = book.workbook->Sheet(0)->Features();
+    ASSERT_EQ(1u, features.pictures.size());
+    SheetFeatures::Picture& picture = features.pictures[0];
+    EXPECT_EQ("Logo", ORX::ToUtf8(picture.name.m_pBuffer, picture.name.m_ulCount));
+    // 0.2, 0.1, 0.3 and 0.4 cm of a picture 0.635 by 0.3175 cm.
+    EXPECT_EQ((std::vector<int>{41217, 20608, 30961, 41282}),
+              (std::vector<int>{picture.cropTop, picture.cropBottom, picture.cropLeft, picture.cropRight}));
+    const std::string description = "Two \"colours\" & <more>\nsecond line";
+    const zvstring units = ORX::FromUtf8(description);
+    picture.description.append(units.data(), static_cast<uint32_t>(units.size()));
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-picture-names");
+    SavePackage(*book.workbook, dir + "/saved.xlsx", std::string(), XlsxKind::Workbook);
+    const std::string drawing = Zip(dir + "/saved.xlsx").text("xl/drawings/drawing1.xml");
+    EXPECT_NE(std::string::npos,
+              drawing.find("name=\"Logo\" descr=\"Two &quot;colours&quot; &amp; &lt;more&gt;&#10;second line\""))
+        << drawing;
+    EXPECT_NE(std::string::npos, drawing.find("<a:srcRect l=\"47242\" t=\"62892\" r=\"62991\" b=\"31445\"/>"))
+        << drawing;
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> shown =
+        zvtest::convertAllWithLibreOffice({xls, dir + "/saved.xlsx"}, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_EQ(2u, shown.size());
+    // The picture's name and description, and its crops.
+    const char script[] = R"py(
+import re, sys, zipfile
+from xml.dom import minidom
+d = minidom.parseString(zipfile.ZipFile(sys.argv[1]).read("xl/drawings/drawing1.xml"))
+pic = d.getElementsByTagName("xdr:pic")[0]
+props = pic.getElementsByTagName("xdr:cNvPr")[0]
+print(props.getAttribute("name"))
+print(repr(props.getAttribute("descr")))
+rect = pic.getElementsByTagName("a:srcRect")
+for side in "ltrb":
+    print(side, round(int(rect[0].getAttribute(side)) / 1000) if rect else None)
+)py";
+    std::string read[2];
+    for (size_t k = 0; k < 2; ++k)
+    {
+        const std::string log = dir + "/read" + std::to_string(k) + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, shown[k]}, log)) << zvtest::readFile(log);
+        read[k] = zvtest::readFile(log);
+    }
+    EXPECT_EQ("Logo\n'Two \"colours\" & <more>\\nsecond line'\nl 47\nt 63\nr 63\nb 31\n", read[1]);
+    // The .xls gives no description.
+    EXPECT_EQ(read[1].substr(read[1].find("\nl ")), read[0].substr(read[0].find("\nl "))) << read[0];
+}
+
 // Charts the save cannot write are named in its warning: an .xls's
 // embedded charts and its chart sheets.
 TEST(XlsxPackagePictures, XlsChartsLeftOutAreCountedInAWarning)

@@ -5,7 +5,8 @@
 // save of the kind read and in one as the other
 // kind: LibreOffice reads from our file what it holds after making the same
 // edit itself on its own export of the kind saved. In an .xls the drawing
-// objects of what the edit deleted leave with it.
+// objects of what the edit deleted leave with it, and the other drawing
+// objects move as their anchors' flags say.
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -300,6 +301,82 @@ TEST(FeaturesFollowEdits, MovedAsLibreOfficeMovesThemInBothKinds)
         }
         EXPECT_EQ(want, got) << ours[i].file;
     }
+}
+
+// Each drawing object of LibreOffice's .xlsx of a workbook: its name and
+// the column and row of its two corners.
+const char kObjectCells[] = R"py(
+import re, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    d = z.read("xl/drawings/drawing1.xml").decode("utf-8")
+for m in re.finditer(r"<xdr:twoCellAnchor[^>]*>(.*?)</xdr:twoCellAnchor>", d, re.S):
+    corner = lambda c: re.search(r"<xdr:%s><xdr:col>(\d+)</xdr:col>.*?<xdr:row>(\d+)</xdr:row>" % c, m.group(1), re.S).groups()
+    name = re.search(r'<xdr:cNvPr [^>]*name="([^"]*)"', m.group(1)).group(1)
+    print(name, *corner("from"), *corner("to"))
+)py";
+
+// The picture, rectangle, text box and chart of an .xls (over C1:E6,
+// C1:D12, C1:F14 and G1:K16; the text box keeps its size, the others move
+// and size with their cells) after rows and columns put in or taken out
+// before and through them: LibreOffice reads them from our save over the
+// cells they went to. Rows that take an object whole leave it there with
+// no height, as the application that writes workbooks leaves it.
+TEST(FeaturesFollowEdits, DrawingObjectsMoveWithTheirCells)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-objects-follow");
+    ASSERT_FALSE(dir.empty());
+    const std::string source = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/drawing_objects.xls";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* read; // by LibreOffice: name, then column and row of each corner
+    } edits[] = {
+        {"insrows", "select 1:2\ninsert-rows before\n",
+         "Logo 2 2 4 7\nBox 2 2 3 13\nNote 2 2 5 15\nChart 4 6 2 10 17\n"},
+        // The picture's last corner goes to the top of the row after them;
+        // the text box keeps its size, its top row left.
+        {"delrows", "select 4:8\ndelete-rows\n", "Logo 2 0 4 2\nBox 2 0 3 6\nNote 2 0 5 13\nChart 4 6 0 10 10\n"},
+        {"inscol", "select A:A\ninsert-cols before\n",
+         "Logo 3 0 5 5\nBox 3 0 4 11\nNote 3 0 6 13\nChart 4 7 0 11 15\n"},
+        {"delcols", "select D:H\ndelete-cols\n", "Logo 2 0 3 5\nBox 2 0 3 11\nNote 2 0 5 13\nChart 4 3 0 5 15\n"},
+    };
+    std::vector<std::string> saved;
+    for (const auto& e : edits)
+    {
+        const std::string script = dir + "/" + e.name + ".txt", out = dir + "/" + e.name + ".xls";
+        std::ofstream(script, std::ios::binary) << e.script;
+        const HostResult r = runHost({"sheet-edit", source, out, script, "--as", "xls"});
+        ASSERT_EQ(r.status, 0) << out << ": " << r.err;
+        saved.push_back(out);
+    }
+    const std::vector<std::string> read =
+        zvtest::convertAllWithLibreOffice(saved, "xlsx:Calc MS Excel 2007 XML", dir + "/read");
+    ASSERT_EQ(read.size(), saved.size());
+    for (size_t k = 0; k < saved.size(); ++k)
+    {
+        const HostResult cells = runProgram(ZV_PYTHON, {"-c", kObjectCells, read[k]});
+        ASSERT_EQ(cells.status, 0) << cells.err;
+        EXPECT_EQ(edits[k].read, cells.out) << edits[k].name;
+    }
+
+    // Every row of the objects taken: they stay, collapsed onto the row
+    // after, the text box with its size.
+    const std::string script = dir + "/all.txt", out = dir + "/all.xls";
+    std::ofstream(script, std::ios::binary) << "select 1:16\ndelete-rows\n";
+    const HostResult r = runHost({"sheet-edit", source, out, script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult dump = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/excel/tests/drawing_check.py", "dump", out});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    std::string anchors;
+    std::istringstream lines(dump.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("0xF010") != std::string::npos)
+            anchors += line.substr(line.find("0x", line.find("0xF010") + 6)) + "\n";
+    EXPECT_EQ("0x0000\t2 0 4 0\t91 0 226 0\n0x0000\t2 0 3 0\t46 0 226 0\n0x0002\t2 0 5 13\t227 0 226 113\n"
+              "0x0000\t6 0 10 0\t136 0 227 0\n",
+              anchors);
 }
 
 // The parts of an .xlsx the edits move, as stored (the package's own dates

@@ -2828,6 +2828,38 @@ TEST_F(SheetClipboard, BordersShowInLibreOffice)
     }
 }
 
+// A cell of a gradient fill and one of a named style, copied and pasted
+// on their sheet and on another sheet of their workbook, keep the gradient
+// and the style's name in the .xlsx saved, as openpyxl reads it.
+TEST_F(SheetClipboard, PastedCellsKeepTheirGradientAndNamedStyle)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string script =
+        writeScript(m_dir, "looks.txt",
+                    "select A18:A43\nactive A18\ncopy\nselect C1\nactive C1\npaste\nsheet add Other\n"
+                    "sheet activate 1\nselect B2\nactive B2\npaste\n");
+    const std::string out = m_dir + "/looks.xlsx";
+    const HostResult r = runHost(
+        {"sheet-edit", ZV_SOURCE_DIR "/openxml/xlsx/tests/data/styles-openpyxl.xlsx", out, script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char check[] = R"py(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for sheet, first, last in (("Styles", "A18", "A43"), ("Styles", "C1", "C26"), ("Other", "B2", "B27")):
+    for cell in (first, last):
+        c = book[sheet][cell]
+        fill = c.fill
+        stops = ",".join("%g:%s" % (s.position, s.color.rgb) for s in getattr(fill, "stop", ()))
+        print(sheet, c.value, getattr(fill, "type", fill.fill_type), getattr(fill, "degree", ""), stops, c.style)
+)py";
+    const std::string log = out + ".check";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", check, out}, log)) << zvtest::readFile(log);
+    EXPECT_EQ("Styles 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nStyles named solid   Heading Mine\n"
+              "Styles 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nStyles named solid   Heading Mine\n"
+              "Other 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nOther named solid   Heading Mine\n",
+              zvtest::readFile(log));
+}
+
 // Clipboard lines without LibreOffice: the stored block, another program's
 // text, the alerts and damaged stores.
 TEST_F(SheetClipboard, StoredBlockTextOfAnotherProgramAndAlerts)

@@ -307,3 +307,150 @@ TEST(XlsSheetPictures, BackgroundBitmapsBecomeFilesAndBack)
 }
 
 } // namespace xls_sheet_pictures_test
+
+namespace xls_sheet_pictures_test {
+
+// Every other drawing object (a group, a line, a rectangle, an oval, an
+// arc, a chart, a text box, a button, a polygon, the controls, a drawing of
+// a later version) moves as a picture with the same flags moves; a note's
+// box and a filter's drop-down move with their cells whatever their flags.
+TEST(XlsSheetPictures, EveryDrawingObjectsAnchorMovesAsItsFlagsSay)
+{
+    using ORX::TB_Engine::SheetLineEdit;
+    // Columns 2 to 4, rows 5 to 9, with offsets.
+    const std::vector<int> at = {2, 100, 5, 30, 4, 900, 9, 200};
+    const auto moved = [&at](int type, int flags, const SheetLineEdit& edit) {
+        unsigned char anchor[18] = {static_cast<unsigned char>(flags), 0};
+        for (size_t k = 0; k < 8; ++k)
+        {
+            anchor[2 + 2 * k] = static_cast<unsigned char>(at[k] & 0xFF);
+            anchor[3 + 2 * k] = static_cast<unsigned char>(at[k] >> 8);
+        }
+        ORX::XlsFilter::XlsSheetFeatures::MoveAnchor(type, anchor, {edit});
+        std::vector<int> words;
+        for (size_t k = 0; k < 9; ++k)
+            words.push_back(anchor[2 * k] | (anchor[2 * k + 1] << 8));
+        return words;
+    };
+    const SheetLineEdit edits[] = {
+        {true, false, 0, 3},  // rows before it
+        {true, false, 7, 2},  // rows inside it
+        {true, true, 6, 10},  // rows through its last corner
+        {true, true, 5, 5},   // all its rows
+        {false, true, 0, 1},  // a column before it
+        {false, false, 3, 1}, // a column inside it
+    };
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30})
+        for (int flags : {0, 2, 3})
+            for (const SheetLineEdit& edit : edits)
+                EXPECT_EQ(moved(8, flags, edit), moved(type, flags, edit))
+                    << type << " flags " << flags << (edit.rows ? " rows " : " columns ") << edit.first;
+    // All its rows deleted: it stays at the row after them with no height.
+    EXPECT_EQ((std::vector<int>{0, 2, 100, 5, 0, 4, 900, 5, 0}), moved(2, 0, {true, true, 5, 5}));
+    EXPECT_EQ((std::vector<int>{2, 2, 100, 8, 30, 4, 900, 12, 200}), moved(6, 2, {true, false, 0, 3}));
+    EXPECT_EQ((std::vector<int>{3, 2, 100, 5, 30, 4, 900, 9, 200}), moved(5, 3, {true, false, 0, 3}));
+    for (int type : {20, 25})
+        EXPECT_EQ((std::vector<int>{3, 2, 100, 8, 30, 4, 900, 12, 200}), moved(type, 3, {true, false, 0, 3})) << type;
+}
+
+// A picture's name, its description and its crops come from its shape's
+// property table (the texts after the table, in the order of their
+// properties); a text cut by the table's end keeps what is there.
+TEST(XlsSheetPictures, PictureKeepsItsNameDescriptionAndCrops)
+{
+    const Bytes uid(16, 0);
+    const auto blips = XlsSheetPictures::ReadBlipStore(pieces(
+        {{record(0x000F, 0xF000, record(0x000F, 0xF001, entry(record(0x6E00, 0xF01E, uid + Bytes{0xFF} + text("\x89PNG"))))),
+          -1}}));
+    const auto utf16 = [](const std::u16string& s) {
+        Bytes out;
+        for (char16_t c : s)
+            put(out, c, 2);
+        put(out, 0, 2); // the terminating zero
+        return out;
+    };
+    const Bytes name = utf16(u"Logo \u00e9"), description = utf16(u"Two colours");
+    const auto drawing = [&](bool cut) {
+        Bytes table, complex = name + description;
+        put(table, 0x4104, 2), put(table, 1, 4);
+        put(table, 0x0100, 2), put(table, 0x1000, 4);     // top
+        put(table, 0x0101, 2), put(table, 0x2000, 4);     // bottom
+        put(table, 0x0102, 2), put(table, 0x3000, 4);     // left
+        put(table, 0x0103, 2), put(table, 0xFFFF8000, 4); // right: space added
+        put(table, 0xC380, 2), put(table, static_cast<uint32_t>(name.size()), 4);
+        put(table, 0x8381, 2), put(table, static_cast<uint32_t>(description.size()), 4);
+        if (cut)
+            complex.resize(name.size() + 6);
+        Bytes a;
+        put(a, 0, 2);
+        for (uint16_t v : {1, 0, 1, 0, 3, 0, 4, 0})
+            put(a, v, 2);
+        const Bytes shape =
+            record(0x000F, 0xF004, record(0x0042, 0xF00A, Bytes(8, 0)) + record(0x0073, 0xF00B, table + complex) +
+                                       record(0x0000, 0xF010, a) + record(0x0000, 0xF011, {}));
+        return pieces({{record(0x000F, 0xF002, record(0x000F, 0xF003, shape)), 8}});
+    };
+    const struct
+    {
+        bool cut;
+        std::u16string description;
+    } cases[] = {{false, u"Two colours"}, {true, u"Two"}};
+    for (const auto& c : cases)
+    {
+        SheetFeatures layout;
+        XlsSheetPictures::ReadSheet(drawing(c.cut), blips, layout);
+        ASSERT_EQ(1u, layout.pictures.size());
+        const SheetFeatures::Picture& p = layout.pictures[0];
+        EXPECT_EQ(std::u16string(u"Logo \u00e9"),
+                  std::u16string(reinterpret_cast<const char16_t*>(p.name.m_pBuffer), p.name.m_ulCount));
+        EXPECT_EQ(c.description, std::u16string(reinterpret_cast<const char16_t*>(p.description.m_pBuffer),
+                                                p.description.m_ulCount));
+        EXPECT_EQ((std::vector<int>{0x1000, 0x2000, 0x3000, -0x8000}),
+                  (std::vector<int>{p.cropTop, p.cropBottom, p.cropLeft, p.cropRight}));
+    }
+}
+
+} // namespace xls_sheet_pictures_test
+
+namespace xls_sheet_pictures_test {
+
+// The notes' boxes by their objects' ids, the far corner kept at or after
+// the near one; other objects and grouped notes give none. The engine's
+// form moves a box with its note, its size kept.
+TEST(XlsSheetPictures, NoteBoxesByObjectIdMoveWithTheirNotes)
+{
+    const std::vector<uint16_t> at = {2, 100, 5, 30, 4, 900, 9, 200};
+    const std::vector<uint16_t> backwards = {6, 0, 8, 0, 3, 10, 2, 20};
+    const Bytes group = record(0x000F, 0xF003, record(0x000F, 0xF004, record(0x0000, 0xF011, {})) + shape(0, 0, at));
+    const Bytes shapes[] = {shape(0, 3, at), shape(0, 3, backwards), shape(0, 0, at), group};
+    const std::pair<int, int> objects[] = {{25, 3}, {25, 7}, {2, 9}, {25, 11}};
+    std::vector<XlBinaryCopyingReader::DrawingPiece> drawing;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        XlBinaryCopyingReader::DrawingPiece piece;
+        piece.art = k == 0 ? record(0x000F, 0xF002, record(0x000F, 0xF003, shapes[0] + shapes[1] + shapes[2] + shapes[3]))
+                           : Bytes();
+        piece.objectType = objects[k].first;
+        piece.objectId = objects[k].second;
+        drawing.push_back(piece);
+    }
+    const auto boxes = XlsSheetPictures::ReadNoteBoxes(drawing);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ((std::array<int, 8>{2, 100, 5, 30, 4, 900, 9, 200}), boxes.at(3));
+    EXPECT_EQ((std::array<int, 8>{6, 0, 8, 0, 6, 10, 8, 20}), boxes.at(7));
+
+    SheetFeatures layout;
+    SheetFeatures::Note note;
+    note.row = 4, note.column = 1, note.hasBox = true;
+    std::copy(boxes.at(3).begin(), boxes.at(3).end(), note.box);
+    layout.notes.push_back(note);
+    ORX::TB_Engine::ShiftSheetFeatures(layout, {true, false, 0, 3});
+    ORX::TB_Engine::ShiftSheetFeatures(layout, {false, true, 0, 1});
+    ASSERT_EQ(1u, layout.notes.size());
+    const SheetFeatures::Note& n = layout.notes[0];
+    EXPECT_EQ(7, n.row);
+    EXPECT_EQ(0, n.column);
+    EXPECT_EQ((std::vector<int>{1, 100, 8, 30, 3, 900, 12, 200}), std::vector<int>(n.box, n.box + 8));
+}
+
+} // namespace xls_sheet_pictures_test
