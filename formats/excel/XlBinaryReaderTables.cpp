@@ -899,6 +899,8 @@ void XlBinaryReader::read(XlSheetPresentationTable& views)
                 view->takePaneInfo(readAs<XlPane>(h).release());
             else if (t == 0x00A0)
                 view->takeZoomInfo(readAs<XlScl>(h).release());
+            else if (t == 0x088B)
+                view->takeLayoutView(readAs<XlPageLayoutView>(h).release());
             else if (t == 0x000A || t == 0x003E || t == 0x023E || t == 0x01AA)
                 break;
             else

@@ -328,6 +328,8 @@ void XlBinaryWriter::write(XlSheetPresentationTable& views)
             XlWindow2 window;
             window.accept(v);
         }
+        if (view->layoutView)
+            view->layoutView->accept(v);
         if (view->zoom)
             view->zoom->accept(v);
         if (type != 0 && type != 1)

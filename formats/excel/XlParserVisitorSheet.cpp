@@ -636,6 +636,20 @@ bool XlParserVisitor::visit(XlScl& r)
     return true;
 }
 
+bool XlParserVisitor::visit(XlPageLayoutView& r)
+{
+    beginRead();
+    needBody(r, 16);
+    m_stream->seek(12, STG_CUR);
+    r.zoom = m_stream->readLEword();
+    const uint16_t flags = m_stream->readLEword();
+    r.pageLayout = flags & 1;
+    r.rulerShown = (flags >> 1) & 1;
+    r.whitespaceHidden = (flags >> 2) & 1;
+    endRead(r);
+    return true;
+}
+
 bool XlParserVisitor::visit(XlPane& r)
 {
     beginRead();

@@ -513,6 +513,21 @@ bool XlWriterVisitor::visit(XlScl& r)
     return true;
 }
 
+bool XlWriterVisitor::visit(XlPageLayoutView& r)
+{
+    r.getHeader()->length = 16;
+    beginWrite(r);
+    m_stream->writeLEword(0x088B);
+    m_stream->writeLEword(0);
+    m_stream->writeLEdword(0);
+    m_stream->writeLEdword(0);
+    m_stream->writeLEword(r.zoom);
+    m_stream->writeLEword(static_cast<uint16_t>((r.pageLayout & 1) | (r.rulerShown & 1) << 1 |
+                                                (r.whitespaceHidden & 1) << 2));
+    endWrite();
+    return true;
+}
+
 bool XlWriterVisitor::visit(XlPane& r)
 {
     // A pane entirely at its defaults is never written.

@@ -1217,6 +1217,44 @@ static void readShown(const XmlNode& views, SheetFeatures::View& shown, bool& sy
         if (layoutNumber(view.second, u"zoomScale", zoom) && zoom >= 10 && zoom <= 400)
             shown.zoom = static_cast<int>(zoom);
         symbols = !FindAttribute(view.second, u"showOutlineSymbols") || layoutFlag(view.second, u"showOutlineSymbols");
+        if (const zvstring* kind = FindAttribute(view.second, u"view"))
+        {
+            if (*kind == zvstring(L"pageBreakPreview"))
+                shown.kind = SheetFeatures::View::EPageBreakPreview;
+            else if (*kind == zvstring(L"pageLayout"))
+                shown.kind = SheetFeatures::View::EPageLayout;
+        }
+        if (layoutNumber(view.second, u"zoomScaleSheetLayoutView", zoom) && zoom >= 10 && zoom <= 400)
+            shown.pageBreakZoom = static_cast<int>(zoom);
+        if (layoutNumber(view.second, u"zoomScalePageLayoutView", zoom) && zoom >= 10 && zoom <= 400)
+            shown.pageLayoutZoom = static_cast<int>(zoom);
+        // A split pane (a frozen one is the engine's own): its offsets in
+        // twips, as an .xls holds them too.
+        const XmlNode* pane = childNamed(view.second, u"pane");
+        const zvstring* state = pane ? FindAttribute(*pane, u"state") : nullptr;
+        if (pane && (!state || *state == zvstring(L"split")))
+        {
+            double x = 0, y = 0;
+            if (!layoutNumber(*pane, u"xSplit", x) || !(x > 0 && x < 65535))
+                x = 0;
+            if (!layoutNumber(*pane, u"ySplit", y) || !(y > 0 && y < 65535))
+                y = 0;
+            shown.hasSplit = x > 0 || y > 0;
+            shown.splitX = static_cast<int>(x + 0.5);
+            shown.splitY = static_cast<int>(y + 0.5);
+            TB_Engine::TSheetArea first;
+            if (const zvstring* at = FindAttribute(*pane, u"topLeftCell"))
+                if (areaOfRef(*at, first))
+                {
+                    shown.splitTopRow = first.firstRow > TB_Engine::kMaxRow ? 0 : first.firstRow;
+                    shown.splitLeftColumn = first.firstColumn > TB_Engine::kMaxCol ? 0 : first.firstColumn;
+                }
+            static const wchar_t* const panes[] = {L"topLeft", L"topRight", L"bottomLeft", L"bottomRight"};
+            if (const zvstring* active = FindAttribute(*pane, u"activePane"))
+                for (int t = 0; t < 4; ++t)
+                    if (*active == zvstring(panes[t]))
+                        shown.splitActivePane = t;
+        }
     }
 }
 

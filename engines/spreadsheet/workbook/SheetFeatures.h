@@ -244,14 +244,32 @@ struct SheetFeatures
     };
     Protection protection;
 
-    // How the sheet is shown beyond its panes and selections: grid lines,
-    // row and column headings, zero values, formulas in place of values,
-    // right to left, the zoom in percent (10 to 400). Both kinds keep the
-    // records as read; a save as the other kind writes these.
+    // How the sheet is shown beyond its frozen pane and its selections:
+    // grid lines, row and column headings, zero values, formulas in place
+    // of values, right to left, the zoom in percent (10 to 400). Both kinds
+    // keep the records as read; a save as the other kind writes these.
+    // A split pane (not frozen; the engine's own pane is a frozen one): how
+    // far from the window's left and top edges it splits, in twips (0: no
+    // split that way), the first row and column of the lower and right
+    // parts, and the active part as the engine names panes (TPane).
+    // The view kind, and the zooms of the page break preview and the page
+    // layout view (0: not given).
     struct View
     {
         bool gridlines = true, headings = true, zeros = true, formulas = false, rightToLeft = false;
         int zoom = 100;
+        bool hasSplit = false;
+        int splitX = 0, splitY = 0;
+        int splitTopRow = 0, splitLeftColumn = 0;
+        int splitActivePane = 0;
+        enum Kind : uint8_t
+        {
+            ENormal,
+            EPageBreakPreview,
+            EPageLayout
+        };
+        Kind kind = ENormal;
+        int pageBreakZoom = 0, pageLayoutZoom = 0;
     };
     View view;
 

@@ -130,7 +130,7 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", "make", source},
                                     dir + "/make.txt"))
         << zvtest::readFile(dir + "/make.txt");
-    const std::string frozen = "Frozen grid=False zoom=150 rtl=None view=None layoutzoom=None selected=";
+    const std::string frozen = "Frozen grid=False zoom=150 rtl=None view=pageBreakPreview layoutzoom=None selected=";
     const std::string frozenPane = " pane=frozen 2.0 3.0 C4 selections=topRight:A1:A1 bottomLeft:A1:A1 bottomRight:";
     const std::string split = "Split grid=None zoom=None rtl=True view=pageLayout layoutzoom=80 selected=";
     const std::string splitPane = " pane=split 2400.5 1800.0 D8 selections=topRight:D1:D1 bottomRight:";
@@ -160,9 +160,10 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
 
 // Through an .xls and back, a sheet keeps its frozen pane (with the pane
 // that scrolls both ways active), its tab selection, hidden grid lines, its
-// zoom and right-to-left: the .xls gets them from the engine's form, the
-// .xlsx from the .xls. A split pane, the page layout view and a selection's
-// ranges have no place in the engine's form and stay behind.
+// zoom, right-to-left, a split pane (its offsets in whole twips, as an .xls
+// holds them), the page layout view with its zoom and the blocks of its
+// selections: the .xls gets them from the engine's form, the .xlsx from
+// the .xls.
 TEST(SheetEdit, SheetViewsGoThroughAnXlsAndBack)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -178,10 +179,10 @@ TEST(SheetEdit, SheetViewsGoThroughAnXlsAndBack)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = dir + "/back-views.txt";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", dir + "/back.xlsx"}, log));
-    EXPECT_EQ("Frozen grid=False zoom=150 rtl=None view=None layoutzoom=None selected=False pane=frozen 2.0 3.0 C4 "
+    EXPECT_EQ("Frozen grid=False zoom=150 rtl=None view=pageBreakPreview layoutzoom=None selected=False pane=frozen 2.0 3.0 C4 "
               "selections=topRight:A1:A1 bottomLeft:A1:A1 bottomRight:A1:A1\n"
-              "Split grid=None zoom=None rtl=True view=None layoutzoom=None selected=True pane=- "
-              "selections=topRight:D1:D1 bottomRight:E10:E10\n",
+              "Split grid=None zoom=None rtl=True view=pageLayout layoutzoom=80 selected=True "
+              "pane=split 2401.0 1800.0 D8 selections=topRight:D1:D1 bottomRight:E10:B9:C10 E10 G12:H14\n",
               zvtest::readFile(log));
 }
 

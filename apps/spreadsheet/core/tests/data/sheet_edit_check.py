@@ -27,7 +27,8 @@
   sheet_edit_check.py views make OUT | views SAVED...
       make: an .xlsx (python3-openpyxl) of two sheets whose views set what
       a sheet view can: frozen and split panes, grid lines, zooms, right to
-      left, the page layout view, selections of several ranges. Else prints
+      left, the page break preview and the page layout view, selections of
+      several ranges. Else prints
       each sheet's view as openpyxl reads it from each SAVED, a line a sheet.
   sheet_edit_check.py active SAVED...
       Prints, for each file, the sheet it opens on and its selected tabs,
@@ -301,6 +302,8 @@ def views(args):
         frozen.freeze_panes = "C4"
         frozen.sheet_view.zoomScale = 150
         frozen.sheet_view.showGridLines = False
+        frozen.sheet_view.view = "pageBreakPreview"
+        frozen.sheet_view.zoomScaleSheetLayoutView = 70
         split = book.create_sheet("Split")
         for r in range(1, 10):
             split.cell(r, 1, r)
