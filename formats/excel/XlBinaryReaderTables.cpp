@@ -121,6 +121,9 @@ void XlBinaryReader::read(XlWorksheetProperties& properties)
     properties.printHeadings = from.printHeadings;
     properties.printGridlines = from.printGridlines;
     properties.tabColour = from.tabColour;
+    properties.hasTabColourForm = from.hasTabColourForm;
+    properties.tabFlags = from.tabFlags;
+    properties.tabColourForm = from.tabColourForm;
     properties.codeName = from.codeName;
     for (int vertical = 0; vertical < 2; ++vertical)
     {

@@ -133,6 +133,12 @@ void XlBinaryWriter::write(XlWorksheetProperties& properties)
         {
             XlSheetTab tab;
             tab.tabColour = properties.tabColour;
+            if (properties.hasTabColourForm)
+            {
+                tab.size = 40;
+                tab.longFlags = properties.tabFlags;
+                tab.colour = properties.tabColourForm;
+            }
             tab.accept(v);
         }
     }

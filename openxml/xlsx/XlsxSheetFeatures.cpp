@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
@@ -13,6 +14,7 @@
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -491,6 +493,49 @@ bool readColour(const XmlNode* node, uint32_t& colour)
     }
     colour = value & 0xFFFFFF;
     return true;
+}
+
+// A tab colour: an RGB one as it is; a theme colour with its tint and a
+// palette index kept as given, with the RGB they show (from the workbook's
+// theme and palette) for a kind that holds only an RGB or another index.
+void readTabColour(const XmlNode* node, const TB_Engine::CWorkbook* workbook, SheetFeatures& layout)
+{
+    uint32_t colour = 0;
+    if (readColour(node, colour))
+    {
+        layout.tabColour = static_cast<int32_t>(colour);
+        return;
+    }
+    if (!node || !workbook)
+        return;
+    double number = 0, tint = 0;
+    if (layoutNumber(*node, u"tint", tint) && !(tint >= -1 && tint <= 1))
+        tint = 0;
+    TB_Engine::TB_Color resolved;
+    if (layoutNumber(*node, u"theme", number) && number >= 0 && number < 64 &&
+        workbook->Theme().IsValid(static_cast<int>(number)))
+    {
+        layout.tabTheme = static_cast<int>(number);
+        layout.tabTint = tint;
+        resolved = TB_Engine::TB_Color::Themed(layout.tabTheme, tint);
+    }
+    else if (layoutNumber(*node, u"indexed", number) && number >= 0 && number < 64 &&
+             number < workbook->ColorTable().Count() && workbook->ColorTable().IsValid(static_cast<int>(number)))
+    {
+        layout.tabIndexed = static_cast<int>(number);
+        resolved = TB_Engine::TB_Color::Indexed(layout.tabIndexed);
+        // A tinted palette colour is the RGB it shows.
+        if (tint != 0)
+        {
+            resolved = TB_Engine::TB_Color::Rgb(TintedRgb(TB_Engine::resolve(resolved, *workbook, 0), tint));
+            layout.tabIndexed = -1;
+        }
+    }
+    else
+        return;
+    // The engine keeps red in the low byte.
+    const unsigned bgr = TB_Engine::resolve(resolved, *workbook, 0);
+    layout.tabColour = static_cast<int32_t>((bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
 }
 
 // Whether a font's b or i element is there, and set.
@@ -1258,7 +1303,8 @@ static void readShown(const XmlNode& views, SheetFeatures::View& shown, bool& sy
     }
 }
 
-void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode* dxfs, SheetFeatures& layout)
+void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode* dxfs, SheetFeatures& layout,
+                             const TB_Engine::CWorkbook* workbook)
 {
     layout = SheetFeatures();
     if (const XmlNode* views = record.sheet[kSheetViews].get())
@@ -1342,11 +1388,8 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
     {
         if (const XmlNode* pageSetUp = childNamed(*properties, u"pageSetUpPr"))
             layout.fitToPage = layoutFlag(*pageSetUp, u"fitToPage");
-        // The tab's colour as an RGB one (a theme or palette colour is not
-        // held) and where the outline's summaries go.
-        uint32_t colour = 0;
-        if (readColour(childNamed(*properties, u"tabColor"), colour))
-            layout.tabColour = static_cast<int32_t>(colour);
+        // The tab's colour and where the outline's summaries go.
+        readTabColour(childNamed(*properties, u"tabColor"), workbook, layout);
         if (const XmlNode* outline = childNamed(*properties, u"outlinePr"))
         {
             if (FindAttribute(*outline, u"summaryBelow"))
@@ -1645,7 +1688,16 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
     if (layout.fitToPage || layout.tabColour >= 0 || outline)
     {
         XmlNode* properties = newSlot(record, kSheetPr);
-        if (layout.tabColour >= 0)
+        if (layout.tabColour >= 0 && layout.tabTheme >= 0)
+        {
+            // A theme colour (from an .xls's longer tab record) as given.
+            XmlNode tab;
+            SetAttribute(tab, u"theme", zvstring(std::to_wstring(layout.tabTheme).c_str()));
+            if (layout.tabTint != 0)
+                SetAttribute(tab, u"tint", numberText(layout.tabTint));
+            properties->Children().emplace_back(mainName(u"tabColor"), std::move(tab));
+        }
+        else if (layout.tabColour >= 0)
             properties->Children().emplace_back(mainName(u"tabColor"),
                                                 colourNode(static_cast<uint32_t>(layout.tabColour)));
         if (outline)

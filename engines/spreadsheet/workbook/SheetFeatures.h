@@ -278,6 +278,12 @@ struct SheetFeatures
     // show. Kept by both kinds as read; a save as the other kind writes
     // these.
     int32_t tabColour = -1;
+    // Where the file gave the tab a theme colour (its number and tint) or a
+    // palette index, that too (-1: not so given); tabColour then holds the
+    // RGB it resolves to, for a kind that holds only that.
+    int tabTheme = -1;
+    double tabTint = 0;
+    int tabIndexed = -1;
     struct Outline
     {
         bool summaryBelow = true, summaryRight = true, symbols = true;

@@ -928,10 +928,16 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
             if (line.first != 0)
                 want(*line.second);
     }
-    // The sheet tabs' colours, as exactly as the palette can show them.
+    // The sheet tabs' colours, as exactly as the palette can show them; a
+    // palette index given as such keeps its entry.
     for (int s = 0; s < workbook.SheetCount(); ++s)
-        if (workbook.Sheet(s) && workbook.Sheet(s)->Features().tabColour >= 0)
-            wantRgb(static_cast<uint32_t>(workbook.Sheet(s)->Features().tabColour) & 0xFFFFFFu);
+    {
+        const SheetFeatures* tab = workbook.Sheet(s) ? &workbook.Sheet(s)->Features() : nullptr;
+        if (tab && tab->tabColour >= 0 && tab->tabIndexed >= 8 && tab->tabIndexed < 64)
+            want(TB_Color::Indexed(tab->tabIndexed));
+        else if (tab && tab->tabColour >= 0)
+            wantRgb(static_cast<uint32_t>(tab->tabColour) & 0xFFFFFFu);
+    }
     for (int s = 0; s < workbook.SheetCount(); ++s)
         for (const SheetFeatures::ConditionalFormat& format : workbook.Sheet(s)->Features().conditionalFormats)
             for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)

@@ -1210,8 +1210,21 @@ void XlsSheetFeatures::ReadTabAndOutline(const XlWorksheetProperties& properties
 {
     uint32_t colour = 0;
     layout.tabColour = -1;
+    layout.tabTheme = layout.tabIndexed = -1;
+    layout.tabTint = 0;
     if (properties.tabColour >= 0 && paletteColour(palette, static_cast<uint32_t>(properties.tabColour), colour))
         layout.tabColour = static_cast<int32_t>(colour);
+    // The longer record's theme colour, or its exact RGB (0xAABBGGRR), over
+    // the palette's nearest entry.
+    const XlTabColour& exact = properties.tabColourForm;
+    if (layout.tabColour >= 0 && properties.hasTabColourForm && exact.kind == 3 && exact.value < 64)
+    {
+        layout.tabTheme = static_cast<int>(exact.value);
+        layout.tabTint = exact.tint;
+    }
+    else if (layout.tabColour >= 0 && properties.hasTabColourForm && exact.kind == 2)
+        layout.tabColour = static_cast<int32_t>((exact.value & 0xFF) << 16 | (exact.value & 0xFF00) |
+                                                ((exact.value >> 16) & 0xFF));
     layout.outline.summaryBelow = properties.summaryRowsBelow != 0;
     layout.outline.summaryRight = properties.summaryColumnsRight != 0;
     layout.outline.symbols = properties.showOutlineSymbols != 0;
@@ -1222,6 +1235,20 @@ void XlsSheetFeatures::WriteTabAndOutline(const TB_Engine::SheetFeatures& layout
 {
     properties.tabColour =
         layout.tabColour >= 0 ? paletteIndex(palette, static_cast<uint32_t>(layout.tabColour)) : int16_t(-1);
+    // A palette index given as such stays that index; a theme colour goes
+    // into the longer record beside the nearest entry that readers of the
+    // index alone show.
+    if (layout.tabColour >= 0 && layout.tabIndexed >= 8 && layout.tabIndexed < 64)
+        properties.tabColour = static_cast<int16_t>(layout.tabIndexed);
+    properties.hasTabColourForm = layout.tabColour >= 0 && layout.tabTheme >= 0;
+    properties.tabFlags = properties.hasTabColourForm ? static_cast<uint32_t>(properties.tabColour & 0x7F) : 0;
+    properties.tabColourForm = XlTabColour();
+    if (properties.hasTabColourForm)
+    {
+        properties.tabColourForm.kind = 3;
+        properties.tabColourForm.value = static_cast<uint32_t>(layout.tabTheme);
+        properties.tabColourForm.tint = layout.tabTint;
+    }
     properties.summaryRowsBelow = layout.outline.summaryBelow ? 1 : 0;
     properties.summaryColumnsRight = layout.outline.summaryRight ? 1 : 0;
     properties.showOutlineSymbols = layout.outline.symbols ? 1 : 0;

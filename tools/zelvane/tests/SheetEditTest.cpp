@@ -213,7 +213,10 @@ TEST(SheetEdit, WorkbookProtectionGoesThroughAnXlsAndBack)
 // change, precision as displayed) and a sheet's tab colour, outline
 // summaries and hidden outline symbols go through an .xls and back (a save
 // as the other kind calculated automatically at full precision, with plain
-// tabs and summaries below and right).
+// tabs and summaries below and right). A tab's tinted theme colour goes
+// into the .xls as the palette entry of the RGB it shows with the theme
+// colour beside it, and back as that theme colour; a palette index as that
+// index, back as its RGB.
 TEST(SheetEdit, CalculationTabAndOutlineGoThroughAnXlsAndBack)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -236,7 +239,11 @@ TEST(SheetEdit, CalculationTabAndOutlineGoThroughAnXlsAndBack)
     const std::string each = "calc manual iterate 50 0.01 precision shown\n"
                              "Tabbed tab FF0000 below 0 right 0 symbols 0\n"
                              "Plain tab - below 1 right 1 symbols 1\n";
-    EXPECT_EQ(each + each, zvtest::readFile(log));
+    EXPECT_EQ(each + "Themed tab 95B3D7 theme 4 0.4 below 1 right 1 symbols 1\n"
+                     "Indexed tab 0000FF below 1 right 1 symbols 1\n" +
+                  each + "Themed tab theme 4 0.4 below 1 right 1 symbols 1\n"
+                         "Indexed tab 0000FF below 1 right 1 symbols 1\n",
+              zvtest::readFile(log));
 }
 
 TEST(SheetEdit, FormatsShowInLibreOffice)
