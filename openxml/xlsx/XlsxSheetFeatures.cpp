@@ -546,6 +546,10 @@ void readToggle(const XmlNode& font, const char16_t* local, bool& has, bool& on)
     on = has && (!FindAttribute(*toggle, u"val") || layoutFlag(*toggle, u"val"));
 }
 
+// The underlines by name, with their codes in the form.
+const std::pair<const wchar_t*, uint8_t> kDxfUnderlines[] = {
+    {L"none", 0}, {L"single", 1}, {L"double", 2}, {L"singleAccounting", 0x21}, {L"doubleAccounting", 0x22}};
+
 const wchar_t* const kDxfHorizontal[] = {L"general", L"left", L"center", L"right", L"fill", L"justify",
                                       L"centerContinuous", L"distributed"};
 const wchar_t* const kDxfVertical[] = {L"top", L"center", L"bottom", L"justify", L"distributed"};
@@ -635,7 +639,19 @@ void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat
     {
         readToggle(*font, u"b", rule.hasBold, rule.bold);
         readToggle(*font, u"i", rule.hasItalic, rule.italic);
+        readToggle(*font, u"strike", rule.hasStrike, rule.strike);
         rule.hasFontColour = readColour(childNamed(*font, u"color"), rule.fontColour);
+        if (const XmlNode* u = childNamed(*font, u"u"))
+        {
+            // Single without a value.
+            const zvstring* value = FindAttribute(*u, u"val");
+            for (const auto& kind : kDxfUnderlines)
+                if (value ? *value == zvstring(kind.first) : kind.second == 1)
+                {
+                    rule.hasUnderline = true;
+                    rule.underline = kind.second;
+                }
+        }
     }
     readAlignment(dxf, rule);
     readBordersAndNumber(dxf, rule);
@@ -752,18 +768,27 @@ XmlNode colourNode(uint32_t colour)
 XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule, int numberFormatId)
 {
     XmlNode dxf;
-    if (rule.hasBold || rule.hasItalic || rule.hasFontColour)
+    if (rule.hasBold || rule.hasItalic || rule.hasFontColour || rule.hasStrike || rule.hasUnderline)
     {
         XmlNode font;
-        const std::pair<bool, bool> toggles[] = {{rule.hasBold, rule.bold}, {rule.hasItalic, rule.italic}};
-        const char16_t* const names[] = {u"b", u"i"};
-        for (int i = 0; i < 2; ++i)
+        const std::pair<bool, bool> toggles[] = {
+            {rule.hasBold, rule.bold}, {rule.hasItalic, rule.italic}, {rule.hasStrike, rule.strike}};
+        const char16_t* const names[] = {u"b", u"i", u"strike"};
+        for (int i = 0; i < 3; ++i)
             if (toggles[i].first)
             {
                 XmlNode toggle;
                 if (!toggles[i].second)
                     SetAttribute(toggle, u"val", zvstring(L"0"));
                 font.Children().emplace_back(mainName(names[i]), std::move(toggle));
+            }
+        for (const auto& kind : kDxfUnderlines)
+            if (rule.hasUnderline && rule.underline == kind.second)
+            {
+                XmlNode u;
+                if (kind.second != 1)
+                    SetAttribute(u, u"val", zvstring(kind.first));
+                font.Children().emplace_back(mainName(u"u"), std::move(u));
             }
         if (rule.hasFontColour)
             font.Children().emplace_back(mainName(u"color"), colourNode(rule.fontColour));

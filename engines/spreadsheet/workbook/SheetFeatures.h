@@ -152,7 +152,7 @@ struct SheetFeatures
     // first formula is true. Formulas are written as the validity checks'
     // are, their relative references as seen from the top-left cell of the
     // first area. A rule sets what its differential format has: the font's
-    // colour, bold and italic, a solid fill, each part of the alignment and
+    // colour, bold, italic, strike-through and underline, a solid fill, each part of the alignment and
     // the protection it gives, the sides of the border and a number format.
     struct ConditionalFormat
     {
@@ -165,6 +165,10 @@ struct SheetFeatures
             bool hasFontColour = false, hasBold = false, hasItalic = false, hasFill = false;
             bool bold = false, italic = false;
             uint32_t fontColour = 0, fillColour = 0; // 0xRRGGBB
+            // The underline as an .xls codes it: 0 none, 1 single,
+            // 2 double, 0x21 single accounting, 0x22 double accounting.
+            bool hasStrike = false, strike = false, hasUnderline = false;
+            uint8_t underline = 0;
             // Horizontal: general, left, centre, right, fill, justify,
             // centred across, distributed; vertical: top, centre, bottom,
             // justify, distributed; rotation in degrees up to 90, 91 to 180

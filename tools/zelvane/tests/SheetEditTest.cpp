@@ -1286,11 +1286,12 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
               read.out);
 }
 
-// The alignment, protection and border of a package's rule formats
-// (openpyxl's dxfs) go into the differential formats of the .xls's CF
-// records: our reader takes them back into a package as they were, and
-// LibreOffice reads them from our .xls (its indent in its own units and the
-// border's colours aside). They were left out of the .xls.
+// The alignment, protection, border, strike-through and underline of a
+// package's rule formats (openpyxl's dxfs) go into the differential
+// formats of the .xls's CF records: our reader takes them back into a
+// package as they were, and LibreOffice reads them from our .xls (its
+// indent in its own units and the border's colours aside). They were left
+// out of the .xls.
 TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1303,7 +1304,7 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
         "from openpyxl.formatting.rule import Rule\n"
         "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
         "for i in range(1, 6): ws.cell(i, 1, i)\n"
-        "full = DifferentialStyle(font=Font(bold=True), alignment=Alignment(horizontal='center', vertical='top',\n"
+        "full = DifferentialStyle(font=Font(bold=True, strike=True, underline='double'), alignment=Alignment(horizontal='center', vertical='top',\n"
         "    wrap_text=True, indent=2, text_rotation=45, shrink_to_fit=True),\n"
         "    protection=Protection(locked=False, hidden=True),\n"
         "    border=Border(left=Side(style='thin', color='FFFF0000'), bottom=Side(style='double')))\n"
@@ -1333,7 +1334,9 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
         "        b = r.dxf.border\n"
         "        print('border', b and [(s, getattr(b, s).style) for s in ('left', 'right', 'top', 'bottom')\n"
         "                                if getattr(b, s) is not None and getattr(b, s).style],\n"
-        "              b and b.left is not None and sys.argv[2] == 'ours' and b.left.color.rgb)\n";
+        "              b and b.left is not None and sys.argv[2] == 'ours' and b.left.color.rgb)\n"
+        "        f = r.dxf.font\n"
+        "        print('font', f and (bool(f.strike), f.u))\n";
     const std::string full = "A1:A5 ('center', 'top', True, 45, True) ";
     for (const auto& read : {std::make_pair(dir + "/back.xlsx", std::string("ours")), std::make_pair(lo, std::string("lo"))})
     {
@@ -1342,6 +1345,7 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
         EXPECT_NE(r.out.find(full + (read.second == "ours" ? "2.0" : "None") + " (False, True)\n"), std::string::npos)
             << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find("B1:B5 ('right', "), std::string::npos) << read.second << ":\n" << r.out;
+        EXPECT_NE(r.out.find("font (True, 'double')\n"), std::string::npos) << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find(", 255, "), std::string::npos) << read.second << ":\n" << r.out;
         // The border's sides (LibreOffice reads no colours of them).
         EXPECT_NE(r.out.find("border [('left', 'thin'), ('bottom', 'double')] " +
