@@ -20,6 +20,7 @@
 #include "openxml/xlsx/XlsxValues.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -604,7 +605,61 @@ struct EngineName
     int32_t scope = -1; // the sheet of a local name, -1 for the workbook
     uint32_t functionGroup = 0;
     bool hidden = false, function = false, vbProcedure = false, xlm = false;
+    bool builtIn = false;
 };
+
+// Whether two names are one to a reader: names match whatever the case of
+// their letters.
+bool SameName(const zvstring& a, const zvstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+}
+
+// One name per text and scope, as a package must hold them. An .xls may
+// hold a built-in name beside a plain one written "_xlnm.NAME" (LibreOffice
+// writes both for a print area): the plain one goes when it says the same,
+// else it takes the "_xlnm_NAME" form LibreOffice reads it as. Of two other
+// names alike the first stays.
+void OneNamePerScope(std::vector<EngineName>& names)
+{
+    std::vector<size_t> kept;
+    const auto clash = [&](const EngineName& e) {
+        for (size_t k : kept)
+            if (names[k].scope == e.scope && SameName(names[k].name, e.name))
+                return &names[k];
+        return static_cast<EngineName*>(nullptr);
+    };
+    std::vector<bool> keep(names.size(), false);
+    // The built-in names first, whatever their order in the file.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            EngineName& entry = names[i];
+            if (entry.builtIn != (pass == 0))
+                continue;
+            if (const EngineName* other = clash(entry))
+            {
+                if (entry.builtIn || other->formula == entry.formula || entry.name.size() < 7 ||
+                    !SameName(entry.name.substr(0, 6), zvstring(L"_xlnm.")))
+                    continue;
+                entry.name[5] = '_';
+                if (clash(entry))
+                    continue;
+            }
+            keep[i] = true;
+            kept.push_back(i);
+        }
+    std::vector<EngineName> out;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (keep[i])
+            out.push_back(std::move(names[i]));
+    names.swap(out);
+}
 
 zvstring FromCsString(const CsString& text)
 {
@@ -756,8 +811,10 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
         entry.description = FromXlString(record->description);
         entry.help = FromXlString(record->helpTopic);
         entry.statusBar = FromXlString(record->statusText);
+        entry.builtIn = record->builtIn != 0;
         names.push_back(entry);
     }
+    OneNamePerScope(names);
     return names;
 }
 

@@ -1355,6 +1355,61 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
     }
 }
 
+// LibreOffice's .xls holds each print area twice: as the built-in name and
+// as a plain name written "_xlnm.Print_Area". Its .xlsx has one print area
+// per sheet, as Excel writes it (two alike are a name Excel repairs away);
+// a plain name saying otherwise (the second sheet's, its bytes changed
+// here) keeps its definition as "_xlnm_Print_Area", as LibreOffice reads it.
+TEST(SheetEdit, ALibreOfficePrintAreaGoesIntoAnXlsxOnce)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-printarea");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for i in range(1, 6): ws.cell(i, 1, i)\n"
+        "ws.print_area = 'A1:B5'\n"
+        "two = wb.create_sheet('Two'); two['A1'] = 1; two.print_area = 'A1:C3'\n"
+        "wb.save(sys.argv[1])\n", dir + "/areas.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string xls = zvtest::convertWithLibreOffice(dir + "/areas.xlsx", "xls", dir + "/lo");
+    ASSERT_FALSE(xls.empty()) << zvtest::readFile(dir + "/lo/soffice.log");
+    // The second sheet's plain name made to end at row 2, in the copy.
+    const HostResult patched = runProgram(ZV_PYTHON, {"-c",
+        "import olefile, struct, sys\n"
+        "ole = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+        "data = bytearray(ole.openstream('Workbook').read())\n"
+        "at, plain = 0, 0\n"
+        "while at + 4 <= len(data):\n"
+        "    kind, length = struct.unpack_from('<HH', data, at)\n"
+        "    body = at + 4\n"
+        "    if kind == 0x18 and not data[body] & 0x20 and b'_xlnm.Print_Area' in data[body:body + length]:\n"
+        "        plain += 1\n"
+        "        if struct.unpack_from('<H', data, body + 8)[0] == 2:\n"
+        "            struct.pack_into('<H', data, body + length - 6, 1)\n"
+        "    at = body + length\n"
+        "ole.write_stream('Workbook', bytes(data)); ole.close()\n"
+        "print(plain)\n", xls});
+    ASSERT_EQ(0, patched.status) << patched.err;
+    ASSERT_EQ("2\n", patched.out) << "LibreOffice's .xls no longer holds the plain names";
+    const HostResult saved = runHost({"xlsx-save", xls, dir + "/areas-back.xlsx"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const char* const listing =
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "for d in wb.defined_names.definedName:\n"
+        "    print(wb.worksheets[d.localSheetId].title, d.name, d.attr_text)\n"
+        "for ws in wb.worksheets:\n"
+        "    print(ws.title, 'area', ws.print_area)\n"
+        "import zipfile\n"
+        "print(zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml').count(b'name=\"_xlnm.Print_Area\"'))\n";
+    const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, dir + "/areas-back.xlsx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("Two _xlnm_Print_Area Two!$A$1:$C$2\nData area ['$A$1:$B$5']\nTwo area ['$A$1:$C$3']\n2\n", r.out);
+}
+
 // Formulas reading other workbooks (an .xlsx's external link parts) follow
 // an edit of this workbook's cell from the values the links cache, and go
 // into an .xlsx, an .xls and from that .xls into an .xlsx again with their
