@@ -620,6 +620,13 @@ bool SameName(const zvstring& a, const zvstring& b)
     return true;
 }
 
+// Whether a sheet's _FilterDatabase text, moved by the sheet's edits, lost
+// the area it named.
+bool FilterNameGone(const zvstring& text)
+{
+    return text.find(zvstring(L"#REF!")) != zvstring::npos;
+}
+
 // One name per text and scope, as a package must hold them. An .xls may
 // hold a built-in name beside a plain one written "_xlnm.NAME" (LibreOffice
 // writes both for a print area): the plain one goes when it says the same,
@@ -799,7 +806,12 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
         // A sheet's _FilterDatabase as read moves with its autofilter.
         const ORX::TB_Engine::ISpreadSheet* own = workbook.Sheet(engineSheet);
         if (record->builtIn && record->builtInIndex == 13 && record->sheet > 0 && own && !own->Features().edits.empty())
+        {
             XlsxSheetFeatures::MoveFilterName(entry.formula, own->Features().edits, FromCsString(own->Name()));
+            // It goes with a filter whose rows or columns were all deleted.
+            if (!own->Features().hasAutoFilter && FilterNameGone(entry.formula))
+                continue;
+        }
         entry.hidden = record->hidden != 0;
         entry.function = record->function != 0;
         entry.vbProcedure = record->macro != 0;
@@ -1136,6 +1148,7 @@ private:
         if (edited.empty())
             return moved;
         const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
+        std::vector<size_t> gone;
         for (size_t i = 0; i < names.Children().size(); ++i)
         {
             const XmlNode& element = names.Children()[i].second;
@@ -1187,8 +1200,15 @@ private:
                 continue;
             if (!moved)
                 moved.reset(new XmlNode(names));
-            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second.Text(), sheet->Features().edits, named);
+            zvstring& text = moved->Children()[i].second.Text();
+            XlsxSheetFeatures::MoveFilterName(text, sheet->Features().edits, named);
+            // The name goes with the filter whose rows or columns were all
+            // deleted, as it does in Excel and LibreOffice.
+            if (!sheet->Features().hasAutoFilter && FilterNameGone(text))
+                gone.push_back(i);
         }
+        for (auto i = gone.rbegin(); i != gone.rend(); ++i)
+            moved->Children().erase(moved->Children().begin() + static_cast<std::ptrdiff_t>(*i));
         return moved;
     }
 

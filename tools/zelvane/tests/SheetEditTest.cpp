@@ -1902,7 +1902,8 @@ TEST(SheetEdit, LostTablesBreakEveryKeptReference)
 // A sheet's _xlnm._FilterDatabase name moves as its autofilter moves when
 // the sheet was renamed, or another sheet put before it: LibreOffice's
 // .xlsx of an autofilter over A1:C5. The name was moved by the edits of
-// the sheet standing at its old place, or not at all, under a new name.
+// the sheet standing at its old place, or not at all, under a new name. It
+// goes with a filter whose rows were all deleted (it stayed as #REF!).
 TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1930,8 +1931,24 @@ TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
         {"after", "select 3:3\ninsert-rows before\nsheet rename 0 Later\n", "openpyxl Later autofilter A1:B6\nname 0 Later!$A$1:$B$6\n"},
         {"placed", "sheet add First\nsheet move 1 0\nsheet activate 1\nselect A:A\ninsert-cols before\n",
          "openpyxl Data autofilter B1:C5\nname 1 Data!$B$1:$C$5\n"},
+        {"deleted", "select 1:5\ndelete-rows\n", ""},
     };
     expectEditsAsListed(dir, in, cases, "parts \n");
+    // So does LibreOffice's .xls of it, saved as .xlsx.
+    const std::string xls = zvtest::convertWithLibreOffice(dir + "/filter.xlsx", "xls", dir + "/lo-xls");
+    ASSERT_FALSE(xls.empty());
+    std::vector<std::string> listed = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    for (const char* script : {"select 3:3\ninsert-rows before\n", "select 1:5\ndelete-rows\n"})
+    {
+        listed.push_back(dir + "/from-xls-" + std::to_string(listed.size()) + ".xlsx");
+        const HostResult r = runHost({"sheet-edit", xls, listed.back(), writeScript(dir, "edit.txt", script), "--as", "xlsx"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, listed);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ("== from-xls-1.xlsx\nparts \nopenpyxl Data autofilter A1:B6\nname 0 Data!$A$1:$B$6\n"
+              "== from-xls-2.xlsx\nparts \n",
+              lo.out);
 }
 
 // A circular pair (A1 =B1+1, B1 =A1) and a formula reading it keep the
