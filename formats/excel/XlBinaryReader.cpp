@@ -1298,7 +1298,12 @@ void XlBinaryReader::scanSheetRecord(XlHeader& header)
         break;
     case 0x0862:
         if (auto* p = dynamic_cast<XlSheetTab*>(r))
+        {
             ws.tabColour = p->tabColour;
+            ws.hasTabColourForm = p->size >= 40;
+            ws.tabFlags = p->longFlags;
+            ws.tabColourForm = p->colour;
+        }
         break;
     case 0x01BA:
         if (auto* p = dynamic_cast<XlCodeName*>(r))

@@ -121,6 +121,9 @@ void XlBinaryReader::read(XlWorksheetProperties& properties)
     properties.printHeadings = from.printHeadings;
     properties.printGridlines = from.printGridlines;
     properties.tabColour = from.tabColour;
+    properties.hasTabColourForm = from.hasTabColourForm;
+    properties.tabFlags = from.tabFlags;
+    properties.tabColourForm = from.tabColourForm;
     properties.codeName = from.codeName;
     for (int vertical = 0; vertical < 2; ++vertical)
     {
@@ -899,6 +902,8 @@ void XlBinaryReader::read(XlSheetPresentationTable& views)
                 view->takePaneInfo(readAs<XlPane>(h).release());
             else if (t == 0x00A0)
                 view->takeZoomInfo(readAs<XlScl>(h).release());
+            else if (t == 0x088B)
+                view->takeLayoutView(readAs<XlPageLayoutView>(h).release());
             else if (t == 0x000A || t == 0x003E || t == 0x023E || t == 0x01AA)
                 break;
             else

@@ -133,6 +133,12 @@ void XlBinaryWriter::write(XlWorksheetProperties& properties)
         {
             XlSheetTab tab;
             tab.tabColour = properties.tabColour;
+            if (properties.hasTabColourForm)
+            {
+                tab.size = 40;
+                tab.longFlags = properties.tabFlags;
+                tab.colour = properties.tabColourForm;
+            }
             tab.accept(v);
         }
     }
@@ -328,6 +334,8 @@ void XlBinaryWriter::write(XlSheetPresentationTable& views)
             XlWindow2 window;
             window.accept(v);
         }
+        if (view->layoutView)
+            view->layoutView->accept(v);
         if (view->zoom)
             view->zoom->accept(v);
         if (type != 0 && type != 1)

@@ -128,6 +128,7 @@ class XlScenario;
 class XlScenMan;
 class XlScenProtect;
 class XlScl;
+class XlPageLayoutView;
 class XlSetup;
 class XlSort;
 class XlSound;
@@ -352,6 +353,7 @@ public:
     virtual bool visit(XlScenMan&) { return false; }
     virtual bool visit(XlScenProtect&) { return false; }
     virtual bool visit(XlScl&) { return false; }
+    virtual bool visit(XlPageLayoutView&) { return false; }
     virtual bool visit(XlSetup&) { return false; }
     virtual bool visit(XlSort&) { return false; }
     virtual bool visit(XlSound&) { return false; }

@@ -16,6 +16,7 @@
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -354,9 +355,23 @@ bool XlParserVisitor::visit(XlSheetTab& r)
 {
     beginRead();
     needBody(r, 18);
-    m_stream->seek(16, STG_CUR);
+    m_stream->seek(12, STG_CUR);
+    r.size = m_stream->readLEdword();
     // The bits above the colour index are flags.
     r.tabColour = static_cast<int16_t>(m_stream->readLEword() & 0x7F);
+    // The longer form, where the body holds it: its flags and colour.
+    if (r.size >= 40 && r.getHeader()->length >= 40)
+    {
+        m_stream->seek(2, STG_CUR);
+        r.longFlags = m_stream->readLEdword();
+        r.colour.kind = m_stream->readLEdword();
+        r.colour.value = m_stream->readLEdword();
+        r.colour.tint = m_stream->readLEdouble();
+        if (!std::isfinite(r.colour.tint) || r.colour.tint < -1 || r.colour.tint > 1)
+            r.colour.tint = 0;
+    }
+    else
+        r.size = 20;
     endRead(r);
     return true;
 }
@@ -632,6 +647,20 @@ bool XlParserVisitor::visit(XlScl& r)
     needBody(r, 4);
     r.numerator = m_stream->readLEshort();
     r.denominator = m_stream->readLEshort();
+    endRead(r);
+    return true;
+}
+
+bool XlParserVisitor::visit(XlPageLayoutView& r)
+{
+    beginRead();
+    needBody(r, 16);
+    m_stream->seek(12, STG_CUR);
+    r.zoom = m_stream->readLEword();
+    const uint16_t flags = m_stream->readLEword();
+    r.pageLayout = flags & 1;
+    r.rulerShown = (flags >> 1) & 1;
+    r.whitespaceHidden = (flags >> 2) & 1;
     endRead(r);
     return true;
 }

@@ -244,6 +244,7 @@ const XlRecordFactoryEntry kMainTable[] = {
     {0x0867, "XlSheetProtection", "FEATHDR"},
     {0x0868, "XlRangeProtection", "FEAT"},
     {0x0872, "XlList", "FEATURE11"},
+    {0x088B, "XlPageLayoutView", "PLV"},
 };
 
 // Record ids of the revision-log stream of a shared workbook.
@@ -400,6 +401,7 @@ const BuiltClass kBuilt[] = {
     {"XlBoundSheet", &make<XlBoundSheet>},
     {"XlWindow2", &make<XlWindow2>},
     {"XlScl", &make<XlScl>},
+    {"XlPageLayoutView", &make<XlPageLayoutView>},
     {"XlPane", &make<XlPane>},
     {"XlSelection", &make<XlSelection>},
     {"XlProtect", &make<XlProtect>},

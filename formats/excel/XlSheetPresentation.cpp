@@ -153,6 +153,13 @@ void XlSheetPresentation::takeZoomInfo(XlScl* z)
     zoom = z;
 }
 
+void XlSheetPresentation::takeLayoutView(XlPageLayoutView* v)
+{
+    if (layoutView != v)
+        delete layoutView;
+    layoutView = v;
+}
+
 void XlSheetPresentation::takePaneInfo(XlPane* p)
 {
     if (pane != p)
@@ -196,6 +203,7 @@ void XlSheetPresentation::reset()
     takeWindowInfo(nullptr);
     takePaneInfo(nullptr);
     takeZoomInfo(nullptr);
+    takeLayoutView(nullptr);
     for (XlSelection*& s : selections)
     {
         delete s;
@@ -249,5 +257,6 @@ void XlSheetPresentationTable::setDefault()
 
 ZV_XL_ACCEPT(XlWindow2)
 ZV_XL_ACCEPT(XlScl)
+ZV_XL_ACCEPT(XlPageLayoutView)
 ZV_XL_ACCEPT(XlPane)
 ZV_XL_ACCEPT(XlSelection)

@@ -65,6 +65,22 @@ public:
     int16_t denominator;
 };
 
+// PLV: whether the sheet shows in the page layout view, and that view's
+// zoom in percent (a future record: its own id opens the body).
+class XlPageLayoutView : public XlRecord
+{
+public:
+    XlPageLayoutView() : XlRecord(0x088B, 16, 9) {}
+    explicit XlPageLayoutView(XlHeader& header) : XlRecord(header) {}
+    ~XlPageLayoutView() override {}
+    bool accept(XlDataModelVisitor& visitor) override;
+
+    uint16_t zoom = 100;
+    uint8_t pageLayout = 0;
+    uint8_t rulerShown = 1;
+    uint8_t whitespaceHidden = 0;
+};
+
 class XlPane : public XlRecord
 {
 public:
@@ -122,12 +138,13 @@ private:
 class XlSheetPresentation : public XlObject
 {
 public:
-    XlSheetPresentation() : window(nullptr), zoom(nullptr), pane(nullptr), selections{} {}
+    XlSheetPresentation() : window(nullptr), zoom(nullptr), pane(nullptr), selections{}, layoutView(nullptr) {}
     ~XlSheetPresentation() override { reset(); }
 
     void takeWindowInfo(XlWindow2* w);
     void takeZoomInfo(XlScl* z);
     void takePaneInfo(XlPane* p);
+    void takeLayoutView(XlPageLayoutView* v);
     // Panes other than 0, 1, 2 count as 3.
     XlSelection* getSelection(XlSplitPaneEnum p) const;
     void setSelection(XlSplitPaneEnum p, XlSelection* s);
@@ -141,6 +158,7 @@ public:
     XlScl* zoom;
     XlPane* pane;
     XlSelection* selections[4];
+    XlPageLayoutView* layoutView;
 
 private:
     XlSheetPresentation(const XlSheetPresentation&) = delete;

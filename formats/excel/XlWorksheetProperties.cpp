@@ -137,6 +137,9 @@ void XlWorksheetProperties::setDefault()
     printHeadings = 0;
     printGridlines = 0;
     tabColour = -1;
+    hasTabColourForm = false;
+    tabFlags = 0;
+    tabColourForm = XlTabColour();
     deleteBreaks(verticalBreaks);
     deleteBreaks(horizontalBreaks);
     codeName.clearBuffer();
@@ -172,6 +175,9 @@ XlWorksheetProperties& XlWorksheetProperties::operator=(const XlWorksheetPropert
     printHeadings = o.printHeadings;
     printGridlines = o.printGridlines;
     tabColour = o.tabColour;
+    hasTabColourForm = o.hasTabColourForm;
+    tabFlags = o.tabFlags;
+    tabColourForm = o.tabColourForm;
     deleteBreaks(verticalBreaks);
     deleteBreaks(horizontalBreaks);
     copyBreaks(verticalBreaks, o.verticalBreaks);

@@ -66,7 +66,18 @@ public:
     uint16_t columnLevels;
 };
 
-// SHEETEXT: the sheet tab colour.
+// The colour of the longer form of SHEETEXT: its kind (0 automatic,
+// 1 palette index, 2 RGB as 0xAABBGGRR, 3 theme colour number, 4 none),
+// its value and the tint from -1 (darker) to 1 (lighter).
+struct XlTabColour
+{
+    uint32_t kind = 0;
+    uint32_t value = 0;
+    double tint = 0;
+};
+
+// SHEETEXT: the sheet tab colour as a palette index, and in the longer
+// form (size 40) the flags word that opens it and its colour.
 class XlSheetTab : public XlRecord
 {
 public:
@@ -77,6 +88,8 @@ public:
 
     uint32_t size;
     int16_t tabColour;
+    uint32_t longFlags = 0;
+    XlTabColour colour;
 };
 
 // The shared body of HORIZONTALPAGEBREAKS and VERTICALPAGEBREAKS: a list
@@ -171,6 +184,10 @@ public:
     uint8_t printHeadings;
     uint8_t printGridlines;
     int16_t tabColour; // -1: none
+    // The longer SHEETEXT's flags and colour, when the file had that form.
+    bool hasTabColourForm = false;
+    uint32_t tabFlags = 0;
+    XlTabColour tabColourForm;
     ChVector<XlBrk*> horizontalBreaks;
     ChVector<XlBrk*> verticalBreaks;
     OcText codeName;

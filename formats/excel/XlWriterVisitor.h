@@ -198,6 +198,7 @@ public:
     bool visit(XlBoundSheet& record) override;
     bool visit(XlWindow2& record) override;
     bool visit(XlScl& record) override;
+    bool visit(XlPageLayoutView& record) override;
     bool visit(XlPane& record) override;
     bool visit(XlSelection& record) override;
     bool visit(XlProtect& record) override;

@@ -288,14 +288,22 @@ bool XlWriterVisitor::visit(XlGuts& r)
 
 bool XlWriterVisitor::visit(XlSheetTab& r)
 {
-    r.getHeader()->length = 20;
+    const bool longForm = r.size >= 40;
+    r.getHeader()->length = longForm ? 40 : 20;
     beginWrite(r);
     m_stream->writeLEdword(0x0862);
     m_stream->writeLEdword(0);
     m_stream->writeLEdword(0);
-    m_stream->writeLEdword(20);
-    m_stream->writeLEword(static_cast<uint16_t>(r.tabColour));
+    m_stream->writeLEdword(longForm ? 40 : 20);
+    m_stream->writeLEword(static_cast<uint16_t>(r.tabColour & 0x7F));
     m_stream->writeLEword(0);
+    if (longForm)
+    {
+        m_stream->writeLEdword(r.longFlags);
+        m_stream->writeLEdword(r.colour.kind);
+        m_stream->writeLEdword(r.colour.value);
+        m_stream->writeLEdouble(r.colour.tint);
+    }
     endWrite();
     return true;
 }
@@ -509,6 +517,21 @@ bool XlWriterVisitor::visit(XlScl& r)
     beginWrite(r);
     m_stream->writeLEshort(r.numerator);
     m_stream->writeLEshort(r.denominator);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlPageLayoutView& r)
+{
+    r.getHeader()->length = 16;
+    beginWrite(r);
+    m_stream->writeLEword(0x088B);
+    m_stream->writeLEword(0);
+    m_stream->writeLEdword(0);
+    m_stream->writeLEdword(0);
+    m_stream->writeLEword(r.zoom);
+    m_stream->writeLEword(static_cast<uint16_t>((r.pageLayout & 1) | (r.rulerShown & 1) << 1 |
+                                                (r.whitespaceHidden & 1) << 2));
     endWrite();
     return true;
 }

@@ -397,7 +397,7 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare, &record->rootNamespaces);
         // The engine's form of what the part kept, for a save as .xls.
         const BookOpaqueFilterData* book = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
-        XlsxSheetFeatures::Read(*record, book ? book->dxfs.get() : nullptr, sheet->Features());
+        XlsxSheetFeatures::Read(*record, book ? book->dxfs.get() : nullptr, sheet->Features(), &workbook);
         if (record->relationships)
         {
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());

@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
@@ -13,6 +14,7 @@
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -494,6 +496,49 @@ bool readColour(const XmlNode* node, uint32_t& colour)
     return true;
 }
 
+// A tab colour: an RGB one as it is; a theme colour with its tint and a
+// palette index kept as given, with the RGB they show (from the workbook's
+// theme and palette) for a kind that holds only an RGB or another index.
+void readTabColour(const XmlNode* node, const TB_Engine::CWorkbook* workbook, SheetFeatures& layout)
+{
+    uint32_t colour = 0;
+    if (readColour(node, colour))
+    {
+        layout.tabColour = static_cast<int32_t>(colour);
+        return;
+    }
+    if (!node || !workbook)
+        return;
+    double number = 0, tint = 0;
+    if (layoutNumber(*node, u"tint", tint) && !(tint >= -1 && tint <= 1))
+        tint = 0;
+    TB_Engine::TB_Color resolved;
+    if (layoutNumber(*node, u"theme", number) && number >= 0 && number < 64 &&
+        workbook->Theme().IsValid(static_cast<int>(number)))
+    {
+        layout.tabTheme = static_cast<int>(number);
+        layout.tabTint = tint;
+        resolved = TB_Engine::TB_Color::Themed(layout.tabTheme, tint);
+    }
+    else if (layoutNumber(*node, u"indexed", number) && number >= 0 && number < 64 &&
+             number < workbook->ColorTable().Count() && workbook->ColorTable().IsValid(static_cast<int>(number)))
+    {
+        layout.tabIndexed = static_cast<int>(number);
+        resolved = TB_Engine::TB_Color::Indexed(layout.tabIndexed);
+        // A tinted palette colour is the RGB it shows.
+        if (tint != 0)
+        {
+            resolved = TB_Engine::TB_Color::Rgb(TintedRgb(TB_Engine::resolve(resolved, *workbook, 0), tint));
+            layout.tabIndexed = -1;
+        }
+    }
+    else
+        return;
+    // The engine keeps red in the low byte.
+    const unsigned bgr = TB_Engine::resolve(resolved, *workbook, 0);
+    layout.tabColour = static_cast<int32_t>((bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+}
+
 // Whether a font's b or i element is there, and set.
 void readToggle(const XmlNode& font, const char16_t* local, bool& has, bool& on)
 {
@@ -501,6 +546,10 @@ void readToggle(const XmlNode& font, const char16_t* local, bool& has, bool& on)
     has = toggle != nullptr;
     on = has && (!FindAttribute(*toggle, u"val") || layoutFlag(*toggle, u"val"));
 }
+
+// The underlines by name, with their codes in the form.
+const std::pair<const wchar_t*, uint8_t> kDxfUnderlines[] = {
+    {L"none", 0}, {L"single", 1}, {L"double", 2}, {L"singleAccounting", 0x21}, {L"doubleAccounting", 0x22}};
 
 const wchar_t* const kDxfHorizontal[] = {L"general", L"left", L"center", L"right", L"fill", L"justify",
                                       L"centerContinuous", L"distributed"};
@@ -591,7 +640,19 @@ void readDifferentialFormat(const XmlNode& dxf, SheetFeatures::ConditionalFormat
     {
         readToggle(*font, u"b", rule.hasBold, rule.bold);
         readToggle(*font, u"i", rule.hasItalic, rule.italic);
+        readToggle(*font, u"strike", rule.hasStrike, rule.strike);
         rule.hasFontColour = readColour(childNamed(*font, u"color"), rule.fontColour);
+        if (const XmlNode* u = childNamed(*font, u"u"))
+        {
+            // Single without a value.
+            const zvstring* value = FindAttribute(*u, u"val");
+            for (const auto& kind : kDxfUnderlines)
+                if (value ? *value == zvstring(kind.first) : kind.second == 1)
+                {
+                    rule.hasUnderline = true;
+                    rule.underline = kind.second;
+                }
+        }
     }
     readAlignment(dxf, rule);
     readBordersAndNumber(dxf, rule);
@@ -708,18 +769,27 @@ XmlNode colourNode(uint32_t colour)
 XmlNode differentialFormat(const SheetFeatures::ConditionalFormat::Rule& rule, int numberFormatId)
 {
     XmlNode dxf;
-    if (rule.hasBold || rule.hasItalic || rule.hasFontColour)
+    if (rule.hasBold || rule.hasItalic || rule.hasFontColour || rule.hasStrike || rule.hasUnderline)
     {
         XmlNode font;
-        const std::pair<bool, bool> toggles[] = {{rule.hasBold, rule.bold}, {rule.hasItalic, rule.italic}};
-        const char16_t* const names[] = {u"b", u"i"};
-        for (int i = 0; i < 2; ++i)
+        const std::pair<bool, bool> toggles[] = {
+            {rule.hasBold, rule.bold}, {rule.hasItalic, rule.italic}, {rule.hasStrike, rule.strike}};
+        const char16_t* const names[] = {u"b", u"i", u"strike"};
+        for (int i = 0; i < 3; ++i)
             if (toggles[i].first)
             {
                 XmlNode toggle;
                 if (!toggles[i].second)
                     SetAttribute(toggle, u"val", zvstring(L"0"));
                 font.Children().emplace_back(mainName(names[i]), std::move(toggle));
+            }
+        for (const auto& kind : kDxfUnderlines)
+            if (rule.hasUnderline && rule.underline == kind.second)
+            {
+                XmlNode u;
+                if (kind.second != 1)
+                    SetAttribute(u, u"val", zvstring(kind.first));
+                font.Children().emplace_back(mainName(u"u"), std::move(u));
             }
         if (rule.hasFontColour)
             font.Children().emplace_back(mainName(u"color"), colourNode(rule.fontColour));
@@ -1278,10 +1348,49 @@ static void readShown(const XmlNode& views, SheetFeatures::View& shown, bool& sy
         if (layoutNumber(view.second, u"zoomScale", zoom) && zoom >= 10 && zoom <= 400)
             shown.zoom = static_cast<int>(zoom);
         symbols = !FindAttribute(view.second, u"showOutlineSymbols") || layoutFlag(view.second, u"showOutlineSymbols");
+        if (const zvstring* kind = FindAttribute(view.second, u"view"))
+        {
+            if (*kind == zvstring(L"pageBreakPreview"))
+                shown.kind = SheetFeatures::View::EPageBreakPreview;
+            else if (*kind == zvstring(L"pageLayout"))
+                shown.kind = SheetFeatures::View::EPageLayout;
+        }
+        if (layoutNumber(view.second, u"zoomScaleSheetLayoutView", zoom) && zoom >= 10 && zoom <= 400)
+            shown.pageBreakZoom = static_cast<int>(zoom);
+        if (layoutNumber(view.second, u"zoomScalePageLayoutView", zoom) && zoom >= 10 && zoom <= 400)
+            shown.pageLayoutZoom = static_cast<int>(zoom);
+        // A split pane (a frozen one is the engine's own): its offsets in
+        // twips, as an .xls holds them too.
+        const XmlNode* pane = childNamed(view.second, u"pane");
+        const zvstring* state = pane ? FindAttribute(*pane, u"state") : nullptr;
+        if (pane && (!state || *state == zvstring(L"split")))
+        {
+            double x = 0, y = 0;
+            if (!layoutNumber(*pane, u"xSplit", x) || !(x > 0 && x < 65535))
+                x = 0;
+            if (!layoutNumber(*pane, u"ySplit", y) || !(y > 0 && y < 65535))
+                y = 0;
+            shown.hasSplit = x > 0 || y > 0;
+            shown.splitX = static_cast<int>(x + 0.5);
+            shown.splitY = static_cast<int>(y + 0.5);
+            TB_Engine::TSheetArea first;
+            if (const zvstring* at = FindAttribute(*pane, u"topLeftCell"))
+                if (areaOfRef(*at, first))
+                {
+                    shown.splitTopRow = first.firstRow > TB_Engine::kMaxRow ? 0 : first.firstRow;
+                    shown.splitLeftColumn = first.firstColumn > TB_Engine::kMaxCol ? 0 : first.firstColumn;
+                }
+            static const wchar_t* const panes[] = {L"topLeft", L"topRight", L"bottomLeft", L"bottomRight"};
+            if (const zvstring* active = FindAttribute(*pane, u"activePane"))
+                for (int t = 0; t < 4; ++t)
+                    if (*active == zvstring(panes[t]))
+                        shown.splitActivePane = t;
+        }
     }
 }
 
-void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode* dxfs, SheetFeatures& layout)
+void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode* dxfs, SheetFeatures& layout,
+                             const TB_Engine::CWorkbook* workbook)
 {
     layout = SheetFeatures();
     if (const XmlNode* views = record.sheet[kSheetViews].get())
@@ -1365,11 +1474,8 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
     {
         if (const XmlNode* pageSetUp = childNamed(*properties, u"pageSetUpPr"))
             layout.fitToPage = layoutFlag(*pageSetUp, u"fitToPage");
-        // The tab's colour as an RGB one (a theme or palette colour is not
-        // held) and where the outline's summaries go.
-        uint32_t colour = 0;
-        if (readColour(childNamed(*properties, u"tabColor"), colour))
-            layout.tabColour = static_cast<int32_t>(colour);
+        // The tab's colour and where the outline's summaries go.
+        readTabColour(childNamed(*properties, u"tabColor"), workbook, layout);
         if (const XmlNode* outline = childNamed(*properties, u"outlinePr"))
         {
             if (FindAttribute(*outline, u"summaryBelow"))
@@ -1675,7 +1781,16 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
     if (layout.fitToPage || layout.tabColour >= 0 || outline)
     {
         XmlNode* properties = newSlot(record, kSheetPr);
-        if (layout.tabColour >= 0)
+        if (layout.tabColour >= 0 && layout.tabTheme >= 0)
+        {
+            // A theme colour (from an .xls's longer tab record) as given.
+            XmlNode tab;
+            SetAttribute(tab, u"theme", zvstring(std::to_wstring(layout.tabTheme).c_str()));
+            if (layout.tabTint != 0)
+                SetAttribute(tab, u"tint", numberText(layout.tabTint));
+            properties->Children().emplace_back(mainName(u"tabColor"), std::move(tab));
+        }
+        else if (layout.tabColour >= 0)
             properties->Children().emplace_back(mainName(u"tabColor"),
                                                 colourNode(static_cast<uint32_t>(layout.tabColour)));
         if (outline)

@@ -37,9 +37,11 @@ class XlsxSheetFeatures
 {
 public:
     // The conditional formats' rules take what they set from the styles
-    // part's dxfs (null: none).
+    // part's dxfs (null: none); a tab's theme or palette colour resolves
+    // against the workbook's theme and palette (null: only an RGB one is
+    // held).
     static void Read(const SheetOpaqueFilterData& record, const ORX::OfficeOpenXML::XmlNode* dxfs,
-                     TB_Engine::SheetFeatures& layout);
+                     TB_Engine::SheetFeatures& layout, const TB_Engine::CWorkbook* workbook = nullptr);
     // Fills the record's slots of those elements the layout has; the
     // conditional formats' rules refer to the dxfs from firstDxf on, one
     // each, that WriteDifferentialFormats appends.

@@ -20,6 +20,7 @@
 #include "openxml/xlsx/XlsxValues.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -604,7 +605,68 @@ struct EngineName
     int32_t scope = -1; // the sheet of a local name, -1 for the workbook
     uint32_t functionGroup = 0;
     bool hidden = false, function = false, vbProcedure = false, xlm = false;
+    bool builtIn = false;
 };
+
+// Whether two names are one to a reader: names match whatever the case of
+// their letters.
+bool SameName(const zvstring& a, const zvstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+}
+
+// Whether a sheet's _FilterDatabase text, moved by the sheet's edits, lost
+// the area it named.
+bool FilterNameGone(const zvstring& text)
+{
+    return text.find(zvstring(L"#REF!")) != zvstring::npos;
+}
+
+// One name per text and scope, as a package must hold them. An .xls may
+// hold a built-in name beside a plain one written "_xlnm.NAME" (LibreOffice
+// writes both for a print area): the plain one goes when it says the same,
+// else it takes the "_xlnm_NAME" form LibreOffice reads it as. Of two other
+// names alike the first stays.
+void OneNamePerScope(std::vector<EngineName>& names)
+{
+    std::vector<size_t> kept;
+    const auto clash = [&](const EngineName& e) {
+        for (size_t k : kept)
+            if (names[k].scope == e.scope && SameName(names[k].name, e.name))
+                return &names[k];
+        return static_cast<EngineName*>(nullptr);
+    };
+    std::vector<bool> keep(names.size(), false);
+    // The built-in names first, whatever their order in the file.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            EngineName& entry = names[i];
+            if (entry.builtIn != (pass == 0))
+                continue;
+            if (const EngineName* other = clash(entry))
+            {
+                if (entry.builtIn || other->formula == entry.formula || entry.name.size() < 7 ||
+                    !SameName(entry.name.substr(0, 6), zvstring(L"_xlnm.")))
+                    continue;
+                entry.name[5] = '_';
+                if (clash(entry))
+                    continue;
+            }
+            keep[i] = true;
+            kept.push_back(i);
+        }
+    std::vector<EngineName> out;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (keep[i])
+            out.push_back(std::move(names[i]));
+    names.swap(out);
+}
 
 zvstring FromCsString(const CsString& text)
 {
@@ -744,7 +806,12 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
         // A sheet's _FilterDatabase as read moves with its autofilter.
         const ORX::TB_Engine::ISpreadSheet* own = workbook.Sheet(engineSheet);
         if (record->builtIn && record->builtInIndex == 13 && record->sheet > 0 && own && !own->Features().edits.empty())
+        {
             XlsxSheetFeatures::MoveFilterName(entry.formula, own->Features().edits, FromCsString(own->Name()));
+            // It goes with a filter whose rows or columns were all deleted.
+            if (!own->Features().hasAutoFilter && FilterNameGone(entry.formula))
+                continue;
+        }
         entry.hidden = record->hidden != 0;
         entry.function = record->function != 0;
         entry.vbProcedure = record->macro != 0;
@@ -756,8 +823,10 @@ std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, c
         entry.description = FromXlString(record->description);
         entry.help = FromXlString(record->helpTopic);
         entry.statusBar = FromXlString(record->statusText);
+        entry.builtIn = record->builtIn != 0;
         names.push_back(entry);
     }
+    OneNamePerScope(names);
     return names;
 }
 
@@ -1079,6 +1148,7 @@ private:
         if (edited.empty())
             return moved;
         const std::vector<XlsxNotes::TableLoss> losses = XlsxSheetFeatures::TableLosses(m_workbook);
+        std::vector<size_t> gone;
         for (size_t i = 0; i < names.Children().size(); ++i)
         {
             const XmlNode& element = names.Children()[i].second;
@@ -1130,8 +1200,15 @@ private:
                 continue;
             if (!moved)
                 moved.reset(new XmlNode(names));
-            XlsxSheetFeatures::MoveFilterName(moved->Children()[i].second.Text(), sheet->Features().edits, named);
+            zvstring& text = moved->Children()[i].second.Text();
+            XlsxSheetFeatures::MoveFilterName(text, sheet->Features().edits, named);
+            // The name goes with the filter whose rows or columns were all
+            // deleted, as it does in Excel and LibreOffice.
+            if (!sheet->Features().hasAutoFilter && FilterNameGone(text))
+                gone.push_back(i);
         }
+        for (auto i = gone.rbegin(); i != gone.rend(); ++i)
+            moved->Children().erase(moved->Children().begin() + static_cast<std::ptrdiff_t>(*i));
         return moved;
     }
 

@@ -61,6 +61,8 @@ using ::ORX::TB_Engine::Formula;
 using ::ORX::TB_Engine::ISpreadSheet;
 using ::ORX::TB_Engine::TCell;
 using ::ORX::TB_Engine::TCellData;
+using ::ORX::TB_Engine::TCellRange;
+using ::ORX::TB_Engine::TSheetArea;
 using ::ORX::TB_Engine::TCellRef;
 using ::ORX::TB_Engine::TPane;
 using ::ORX::TB_Engine::TRowColInfo;
@@ -1599,7 +1601,22 @@ void TakeSheetViews(const XmlNode& views, ISpreadSheet& sheet, SheetOpaqueFilter
                     if (ref.row >= 0 && ref.col >= 0 && ref.row <= 65535 && ref.col <= 255)
                         active = ref;
                 }
-                sheet.SetSelection(type, new TSelection(active));
+                std::unique_ptr<TSelection> selection(new TSelection(active));
+                // The selected blocks inside the engine's grid.
+                if (const zvstring* list = FindAttribute(child.second, u"sqref"))
+                    for (size_t start = 0; start < list->size() && selection->ranges.m_count < 1000;)
+                    {
+                        size_t end = list->find(' ', start);
+                        if (end == zvstring::npos)
+                            end = list->size();
+                        TSheetArea area;
+                        if (end > start && XlsxSheetFeatures::AreaOfRef(list->substr(start, end - start), area) &&
+                            area.lastRow <= TB_Engine::kMaxRow && area.lastColumn <= TB_Engine::kMaxCol)
+                            selection->ranges.push_back(
+                                TCellRange(area.firstRow, area.firstColumn, area.lastRow, area.lastColumn));
+                        start = end + 1;
+                    }
+                sheet.SetSelection(type, selection.release());
             }
         }
         const TPane pane = sheet.GetFreezePane();
@@ -3114,15 +3131,70 @@ private:
     TPane m_pane;
 };
 
+// A split pane (from an .xls): its offsets in twips, the first cell of
+// the lower right part and the active part.
+class SplitPaneWriter : public iCT_Pane_Generator
+{
+public:
+    explicit SplitPaneWriter(const SheetFeatures::View& view) : m_view(view) {}
+    ORX::ObjectOrNothing<double> Get_xSplit_Attribute() override { return offset(m_view.splitX); }
+    ORX::ObjectOrNothing<double> Get_ySplit_Attribute() override { return offset(m_view.splitY); }
+    ORX::ObjectOrNothing<zvstring> Get_topLeftCell_Attribute() override
+    {
+        return Some(CellRefToString(TCellRef(std::max(m_view.splitTopRow, 0), std::max(m_view.splitLeftColumn, 0))));
+    }
+    ORX::ObjectOrNothing<ST_Pane::Values> Get_activePane_Attribute() override
+    {
+        return Some(PaneValue(m_view.splitActivePane));
+    }
+
+private:
+    static ORX::ObjectOrNothing<double> offset(int twips)
+    {
+        return twips > 0 ? Some(static_cast<double>(twips)) : ORX::ObjectOrNothing<double>();
+    }
+    SheetFeatures::View m_view;
+};
+
 class SelectionWriter : public iCT_Selection_Generator
 {
 public:
-    SelectionWriter(const TCellRef& active, int type) : m_active(active), m_type(type) {}
+    SelectionWriter(const TSelection& selection, int type) : m_active(selection.activeCell), m_type(type)
+    {
+        // The blocks as the engine holds them, the active one as the first
+        // holding the active cell.
+        for (uint32_t i = 0; i < selection.ranges.m_count; ++i)
+        {
+            const TCellRange& r = selection.ranges.at(i);
+            if (r.topLeft.row < 0 || r.topLeft.col < 0 || r.bottomRight.row < r.topLeft.row ||
+                r.bottomRight.col < r.topLeft.col)
+                continue;
+            if (m_activeId < 0 && r.ContainsCell(m_active))
+                m_activeId = m_count;
+            zvstring ref = CellRefToString(TCellRef(r.topLeft));
+            if (r.bottomRight != r.topLeft)
+                ref += zvstring(L":") + CellRefToString(TCellRef(r.bottomRight));
+            m_sqref += (m_count ? zvstring(L" ") : zvstring()) + ref;
+            ++m_count;
+        }
+    }
     ORX::ObjectOrNothing<ST_Pane::Values> Get_pane_Attribute() override { return Some(PaneValue(m_type)); }
     ORX::ObjectOrNothing<zvstring> Get_activeCell_Attribute() override { return cell(); }
-    ORX::ObjectOrNothing<zvstring> Get_sqref_Attribute() override { return cell(); }
+    ORX::ObjectOrNothing<unsigned int> Get_activeCellId_Attribute() override
+    {
+        return m_activeId > 0 ? Some(static_cast<unsigned int>(m_activeId)) : ORX::ObjectOrNothing<unsigned int>();
+    }
+    ORX::ObjectOrNothing<zvstring> Get_sqref_Attribute() override
+    {
+        // A single block of the active cell alone is the default.
+        if (m_count > 1 || (m_count == 1 && m_sqref != CellRefToString(TCellRef(m_active))))
+            return Some(m_sqref);
+        return cell();
+    }
 
 private:
+    zvstring m_sqref;
+    int m_count = 0, m_activeId = -1;
     ORX::ObjectOrNothing<zvstring> cell() const
     {
         ORX::ObjectOrNothing<zvstring> v;
@@ -3169,11 +3241,40 @@ public:
             v.set(static_cast<unsigned int>(zoom));
         return v;
     }
+    ORX::ObjectOrNothing<ST_SheetViewType::Values> Get_view_Attribute() override
+    {
+        switch (shown().kind)
+        {
+        case SheetFeatures::View::EPageBreakPreview: return Some(ST_SheetViewType::pageBreakPreview);
+        case SheetFeatures::View::EPageLayout: return Some(ST_SheetViewType::pageLayout);
+        default: return ORX::ObjectOrNothing<ST_SheetViewType::Values>();
+        }
+    }
+    // The page break preview's zoom where it shows in it, the page layout
+    // view's where the file gave one.
+    ORX::ObjectOrNothing<unsigned int> Get_zoomScaleSheetLayoutView_Attribute() override
+    {
+        const int zoom = shown().pageBreakZoom;
+        if (shown().kind == SheetFeatures::View::EPageBreakPreview && zoom >= 10 && zoom <= 400)
+            return Some(static_cast<unsigned int>(zoom));
+        return ORX::ObjectOrNothing<unsigned int>();
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_zoomScalePageLayoutView_Attribute() override
+    {
+        const int zoom = shown().pageLayoutZoom;
+        if (zoom != 100 && zoom >= 10 && zoom <= 400)
+            return Some(static_cast<unsigned int>(zoom));
+        return ORX::ObjectOrNothing<unsigned int>();
+    }
     iCT_Pane_Generator* Get_pane_Generator() override
     {
         const TPane pane = m_sheet.GetFreezePane();
         if (pane.paneType == TPane::ENone || (pane.xSplit <= 0 && pane.ySplit <= 0))
+        {
+            if (shown().hasSplit && (shown().splitX > 0 || shown().splitY > 0))
+                return new SplitPaneWriter(shown());
             return nullptr;
+        }
         return new PaneWriter(pane);
     }
     iCT_Selection_Generator* Get_selection_Generator() override
@@ -3182,7 +3283,7 @@ public:
         {
             const int type = m_next++;
             if (const TSelection* s = m_sheet.GetSelection(static_cast<TPane::TPaneType>(type)))
-                return new SelectionWriter(s->activeCell, type);
+                return new SelectionWriter(*s, type);
         }
         return nullptr;
     }

@@ -157,7 +157,7 @@ struct SheetFeatures
     // first formula is true. Formulas are written as the validity checks'
     // are, their relative references as seen from the top-left cell of the
     // first area. A rule sets what its differential format has: the font's
-    // colour, bold and italic, a solid fill, each part of the alignment and
+    // colour, bold, italic, strike-through and underline, a solid fill, each part of the alignment and
     // the protection it gives, the sides of the border and a number format.
     struct ConditionalFormat
     {
@@ -170,6 +170,10 @@ struct SheetFeatures
             bool hasFontColour = false, hasBold = false, hasItalic = false, hasFill = false;
             bool bold = false, italic = false;
             uint32_t fontColour = 0, fillColour = 0; // 0xRRGGBB
+            // The underline as an .xls codes it: 0 none, 1 single,
+            // 2 double, 0x21 single accounting, 0x22 double accounting.
+            bool hasStrike = false, strike = false, hasUnderline = false;
+            uint8_t underline = 0;
             // Horizontal: general, left, centre, right, fill, justify,
             // centred across, distributed; vertical: top, centre, bottom,
             // justify, distributed; rotation in degrees up to 90, 91 to 180
@@ -249,14 +253,32 @@ struct SheetFeatures
     };
     Protection protection;
 
-    // How the sheet is shown beyond its panes and selections: grid lines,
-    // row and column headings, zero values, formulas in place of values,
-    // right to left, the zoom in percent (10 to 400). Both kinds keep the
-    // records as read; a save as the other kind writes these.
+    // How the sheet is shown beyond its frozen pane and its selections:
+    // grid lines, row and column headings, zero values, formulas in place
+    // of values, right to left, the zoom in percent (10 to 400). Both kinds
+    // keep the records as read; a save as the other kind writes these.
+    // A split pane (not frozen; the engine's own pane is a frozen one): how
+    // far from the window's left and top edges it splits, in twips (0: no
+    // split that way), the first row and column of the lower and right
+    // parts, and the active part as the engine names panes (TPane).
+    // The view kind, and the zooms of the page break preview and the page
+    // layout view (0: not given).
     struct View
     {
         bool gridlines = true, headings = true, zeros = true, formulas = false, rightToLeft = false;
         int zoom = 100;
+        bool hasSplit = false;
+        int splitX = 0, splitY = 0;
+        int splitTopRow = 0, splitLeftColumn = 0;
+        int splitActivePane = 0;
+        enum Kind : uint8_t
+        {
+            ENormal,
+            EPageBreakPreview,
+            EPageLayout
+        };
+        Kind kind = ENormal;
+        int pageBreakZoom = 0, pageLayoutZoom = 0;
     };
     View view;
 
@@ -265,6 +287,12 @@ struct SheetFeatures
     // show. Kept by both kinds as read; a save as the other kind writes
     // these.
     int32_t tabColour = -1;
+    // Where the file gave the tab a theme colour (its number and tint) or a
+    // palette index, that too (-1: not so given); tabColour then holds the
+    // RGB it resolves to, for a kind that holds only that.
+    int tabTheme = -1;
+    double tabTint = 0;
+    int tabIndexed = -1;
     struct Outline
     {
         bool summaryBelow = true, summaryRight = true, symbols = true;

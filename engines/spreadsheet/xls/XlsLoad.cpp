@@ -44,6 +44,7 @@
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlRef.h"
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
@@ -674,8 +675,17 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
     for (int t = 0; t < 4; ++t)
     {
         if (XlSelection* s = view.getSelection(static_cast<XlSplitPaneEnum>(mapPaneType(t))))
-            sheet.SetSelection(static_cast<TPane::TPaneType>(t),
-                               new TSelection(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn)));
+        {
+            std::unique_ptr<TSelection> selection(
+                new TSelection(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn)));
+            // The selected blocks (the stored rows are unsigned words).
+            for (uint32_t i = 0; i < s->areas.m_count; ++i)
+                if (const XlRef* area = s->areas.at(i))
+                    selection->ranges.push_back(
+                        TCellRange(static_cast<uint16_t>(area->firstRow), static_cast<uint8_t>(area->firstColumn),
+                                   static_cast<uint16_t>(area->lastRow), static_cast<uint8_t>(area->lastColumn)));
+            sheet.SetSelection(static_cast<TPane::TPaneType>(t), selection.release());
+        }
     }
     int active = 3;
     if (view.window && view.window->frozen && view.pane)
@@ -695,12 +705,33 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
         static const int activeOf[4] = {3, 1, 2, 0};
         active = pane.splitType >= 0 && pane.splitType < 4 ? activeOf[pane.splitType] : 3;
     }
+    SheetFeatures::View& shown = sheet.Features().view;
+    if (view.window && !view.window->frozen && view.pane && view.pane->getSplitType() != 0)
+    {
+        // A split pane: its offsets in twips, the first cell of the lower
+        // right part and the active part.
+        const XlPane& p = *view.pane;
+        shown.hasSplit = true;
+        shown.splitX = p.x == 0xFFFF ? 0 : p.x;
+        shown.splitY = p.y == 0xFFFF ? 0 : p.y;
+        shown.splitTopRow = p.topRow == 0xFFFF ? 0 : p.topRow;
+        shown.splitLeftColumn = p.leftColumn == 0xFFFF || p.leftColumn > kMaxCol ? 0 : p.leftColumn;
+        shown.splitActivePane = mapPaneType(p.activePane < 4 ? static_cast<int>(p.activePane) : 3);
+        active = p.activePane < 4 ? static_cast<int>(p.activePane) : 3;
+    }
+    if (view.window && view.window->pageBreakPreview)
+        shown.kind = SheetFeatures::View::EPageBreakPreview;
+    if (view.layoutView && view.layoutView->pageLayout)
+        shown.kind = SheetFeatures::View::EPageLayout;
+    if (view.window && view.window->pageBreakZoom >= 10 && view.window->pageBreakZoom <= 400)
+        shown.pageBreakZoom = view.window->pageBreakZoom;
+    if (view.layoutView && view.layoutView->zoom >= 10 && view.layoutView->zoom <= 400)
+        shown.pageLayoutZoom = view.layoutView->zoom;
     if (XlSelection* s = view.getSelection(static_cast<XlSplitPaneEnum>(active)))
         sheet.SetActiveCell(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn));
     if (view.window)
     {
         sheet.SetSheetSelected(view.window->selected != 0);
-        SheetFeatures::View& shown = sheet.Features().view;
         shown.gridlines = view.window->showGridlines != 0;
         shown.headings = view.window->showHeadings != 0;
         shown.zeros = view.window->showZeros != 0;

@@ -951,10 +951,16 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
             if (line.first != 0)
                 want(*line.second);
     }
-    // The sheet tabs' colours, as exactly as the palette can show them.
+    // The sheet tabs' colours, as exactly as the palette can show them; a
+    // palette index given as such keeps its entry.
     for (int s = 0; s < workbook.SheetCount(); ++s)
-        if (workbook.Sheet(s) && workbook.Sheet(s)->Features().tabColour >= 0)
-            wantRgb(static_cast<uint32_t>(workbook.Sheet(s)->Features().tabColour) & 0xFFFFFFu);
+    {
+        const SheetFeatures* tab = workbook.Sheet(s) ? &workbook.Sheet(s)->Features() : nullptr;
+        if (tab && tab->tabColour >= 0 && tab->tabIndexed >= 8 && tab->tabIndexed < 64)
+            want(TB_Color::Indexed(tab->tabIndexed));
+        else if (tab && tab->tabColour >= 0)
+            wantRgb(static_cast<uint32_t>(tab->tabColour) & 0xFFFFFFu);
+    }
     for (int s = 0; s < workbook.SheetCount(); ++s)
         for (const SheetFeatures::ConditionalFormat& format : workbook.Sheet(s)->Features().conditionalFormats)
             for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
@@ -1606,6 +1612,28 @@ void setSheetShown(const SheetFeatures::View& shown, XlSheetPresentation& presen
         presentation.takeZoomInfo(zoom);
         w.normalZoom = static_cast<int16_t>(shown.zoom);
     }
+    if (shown.hasSplit && (shown.splitX > 0 || shown.splitY > 0))
+    {
+        // A split pane; a frozen one of the engine's takes its place later.
+        XlPane* pane = new XlPane;
+        pane->x = static_cast<uint16_t>(std::min(std::max(shown.splitX, 0), 0xFFFE));
+        pane->y = static_cast<uint16_t>(std::min(std::max(shown.splitY, 0), 0xFFFE));
+        pane->topRow = static_cast<uint16_t>(std::min(std::max(shown.splitTopRow, 0), kMaxRow));
+        pane->leftColumn = static_cast<uint16_t>(std::min(std::max(shown.splitLeftColumn, 0), kMaxCol));
+        pane->activePane = static_cast<uint32_t>(mapPaneType(shown.splitActivePane));
+        presentation.takePaneInfo(pane);
+    }
+    w.pageBreakPreview = shown.kind == SheetFeatures::View::EPageBreakPreview ? 1 : 0;
+    if (shown.pageBreakZoom >= 10 && shown.pageBreakZoom <= 400)
+        w.pageBreakZoom = static_cast<int16_t>(shown.pageBreakZoom);
+    if (shown.kind == SheetFeatures::View::EPageLayout || (shown.pageLayoutZoom >= 10 && shown.pageLayoutZoom <= 400))
+    {
+        XlPageLayoutView* layout = new XlPageLayoutView;
+        layout->pageLayout = shown.kind == SheetFeatures::View::EPageLayout ? 1 : 0;
+        if (shown.pageLayoutZoom >= 10 && shown.pageLayoutZoom <= 400)
+            layout->zoom = static_cast<uint16_t>(shown.pageLayoutZoom);
+        presentation.takeLayoutView(layout);
+    }
 }
 
 void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& presentation, bool active)
@@ -1642,10 +1670,35 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
         s->pane = static_cast<uint32_t>(b);
         s->activeRow = static_cast<uint16_t>(selection->activeCell.row);
         s->activeColumn = static_cast<int16_t>(selection->activeCell.col);
-        XlRef* area = new XlRef(true);
-        area->firstRow = area->lastRow = static_cast<int16_t>(selection->activeCell.row);
-        area->firstColumn = area->lastColumn = static_cast<int16_t>(selection->activeCell.col);
-        s->appendSelectionArea(area);
+        // The selected blocks, with the first that holds the active cell
+        // as the active one (the active cell's own block without any). A
+        // record holds up to 1000 blocks within its size limit.
+        bool activeFound = false;
+        for (uint32_t i = 0; i < selection->ranges.m_count && s->areas.m_count < 1000; ++i)
+        {
+            const TCellRange& range = selection->ranges.at(i);
+            const TCellRef first = range.topLeft, last = range.bottomRight;
+            if (first.row < 0 || first.col < 0 || last.row > kMaxRow || last.col > kMaxCol)
+                continue;
+            if (!activeFound && range.ContainsCell(selection->activeCell))
+            {
+                activeFound = true;
+                s->activeArea = static_cast<int16_t>(s->areas.m_count);
+            }
+            XlRef* area = new XlRef(true);
+            area->firstRow = static_cast<int16_t>(first.row);
+            area->lastRow = static_cast<int16_t>(last.row);
+            area->firstColumn = static_cast<int16_t>(first.col);
+            area->lastColumn = static_cast<int16_t>(last.col);
+            s->appendSelectionArea(area);
+        }
+        if (s->areas.m_count == 0)
+        {
+            XlRef* area = new XlRef(true);
+            area->firstRow = area->lastRow = static_cast<int16_t>(selection->activeCell.row);
+            area->firstColumn = area->lastColumn = static_cast<int16_t>(selection->activeCell.col);
+            s->appendSelectionArea(area);
+        }
         s->getHeader()->length = static_cast<uint32_t>(s->getPersistLength());
         presentation.setSelection(b, s.release());
     }

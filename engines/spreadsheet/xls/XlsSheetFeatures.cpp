@@ -923,6 +923,14 @@ void readRuleFormat(const XlDXf& dxf, const std::vector<uint32_t>& palette, Shee
         rule.italic = rule.hasItalic && (f.style & 0x02);
         rule.hasBold = f.values[5] == 0;
         rule.bold = rule.hasBold && f.weight >= 600;
+        // Strike-through's not-changed flag is in the style's too, the
+        // underline's in its own word.
+        rule.hasStrike = !(f.values[2] & 0x80);
+        rule.strike = rule.hasStrike && (f.style & 0x80);
+        const uint32_t underline = f.underline;
+        rule.hasUnderline = !(f.values[4] & 0x01) &&
+                            (underline == 0 || underline == 1 || underline == 2 || underline == 0x21 || underline == 0x22);
+        rule.underline = static_cast<uint8_t>(rule.hasUnderline ? underline : 0);
     }
     // The alignment's and the protection's parts that are not flagged as
     // left as they were.
@@ -993,19 +1001,20 @@ XlDXf* ruleFormat(const SheetFeatures::ConditionalFormat::Rule& rule, const std:
     dxf->header[0] = 0xFF;
     dxf->header[1] = 0xFF;
     dxf->header[2] = 0x3F; // the pattern, its two colours, the number format and the font
-    if (rule.hasFontColour || rule.hasBold || rule.hasItalic)
+    if (rule.hasFontColour || rule.hasBold || rule.hasItalic || rule.hasStrike || rule.hasUnderline)
     {
         std::unique_ptr<XlDXfFont> font(new XlDXfFont);
         font->height = 0xFFFFFFFFu;
-        font->style = rule.hasItalic && rule.italic ? 0x02 : 0;
+        font->style = (rule.hasItalic && rule.italic ? 0x02 : 0) | (rule.hasStrike && rule.strike ? 0x80 : 0);
+        font->underline = rule.hasUnderline ? rule.underline : 0;
         font->weight = static_cast<int16_t>(rule.hasBold && rule.bold ? 700 : 400);
         font->values[0] = rule.hasFontColour ? static_cast<uint32_t>(paletteIndex(palette, rule.fontColour)) : 0xFFFFFFFFu;
         // The not-changed flags of the style (italic, outline, shadow,
         // strike-through): italic's also stands for the weight where
         // LibreOffice reads the block, so it is cleared for either.
-        font->values[2] = rule.hasItalic || rule.hasBold ? 0x98 : 0x9A;
+        font->values[2] = (rule.hasItalic || rule.hasBold ? 0x18 : 0x1A) | (rule.hasStrike ? 0 : 0x80);
         font->values[3] = 1;
-        font->values[4] = 1;
+        font->values[4] = rule.hasUnderline ? 0 : 1;
         font->values[5] = rule.hasBold ? 0 : 1;
         font->fontIndex = 1;
         dxf->setFontChanges(font.release());
@@ -1210,8 +1219,21 @@ void XlsSheetFeatures::ReadTabAndOutline(const XlWorksheetProperties& properties
 {
     uint32_t colour = 0;
     layout.tabColour = -1;
+    layout.tabTheme = layout.tabIndexed = -1;
+    layout.tabTint = 0;
     if (properties.tabColour >= 0 && paletteColour(palette, static_cast<uint32_t>(properties.tabColour), colour))
         layout.tabColour = static_cast<int32_t>(colour);
+    // The longer record's theme colour, or its exact RGB (0xAABBGGRR), over
+    // the palette's nearest entry.
+    const XlTabColour& exact = properties.tabColourForm;
+    if (layout.tabColour >= 0 && properties.hasTabColourForm && exact.kind == 3 && exact.value < 64)
+    {
+        layout.tabTheme = static_cast<int>(exact.value);
+        layout.tabTint = exact.tint;
+    }
+    else if (layout.tabColour >= 0 && properties.hasTabColourForm && exact.kind == 2)
+        layout.tabColour = static_cast<int32_t>((exact.value & 0xFF) << 16 | (exact.value & 0xFF00) |
+                                                ((exact.value >> 16) & 0xFF));
     layout.outline.summaryBelow = properties.summaryRowsBelow != 0;
     layout.outline.summaryRight = properties.summaryColumnsRight != 0;
     layout.outline.symbols = properties.showOutlineSymbols != 0;
@@ -1222,6 +1244,20 @@ void XlsSheetFeatures::WriteTabAndOutline(const TB_Engine::SheetFeatures& layout
 {
     properties.tabColour =
         layout.tabColour >= 0 ? paletteIndex(palette, static_cast<uint32_t>(layout.tabColour)) : int16_t(-1);
+    // A palette index given as such stays that index; a theme colour goes
+    // into the longer record beside the nearest entry that readers of the
+    // index alone show.
+    if (layout.tabColour >= 0 && layout.tabIndexed >= 8 && layout.tabIndexed < 64)
+        properties.tabColour = static_cast<int16_t>(layout.tabIndexed);
+    properties.hasTabColourForm = layout.tabColour >= 0 && layout.tabTheme >= 0;
+    properties.tabFlags = properties.hasTabColourForm ? static_cast<uint32_t>(properties.tabColour & 0x7F) : 0;
+    properties.tabColourForm = XlTabColour();
+    if (properties.hasTabColourForm)
+    {
+        properties.tabColourForm.kind = 3;
+        properties.tabColourForm.value = static_cast<uint32_t>(layout.tabTheme);
+        properties.tabColourForm.tint = layout.tabTint;
+    }
     properties.summaryRowsBelow = layout.outline.summaryBelow ? 1 : 0;
     properties.summaryColumnsRight = layout.outline.summaryRight ? 1 : 0;
     properties.showOutlineSymbols = layout.outline.symbols ? 1 : 0;

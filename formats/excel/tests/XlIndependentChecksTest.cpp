@@ -187,7 +187,7 @@ TEST(XlIndependentChecks, FactoryTableAgainstXlrdRecordIds)
         {0x00FB, "XlSxFormat"},  {0x0100, "XlSxVdEx"},       {0x0103, "XlSxFormula"},   {0x0122, "XlSxDBEx"},
         {0x015F, "XlLabelRanges"}, {0x0162, "XlModify"},     {0x01A9, "XlUserBView"},   {0x01AA, "XlUsersViewBegin"},
         {0x01AB, "XlUsersViewEnd"}, {0x01AD, "XlQsi"},       {0x01B5, "XlDConBin"},     {0x01BB, "XlSxFDBType"},
-        {0x0872, "XlList"},
+        {0x0872, "XlList"},      {0x088B, "XlPageLayoutView"},
     };
     // Every bound id has its class in the factory's table, and the table
     // binds nothing else.

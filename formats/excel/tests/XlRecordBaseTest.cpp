@@ -350,7 +350,7 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
     }
     unsigned n = 0;
     XlRecordFactory::mainTable(&n);
-    EXPECT_EQ(192u, n);
+    EXPECT_EQ(193u, n);
     XlRecordFactory::revisionTable(&n);
     EXPECT_EQ(24u, n);
 }

@@ -79,8 +79,12 @@ struct RoundTrip
 
 TEST(XlSheetSettings, RecordsReadTheirFieldsAndWriteBack)
 {
-    Bytes sheetExt = join({le16s({0x0862, 0, 0, 0, 0, 0, 0x28, 0}), le16s({0x00C5, 0}), Bytes(20, 0)});
-    Bytes sheetExtOut = join({le16s({0x0862, 0, 0, 0, 0, 0, 20, 0}), le16s({0x45, 0})});
+    // The longer form with a theme colour (4, tint 0.4).
+    Bytes sheetExt = join({le16s({0x0862, 0, 0, 0, 0, 0, 0x28, 0}), le16s({0x00C5, 0}), le32s({0x45, 3, 4}), dbl(0.4)});
+    Bytes sheetExtOut = join({le16s({0x0862, 0, 0, 0, 0, 0, 0x28, 0}), le16s({0x45, 0}), le32s({0x45, 3, 4}), dbl(0.4)});
+    Bytes shortSheetExt = join({le16s({0x0862, 0, 0, 0, 0, 0, 20, 0}), le16s({0x0C, 0})});
+    // PLV: the page layout view shown at 80 %, its ruler hidden.
+    Bytes layoutView = join({le16s({0x088B, 0, 0, 0, 0, 0}), le16s({80, 0x0001})});
     Bytes setup = join({le16s({9, 80, 1, 1, 0, 0xFF83, 600, 600}), dbl(0.3), dbl(0.4), le16s({2})});
     Bytes setupOut = join({le16s({9, 80, 1, 1, 0, 0x0083, 600, 600}), dbl(0.3), dbl(0.4), le16s({2})});
     Bytes featHdr = join({le16s({0x0867, 0, 0, 0, 0, 0, 2}), bytesOf({1}), le16s({0xFFFF, 0xFFFF, 0x4403, 0})});
@@ -131,8 +135,24 @@ TEST(XlSheetSettings, RecordsReadTheirFieldsAndWriteBack)
          }},
         {"WSBOOL keeps its listed bits", 0x0081, le16s({0xFFFF}), le16s({0xC5F1}), nullptr},
         {"GUTS", 0x0080, le16s({29, 0, 2, 0}), {}, nullptr},
-        {"SHEETEXT cut to 20 bytes, colour masked", 0x0862, sheetExt, sheetExtOut,
-         [](std::unique_ptr<XlRecord>& r) { EXPECT_EQ(0x45, as<XlSheetTab>(r).tabColour); }},
+        {"SHEETEXT's longer form kept, colour masked", 0x0862, sheetExt, sheetExtOut,
+         [](std::unique_ptr<XlRecord>& r) {
+             const XlSheetTab& t = as<XlSheetTab>(r);
+             EXPECT_EQ(0x45, t.tabColour);
+             EXPECT_EQ(40u, t.size);
+             EXPECT_EQ(3u, t.colour.kind);
+             EXPECT_EQ(4u, t.colour.value);
+             EXPECT_DOUBLE_EQ(0.4, t.colour.tint);
+         }},
+        {"SHEETEXT", 0x0862, shortSheetExt, {},
+         [](std::unique_ptr<XlRecord>& r) { EXPECT_EQ(20u, as<XlSheetTab>(r).size); }},
+        {"PLV", 0x088B, layoutView, {},
+         [](std::unique_ptr<XlRecord>& r) {
+             const XlPageLayoutView& v = as<XlPageLayoutView>(r);
+             EXPECT_EQ(80, v.zoom);
+             EXPECT_EQ(1, v.pageLayout);
+             EXPECT_EQ(0, v.rulerShown);
+         }},
         {"HORIZONTALPAGEBREAKS", 0x001B, le16s({2, 10, 0, 255, 20, 0, 255}), {},
          [](std::unique_ptr<XlRecord>& r) {
              XlHorizPageBreaks& b = as<XlHorizPageBreaks>(r);

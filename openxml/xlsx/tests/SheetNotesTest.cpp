@@ -94,6 +94,10 @@ std::string describe(const SheetFeatures& f)
                 out << (r.bold ? " bold" : " not-bold");
             if (r.hasItalic)
                 out << (r.italic ? " italic" : " not-italic");
+            if (r.hasStrike)
+                out << (r.strike ? " strike" : " not-strike");
+            if (r.hasUnderline)
+                out << " underline " << static_cast<int>(r.underline);
             if (r.hasFill)
                 out << " fill " << std::hex << r.fillColour << std::dec;
             const std::pair<bool, int> parts[] = {{r.hasHorizontal, r.horizontal}, {r.hasVertical, r.vertical},
@@ -261,8 +265,12 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     values.rules.back().fillColour = 0xFFFF00;
     values.rules.push_back(rule(false, 1, "-3", "$C$1"));
     values.rules.back().hasItalic = values.rules.back().italic = true;
+    values.rules.back().hasUnderline = true;
+    values.rules.back().underline = 1;
     values.rules.push_back(rule(false, 4, "\"high\"", ""));
     values.rules.back().hasBold = true;
+    values.rules.back().hasStrike = values.rules.back().strike = values.rules.back().hasUnderline = true;
+    values.rules.back().underline = 0x22;
     features.conditionalFormats.push_back(values);
     for (uint8_t comparison = 2; comparison <= 7; ++comparison)
     {
@@ -298,7 +306,15 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     formulas.rules.back().vertical = 4;
     formulas.rules.back().hasLocked = true;
     formulas.rules.back().locked = false;
+    // Strike-through and underline set off, a double underline alone.
+    formulas.rules.back().hasStrike = formulas.rules.back().hasUnderline = true;
     features.conditionalFormats.push_back(formulas);
+    F underlined;
+    underlined.areas = {{20, 20, 0, 0}};
+    underlined.rules.push_back(rule(true, 0, "$A$1", ""));
+    underlined.rules.back().hasUnderline = true;
+    underlined.rules.back().underline = 2;
+    features.conditionalFormats.push_back(underlined);
     // A filter of values picked and of two conditions joined each way.
     features.hasAutoFilter = true;
     features.autoFilter = {0, 4, 0, 2};
@@ -331,7 +347,7 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     std::string shared = expected;
     for (const char* weight : {" bold", " not-bold"})
     {
-        const std::string from = std::string(weight) + (std::strcmp(weight, " bold") == 0 ? " fill" : "\n");
+        const std::string from = std::string(weight) + (std::strcmp(weight, " bold") == 0 ? " fill" : " strike");
         const size_t at = shared.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         shared.insert(at + std::strlen(weight), " not-italic");

@@ -130,7 +130,7 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", "make", source},
                                     dir + "/make.txt"))
         << zvtest::readFile(dir + "/make.txt");
-    const std::string frozen = "Frozen grid=False zoom=150 rtl=None view=None layoutzoom=None selected=";
+    const std::string frozen = "Frozen grid=False zoom=150 rtl=None view=pageBreakPreview layoutzoom=None selected=";
     const std::string frozenPane = " pane=frozen 2.0 3.0 C4 selections=topRight:A1:A1 bottomLeft:A1:A1 bottomRight:";
     const std::string split = "Split grid=None zoom=None rtl=True view=pageLayout layoutzoom=80 selected=";
     const std::string splitPane = " pane=split 2400.5 1800.0 D8 selections=topRight:D1:D1 bottomRight:";
@@ -160,9 +160,10 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
 
 // Through an .xls and back, a sheet keeps its frozen pane (with the pane
 // that scrolls both ways active), its tab selection, hidden grid lines, its
-// zoom and right-to-left: the .xls gets them from the engine's form, the
-// .xlsx from the .xls. A split pane, the page layout view and a selection's
-// ranges have no place in the engine's form and stay behind.
+// zoom, right-to-left, a split pane (its offsets in whole twips, as an .xls
+// holds them), the page layout view with its zoom and the blocks of its
+// selections: the .xls gets them from the engine's form, the .xlsx from
+// the .xls.
 TEST(SheetEdit, SheetViewsGoThroughAnXlsAndBack)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -178,10 +179,10 @@ TEST(SheetEdit, SheetViewsGoThroughAnXlsAndBack)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = dir + "/back-views.txt";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "views", dir + "/back.xlsx"}, log));
-    EXPECT_EQ("Frozen grid=False zoom=150 rtl=None view=None layoutzoom=None selected=False pane=frozen 2.0 3.0 C4 "
+    EXPECT_EQ("Frozen grid=False zoom=150 rtl=None view=pageBreakPreview layoutzoom=None selected=False pane=frozen 2.0 3.0 C4 "
               "selections=topRight:A1:A1 bottomLeft:A1:A1 bottomRight:A1:A1\n"
-              "Split grid=None zoom=None rtl=True view=None layoutzoom=None selected=True pane=- "
-              "selections=topRight:D1:D1 bottomRight:E10:E10\n",
+              "Split grid=None zoom=None rtl=True view=pageLayout layoutzoom=80 selected=True "
+              "pane=split 2401.0 1800.0 D8 selections=topRight:D1:D1 bottomRight:E10:B9:C10 E10 G12:H14\n",
               zvtest::readFile(log));
 }
 
@@ -239,7 +240,10 @@ TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
 // change, precision as displayed) and a sheet's tab colour, outline
 // summaries and hidden outline symbols go through an .xls and back (a save
 // as the other kind calculated automatically at full precision, with plain
-// tabs and summaries below and right).
+// tabs and summaries below and right). A tab's tinted theme colour goes
+// into the .xls as the palette entry of the RGB it shows with the theme
+// colour beside it, and back as that theme colour; a palette index as that
+// index, back as its RGB.
 TEST(SheetEdit, CalculationTabAndOutlineGoThroughAnXlsAndBack)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -262,7 +266,11 @@ TEST(SheetEdit, CalculationTabAndOutlineGoThroughAnXlsAndBack)
     const std::string each = "calc manual iterate 50 0.01 precision shown\n"
                              "Tabbed tab FF0000 below 0 right 0 symbols 0\n"
                              "Plain tab - below 1 right 1 symbols 1\n";
-    EXPECT_EQ(each + each, zvtest::readFile(log));
+    EXPECT_EQ(each + "Themed tab 95B3D7 theme 4 0.4 below 1 right 1 symbols 1\n"
+                     "Indexed tab 0000FF below 1 right 1 symbols 1\n" +
+                  each + "Themed tab theme 4 0.4 below 1 right 1 symbols 1\n"
+                         "Indexed tab 0000FF below 1 right 1 symbols 1\n",
+              zvtest::readFile(log));
 }
 
 TEST(SheetEdit, FormatsShowInLibreOffice)
@@ -1305,11 +1313,12 @@ TEST(SheetEdit, PackageTablesGoIntoAnXls)
               read.out);
 }
 
-// The alignment, protection and border of a package's rule formats
-// (openpyxl's dxfs) go into the differential formats of the .xls's CF
-// records: our reader takes them back into a package as they were, and
-// LibreOffice reads them from our .xls (its indent in its own units and the
-// border's colours aside). They were left out of the .xls.
+// The alignment, protection, border, strike-through and underline of a
+// package's rule formats (openpyxl's dxfs) go into the differential
+// formats of the .xls's CF records: our reader takes them back into a
+// package as they were, and LibreOffice reads them from our .xls (its
+// indent in its own units and the border's colours aside). They were left
+// out of the .xls.
 TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1322,7 +1331,7 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
         "from openpyxl.formatting.rule import Rule\n"
         "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
         "for i in range(1, 6): ws.cell(i, 1, i)\n"
-        "full = DifferentialStyle(font=Font(bold=True), alignment=Alignment(horizontal='center', vertical='top',\n"
+        "full = DifferentialStyle(font=Font(bold=True, strike=True, underline='double'), alignment=Alignment(horizontal='center', vertical='top',\n"
         "    wrap_text=True, indent=2, text_rotation=45, shrink_to_fit=True),\n"
         "    protection=Protection(locked=False, hidden=True),\n"
         "    border=Border(left=Side(style='thin', color='FFFF0000'), bottom=Side(style='double')))\n"
@@ -1352,7 +1361,9 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
         "        b = r.dxf.border\n"
         "        print('border', b and [(s, getattr(b, s).style) for s in ('left', 'right', 'top', 'bottom')\n"
         "                                if getattr(b, s) is not None and getattr(b, s).style],\n"
-        "              b and b.left is not None and sys.argv[2] == 'ours' and b.left.color.rgb)\n";
+        "              b and b.left is not None and sys.argv[2] == 'ours' and b.left.color.rgb)\n"
+        "        f = r.dxf.font\n"
+        "        print('font', f and (bool(f.strike), f.u))\n";
     const std::string full = "A1:A5 ('center', 'top', True, 45, True) ";
     for (const auto& read : {std::make_pair(dir + "/back.xlsx", std::string("ours")), std::make_pair(lo, std::string("lo"))})
     {
@@ -1361,6 +1372,7 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
         EXPECT_NE(r.out.find(full + (read.second == "ours" ? "2.0" : "None") + " (False, True)\n"), std::string::npos)
             << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find("B1:B5 ('right', "), std::string::npos) << read.second << ":\n" << r.out;
+        EXPECT_NE(r.out.find("font (True, 'double')\n"), std::string::npos) << read.second << ":\n" << r.out;
         EXPECT_NE(r.out.find(", 255, "), std::string::npos) << read.second << ":\n" << r.out;
         // The border's sides (LibreOffice reads no colours of them).
         EXPECT_NE(r.out.find("border [('left', 'thin'), ('bottom', 'double')] " +
@@ -1368,6 +1380,61 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
                   std::string::npos)
             << read.second << ":\n" << r.out;
     }
+}
+
+// LibreOffice's .xls holds each print area twice: as the built-in name and
+// as a plain name written "_xlnm.Print_Area". Its .xlsx has one print area
+// per sheet, as Excel writes it (two alike are a name Excel repairs away);
+// a plain name saying otherwise (the second sheet's, its bytes changed
+// here) keeps its definition as "_xlnm_Print_Area", as LibreOffice reads it.
+TEST(SheetEdit, ALibreOfficePrintAreaGoesIntoAnXlsxOnce)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-printarea");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for i in range(1, 6): ws.cell(i, 1, i)\n"
+        "ws.print_area = 'A1:B5'\n"
+        "two = wb.create_sheet('Two'); two['A1'] = 1; two.print_area = 'A1:C3'\n"
+        "wb.save(sys.argv[1])\n", dir + "/areas.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string xls = zvtest::convertWithLibreOffice(dir + "/areas.xlsx", "xls", dir + "/lo");
+    ASSERT_FALSE(xls.empty()) << zvtest::readFile(dir + "/lo/soffice.log");
+    // The second sheet's plain name made to end at row 2, in the copy.
+    const HostResult patched = runProgram(ZV_PYTHON, {"-c",
+        "import olefile, struct, sys\n"
+        "ole = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+        "data = bytearray(ole.openstream('Workbook').read())\n"
+        "at, plain = 0, 0\n"
+        "while at + 4 <= len(data):\n"
+        "    kind, length = struct.unpack_from('<HH', data, at)\n"
+        "    body = at + 4\n"
+        "    if kind == 0x18 and not data[body] & 0x20 and b'_xlnm.Print_Area' in data[body:body + length]:\n"
+        "        plain += 1\n"
+        "        if struct.unpack_from('<H', data, body + 8)[0] == 2:\n"
+        "            struct.pack_into('<H', data, body + length - 6, 1)\n"
+        "    at = body + length\n"
+        "ole.write_stream('Workbook', bytes(data)); ole.close()\n"
+        "print(plain)\n", xls});
+    ASSERT_EQ(0, patched.status) << patched.err;
+    ASSERT_EQ("2\n", patched.out) << "LibreOffice's .xls no longer holds the plain names";
+    const HostResult saved = runHost({"xlsx-save", xls, dir + "/areas-back.xlsx"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const char* const listing =
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "for d in wb.defined_names.definedName:\n"
+        "    print(wb.worksheets[d.localSheetId].title, d.name, d.attr_text)\n"
+        "for ws in wb.worksheets:\n"
+        "    print(ws.title, 'area', ws.print_area)\n"
+        "import zipfile\n"
+        "print(zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml').count(b'name=\"_xlnm.Print_Area\"'))\n";
+    const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, dir + "/areas-back.xlsx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("Two _xlnm_Print_Area Two!$A$1:$C$2\nData area ['$A$1:$B$5']\nTwo area ['$A$1:$C$3']\n2\n", r.out);
 }
 
 // Formulas reading other workbooks (an .xlsx's external link parts) follow
@@ -1862,7 +1929,8 @@ TEST(SheetEdit, LostTablesBreakEveryKeptReference)
 // A sheet's _xlnm._FilterDatabase name moves as its autofilter moves when
 // the sheet was renamed, or another sheet put before it: LibreOffice's
 // .xlsx of an autofilter over A1:C5. The name was moved by the edits of
-// the sheet standing at its old place, or not at all, under a new name.
+// the sheet standing at its old place, or not at all, under a new name. It
+// goes with a filter whose rows were all deleted (it stayed as #REF!).
 TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1890,8 +1958,24 @@ TEST(SheetEdit, FilterNamesFollowTheirAutofilter)
         {"after", "select 3:3\ninsert-rows before\nsheet rename 0 Later\n", "openpyxl Later autofilter A1:B6\nname 0 Later!$A$1:$B$6\n"},
         {"placed", "sheet add First\nsheet move 1 0\nsheet activate 1\nselect A:A\ninsert-cols before\n",
          "openpyxl Data autofilter B1:C5\nname 1 Data!$B$1:$C$5\n"},
+        {"deleted", "select 1:5\ndelete-rows\n", ""},
     };
     expectEditsAsListed(dir, in, cases, "parts \n");
+    // So does LibreOffice's .xls of it, saved as .xlsx.
+    const std::string xls = zvtest::convertWithLibreOffice(dir + "/filter.xlsx", "xls", dir + "/lo-xls");
+    ASSERT_FALSE(xls.empty());
+    std::vector<std::string> listed = {ZV_SOURCE_DIR "/tools/zelvane/tests/lo_tables.py"};
+    for (const char* script : {"select 3:3\ninsert-rows before\n", "select 1:5\ndelete-rows\n"})
+    {
+        listed.push_back(dir + "/from-xls-" + std::to_string(listed.size()) + ".xlsx");
+        const HostResult r = runHost({"sheet-edit", xls, listed.back(), writeScript(dir, "edit.txt", script), "--as", "xlsx"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const HostResult lo = runProgram(ZV_PYTHON, listed);
+    ASSERT_EQ(lo.status, 0) << lo.err;
+    EXPECT_EQ("== from-xls-1.xlsx\nparts \nopenpyxl Data autofilter A1:B6\nname 0 Data!$A$1:$B$6\n"
+              "== from-xls-2.xlsx\nparts \n",
+              lo.out);
 }
 
 // A circular pair (A1 =B1+1, B1 =A1) and a formula reading it keep the

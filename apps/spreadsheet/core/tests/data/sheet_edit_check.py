@@ -27,7 +27,8 @@
   sheet_edit_check.py views make OUT | views SAVED...
       make: an .xlsx (python3-openpyxl) of two sheets whose views set what
       a sheet view can: frozen and split panes, grid lines, zooms, right to
-      left, the page layout view, selections of several ranges. Else prints
+      left, the page break preview and the page layout view, selections of
+      several ranges. Else prints
       each sheet's view as openpyxl reads it from each SAVED, a line a sheet.
   sheet_edit_check.py active SAVED...
       Prints, for each file, the sheet it opens on and its selected tabs,
@@ -53,12 +54,14 @@
       make: an .xlsx (python3-openpyxl) calculated by hand, iterating 50
       times to a change of 0.01, at the precision displayed, whose first
       sheet has a red tab, its outline summaries above and left and its
-      outline symbols hidden. Else prints each file's calculation and each
-      sheet's tab and outline, as openpyxl reads them (.xlsx) or as the
-      workbook stream's records hold them (.xls, python3-olefile, the
-      palette as python3-xlrd reads it): "calc manual|auto iterate COUNT
-      DELTA precision full|shown", then "NAME tab RRGGBB|- below B right
-      B symbols B".
+      outline symbols hidden, then a plain sheet, one whose tab is a tinted
+      theme colour and one whose tab is a palette index. Else prints each
+      file's calculation and each sheet's tab and outline, as openpyxl
+      reads them (.xlsx) or as the workbook stream's records hold them
+      (.xls, python3-olefile, the palette as python3-xlrd reads it): "calc
+      manual|auto iterate COUNT DELTA precision full|shown", then "NAME tab
+      RRGGBB|theme N TINT|indexed N|- below B right B symbols B" (an .xls's
+      longer tab record adds its theme colour after the RGB).
 """
 import os
 import sys
@@ -308,6 +311,8 @@ def views(args):
         frozen.freeze_panes = "C4"
         frozen.sheet_view.zoomScale = 150
         frozen.sheet_view.showGridLines = False
+        frozen.sheet_view.view = "pageBreakPreview"
+        frozen.sheet_view.zoomScaleSheetLayoutView = 70
         split = book.create_sheet("Split")
         for r in range(1, 10):
             split.cell(r, 1, r)
@@ -488,6 +493,9 @@ def settings(args):
         first.sheet_properties.outlinePr.summaryRight = False
         first.sheet_view.showOutlineSymbols = False
         book.create_sheet("Plain")["A1"] = 2
+        from openpyxl.styles.colors import Color
+        book.create_sheet("Themed").sheet_properties.tabColor = Color(theme=4, tint=0.4)
+        book.create_sheet("Indexed").sheet_properties.tabColor = Color(indexed=12)
         book.calculation = CalcProperties(calcMode="manual", iterate=True, iterateCount=50, iterateDelta=0.01,
                                           fullPrecision=False)
         book.save(args[1])
@@ -529,6 +537,9 @@ def settings(args):
                     sheets[-1]["wsbool"] = struct.unpack_from("<H", body)[0]
                 elif sheets and kind == 0x0862 and length >= 20:
                     sheets[-1]["tab"] = struct.unpack_from("<I", body, 16)[0] & 0x7F
+                    if length >= 40 and struct.unpack_from("<I", body, 24)[0] == 3:
+                        sheets[-1]["theme"] = "%d %g" % (struct.unpack_from("<I", body, 28)[0],
+                                                         struct.unpack_from("<d", body, 32)[0])
             first = sheets[0]
             print("calc %s iterate %d %g precision %s" % ("auto" if first["mode"] else "manual",
                                                           first["count"] if first["iterate"] else 0, first["delta"],
@@ -536,8 +547,9 @@ def settings(args):
             for name, sheet in zip(names, sheets):
                 tab = colours.get(sheet["tab"]) if sheet["tab"] is not None else None
                 bits = sheet["wsbool"]
-                print("%s tab %s below %d right %d symbols %d" % (
-                    name, "%02X%02X%02X" % tab if tab else "-", bool(bits & 0x40), bool(bits & 0x80),
+                theme = " theme %s" % sheet["theme"] if "theme" in sheet else ""
+                print("%s tab %s%s below %d right %d symbols %d" % (
+                    name, "%02X%02X%02X" % tab if tab else "-", theme, bool(bits & 0x40), bool(bits & 0x80),
                     bool(bits & 0x400)))
         else:
             zvtools.require_tool("python3-openpyxl")
@@ -553,7 +565,15 @@ def settings(args):
                                                           delta, "full" if full else "shown"))
             for sheet in book.worksheets:
                 properties = sheet.sheet_properties
-                tab = properties.tabColor.rgb[-6:] if properties.tabColor is not None else "-"
+                colour = properties.tabColor
+                if colour is None:
+                    tab = "-"
+                elif colour.type == "theme":
+                    tab = "theme %d %g" % (colour.theme, colour.tint)
+                elif colour.type == "indexed":
+                    tab = "indexed %d" % colour.indexed
+                else:
+                    tab = colour.rgb[-6:]
                 outline = properties.outlinePr
                 below = outline is None or outline.summaryBelow is None or outline.summaryBelow
                 right = outline is None or outline.summaryRight is None or outline.summaryRight
