@@ -292,14 +292,29 @@ struct PhotoLibraryState : std::enable_shared_from_this<PhotoLibraryState>
             // A damaged map: the albums get new IDs.
             return;
         }
+        // An ID names one album and one picture: a damaged map that gives
+        // one ID to two folders or two files keeps it for the first only,
+        // and the others get new IDs when they are next listed.
+        std::set<std::string> albumsSeen, assetsSeen;
         for (const auto& [key, id] : map[u"albums"].dictionary())
             if (id.kind() == Value::Kind::String)
-                albumIDs[PlatformString(key).STLString()] = PlatformString(id.string()).STLString();
+            {
+                std::string text = PlatformString(id.string()).STLString();
+                if (!text.empty() && albumsSeen.insert(text).second)
+                    albumIDs[PlatformString(key).STLString()] = std::move(text);
+                else
+                    dirty = true;
+            }
         for (const auto& [key, entry] : map[u"assets"].dictionary())
             if (entry[u"id"].kind() == Value::Kind::String)
-                assetIDs[PlatformString(key).STLString()] =
-                    AssetEntry{PlatformString(entry[u"id"].string()).STLString(),
-                               PlatformString(entry[u"album"].string()).STLString()};
+            {
+                std::string text = PlatformString(entry[u"id"].string()).STLString();
+                if (!text.empty() && assetsSeen.insert(text).second)
+                    assetIDs[PlatformString(key).STLString()] =
+                        AssetEntry{std::move(text), PlatformString(entry[u"album"].string()).STLString()};
+                else
+                    dirty = true;
+            }
     }
 
     void save()

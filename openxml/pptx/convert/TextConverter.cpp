@@ -28,6 +28,8 @@ namespace {
 const unsigned short TextParagraphMark = 0x000D;
 const unsigned short TextLineBreakChar = 0x000B;
 const unsigned short TextSpaceChar = 0x0020;
+// The character a slide-number or date field stands on in the text.
+const unsigned short TextFieldChar = 0x002A;
 // The action "hyperlink" and the link kind "URL" of an interactive-info
 // action record.
 const uint32_t kHyperlinkAction = 4;
@@ -91,14 +93,19 @@ public:
             CharPropsConverterUtils::Convert(*field.rPr, m_fontBuilder, out->props);
         out->length = 1;
         m_runs.push_back(out);
-        m_text.push_back(TextSpaceChar);
         // The record holds a 16-bit position: a field past it stays a space.
-        if (m_text.size() - 1 <= 0xFFFF) {
+        // A field's own character is '*', as PowerPoint stores it: readers
+        // of the .ppt (LibreOffice, and the editing here, which turns the
+        // field into its digits and back) know the field by it.
+        if (m_text.size() <= 0xFFFF) {
+            m_text.push_back(TextFieldChar);
             m_meta.push_back(MetaChar{kind, static_cast<uint16_t>(m_text.size() - 1)});
             if (kind == 0)
                 hasSlideNumber = true;
             else
                 hasDateTime = true;
+        } else {
+            m_text.push_back(TextSpaceChar);
         }
     }
 

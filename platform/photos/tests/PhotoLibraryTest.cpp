@@ -7,6 +7,8 @@
 #include "platform/photos/PfPhotoLibrary.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfKeyedUnarchiver.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -182,6 +185,51 @@ TEST_F(PhotoLibraryTest, PersistentIDsFollowTheFolderNotItsName)
     albums = fresh.albums();
     EXPECT_NE(tripsID, albums[3]->persistentID());
     EXPECT_FALSE(fresh.assetForURL(assetURL));
+}
+
+TEST_F(PhotoLibraryTest, AMapGivingOneIDTwiceKeepsItForOneAlbumAndOnePicture)
+{
+    picture(root + "/Trips/y.png", 20, 30);
+    {
+        pf::PhotoLibrary library(map, root);
+        for (const auto& album : library.albums())
+            album->assets();
+    }
+    // The map damaged: every album and every picture under the first ID.
+    const std::string bytes = bytesOf(map);
+    const pf::Value stored = pf::KeyedUnarchiver::unarchiveValue(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    pf::Value::Dictionary albums, assets;
+    for (const auto& [key, id] : stored[u"albums"].dictionary())
+        albums[key] = stored[u"albums"].dictionary().begin()->second;
+    for (const auto& [key, entry] : stored[u"assets"].dictionary())
+        assets[key] = stored[u"assets"].dictionary().begin()->second;
+    ASSERT_EQ(4u, albums.size());
+    ASSERT_EQ(4u, assets.size());
+    pf::Value::Dictionary top;
+    top[u"albums"] = pf::Value(std::move(albums));
+    top[u"assets"] = pf::Value(std::move(assets));
+    ASSERT_TRUE(pf::KeyedArchiver::writeFile(map, pf::KeyedArchiver::archivedData(pf::Value(std::move(top)))));
+
+    pf::PhotoLibrary library(map, root);
+    std::set<std::string> albumIDs, urls;
+    size_t pictures = 0;
+    for (const auto& album : library.albums())
+    {
+        albumIDs.insert(album->persistentID());
+        for (const auto& asset : album->assets())
+        {
+            ++pictures;
+            urls.insert(asset->url());
+            // Each URL leads back to its own file.
+            pf::Ref<pf::PhotoAsset> found = library.assetForURL(asset->url());
+            ASSERT_TRUE(found);
+            EXPECT_EQ(asset->pixelWidth(), found->pixelWidth()) << asset->url();
+            EXPECT_EQ(asset->pixelHeight(), found->pixelHeight()) << asset->url();
+        }
+    }
+    EXPECT_EQ(4u, albumIDs.size());
+    EXPECT_EQ(4u, pictures);
+    EXPECT_EQ(4u, urls.size());
 }
 
 TEST_F(PhotoLibraryTest, ThumbnailIsTheCentreSquareAndPosterIsKept)

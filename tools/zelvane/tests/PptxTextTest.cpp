@@ -171,10 +171,10 @@ TEST(PptxText, HandEditedFieldsBreaksAndALongParagraph)
     const std::string deck = variant(dir, "text-fields.pptx");
     const HostResult listed = runHost({"ppt-text", "--runs", deck});
     ASSERT_EQ(0, listed.status) << listed.err;
-    // "datetime14" is a date (one space, format 1), a "title" field keeps
+    // "datetime14" is a date (its one '*', format 1), a "title" field keeps
     // its cached text, a carriage return inside a run is a space; the
     // paragraph runs follow the text (the paragraph mark in each).
-    const std::string head = "4\t0\t4\tDate   end\\rCached title\\rbefore after\\rabcdefghij";
+    const std::string head = "4\t0\t4\tDate * end\\rCached title\\rbefore after\\rabcdefghij";
     const std::string::size_type at = listed.out.find(head);
     ASSERT_NE(std::string::npos, at) << listed.out.substr(0, 2000);
     const std::string rest = listed.out.substr(at);

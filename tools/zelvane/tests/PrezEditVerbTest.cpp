@@ -453,6 +453,32 @@ TEST(PrezEditVerb, EditedSlideNumberFieldsStayFields)
     EXPECT_NE(std::string::npos, shown.out.find("New Sans text, page2, date 12/14/26")) << shown.out;
 }
 
+// The slide-number field of a .pptx saved as a .ppt stands on its '*', as
+// PowerPoint keeps it: editing the text keeps the field, and LibreOffice
+// shows the slide's number there after the slide moved.
+TEST(PrezEditVerb, APackagesSlideNumberFieldStaysAFieldInItsPpt)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditpackagefield");
+    const std::string script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    // Edited, then made the second slide.
+    writeText(script, "shape 0\nedit-start\nselect 0 0\ntype New \nedit-finish\ninsert-slide\nreorder 1 end\n");
+    const HostResult edited =
+        runHost({"prez-edit", ZV_SOURCE_DIR "/openxml/drawingml/tests/data/paragraphs.pptx", out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\n2\t0\t4\tNew Centred")) << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("\\rSlide {#} on ")) << text.out;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
+    ASSERT_FALSE(pdf.empty());
+    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    EXPECT_NE(std::string::npos, shown.out.find("Slide 2 on")) << shown.out;
+}
+
 // Date, header and footer fields in a text edited before them are saved at
 // their characters: our reading finds each record on its '*', LibreOffice
 // shows the date and the footer where their fields now stand.

@@ -52,6 +52,11 @@ void rOza_SlideShowControlsView::drawPanelBackground(pg::Context& c, const pg::R
     c.restore();
 }
 
+pf::Font rOza_SlideShowControlsView::counterFont() const
+{
+    return pf::Font::systemFontOfSize(SlideNumFontSize);
+}
+
 bool rOza_SlideShowControlsView::drawsTitleAndHint() const
 {
     return !landscape();

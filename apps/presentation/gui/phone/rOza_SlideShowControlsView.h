@@ -19,6 +19,8 @@ public:
     // picture carries its edge, so no outline is stroked.
     void drawPanelBackground(pg::Context& c, const pg::Rect& b) override;
     bool strokesPanelOutline() const override { return false; }
+    // The phone's counter is in the plain system font.
+    pf::Font counterFont() const override;
 
 private:
     bool landscape() const;

@@ -161,6 +161,11 @@ void SlideShowControlsView::drawPanelBackground(pg::Context& c, const pg::Rect& 
                          pg::Point{b.x, b.y}, pg::Point{b.x, b.y + b.h}, true, true);
 }
 
+pf::Font SlideShowControlsView::counterFont() const
+{
+    return pf::Font::boldSystemFontOfSize(SlideNumFontSize);
+}
+
 std::u16string SlideShowControlsView::laserHintText()
 {
     return slide_show_text::localized(u"Touch and hold slide to show laser pointer");
@@ -189,7 +194,7 @@ void SlideShowControlsView::drawRect(const pg::Rect&)
         {
             const std::u16string counter = slide_show_text::localized(
                 u"%d of %d", {m_slideShowViewController->selectedSlide() + 1, m_slideShowViewController->slidesCount()});
-            const pf::Font font = pf::Font::boldSystemFontOfSize(SlideNumFontSize);
+            const pf::Font font = counterFont();
             const pf::Size s = pf::TextDrawing::measure(counter, font, b.w, pf::LineBreakMode::TruncateMiddle, 1);
             pf::TextDrawing::draw(*c, counter, pg::Rect{0, (b.h - s.h) / 2, b.w, s.h}, font, white,
                                   pf::LineBreakMode::TruncateMiddle, pf::TextAlignment::Center, 1);

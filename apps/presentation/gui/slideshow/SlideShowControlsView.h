@@ -2,6 +2,7 @@
 // The panel the device shows while the slide runs on an external screen:
 // previous, next, filmstrip and close buttons, the title "Video Out", the
 // slide counter and the laser pointer's hint.
+#include "platform/ui/PfFont.h"
 #include "platform/ui/PfImage.h"
 #include "platform/ui/PfView.h"
 
@@ -49,6 +50,8 @@ public:
     // Fills the panel's bounds b under the title, counter and hint (the
     // context clipped to the panel); a grey gradient here.
     virtual void drawPanelBackground(pg::Context& c, const pg::Rect& b);
+    // The font of the slide counter "N of M".
+    virtual pf::Font counterFont() const;
     // Whether a thin dark outline goes round the panel over everything.
     virtual bool strokesPanelOutline() const { return true; }
     void prevButtonPressed();

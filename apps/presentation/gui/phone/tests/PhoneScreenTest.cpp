@@ -47,6 +47,12 @@ TEST(PhoneSlideShow, PanelFrames)
     EXPECT_EQ(portrait.h, 140);
     // Without a show it lays out as in portrait, with title and hint.
     EXPECT_TRUE(panel->drawsTitleAndHint());
+    // The counter: plain on the phone, bold on the tablet's panel.
+    EXPECT_EQ(panel->counterFont().fontName(), pf::Font::systemFontOfSize(15).fontName());
+    EXPECT_EQ(panel->counterFont().pointSize(), 15);
+    EXPECT_NE(panel->counterFont().fontName(), pf::Font::boldSystemFontOfSize(15).fontName());
+    EXPECT_EQ(SlideShowControlsView::initWithFrame(pg::Rect{})->counterFont().fontName(),
+              pf::Font::boldSystemFontOfSize(15).fontName());
 }
 
 TEST(PhoneScreen, DirtyFlagStaysSet)
