@@ -136,16 +136,43 @@ private:
     uint32_t m_rgb;
 };
 
-// An underline, single or none, with its own colour (six digits) when it
-// has one.
+// The underline kind of a .doc run (its kul value) as the package names it;
+// a kind the package has no name for is written as a single line.
+ST_Underline::Values UnderlineKind(uint32_t kul)
+{
+    switch (kul)
+    {
+    case 0: return ST_Underline::none;
+    case 2: return ST_Underline::words;
+    case 3: return ST_Underline::double_;
+    case 4: return ST_Underline::dotted;
+    case 6: return ST_Underline::thick;
+    case 7: return ST_Underline::dash;
+    case 9: return ST_Underline::dotDash;
+    case 10: return ST_Underline::dotDotDash;
+    case 11: return ST_Underline::wave;
+    case 20: return ST_Underline::dottedHeavy;
+    case 23: return ST_Underline::dashedHeavy;
+    case 25: return ST_Underline::dashDotHeavy;
+    case 26: return ST_Underline::dashDotDotHeavy;
+    case 27: return ST_Underline::wavyHeavy;
+    case 39: return ST_Underline::dashLong;
+    case 43: return ST_Underline::wavyDouble;
+    case 55: return ST_Underline::dashLongHeavy;
+    default: return ST_Underline::single;
+    }
+}
+
+// An underline of its kind, with its own colour (six digits) when it has
+// one.
 class UnderlineGenerator : public iCT_Underline_Generator
 {
 public:
-    UnderlineGenerator(bool on, bool coloured, uint32_t rgb) : m_on(on), m_coloured(coloured), m_rgb(rgb) {}
-    ORX::ObjectOrNothing<ST_Underline::Values> Get_val_Attribute() override
+    UnderlineGenerator(ST_Underline::Values kind, bool coloured, uint32_t rgb)
+        : m_kind(kind), m_coloured(coloured), m_rgb(rgb)
     {
-        return m_on ? ST_Underline::single : ST_Underline::none;
     }
+    ORX::ObjectOrNothing<ST_Underline::Values> Get_val_Attribute() override { return m_kind; }
     ORX::ObjectOrNothing<ORX::zvstring> Get_color_Attribute() override
     {
         if (!m_coloured)
@@ -156,7 +183,7 @@ public:
     }
 
 private:
-    bool m_on;
+    ST_Underline::Values m_kind;
     bool m_coloured;
     uint32_t m_rgb;
 };
@@ -523,7 +550,11 @@ public:
             const CsColour& c = word->getUnderlineColor();
             rgb = (uint32_t(c.red & 0xFFu) << 16) | (uint32_t(c.green & 0xFFu) << 8) | (c.blue & 0xFFu);
         }
-        return new UnderlineGenerator(m_properties.GetUnderlined() != 0, coloured, rgb);
+        // The kind the Word set holds: a .doc's dotted or wavy line stays so.
+        const ST_Underline::Values kind = !m_properties.GetUnderlined() ? ST_Underline::none
+                                          : word ? UnderlineKind(word->getUnderline())
+                                                 : ST_Underline::single;
+        return new UnderlineGenerator(kind, coloured, rgb);
     }
     // The border around the run's characters and their shading, where a
     // .doc run sets them; a run whose kept properties hold them has them
