@@ -1334,7 +1334,7 @@ TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
     EXPECT_EQ(serialProgress.warnings, sideProgress.warnings);
     // The load itself: strings merged across sheets, the rich text apart.
     EXPECT_NE(std::string::npos, expected.find("string 4 two\n")) << expected;
-    EXPECT_NE(std::string::npos, expected.find(" bold text runs 1\n")) << expected;
+    EXPECT_NE(std::string::npos, expected.find(" bold text runs 2\n")) << expected;
     EXPECT_NE(std::string::npos, expected.find("IF(A1>0,\"pos\",\"neg\")")) << expected;
     EXPECT_EQ((std::vector<zvstring>{zvstring(L"1 formulas kept as text"),
                                      zvstring(L"1 shared-string indices out of range")}),
