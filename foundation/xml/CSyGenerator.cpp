@@ -299,6 +299,11 @@ void CSyGeneratorBase::EmptyElementL(const zvstring& name)
 
 void CSyGeneratorBase::SetAttributeL(const zvstring& prefix, const zvstring& name, const zvstring& value)
 {
+    // Without a start tag open for it the attribute is dropped: with chunks
+    // joined the buffer still holds text already finished, and it would be
+    // written into that text.
+    if (!m_pendingDeclaration)
+        return;
     m_buffer.push_back(' ');
     if (!prefix.empty())
     {
@@ -318,6 +323,9 @@ void CSyGeneratorBase::SetAttributeL(const zvstring& name, const zvstring& value
 
 void CSyGeneratorBase::SetNamespaceL(const zvstring& prefix, const zvstring& uri)
 {
+    // Dropped without a start tag open for it, as an attribute is.
+    if (!m_pendingDeclaration)
+        return;
     appendAscii(m_buffer, " xmlns");
     if (!prefix.empty())
     {

@@ -342,7 +342,15 @@ public:
     }
     void FinishChildren(const XmlName&) override
     {
-        if (m_font >= 0 && m_runs)
+        if (!m_runs)
+            return;
+        // A run without properties after a formatted one is in the cell's
+        // font again, not in the font of the run before it: it starts a run
+        // of the default font (the engine's first when the styles part has
+        // none).
+        if (m_font < 0 && m_runs->Count() > 0)
+            m_font = m_normal >= 0 ? m_normal : 0;
+        if (m_font >= 0)
             m_runs->addRun(static_cast<short>(m_start), static_cast<short>(m_font));
     }
 

@@ -153,16 +153,22 @@ TEST(XmlGenerator, ExactOutputOfCallSequences)
          "\n<only/>"},
         {"end of document with nothing open", [](CSyGenerator& g) { g.EndDocumentL(); }, ""},
     };
+    // Each sequence also with its chunks joined, as the part writers run
+    // the generator: the text handed over is the same.
     for (const Case& c : cases)
-    {
-        Generated g;
-        c.calls(*g.gen);
-        EXPECT_EQ(g.out.Joined(), c.expected) << c.what;
-        if (std::string(c.what).rfind("end of document", 0) == 0)
+        for (const std::size_t join : {std::size_t(0), std::size_t(1), std::size_t(4096)})
         {
-            EXPECT_EQ(g.gen->OpenElementCount(), 0u) << c.what;
+            Generated g;
+            if (join)
+                g.gen->JoinChunks(join);
+            c.calls(*g.gen);
+            g.gen->FlushJoinedL();
+            EXPECT_EQ(g.out.Joined(), c.expected) << c.what << ", joined at " << join;
+            if (std::string(c.what).rfind("end of document", 0) == 0)
+            {
+                EXPECT_EQ(g.gen->OpenElementCount(), 0u) << c.what;
+            }
         }
-    }
 }
 
 TEST(XmlGenerator, CodeUnitsNotAllowedInXmlBecomeReplacementCharacters)

@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -1114,6 +1115,53 @@ TEST(DocxSave, ControlCharactersAreElementsOrLeftOut)
                                         "zelvane: left out of the .docx: 2 notes and comments, 2 pictures and shapes, "
                                         "4 control characters"));
     EXPECT_TRUE(validPackage(out, dir + "/controls.valid"));
+}
+
+// A run's underline keeps its kind from the Word set (a .doc's kul value):
+// a wavy, double or dotted line was once written as a single one.
+TEST(DocxSave, UnderlineKindOfTheWordSet)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxunderline");
+    const struct
+    {
+        unsigned kul;
+        const char* written;
+    } cases[] = {{1, "single"}, {3, "double"}, {4, "dotted"}, {11, "wave"}, {27, "wavyHeavy"},
+                 {43, "wavyDouble"}, {55, "dashLongHeavy"}, {5, "single"}};
+    zvwp::DocumentBuilder builder;
+    std::vector<zvwp::Run> runs;
+    for (const auto& c : cases)
+        runs.push_back({"k" + std::to_string(c.kul) + " ", zvwp::kPlain});
+    builder.Paragraph(runs);
+    std::unique_ptr<Scribent_DOM> document = builder.Build();
+    SC_Story& story = document->MainTextStory();
+    SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+    size_t i = 0;
+    for (auto it = story.RunList().begin(); it != story.RunList().end() && i < std::size(cases); ++it)
+    {
+        auto& run = static_cast<SC_AttributeRun&>(**it);
+        std::unique_ptr<SC_CharacterProperties> p(table.Retrieve(run.PropertiesIndex())->Clone());
+        p->getVeltrixObject()->setUnderline(static_cast<UnderlineEnums>(cases[i++].kul));
+        ASSERT_TRUE(p->GetUnderlined());
+        run.SetPropertiesIndex(table.Attach(*p));
+    }
+    ASSERT_EQ(std::size(cases), i);
+    const std::string out = dir + "/underline.docx";
+    Save(*document, out, std::string(), DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    for (const auto& c : cases)
+    {
+        const std::string text = "<w:t xml:space=\"preserve\">k" + std::to_string(c.kul) + " </w:t>";
+        const size_t at = part.find(text);
+        ASSERT_NE(std::string::npos, at) << text << "\n" << part;
+        const size_t run = part.rfind("<w:r>", at);
+        EXPECT_NE(std::string::npos, part.substr(run, at - run).find("<w:u w:val=\"" + std::string(c.written) + "\""))
+            << c.kul << ": " << part.substr(run, at - run);
+    }
+    EXPECT_TRUE(validPackage(out, dir + "/underline.valid"));
 }
 
 // A .doc of Word marks its tracked changes "the opposite of the style" as

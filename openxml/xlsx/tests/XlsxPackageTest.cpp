@@ -1334,7 +1334,7 @@ TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
     EXPECT_EQ(serialProgress.warnings, sideProgress.warnings);
     // The load itself: strings merged across sheets, the rich text apart.
     EXPECT_NE(std::string::npos, expected.find("string 4 two\n")) << expected;
-    EXPECT_NE(std::string::npos, expected.find(" bold text runs 1\n")) << expected;
+    EXPECT_NE(std::string::npos, expected.find(" bold text runs 2\n")) << expected;
     EXPECT_NE(std::string::npos, expected.find("IF(A1>0,\"pos\",\"neg\")")) << expected;
     EXPECT_EQ((std::vector<zvstring>{zvstring(L"1 formulas kept as text"),
                                      zvstring(L"1 shared-string indices out of range")}),
@@ -1428,7 +1428,7 @@ TEST(XlsxLoad, SharedStringsReadBesideTheSheets)
     PackageProgress serialProgress;
     ASSERT_EQ(0, LoadBytes(bytes, false, *serial.workbook, serialProgress));
     const std::string expected = LoadedState(*serial.workbook);
-    EXPECT_NE(std::string::npos, expected.find("string 20000 rich end runs 1\n")) << expected.substr(0, 200);
+    EXPECT_NE(std::string::npos, expected.find("string 20000 rich end runs 2\n")) << expected.substr(0, 200);
     EXPECT_NE(std::string::npos, expected.find("string 20001 own runs 1\n"));
     EXPECT_NE(std::string::npos, expected.find("string 20002 new\n"));
     EXPECT_EQ(std::vector<zvstring>{zvstring(L"1 shared-string indices out of range")}, serialProgress.warnings);

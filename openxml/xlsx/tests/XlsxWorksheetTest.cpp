@@ -378,8 +378,9 @@ TEST(XlsxSharedStrings, RichRunsAndPhonetic)
                "<si><r><rPr><b/><sz val=\"11\"/></rPr><t>x</t></r><r><rPr><b/><sz val=\"11\"/></rPr><t>y</t></r></si>"
                "<si><t>head</t><r><rPr><i/></rPr><t>tail</t></r></si>"
                "<si><t>plain</t><rPh sb=\"0\" eb=\"1\"><t>P</t></rPh><phoneticPr fontId=\"0\"/></si>"
+               "<si><r><t>a</t></r><r><rPr><i/></rPr><t>it</t></r><r><t> back</t></r></si>"
                "</sst>");
-    ASSERT_EQ(5u, b.indices.strings.size());
+    ASSERT_EQ(6u, b.indices.strings.size());
     const TB_StringTable& table = b.book().StringTable();
     EXPECT_EQ("plain", b.string(static_cast<int>(b.indices.strings[0])));
     EXPECT_FALSE(table.hasRichTextInfo(static_cast<int>(b.indices.strings[0])));
@@ -410,6 +411,14 @@ TEST(XlsxSharedStrings, RichRunsAndPhonetic)
     EXPECT_NE(b.indices.strings[0], b.indices.strings[4]);
     ASSERT_EQ(1u, b.bookRecord()->phonetic.count(b.indices.strings[4]));
     EXPECT_EQ(2u, b.bookRecord()->phonetic[b.indices.strings[4]].size());
+    // A run without properties after a formatted one goes back to the
+    // default font; it once went on in the italic of the run before it.
+    const RichTextRunList* back = table.getRichTextInfo(static_cast<int>(b.indices.strings[5]));
+    ASSERT_EQ(2u, back->Count());
+    EXPECT_EQ(1, back->begin()[0].characterIndex);
+    EXPECT_EQ(table.getRichTextInfo(headed)->begin()->fontIndex, back->begin()[0].fontIndex);
+    EXPECT_EQ(3, back->begin()[1].characterIndex);
+    EXPECT_EQ(static_cast<int>(b.indices.fonts[0]), back->begin()[1].fontIndex);
 }
 
 } // namespace xlsx_worksheet_test
