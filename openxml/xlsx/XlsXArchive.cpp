@@ -401,6 +401,7 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         if (record->relationships)
         {
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());
+            XlsxNotes::ReadPictures(package, entry.part, *record->relationships, *sheet, sheet->Features());
             if (const ORX::OfficeOpenXML::XmlNode* picture = record->sheet[kSheetPicture].get())
                 XlsxNotes::ReadBackground(package, entry.part, *record->relationships, *picture, sheet->Features());
             XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features(),

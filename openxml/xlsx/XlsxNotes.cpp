@@ -1,7 +1,9 @@
 #include "openxml/xlsx/XlsxNotes.h"
 
 #include "engines/spreadsheet/formula/ShiftReferences.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
@@ -10,6 +12,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
+#include "openxml/xlsx/XlsXArchive.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxPartRoot.h"
@@ -260,6 +263,258 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
             n.hasBox = true;
             std::copy(box->second.begin(), box->second.end(), n.box);
         }
+    }
+}
+
+namespace {
+
+const wchar_t kDrawingRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+
+// The kind of picture bytes an .xls blip holds, by their signature; empty
+// for any other.
+std::string pictureKind(const std::string& bytes)
+{
+    const auto starts = [&bytes](const char* magic, size_t n) { return bytes.size() >= n && bytes.compare(0, n, magic, n) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n", 8))
+        return "png";
+    if (starts("\xFF\xD8\xFF", 3))
+        return "jpeg";
+    if (starts("BM", 2))
+        return "bmp";
+    if (starts("II*\0", 4) || starts("MM\0*", 4))
+        return "tiff";
+    return std::string();
+}
+
+int64_t numberOf(const XmlNode* node)
+{
+    if (!node)
+        return 0;
+    const std::string text = ORX::ToUtf8(node->Text());
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : static_cast<int64_t>(v);
+}
+
+int64_t attributeNumber(const XmlNode* node, const char16_t* name)
+{
+    const zvstring* v = node ? FindAttribute(*node, name) : nullptr;
+    if (!v)
+        return 0;
+    const std::string text = ORX::ToUtf8(*v);
+    char* end = nullptr;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : static_cast<int64_t>(n);
+}
+
+// A place on the sheet in EMUs from its top-left corner, as a line and an
+// offset into it in shares of `scale` of the line's size.
+void placeOn(const TB_Engine::ISpreadSheet& sheet, bool rows, int64_t emu, int scale, int& line, int& offset)
+{
+    const int last = rows ? TB_Engine::kMaxRow : TB_Engine::kMaxCol;
+    const int64_t twips = std::max<int64_t>(emu, 0) / 635;
+    // The last line beginning at or before the place.
+    int low = 0, high = last;
+    while (low < high)
+    {
+        const int mid = low + (high - low + 1) / 2;
+        if (XlsxSheetFeatures::LineStart(sheet, rows, mid) <= twips)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    line = low;
+    const int64_t size = XlsxSheetFeatures::LineSize(sheet, rows, line);
+    const int64_t into = std::max<int64_t>(emu, 0) - XlsxSheetFeatures::LineStart(sheet, rows, line) * 635;
+    offset = size > 0 ? static_cast<int>(std::min<int64_t>(into * scale / (size * 635), scale - 1)) : 0;
+}
+
+// A corner given as a cell and offsets in EMUs into it.
+void cornerOf(const TB_Engine::ISpreadSheet& sheet, const XmlNode& corner, int& column, int& columnOffset, int& row,
+              int& rowOffset)
+{
+    const int64_t c = std::min<int64_t>(std::max<int64_t>(numberOf(noteChild(corner, u"col")), 0), TB_Engine::kMaxCol);
+    const int64_t r = std::min<int64_t>(std::max<int64_t>(numberOf(noteChild(corner, u"row")), 0), TB_Engine::kMaxRow);
+    column = static_cast<int>(c);
+    row = static_cast<int>(r);
+    const int64_t width = XlsxSheetFeatures::LineSize(sheet, false, column) * 635;
+    const int64_t height = XlsxSheetFeatures::LineSize(sheet, true, row) * 635;
+    const int64_t dx = std::max<int64_t>(numberOf(noteChild(corner, u"colOff")), 0);
+    const int64_t dy = std::max<int64_t>(numberOf(noteChild(corner, u"rowOff")), 0);
+    columnOffset = width > 0 ? static_cast<int>(std::min<int64_t>(dx * 1024 / width, 1023)) : 0;
+    rowOffset = height > 0 ? static_cast<int>(std::min<int64_t>(dy * 256 / height, 255)) : 0;
+}
+
+} // namespace
+
+void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                             const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                             const TB_Engine::ISpreadSheet& sheet, SheetFeatures& layout)
+{
+    layout.pictures.clear();
+    layout.chartsLeftOut = layout.drawingObjectsLeftOut = 0;
+    const ORX::OfficeOpenXML::MsoxRelationship* drawingRel = nullptr;
+    for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
+        if (ofType(r, kDrawingRelType))
+        {
+            drawingRel = r.get();
+            break;
+        }
+    XmlNode drawing;
+    if (!drawingRel || !readTarget(package, sheetPart, *drawingRel, drawing))
+        return;
+    zvstring drawingPart;
+    try
+    {
+        drawingPart = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *drawingRel->getTarget());
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    ORX::OfficeOpenXML::MsoxRelationshipList pictureRels;
+    package.ReadRelsFile(XlsXArchive::RelationshipsPartOf(drawingPart), pictureRels);
+    static const XmlName embedName(
+        reinterpret_cast<const unsigned short*>(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nembed"));
+    // Each picture part once, shared by the shapes that show it.
+    std::map<zvstring, std::pair<std::string, std::shared_ptr<const std::vector<unsigned char>>>> parts;
+    for (const XmlNode::Child& anchor : drawing.Children())
+    {
+        const bool two = noteNamed(anchor, u"twoCellAnchor"), one = noteNamed(anchor, u"oneCellAnchor"),
+                   absolute = noteNamed(anchor, u"absoluteAnchor");
+        if (!two && !one && !absolute)
+            continue;
+        const XmlNode* pic = noteChild(anchor.second, u"pic");
+        if (!pic)
+        {
+            const XmlNode* frame = noteChild(anchor.second, u"graphicFrame");
+            const XmlNode* graphic = frame ? noteChild(*frame, u"graphic") : nullptr;
+            const XmlNode* data = graphic ? noteChild(*graphic, u"graphicData") : nullptr;
+            if (data && noteChild(*data, u"chart"))
+                ++layout.chartsLeftOut;
+            else
+                ++layout.drawingObjectsLeftOut;
+            continue;
+        }
+        const XmlNode* fill = noteChild(*pic, u"blipFill");
+        const XmlNode* blip = fill ? noteChild(*fill, u"blip") : nullptr;
+        const zvstring* id = nullptr;
+        for (const auto& a : blip ? blip->Attributes() : XmlNode().Attributes())
+            if (a.first.GetLocalName() == embedName.GetLocalName() && a.first.GetNamespace() == embedName.GetNamespace())
+                id = &a.second;
+        const ORX::OfficeOpenXML::MsoxRelationship* target = nullptr;
+        for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : pictureRels)
+            if (id && ofType(r, kImageRelType) && r->getId() && *r->getId() == *id)
+                target = r.get();
+        auto known = target ? parts.find(*target->getTarget()) : parts.end();
+        if (target && known == parts.end())
+        {
+            std::string bytes, kind;
+            if (partBytes(package, drawingPart, *target, bytes))
+            {
+                kind = pictureKind(bytes);
+                if (kind.empty())
+                {
+                    // Another kind of bitmap (a GIF) goes as the PNG of its pixels.
+                    const unsigned char* d = reinterpret_cast<const unsigned char*>(bytes.data());
+                    int width = 0, height = 0;
+                    if (pg::Image::peekSize(d, bytes.size(), width, height) && width > 0 && height > 0 &&
+                        width <= 4096 && height <= 4096)
+                        if (const pg::ImageRef image = pg::Image::fromData(d, bytes.size()))
+                        {
+                            const std::vector<uint8_t> png = image->toPng();
+                            bytes.assign(png.begin(), png.end());
+                            kind = png.empty() ? std::string() : "png";
+                        }
+                }
+            }
+            known = parts
+                        .emplace(*target->getTarget(),
+                                 std::make_pair(kind, kind.empty() ? nullptr
+                                                                   : std::make_shared<const std::vector<unsigned char>>(
+                                                                         bytes.begin(), bytes.end())))
+                        .first;
+        }
+        if (known == parts.end() || !known->second.second)
+        {
+            ++layout.drawingObjectsLeftOut;
+            continue;
+        }
+        SheetFeatures::Picture picture;
+        picture.kind = known->second.first;
+        picture.bytes = known->second.second;
+        if (two)
+        {
+            const zvstring* editAs = FindAttribute(anchor.second, u"editAs");
+            picture.placement = editAs && *editAs == zvstring(L"oneCell")    ? SheetFeatures::Picture::EMove
+                                : editAs && *editAs == zvstring(L"absolute") ? SheetFeatures::Picture::EFixed
+                                                                              : SheetFeatures::Picture::EMoveAndSize;
+            const XmlNode* from = noteChild(anchor.second, u"from");
+            const XmlNode* to = noteChild(anchor.second, u"to");
+            if (!from || !to)
+            {
+                ++layout.drawingObjectsLeftOut;
+                continue;
+            }
+            cornerOf(sheet, *from, picture.firstColumn, picture.firstColumnOffset, picture.firstRow,
+                     picture.firstRowOffset);
+            cornerOf(sheet, *to, picture.lastColumn, picture.lastColumnOffset, picture.lastRow, picture.lastRowOffset);
+        }
+        else
+        {
+            // A corner and a size, or a place and a size: the corners on the
+            // sheet's lines.
+            const XmlNode* ext = noteChild(anchor.second, u"ext");
+            int64_t x = 0, y = 0;
+            if (one)
+            {
+                picture.placement = SheetFeatures::Picture::EMove;
+                const XmlNode* from = noteChild(anchor.second, u"from");
+                if (!from)
+                {
+                    ++layout.drawingObjectsLeftOut;
+                    continue;
+                }
+                cornerOf(sheet, *from, picture.firstColumn, picture.firstColumnOffset, picture.firstRow,
+                         picture.firstRowOffset);
+                x = XlsxSheetFeatures::LineStart(sheet, false, picture.firstColumn) * 635 +
+                    std::max<int64_t>(numberOf(noteChild(*from, u"colOff")), 0);
+                y = XlsxSheetFeatures::LineStart(sheet, true, picture.firstRow) * 635 +
+                    std::max<int64_t>(numberOf(noteChild(*from, u"rowOff")), 0);
+            }
+            else
+            {
+                picture.placement = SheetFeatures::Picture::EFixed;
+                const XmlNode* pos = noteChild(anchor.second, u"pos");
+                x = std::max<int64_t>(attributeNumber(pos, u"x"), 0);
+                y = std::max<int64_t>(attributeNumber(pos, u"y"), 0);
+                placeOn(sheet, false, x, 1024, picture.firstColumn, picture.firstColumnOffset);
+                placeOn(sheet, true, y, 256, picture.firstRow, picture.firstRowOffset);
+            }
+            const int64_t cx = std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, u"cx"), 0), int64_t(1) << 40);
+            const int64_t cy = std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, u"cy"), 0), int64_t(1) << 40);
+            placeOn(sheet, false, x + cx, 1024, picture.lastColumn, picture.lastColumnOffset);
+            placeOn(sheet, true, y + cy, 256, picture.lastRow, picture.lastRowOffset);
+        }
+        const XmlNode* nv = noteChild(*pic, u"nvPicPr");
+        const XmlNode* props = nv ? noteChild(*nv, u"cNvPr") : nullptr;
+        if (const zvstring* name = props ? FindAttribute(*props, u"name") : nullptr)
+            AppendUnescapedXstring(picture.name, *name);
+        if (const zvstring* descr = props ? FindAttribute(*props, u"descr") : nullptr)
+            AppendUnescapedXstring(picture.description, *descr);
+        // The crops in thousandths of a percent, as 16.16 shares.
+        if (const XmlNode* crop = fill ? noteChild(*fill, u"srcRect") : nullptr)
+        {
+            const auto share = [crop](const char16_t* side) {
+                const int64_t v = std::min<int64_t>(std::max<int64_t>(attributeNumber(crop, side), -10000000), 10000000);
+                return static_cast<int>(v * 65536 / 100000);
+            };
+            picture.cropLeft = share(u"l");
+            picture.cropTop = share(u"t");
+            picture.cropRight = share(u"r");
+            picture.cropBottom = share(u"b");
+        }
+        layout.pictures.push_back(std::move(picture));
     }
 }
 

@@ -22,6 +22,7 @@ class MsoxRelationshipList;
 class XmlNode;
 }
 namespace TB_Engine {
+class ISpreadSheet;
 struct SheetFeatures;
 struct SheetLineEdit;
 }
@@ -33,6 +34,15 @@ public:
     static void Read(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
                      const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
                      TB_Engine::SheetFeatures& layout);
+    // The pictures of the sheet's drawing into the layout, each with its
+    // cell anchor (offsets as shares of its cells on the sheet's lines as
+    // they are), placement, name, description and crops, its bytes a file
+    // of a kind an .xls holds (a GIF as a PNG of its pixels); the charts and
+    // the other objects of the drawing counted. A part that is missing or
+    // does not parse gives none.
+    static void ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& sheetPart,
+                             const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
+                             const TB_Engine::ISpreadSheet& sheet, TB_Engine::SheetFeatures& layout);
     // The sheet's background picture, the image part its picture element
     // names, into the layout as the bitmap an .xls holds (transparency laid
     // on white); a part that is missing, does not decode or is larger than

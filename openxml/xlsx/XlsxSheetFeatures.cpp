@@ -1124,32 +1124,38 @@ void XlsxSheetFeatures::WriteBackgroundRelationship(const SheetFeatures& layout,
                              MsoxRelationship::Internal)));
 }
 
+int64_t XlsxSheetFeatures::LineSize(const TB_Engine::ISpreadSheet& sheet, bool rows, int line)
+{
+    const TB_Engine::TRowColRuns& runs = rows ? sheet.Rows() : sheet.Columns();
+    const int fallback = rows ? sheet.DefaultRowHeight() : sheet.DefaultColumnWidth();
+    const TB_Engine::TRowColInfo* info = runs.Find(line);
+    if (!info)
+        return fallback;
+    return info->hidden ? 0 : (info->size < 0 ? fallback : info->size);
+}
+
+int64_t XlsxSheetFeatures::LineStart(const TB_Engine::ISpreadSheet& sheet, bool rows, int line)
+{
+    const TB_Engine::TRowColRuns& runs = rows ? sheet.Rows() : sheet.Columns();
+    const int fallback = rows ? sheet.DefaultRowHeight() : sheet.DefaultColumnWidth();
+    int64_t at = static_cast<int64_t>(line) * fallback;
+    for (const TB_Engine::TRowColRuns::Entry& e : runs)
+    {
+        if (e.first >= line)
+            break;
+        const int64_t lines = std::min(e.last, line - 1) - e.first + 1;
+        const int64_t own = e.info.hidden ? 0 : (e.info.size < 0 ? fallback : e.info.size);
+        at += lines * (own - fallback);
+    }
+    return at;
+}
+
 std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet)
 {
     const SheetFeatures& layout = sheet.Features();
-    // A line's size in twips (a hidden one has none), and where a line
-    // begins: the default size a line, corrected by the runs before it.
-    const auto size = [](const TB_Engine::TRowColRuns& runs, int fallback, int line) -> int64_t {
-        const TB_Engine::TRowColInfo* info = runs.Find(line);
-        if (!info)
-            return fallback;
-        return info->hidden ? 0 : (info->size < 0 ? fallback : info->size);
-    };
-    const auto start = [](const TB_Engine::TRowColRuns& runs, int fallback, int line) -> int64_t {
-        int64_t at = static_cast<int64_t>(line) * fallback;
-        for (const TB_Engine::TRowColRuns::Entry& e : runs)
-        {
-            if (e.first >= line)
-                break;
-            const int64_t lines = std::min(e.last, line - 1) - e.first + 1;
-            const int64_t own = e.info.hidden ? 0 : (e.info.size < 0 ? fallback : e.info.size);
-            at += lines * (own - fallback);
-        }
-        return at;
-    };
-    const TB_Engine::TRowColRuns& columns = sheet.Columns();
-    const TB_Engine::TRowColRuns& rows = sheet.Rows();
-    const int width = sheet.DefaultColumnWidth(), height = sheet.DefaultRowHeight();
+    const auto size = [&sheet](bool rows, int line) { return XlsxSheetFeatures::LineSize(sheet, rows, line); };
+    const auto start = [&sheet](bool rows, int line) { return XlsxSheetFeatures::LineStart(sheet, rows, line); };
+    const bool columns = false, rows = true;
     const int64_t emu = 635; // a twip
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                       "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
@@ -1158,14 +1164,14 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
     int k = 0;
     for (const SheetFeatures::Picture& p : layout.pictures)
     {
-        const int64_t fromX = size(columns, width, p.firstColumn) * p.firstColumnOffset * emu / 1024;
-        const int64_t fromY = size(rows, height, p.firstRow) * p.firstRowOffset * emu / 256;
-        const int64_t toX = size(columns, width, p.lastColumn) * p.lastColumnOffset * emu / 1024;
-        const int64_t toY = size(rows, height, p.lastRow) * p.lastRowOffset * emu / 256;
-        const int64_t left = start(columns, width, p.firstColumn) * emu + fromX;
-        const int64_t top = start(rows, height, p.firstRow) * emu + fromY;
-        const int64_t right = start(columns, width, p.lastColumn) * emu + toX;
-        const int64_t bottom = start(rows, height, p.lastRow) * emu + toY;
+        const int64_t fromX = size(columns, p.firstColumn) * p.firstColumnOffset * emu / 1024;
+        const int64_t fromY = size(rows, p.firstRow) * p.firstRowOffset * emu / 256;
+        const int64_t toX = size(columns, p.lastColumn) * p.lastColumnOffset * emu / 1024;
+        const int64_t toY = size(rows, p.lastRow) * p.lastRowOffset * emu / 256;
+        const int64_t left = start(columns, p.firstColumn) * emu + fromX;
+        const int64_t top = start(rows, p.firstRow) * emu + fromY;
+        const int64_t right = start(columns, p.lastColumn) * emu + toX;
+        const int64_t bottom = start(rows, p.lastRow) * emu + toY;
         const auto corner = [](const char* name, int column, int64_t columnOffset, int row, int64_t rowOffset) {
             return std::string("<xdr:") + name + "><xdr:col>" + std::to_string(column) + "</xdr:col><xdr:colOff>" +
                    std::to_string(columnOffset) + "</xdr:colOff><xdr:row>" + std::to_string(row) +

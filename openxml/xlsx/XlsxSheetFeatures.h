@@ -163,6 +163,11 @@ public:
     static void WriteTableRelationships(const TB_Engine::SheetFeatures& layout,
                                         const std::vector<ORX::zvstring>& targets,
                                         ORX::OfficeOpenXML::MsoxRelationshipList& relationships);
+    // A sheet's row (or column) size in twips (a hidden one none), and
+    // where it begins: the default size a line, corrected by the runs before
+    // it.
+    static int64_t LineSize(const TB_Engine::ISpreadSheet& sheet, bool rows, int line);
+    static int64_t LineStart(const TB_Engine::ISpreadSheet& sheet, bool rows, int line);
     // The drawing part of a sheet's pictures (a two-cell anchor each, its
     // offsets in EMUs of the sheet's column widths and row heights as they
     // are now), as UTF-8 bytes; picture k (from 0) embeds relationship

@@ -21,6 +21,7 @@ using TB_Engine::SheetFeatures;
 namespace {
 
 // OfficeArt records of the drawings.
+const uint16_t kBstoreContainer = 0xF001, kBse = 0xF007;
 const uint16_t kDggContainer = 0xF000, kFdgg = 0xF006, kFopt = 0xF00B, kDgContainer = 0xF002, kFdg = 0xF008,
                kSpgrContainer = 0xF003, kSpContainer = 0xF004, kFspgr = 0xF009, kFsp = 0xF00A,
                kClientAnchor = 0xF010, kClientData = 0xF011;
@@ -119,6 +120,74 @@ void addSubRecord(XlGraphicsInfo& graphic, int32_t type, const std::vector<unsig
 
 } // namespace
 
+namespace {
+
+// The picture kinds a picture store keeps: the blip's record instance and
+// type, and its kind number (as the store entry names it).
+struct BlipKind
+{
+    const char* kind;
+    uint16_t instance, type;
+    uint8_t number;
+};
+const BlipKind kBlipKinds[] = {
+    {"png", 0x6E0, 0xF01E, 6}, {"jpeg", 0x46A, 0xF01D, 5}, {"bmp", 0x7A8, 0xF01F, 7}, {"tiff", 0x6E4, 0xF029, 17}};
+
+const BlipKind* blipKindOf(const std::string& kind)
+{
+    for (const BlipKind& k : kBlipKinds)
+        if (kind == k.kind)
+            return &k;
+    return nullptr;
+}
+
+// Whether the picture goes into a drawing: of a kind the store keeps, with
+// bytes, its corners on the sheet.
+bool pictureFits(const SheetFeatures::Picture& p)
+{
+    if (!p.bytes || p.bytes->empty() || p.bytes->size() > 0x7FFFFF00u || !blipKindOf(p.kind))
+        return false;
+    if (p.kind == "bmp" && p.bytes->size() <= 14)
+        return false;
+    return p.firstColumn >= 0 && p.lastColumn >= p.firstColumn && p.lastColumn <= TB_Engine::kMaxCol &&
+           p.firstRow >= 0 && p.lastRow >= p.firstRow && p.lastRow <= TB_Engine::kMaxRow;
+}
+
+// A picture's 16-byte identity from its bytes.
+void pictureId(const std::vector<unsigned char>& bytes, NoteBytes& b)
+{
+    uint64_t h1 = 0xCBF29CE484222325ull, h2 = 0x84222325CBF29CE4ull;
+    for (unsigned char c : bytes)
+    {
+        h1 = (h1 ^ c) * 0x100000001B3ull;
+        h2 = (h2 + c) * 0x9E3779B97F4A7C15ull;
+    }
+    b.u32(static_cast<uint32_t>(h1));
+    b.u32(static_cast<uint32_t>(h1 >> 32));
+    b.u32(static_cast<uint32_t>(h2));
+    b.u32(static_cast<uint32_t>(h2 >> 32));
+}
+
+// The UTF-16 bytes of a complex text property with its terminating zero;
+// empty for an empty text.
+std::vector<unsigned char> textProperty(const CsString& text)
+{
+    std::vector<unsigned char> out;
+    const uint32_t n = std::min<uint32_t>(text.m_ulCount, 0x7FFF);
+    if (!text.m_pBuffer || n == 0)
+        return out;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        out.push_back(static_cast<unsigned char>(text.m_pBuffer[i]));
+        out.push_back(static_cast<unsigned char>(text.m_pBuffer[i] >> 8));
+    }
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+}
+
+} // namespace
+
 size_t XlsNotesDrawing::NoteCount(const SheetFeatures& layout)
 {
     const size_t n = static_cast<size_t>(std::count_if(layout.notes.begin(), layout.notes.end(), noteFits));
@@ -132,7 +201,30 @@ int XlsNotesDrawing::Clusters(size_t notes)
     return static_cast<int>((notes + 1 + kShapesPerDrawing - 1) / kShapesPerDrawing);
 }
 
-void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlBinaryWriter& writer)
+size_t XlsNotesDrawing::AddPictures(const SheetFeatures& layout, PictureStore& store)
+{
+    size_t n = 0;
+    for (const SheetFeatures::Picture& p : layout.pictures)
+    {
+        // Shapes are numbered by 16 bits with the notes.
+        if (!pictureFits(p) || n >= 0x7FFF)
+            continue;
+        ++n;
+        const auto known = store.index.find(p.bytes.get());
+        if (known != store.index.end())
+        {
+            ++store.uses[known->second - 1];
+            continue;
+        }
+        store.files.emplace_back(p.kind, p.bytes);
+        store.uses.push_back(1);
+        store.index[p.bytes.get()] = static_cast<uint32_t>(store.files.size());
+    }
+    return n;
+}
+
+void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, const PictureStore& store,
+                                 XlBinaryWriter& writer)
 {
     if (notesPerDrawing.empty())
         return;
@@ -146,7 +238,16 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlB
     NoteBytes b;
     const uint32_t fdgg = 16 + 8 * clusters;
     const uint32_t options = 6 * 3;
-    b.header(0xF, 0, kDggContainer, (8 + fdgg) + (8 + options));
+    // The store: an entry a picture (its kinds, identity, size and uses),
+    // each holding the picture's record (identity, tag, bytes; a bitmap
+    // without its file header).
+    const auto pictureBytes = [](const std::pair<std::string, std::shared_ptr<const std::vector<unsigned char>>>& f) {
+        return f.first == "bmp" ? f.second->size() - 14 : f.second->size();
+    };
+    uint32_t storeLength = 0;
+    for (const auto& f : store.files)
+        storeLength += 8 + 36 + 8 + 17 + static_cast<uint32_t>(pictureBytes(f));
+    b.header(0xF, 0, kDggContainer, (8 + fdgg) + (store.files.empty() ? 0 : 8 + storeLength) + (8 + options));
     b.header(0, 0, kFdgg, fdgg);
     const uint32_t lastUsed = static_cast<uint32_t>((notesPerDrawing.back() + 1) % kShapesPerDrawing);
     b.u32(clusters * kShapesPerDrawing + (lastUsed ? lastUsed : kShapesPerDrawing)); // past the last shape id
@@ -165,6 +266,29 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlB
             left -= used;
         }
     }
+    if (!store.files.empty())
+    {
+        b.header(0xF, static_cast<uint32_t>(store.files.size()), kBstoreContainer, storeLength);
+        for (size_t k = 0; k < store.files.size(); ++k)
+        {
+            const auto& f = store.files[k];
+            const BlipKind* kind = blipKindOf(f.first);
+            const uint32_t length = static_cast<uint32_t>(pictureBytes(f));
+            b.header(2, kind->number, kBse, 36 + 8 + 17 + length);
+            b.bytes.push_back(kind->number);
+            b.bytes.push_back(kind->number);
+            pictureId(*f.second, b);
+            b.u16(0x00FF);
+            b.u32(8 + 17 + length); // the picture's record
+            b.u32(store.uses[k]);
+            b.u32(0); // no delay stream: the record follows
+            b.u32(0);
+            b.header(0, kind->instance, kind->type, 17 + length);
+            pictureId(*f.second, b);
+            b.bytes.push_back(0xFF);
+            b.bytes.insert(b.bytes.end(), f.second->end() - length, f.second->end());
+        }
+    }
     // The defaults of new shapes: text fitted to the shape, and the fill and
     // line colours.
     b.header(3, 3, kFopt, options);
@@ -174,19 +298,58 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, XlB
     b.flush<XlMsoDrawingGroup>(writer);
 }
 
-void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int firstCluster, XlBinaryWriter& writer)
+void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int firstCluster, const PictureStore& store,
+                                 XlBinaryWriter& writer)
 {
-    const uint32_t count = static_cast<uint32_t>(NoteCount(layout));
-    if (count == 0 || drawing <= 0 || firstCluster <= 0)
+    // The picture frames: their properties (crops, picture, name,
+    // description, in the order of their ids) and their records' lengths.
+    struct Frame
+    {
+        const SheetFeatures::Picture* picture;
+        std::vector<std::pair<uint16_t, uint32_t>> properties;
+        std::vector<unsigned char> complex;
+        uint32_t length;
+    };
+    std::vector<Frame> frames;
+    for (const SheetFeatures::Picture& p : layout.pictures)
+    {
+        const auto at = store.index.find(p.bytes.get());
+        if (!pictureFits(p) || at == store.index.end() || frames.size() >= 0x7FFF)
+            continue;
+        Frame f{&p, {}, {}, 0};
+        const int crops[4] = {p.cropTop, p.cropBottom, p.cropLeft, p.cropRight};
+        for (uint16_t k = 0; k < 4; ++k)
+            if (crops[k])
+                f.properties.emplace_back(static_cast<uint16_t>(0x0100 + k), static_cast<uint32_t>(crops[k]));
+        f.properties.emplace_back(0x4104, at->second); // the store's picture
+        const std::pair<uint16_t, const CsString*> texts[] = {{0x8380, &p.name}, {0x8381, &p.description}};
+        for (const auto& t : texts)
+        {
+            const std::vector<unsigned char> bytes = textProperty(*t.second);
+            if (bytes.empty())
+                continue;
+            f.properties.emplace_back(t.first, static_cast<uint32_t>(bytes.size()));
+            f.complex.insert(f.complex.end(), bytes.begin(), bytes.end());
+        }
+        f.length = (8 + 8) + (8 + 6 * static_cast<uint32_t>(f.properties.size()) + static_cast<uint32_t>(f.complex.size())) +
+                   (8 + 18) + 8;
+        frames.push_back(std::move(f));
+    }
+    const uint32_t pictures = static_cast<uint32_t>(frames.size());
+    // Objects are numbered by 16 bits, the pictures first.
+    const uint32_t count = static_cast<uint32_t>(std::min<size_t>(NoteCount(layout), 0xFFFF - pictures));
+    if (count + pictures == 0 || drawing <= 0 || firstCluster <= 0)
         return;
     writer.ensureSemanticObjectOrderMaintained(XlBinaryWriter::kGraphics);
     const uint32_t firstId = static_cast<uint32_t>(firstCluster) * kShapesPerDrawing;
     NoteBytes b;
-    const uint32_t shapes = (8 + kGroupShape) + count * (8 + kNoteShape);
+    uint32_t shapes = (8 + kGroupShape) + count * (8 + kNoteShape);
+    for (const Frame& f : frames)
+        shapes += 8 + f.length;
     b.header(0xF, 0, kDgContainer, (8 + 8) + (8 + shapes));
     b.header(0, static_cast<uint32_t>(drawing), kFdg, 8);
-    b.u32(count + 1);
-    b.u32(firstId + count);
+    b.u32(pictures + count + 1);
+    b.u32(firstId + pictures + count);
     b.header(0xF, 0, kSpgrContainer, shapes);
     b.header(0xF, 0, kSpContainer, kGroupShape);
     b.header(1, 0, kFspgr, 16);
@@ -195,6 +358,50 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
     b.header(2, 0, kFsp, 8);
     b.u32(firstId);
     b.u32(0x0005); // the group that is the drawing's root
+    uint32_t placedShapes = 0;
+    for (const Frame& f : frames)
+    {
+        const SheetFeatures::Picture& p = *f.picture;
+        ++placedShapes;
+        b.header(0xF, 0, kSpContainer, f.length);
+        b.header(2, 75, kFsp, 8); // a picture frame
+        b.u32(firstId + placedShapes);
+        b.u32(0x0A00); // it has an anchor and a shape type
+        b.header(3, static_cast<uint32_t>(f.properties.size()), kFopt,
+                 6 * static_cast<uint32_t>(f.properties.size()) + static_cast<uint32_t>(f.complex.size()));
+        for (const auto& property : f.properties)
+            b.property(property.first, property.second);
+        b.bytes.insert(b.bytes.end(), f.complex.begin(), f.complex.end());
+        // Moved and sized with its cells, moved only, or fixed on the page.
+        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
+        const uint32_t corners[8] = {static_cast<uint32_t>(p.firstColumn), static_cast<uint32_t>(p.firstColumnOffset),
+                                     static_cast<uint32_t>(p.firstRow),    static_cast<uint32_t>(p.firstRowOffset),
+                                     static_cast<uint32_t>(p.lastColumn),  static_cast<uint32_t>(p.lastColumnOffset),
+                                     static_cast<uint32_t>(p.lastRow),     static_cast<uint32_t>(p.lastRowOffset)};
+        const uint32_t limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255,
+                                    TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255};
+        b.header(0, 0, kClientAnchor, 18);
+        b.u16(kFlags[p.placement % 3]);
+        for (size_t k = 0; k < 8; ++k)
+            b.u16(std::min(corners[k], limits[k]));
+        b.header(0, 0, kClientData, 0);
+        b.flush<XlMsoDrawing>(writer);
+
+        // The picture object: its common part (type 8, id, locked, printed,
+        // filled and lined automatically), its clipboard format and its
+        // picture flags, and the end.
+        XlGraphicsInfo graphic;
+        graphic.objectType = 0x08;
+        graphic.objectId = static_cast<uint16_t>(placedShapes);
+        std::vector<unsigned char> common = {0x08, 0x00, 0, 0, 0x11, 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        common[2] = static_cast<unsigned char>(placedShapes);
+        common[3] = static_cast<unsigned char>(placedShapes >> 8);
+        addSubRecord(graphic, 0x0015, common);
+        addSubRecord(graphic, 0x0007, {0xFF, 0xFF});
+        addSubRecord(graphic, 0x0008, {0x01, 0x00});
+        addSubRecord(graphic, 0x0000, {});
+        writer.write(graphic);
+    }
     XlNoteTable notes;
     uint32_t written = 0;
     for (const SheetFeatures::Note& n : layout.notes)
@@ -202,9 +409,10 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         if (!noteFits(n) || written == count)
             continue;
         ++written;
+        const uint32_t objectId = pictures + written;
         b.header(0xF, 0, kSpContainer, kNoteShape);
         b.header(2, 202, kFsp, 8); // a text box
-        b.u32(firstId + written);
+        b.u32(firstId + objectId);
         b.u32(0x0A00); // it has an anchor and a shape type
         b.header(3, kNoteProperties, kFopt, 6 * kNoteProperties);
         b.property(0x0080, 0);          // the text's id
@@ -232,10 +440,10 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         // printed), the note's own part and the end.
         XlGraphicsInfo graphic;
         graphic.objectType = 0x19;
-        graphic.objectId = static_cast<uint16_t>(written);
+        graphic.objectId = static_cast<uint16_t>(objectId);
         std::vector<unsigned char> common = {0x19, 0x00, 0, 0, 0x11, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        common[2] = static_cast<unsigned char>(written);
-        common[3] = static_cast<unsigned char>(written >> 8);
+        common[2] = static_cast<unsigned char>(objectId);
+        common[3] = static_cast<unsigned char>(objectId >> 8);
         addSubRecord(graphic, 0x0015, common);
         addSubRecord(graphic, 0x000D, std::vector<unsigned char>(22, 0));
         addSubRecord(graphic, 0x0000, {});
@@ -261,7 +469,7 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         note->row = static_cast<uint16_t>(n.row);
         note->column = static_cast<uint16_t>(n.column);
         note->shown = n.shown ? 1 : 0;
-        note->objectId = static_cast<uint16_t>(written);
+        note->objectId = static_cast<uint16_t>(objectId);
         note->setAuthor(CreateNonReferenceXlStringFromCsString(truncated(n.author, 0xFF)));
         notes.append(note.release());
     }

@@ -1,10 +1,16 @@
 #pragma once
-// The notes of a sheet that has no source sheet to carry its drawing from
-// (a workbook read from a package), written as BIFF8 holds them: the
-// workbook's drawing group with one drawing a sheet, and in the sheet a
-// drawing of one text box shape each, its note object (OBJ) and text (TXO),
-// then one NOTE record each with the cell, author and shown flag.
+// The pictures and notes of a sheet that has no source sheet to carry its
+// drawing from (a workbook read from a package), written as BIFF8 holds
+// them: the workbook's drawing group with its picture store and one drawing
+// a sheet, and in the sheet a drawing of one picture frame each with its
+// picture object (OBJ), then one text box shape each with its note object
+// and text (TXO), then one NOTE record each with the cell, author and shown
+// flag.
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class XlBinaryWriter;
@@ -22,15 +28,28 @@ public:
     static size_t NoteCount(const TB_Engine::SheetFeatures& layout);
     // The clusters of 1024 shape ids a drawing of that many notes takes.
     static int Clusters(size_t notes);
-    // The MSODRAWINGGROUP record of drawings 1, 2, ... with that many notes
-    // each, their clusters numbered from 1 in drawing order (written where
-    // the globals' drawing group goes).
-    static void WriteGroup(const std::vector<size_t>& notesPerDrawing, XlBinaryWriter& writer);
+    // The pictures the drawings show, each picture file once, numbered from
+    // 1 in the order they were added.
+    struct PictureStore
+    {
+        std::vector<std::pair<std::string, std::shared_ptr<const std::vector<unsigned char>>>> files;
+        std::vector<uint32_t> uses;
+        std::map<const std::vector<unsigned char>*, uint32_t> index;
+    };
+    // The sheet's pictures a drawing holds (those of a kind a picture store
+    // keeps, anchored in the sheet) into the store; how many they are.
+    static size_t AddPictures(const TB_Engine::SheetFeatures& layout, PictureStore& store);
+    // The MSODRAWINGGROUP record of drawings 1, 2, ... with that many shapes
+    // (pictures and notes) each, their clusters numbered from 1 in drawing
+    // order, and the store's pictures (written where the globals' drawing
+    // group goes).
+    static void WriteGroup(const std::vector<size_t>& shapesPerDrawing, const PictureStore& store,
+                           XlBinaryWriter& writer);
     // The sheet's drawing number `drawing` of the group, whose clusters
     // begin at firstCluster, its objects and its NOTE records, at the
     // sheet's drawing objects.
     static void WriteSheet(const TB_Engine::SheetFeatures& layout, int drawing, int firstCluster,
-                           XlBinaryWriter& writer);
+                           const PictureStore& store, XlBinaryWriter& writer);
 };
 
 } // namespace XlsFilter

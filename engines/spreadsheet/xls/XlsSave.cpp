@@ -1746,7 +1746,8 @@ XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& work
 
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
-                std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing, int* rulesLeftOut)
+                std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing,
+                const XlsNotesDrawing::PictureStore& pictureStore, int* rulesLeftOut)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -1962,7 +1963,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.stateWritten(*from, W::kGraphics);
     }
     else
-        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, writer);
+        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, pictureStore, writer);
     carryMoved<XlNoteTable, kXlNoteTable>(writer, from, edits,
                                          [&](XlNoteTable& notes) { XlsSheetFeatures::MoveNotes(notes, edits); });
     // Every pivot table of the sheet goes out with its records (their
@@ -2184,18 +2185,25 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     // Without a source the sheets' notes get drawings of their own, one
     // each, numbered from 1.
     std::vector<std::pair<int, int>> notesDrawings(static_cast<size_t>(std::max(workbook.SheetCount(), 0)));
+    XlsNotesDrawing::PictureStore pictureStore;
+    int picturesLeftOut = 0;
     if (!source)
     {
         std::vector<size_t> perDrawing;
         int cluster = 1;
         for (size_t i = 0; i < notesDrawings.size(); ++i)
-            if (const size_t notes = XlsNotesDrawing::NoteCount(workbook.Sheet(static_cast<int>(i))->Features()))
+        {
+            const SheetFeatures& layout = workbook.Sheet(static_cast<int>(i))->Features();
+            const size_t pictures = XlsNotesDrawing::AddPictures(layout, pictureStore);
+            picturesLeftOut += static_cast<int>(layout.pictures.size() - pictures);
+            if (const size_t shapes = pictures + std::min<size_t>(XlsNotesDrawing::NoteCount(layout), 0xFFFF - pictures))
             {
-                perDrawing.push_back(notes);
+                perDrawing.push_back(shapes);
                 notesDrawings[i] = {static_cast<int>(perDrawing.size()), cluster};
-                cluster += XlsNotesDrawing::Clusters(notes);
+                cluster += XlsNotesDrawing::Clusters(shapes);
             }
-        XlsNotesDrawing::WriteGroup(perDrawing, writer);
+        }
+        XlsNotesDrawing::WriteGroup(perDrawing, pictureStore, writer);
     }
     {
         XlStringTable strings;
@@ -2217,7 +2225,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     for (int i = 0; i < n; ++i)
     {
         WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced,
-                   notesDrawings[static_cast<size_t>(i)], &rulesLeftOut);
+                   notesDrawings[static_cast<size_t>(i)], pictureStore, &rulesLeftOut);
         progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
     }
     progress.Update(100);
@@ -2234,6 +2242,17 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         warn(progress, std::to_string(rulesLeftOut) + " conditional format rules left out");
     if (filtersLeftOut > 0)
         warn(progress, std::to_string(filtersLeftOut) + " filtered columns left out");
+    // What a package's drawings held that the sheets' drawings cannot.
+    int chartsLeftOut = 0, objectsLeftOut = picturesLeftOut;
+    for (int i = 0; i < n && !source; ++i)
+    {
+        chartsLeftOut += workbook.Sheet(i)->Features().chartsLeftOut;
+        objectsLeftOut += workbook.Sheet(i)->Features().drawingObjectsLeftOut;
+    }
+    if (chartsLeftOut > 0)
+        warn(progress, std::to_string(chartsLeftOut) + " charts left out");
+    if (objectsLeftOut > 0)
+        warn(progress, std::to_string(objectsLeftOut) + " drawing objects left out");
 }
 
 void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password, const CWorkbook& workbook,

@@ -236,6 +236,32 @@ TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
     EXPECT_EQ("bitmap: " + pixels + "libreoffice: " + pixels + "picture: " + pixels, zvtest::readFile(log));
 }
 
+// An .xlsx's pictures go into its .xls (a GIF as a PNG of its pixels) where
+// its cells anchor them, as LibreOffice reads them, and from that .xls into
+// an .xlsx again; its chart is named as left out (the pictures were left
+// out too, and nothing said so).
+TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetpictures");
+    const std::string source = dir + "/pictures.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "pictures", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", source, dir + "/pictures.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("1 charts left out")) << r.err;
+    r = runHost({"sheet-edit", dir + "/pictures.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/pictures.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "pictures", dir + "/pictures.xls",
+                                     dir + "/back.xlsx"},
+                                    log));
+    EXPECT_EQ("2,2 40x30 5,1 20x10\n2,2 40x30 5,1 20x10\n", zvtest::readFile(log));
+}
+
 // A workbook's calculation settings (by hand, iteration with its count and
 // change, precision as displayed) and a sheet's tab colour, outline
 // summaries and hidden outline symbols go through an .xls and back (a save

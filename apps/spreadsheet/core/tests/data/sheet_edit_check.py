@@ -37,6 +37,12 @@
       tabSelected name them: a hidden document has no view to ask), then as
       python3-xlrd (.xls: each sheet's WINDOW2 shown and selected flags) or
       python3-openpyxl (.xlsx) reads them.
+  sheet_edit_check.py pictures make OUT | pictures SAVED...
+      make: an .xlsx (python3-openpyxl) with a PNG at C3, a GIF at F2 and a
+      chart. Else prints, for each SAVED, the pictures of its first sheet,
+      one line each: "COL,ROW WIDTHxHEIGHT" of the picture's top-left cell
+      (from 0) and pixels as python3-pil reads them, from an .xlsx as
+      openpyxl reads it, from an .xls as LibreOffice's .xlsx of it holds it.
   sheet_edit_check.py background make OUT | background SAVED...
       make: an .xlsx (python3-openpyxl, its picture element added by hand)
       whose sheet has a 3 x 2 PNG background, one pixel half transparent.
@@ -389,6 +395,42 @@ def _xls_background(path):
     return b"BM" + struct.pack("<IHHI", 14 + len(bitmap), 0, 0, 26) + bitmap
 
 
+def pictures(args):
+    zvtools.require_tool("python3-openpyxl")
+    import io
+    import tempfile
+    import openpyxl
+    from openpyxl.chart import BarChart, Reference
+    from openpyxl.drawing.image import Image as SheetImage
+    from PIL import Image  # python3-pil, installed by tools/setup
+    if args[0] == "make":
+        book = openpyxl.Workbook()
+        sheet = book.active
+        for r in range(1, 5):
+            sheet.cell(r, 1, r)
+        with tempfile.TemporaryDirectory() as work:
+            for name, size, colour, cell in (("red.png", (40, 30), (220, 20, 20), "C3"),
+                                             ("blue.gif", (20, 10), (0, 0, 255), "F2")):
+                Image.new("RGB", size, colour).save(os.path.join(work, name))
+                sheet.add_image(SheetImage(os.path.join(work, name)), cell)
+            chart = BarChart()
+            chart.add_data(Reference(sheet, min_col=1, min_row=1, max_row=4))
+            sheet.add_chart(chart, "H10")
+            book.save(args[1])
+        return 0
+    for path in args:
+        with tempfile.TemporaryDirectory() as out:
+            package = zvtools.convert(path, "xlsx", out) if path.endswith(".xls") else path
+            sheet = openpyxl.load_workbook(package).worksheets[0]
+            lines = []
+            for image in sheet._images:
+                marker = image.anchor._from
+                picture = Image.open(io.BytesIO(image._data()))
+                lines.append("%d,%d %dx%d" % (marker.col, marker.row, picture.width, picture.height))
+            print(" ".join(sorted(lines)))
+    return 0
+
+
 def background(args):
     if args[0] == "make":
         zvtools.require_tool("python3-openpyxl")
@@ -603,6 +645,8 @@ def main():
         return protect(sys.argv[2:])
     if sys.argv[1] == "background":
         return background(sys.argv[2:])
+    if sys.argv[1] == "pictures":
+        return pictures(sys.argv[2:])
     if sys.argv[1] == "settings":
         return settings(sys.argv[2:])
     print(__doc__)
