@@ -282,4 +282,28 @@ TEST(PrezDocLibreOffice, PptxTransitionsReadFromTheSavedPpt)
     EXPECT_NE(std::string::npos, ppt[25].find("presentation:duration=PT3S")) << read.out;
 }
 
+// A .pptx's boxes that act on a click keep their actions in its .ppt:
+// LibreOffice reads the show's jumps from the saved file as from the
+// .pptx; a web address it reads as a program to run, as it reads its own
+// .ppt of the .pptx (the records are the same). A jump to a slide is not
+// kept.
+TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdocclicks");
+    const std::string deck = dir + "/clicks.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made =
+        runPythonScript("openxml/pptx/filter/tests/make_click_decks.py", kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_clicks_odp.py", deck + " " + saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page\n4\tnext-page\n"
+              "5\tshow https://example.org/page\n"
+              "saved.ppt pages 5\n1\tstop\n2\t\n3\tprevious-page\n4\tnext-page\n"
+              "5\texecute https://example.org/page\n",
+              read.out);
+}
+
 } // namespace prez_doc_verb_test

@@ -358,6 +358,35 @@ TEST(PptXArchive, SlidesTransitions)
     EXPECT_EQ(T::Slow, plain.presentation.slides.Get(4).transition->speed);
 }
 
+// A box's click (make_click_decks.py): the show's jumps by the .ppt's
+// numbers, a web address by its relationship's target; a jump to a slide
+// is not kept.
+TEST(PptXArchive, ShapesClickActions)
+{
+    const std::string dir = zvtest::makeTempDir("pptxclicks");
+    const std::string path = dir + "/clicks.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_click_decks.py", kTests + "data/masters-4x3.pptx",
+                                     path}));
+    ReadDeck deck(path);
+    ASSERT_EQ(5u, deck.presentation.slides.GetCount());
+    const struct
+    {
+        const char* target;
+        uint8_t jump;
+    } cases[] = {{"", 6}, {"", 0}, {"", 2}, {"", 1}, {"https://example.org/page", 0}};
+    for (unsigned int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const PZX_Engine::PZX_Slide& slide = deck.presentation.slides.Get(i);
+        ASSERT_TRUE(slide.spTree);
+        ASSERT_EQ(1u, slide.spTree->children.GetCount());
+        const PZX_Engine::PZX_Shape* box = dynamic_cast<const PZX_Engine::PZX_Shape*>(&slide.spTree->children.Get(0));
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(cases[i].target, ToUtf8(box->nvProps.cNvPr.clickTarget));
+        EXPECT_EQ(cases[i].jump, box->nvProps.cNvPr.clickJump);
+    }
+}
+
 // A comments part that cannot be read leaves its slide without comments and
 // says so; the other slide keeps its own. Authors that cannot be read leave
 // the comments without names.
