@@ -1034,7 +1034,8 @@ void AppRunPresentation::strip(PrezmoViewController& screen)
         m_say("prez: strip item " + std::to_string(item->itemIndex()) + " id " + std::to_string(item->getItemID()) +
               " at " + stripRectText(item->convertRectToView(item->bounds(), nullptr)) + " selected " +
               (item->itemHasSelected() ? "yes" : "no") + " thumbnail " + (thumbnail ? "yes" : "no") + " delete " +
-              (item->canBeDeleted() ? "yes" : "no") + (item->alpha() < 1 ? " alpha " + number(item->alpha()) : "") +
+              (item->canBeDeleted() ? "yes" : "no") + (item->itemIsHidden() ? " hidden" : "") +
+              (item->alpha() < 1 ? " alpha " + number(item->alpha()) : "") +
               shown);
     }
 }

@@ -19,6 +19,7 @@ namespace ORX {
 namespace PZX_Engine {
 class PZX_CommonSlide;
 class PZX_Slide;
+struct PZX_Transition;
 class PZX_SlideLayout;
 class PZX_SlideMaster;
 class PZX_SlideNotes;
@@ -87,6 +88,8 @@ public:
     virtual bool IsShown() const = 0;
     // The slide's comments; none by default.
     virtual const std::vector<PZX_Engine::PZX_Comment>* GetComments() const { return nullptr; }
+    // The slide's transition; null (none) by default.
+    virtual const PZX_Engine::PZX_Transition* GetTransition() const { return nullptr; }
 };
 
 // The common part of the page providers.
@@ -231,6 +234,7 @@ public:
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
     bool IsShown() const override { return m_model.show; }
     const std::vector<PZX_Engine::PZX_Comment>* GetComments() const override { return &m_model.comments; }
+    const PZX_Engine::PZX_Transition* GetTransition() const override { return m_model.transition.get(); }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:

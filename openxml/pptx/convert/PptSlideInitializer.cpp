@@ -1,5 +1,6 @@
 #include "openxml/pptx/convert/PptSlideInitializer.h"
 
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -53,8 +55,68 @@ const uint32_t SlideIdBase = 0x100;
 const uint8_t SlideAtomVersion = 2;
 const uint8_t NotesAtomVersion = 1;
 const char ProgTagName[] = "___PPT10";
-// The slide show record's flag of a slide the show passes over.
+// The slide show record's flags: the show moves on at a click, passes
+// over the slide, moves on by itself after the slide's time.
+const uint16_t kManualAdvance = 0x0001;
 const uint16_t kHiddenSlide = 0x0004;
+const uint16_t kAutoAdvance = 0x0400;
+
+// A transition kind's .ppt effect type; -1 for none.
+int32_t EffectType(const PZX_Engine::PZX_Transition& t)
+{
+    using T = PZX_Engine::PZX_Transition;
+    switch (t.kind)
+    {
+    case T::Cut: return 0;
+    case T::Random: return 1;
+    case T::Blinds: return 2;
+    case T::Checker: return 3;
+    case T::Cover: return 4;
+    case T::Dissolve: return 5;
+    // Through black is the .ppt's plain fade; a smooth fade has its own.
+    case T::Fade: return t.thruBlk ? 6 : 23;
+    case T::Pull: return 7;
+    case T::RandomBar: return 8;
+    case T::Strips: return 9;
+    case T::Wipe: return 10;
+    case T::Zoom: return 11;
+    case T::Split: return 13;
+    case T::Diamond: return 17;
+    case T::Plus: return 18;
+    case T::Wedge: return 19;
+    case T::Push: return 20;
+    case T::Comb: return 21;
+    case T::Newsflash: return 22;
+    case T::Wheel: return 26;
+    case T::Circle: return 27;
+    case T::None: break;
+    }
+    return -1;
+}
+
+// The effect's direction byte as the .ppt codes it for the kind.
+uint8_t EffectDirection(const PZX_Engine::PZX_Transition& t)
+{
+    using T = PZX_Engine::PZX_Transition;
+    switch (t.kind)
+    {
+    case T::Cut: return t.thruBlk ? 1 : 0;
+    // The .ppt's blinds count vertical first, the others horizontal.
+    case T::Blinds: return t.dir == 0 ? 1 : 0;
+    case T::Split: return static_cast<uint8_t>((t.vertical ? 2 : 0) + (t.dir ? 1 : 0));
+    case T::Wheel: return static_cast<uint8_t>(t.spokes > 255 ? 255 : t.spokes);
+    case T::Checker:
+    case T::Comb:
+    case T::RandomBar:
+    case T::Cover:
+    case T::Pull:
+    case T::Push:
+    case T::Wipe:
+    case T::Strips:
+    case T::Zoom: return t.dir;
+    default: return 0;
+    }
+}
 
 EshContainer& containerOf(PZ_Object& object)
 {
@@ -359,16 +421,7 @@ void PptSlideInitializer::InitSlide()
     AppendHeadersFooters();
     AppendPptDrawingObj();
     AppendProgTags();
-    if (!m_provider.IsShown())
-    {
-        // A hidden slide says so in its slide show record, without a
-        // transition of its own.
-        GenericObjDecorator<PptSSSlideInfoAtom>::auto_ptr show = Utils::CreateGenObj<PptSSSlideInfoAtom>();
-        show->record().m_flags = kHiddenSlide;
-        m_slide.GetSlideContainer()->addChild(show->record());
-        m_slide.AppendSlideObject(show.get());
-        show.release();
-    }
+    AppendSlideShowInfo();
     SetupSlidePersistAtom(false);
     PptInitializerUtils::InitSlideOutline(m_slide);
     PptSlideShapeProcessor processor;
@@ -377,6 +430,37 @@ void PptSlideInitializer::InitSlide()
     processor.pictures = Pictures();
     AppendShapes(processor);
     AppendComments();
+}
+
+void PptSlideInitializer::AppendSlideShowInfo()
+{
+    const PZX_Engine::PZX_Transition* transition = m_provider.GetTransition();
+    if (!transition && m_provider.IsShown())
+        return;
+    GenericObjDecorator<PptSSSlideInfoAtom>::auto_ptr show = Utils::CreateGenObj<PptSSSlideInfoAtom>();
+    PptSSSlideInfoAtom& record = show->record();
+    if (!m_provider.IsShown())
+        record.m_flags |= kHiddenSlide;
+    if (transition)
+    {
+        // A transition without a kind of its own only times the slide: the
+        // .ppt's cut without black is no effect.
+        const int32_t type = EffectType(*transition);
+        record.m_effectType = type < 0 ? 0 : type;
+        record.m_direction = type < 0 ? 0 : EffectDirection(*transition);
+        record.setSpeed(static_cast<PptSlideTransSpeedType>(transition->speed));
+        if (transition->advClick)
+            record.m_flags |= kManualAdvance;
+        if (transition->advTm >= 0)
+        {
+            record.m_flags |= kAutoAdvance;
+            record.m_slideTime =
+                static_cast<int32_t>(transition->advTm > INT32_MAX ? INT32_MAX : transition->advTm);
+        }
+    }
+    m_slide.GetSlideContainer()->addChild(record);
+    m_slide.AppendSlideObject(show.get());
+    show.release();
 }
 
 void PptSlideInitializer::AppendComments()

@@ -171,6 +171,8 @@ private:
     // each a comment container of author, text and initials strings and the
     // comment atom (number, date, marker corner).
     void AppendComments();
+    // The slide show record of a slide with a transition or hidden.
+    void AppendSlideShowInfo();
     // Whether the slide's colours are its master's.
     bool SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const;
 

@@ -210,6 +210,7 @@ public:
     {
         PptShapeInfoProviderImpl& provider = InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get());
         provider.SetFileId(shape.nvProps.cNvPr.id);
+        provider.SetClickAction(shape.nvProps.cNvPr.clickTarget, shape.nvProps.cNvPr.clickJump);
         if (shape.txBody)
         {
             InitShapeTextProps(provider, shape.txBody->bodyPr);
@@ -222,7 +223,9 @@ public:
     }
     void visit(const PZX_Connector& shape) override
     {
-        InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get()).SetFileId(shape.nvProps.cNvPr.id);
+        PptShapeInfoProviderImpl& provider = InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get());
+        provider.SetFileId(shape.nvProps.cNvPr.id);
+        provider.SetClickAction(shape.nvProps.cNvPr.clickTarget, shape.nvProps.cNvPr.clickJump);
     }
     void visit(const PZX_Picture& shape) override
     {
@@ -230,6 +233,7 @@ public:
         // properties say.
         PptShapeInfoProviderImpl& provider = InitShape(shape, shape.spPr, shape.blipFill.get(), shape.style.get());
         provider.SetFileId(shape.nvProps.cNvPr.id);
+        provider.SetClickAction(shape.nvProps.cNvPr.clickTarget, shape.nvProps.cNvPr.clickJump);
         provider.SetPicture(true);
     }
     void visit(const PZX_GroupShape& group) override;

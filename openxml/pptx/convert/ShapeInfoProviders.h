@@ -199,6 +199,11 @@ public:
     // load's warnings; taken by Merge only with override.
     uint32_t GetFileId() const { return m_fileId; }
     void SetFileId(uint32_t id) { m_fileId = id; }
+    // What a click on the shape does (its non-visual properties' link or
+    // jump); never merged.
+    const zvstring& GetClickTarget() const { return m_clickTarget; }
+    uint8_t GetClickJump() const { return m_clickJump; }
+    void SetClickAction(const zvstring& target, uint8_t jump) { m_clickTarget = target, m_clickJump = jump; }
     // What a graphic frame holds that is not drawn ("chart", "diagram",
     // "object"), for the load's warnings; empty for everything else.
     const std::string& GetUnshown() const { return m_unshown; }
@@ -258,6 +263,8 @@ private:
     void PostprocessText(const PptDefShapeTextStyleProviderImpl& textStyles);
 
     uint32_t m_fileId = 0;
+    zvstring m_clickTarget;
+    uint8_t m_clickJump = 0;
     std::string m_unshown;
     bool m_picture = false;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;

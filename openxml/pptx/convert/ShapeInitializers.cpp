@@ -103,6 +103,42 @@ void PptSlideShapeProcessor::AppendShapePhAtom(GenericObjDecorator<PptEshClientD
     adoptRecord(clientData, atom);
 }
 
+void PptShapeProcessorBase::AppendClickAction(PZ_Object& clientData, const PptShapeInfoProviderImpl& shape)
+{
+    const uint32_t kJumpAction = 3, kHyperlinkAction = 4;
+    const uint8_t kUrlHyperlink = 8;
+    std::unique_ptr<PptInteractiveInfoAtom> atom(new PptInteractiveInfoAtom);
+    if (shape.GetClickJump())
+    {
+        atom->m_action = kJumpAction;
+        atom->m_jump = shape.GetClickJump();
+    }
+    else if (!shape.GetClickTarget().empty() && presentation)
+    {
+        CsString text;
+        text.append(shape.GetClickTarget().c_str(), static_cast<uint32_t>(shape.GetClickTarget().size()));
+        const int32_t id = presentation->HyperlinkFor(0, text);
+        if (id <= 0)
+            return;
+        atom->m_action = kHyperlinkAction;
+        atom->m_hyperlinkType = kUrlHyperlink;
+        atom->m_hyperlinkIdRef = static_cast<uint32_t>(id);
+    }
+    else
+        return;
+    // The container's action is its child object, as a .ppt's shape is
+    // read (the writer sets the container's header from its children).
+    std::unique_ptr<PptContainer> containerRecord(new PptContainer(PZRecordType::InteractiveInfoType));
+    std::unique_ptr<PZ_Object> container(new GenericObject(*containerRecord));
+    containerRecord.release();
+    std::unique_ptr<PZ_Object> action(new GenericObject(*atom));
+    atom.release();
+    container->AppendChild(*action);
+    action.release();
+    clientData.AppendChild(*container);
+    container.release();
+}
+
 void PptShapeProcessorBase::AppendText(PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType)
 {
     PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType, presentation);
@@ -423,11 +459,12 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     for (size_t i = 0; i < adjust.size(); ++i)
         properties.setAdj(static_cast<uint16_t>(i), adjust[i]);
 
-    // A typed placeholder names its slot in its client data, then the text
-    // follows.
-    if (shape.GetPlaceholder() != PptPlaceholder_none)
+    // A shape's click action, then a typed placeholder's slot, in its client
+    // data; then the text follows.
+    if (shape.GetPlaceholder() != PptPlaceholder_none || !shape.GetClickTarget().empty() || shape.GetClickJump())
     {
         GenericObjDecorator<PptEshClientData>::auto_ptr data = Utils::CreateGenObj<PptEshClientData>();
+        processor.AppendClickAction(*data, shape);
         processor.AppendShapePhAtom(*data, shape);
         if (data->NumChildren() > 0)
         {

@@ -40,6 +40,10 @@ public:
     // Writes the shape's (non-empty) text of the .ppt text type: by default
     // into the shape's client text box.
     virtual void AppendText(PZEngine::PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType);
+    // The shape's click action (a link entered in the presentation's
+    // hyperlinks, or a jump in the show) into its client data; nothing for
+    // a shape without one, or a link without a presentation to enter it in.
+    void AppendClickAction(PZEngine::PZ_Object& clientData, const PptShapeInfoProviderImpl& shape);
 
     // Where the page's shapes note what they draw otherwise than the file
     // says (a group's members note to the same list).

@@ -1,6 +1,11 @@
 #include "openxml/pptx/filter/NonVisualBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/package/MsoxRelationship.h"
+#include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/pptx/filter/PptXArchive.h"
+
+#include <string>
 
 namespace ORX {
 namespace PZX_Filter {
@@ -8,6 +13,72 @@ namespace PZX_Filter {
 using namespace PZX_Engine;
 namespace DM = DML::DrawMain;
 namespace PML = PptX::PML;
+
+namespace {
+
+// hlinkClick of a shape: a link to the target its r:id names, or one of the
+// show's jumps its action names; any other action (a jump to a slide, a
+// program, a macro) is left out, the shape then doing nothing.
+class CT_ShapeHyperlink_Builder : public DM::iCT_Hyperlink_Builder
+{
+public:
+    CT_ShapeHyperlink_Builder(PZX_Engine::PZX_NvDrawingProps& props, const TopLevelParameter* parameter)
+        : m_props(props), m_parameter(parameter)
+    {
+    }
+    void set_r_id_Attribute(const zvstring& value) override { m_id = value; }
+    void set_action_Attribute(const zvstring& value) override { m_action = value; }
+    void set_invalidUrl_Attribute(const zvstring&) override {}
+    void set_tgtFrame_Attribute(const zvstring&) override {}
+    void set_tooltip_Attribute(const zvstring&) override {}
+    void set_history_Attribute(bool) override {}
+    void set_highlightClick_Attribute(bool) override {}
+    void set_endSnd_Attribute(bool) override {}
+    DM::iCT_EmbeddedWAVAudioFile_Builder* GetsndBuilder() override { return nullptr; }
+    DM::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+    void FinishAttributes() override
+    {
+        m_props.clickTarget.clear();
+        m_props.clickJump = 0;
+        if (m_action.empty())
+        {
+            if (m_id.empty() || !m_parameter || !m_parameter->relationships)
+                return;
+            for (const OfficeOpenXML::MsoxRelationshipPtr& r : *m_parameter->relationships)
+                if (r->getId() && *r->getId() == m_id)
+                {
+                    if (r->getTarget())
+                        m_props.clickTarget = *r->getTarget();
+                    return;
+                }
+            return;
+        }
+        static const char* const jumps[] = {"nextslide", "previousslide", "firstslide", "lastslide",
+                                            "lastslideviewed", "endshow"};
+        const std::string prefix = "ppaction://hlinkshowjump?jump=";
+        std::string action;
+        for (unsigned short unit : m_action)
+            action.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+        if (action.compare(0, prefix.size(), prefix) != 0)
+            return;
+        for (uint8_t i = 0; i < 6; ++i)
+            if (action.compare(prefix.size(), std::string::npos, jumps[i]) == 0)
+                m_props.clickJump = static_cast<uint8_t>(i + 1);
+    }
+
+private:
+    PZX_Engine::PZX_NvDrawingProps& m_props;
+    const TopLevelParameter* m_parameter;
+    zvstring m_id;
+    zvstring m_action;
+};
+
+} // namespace
+
+DM::iCT_Hyperlink_Builder* CT_NonVisualDrawingProps_Builder::GethlinkClickBuilder()
+{
+    return new CT_ShapeHyperlink_Builder(m_props, m_parameter);
+}
 
 void CT_NonVisualDrawingProps_Builder::set_id_Attribute(int value)
 {

@@ -2,8 +2,8 @@
 // The non-visual block of shapes, connectors, pictures and groups: cNvPr
 // (id and name required), nvPr with the placeholder, the kind's own child
 // (text box flag, connections, picture locks); all three children
-// required. Locks other than picLocks, hyperlinks, media and extension
-// lists are not read.
+// required. Locks other than picLocks, hover links, media and extension
+// lists are not read; a click link is.
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"
@@ -14,26 +14,31 @@
 namespace ORX {
 namespace PZX_Filter {
 
-// cNvPr: id (field 0) and name (field 1) required.
+struct TopLevelParameter;
+
+// cNvPr: id (field 0) and name (field 1) required. A click link is looked
+// up in the part's relationships (none without a parameter).
 class CT_NonVisualDrawingProps_Builder : public DML::DrawMain::iCT_NonVisualDrawingProps_Builder,
                                          public PptxValidateObject
 {
 public:
-    explicit CT_NonVisualDrawingProps_Builder(PZX_Engine::PZX_NvDrawingProps& props)
-        : PptxValidateObject(2), m_props(props)
+    explicit CT_NonVisualDrawingProps_Builder(PZX_Engine::PZX_NvDrawingProps& props,
+                                              const TopLevelParameter* parameter = nullptr)
+        : PptxValidateObject(2), m_props(props), m_parameter(parameter)
     {
     }
     void set_id_Attribute(int value) override;
     void set_name_Attribute(const zvstring& value) override;
     void set_descr_Attribute(const zvstring& value) override { m_props.descr = value; }
     void set_hidden_Attribute(bool value) override { m_props.hidden = value; }
-    DML::DrawMain::iCT_Hyperlink_Builder* GethlinkClickBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_Hyperlink_Builder* GethlinkClickBuilder() override;
     DML::DrawMain::iCT_Hyperlink_Builder* GethlinkHoverBuilder() override { return nullptr; }
     DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
 
 private:
     PZX_Engine::PZX_NvDrawingProps& m_props;
+    const TopLevelParameter* m_parameter;
 };
 
 // ph: each attribute in the model's numbering; none required.
@@ -183,14 +188,15 @@ template <class I>
 class NonVisual_Builder : public I, public PptxValidateObject
 {
 public:
-    NonVisual_Builder(PZX_Engine::PZX_CommonShapeNvProps& props, unsigned int fields)
-        : PptxValidateObject(fields), m_common(props)
+    NonVisual_Builder(PZX_Engine::PZX_CommonShapeNvProps& props, unsigned int fields,
+                      const TopLevelParameter* parameter = nullptr)
+        : PptxValidateObject(fields), m_common(props), m_parameter(parameter)
     {
     }
     DML::DrawMain::iCT_NonVisualDrawingProps_Builder* GetcNvPrBuilder() override
     {
         SetValidField(0);
-        return new CT_NonVisualDrawingProps_Builder(m_common.cNvPr);
+        return new CT_NonVisualDrawingProps_Builder(m_common.cNvPr, m_parameter);
     }
     PptX::PML::iCT_ApplicationNonVisualDrawingProps_Builder* GetnvPrBuilder() override
     {
@@ -201,12 +207,16 @@ public:
 
 protected:
     PZX_Engine::PZX_CommonShapeNvProps& m_common;
+    const TopLevelParameter* m_parameter;
 };
 
 class CT_ShapeNonVisual_Builder : public NonVisual_Builder<PptX::PML::iCT_ShapeNonVisual_Builder>
 {
 public:
-    explicit CT_ShapeNonVisual_Builder(PZX_Engine::PZX_ShapeNvProps& props) : NonVisual_Builder(props, 3), m_props(props) {}
+    CT_ShapeNonVisual_Builder(PZX_Engine::PZX_ShapeNvProps& props, const TopLevelParameter* parameter = nullptr)
+        : NonVisual_Builder(props, 3, parameter), m_props(props)
+    {
+    }
     DML::DrawMain::iCT_NonVisualDrawingShapeProps_Builder* GetcNvSpPrBuilder() override
     {
         SetValidField(2);
@@ -220,8 +230,8 @@ private:
 class CT_ConnectorNonVisual_Builder : public NonVisual_Builder<PptX::PML::iCT_ConnectorNonVisual_Builder>
 {
 public:
-    explicit CT_ConnectorNonVisual_Builder(PZX_Engine::PZX_ConnectorNvProps& props)
-        : NonVisual_Builder(props, 3), m_props(props)
+    CT_ConnectorNonVisual_Builder(PZX_Engine::PZX_ConnectorNvProps& props, const TopLevelParameter* parameter = nullptr)
+        : NonVisual_Builder(props, 3, parameter), m_props(props)
     {
     }
     DML::DrawMain::iCT_NonVisualConnectorProperties_Builder* GetcNvCxnSpPrBuilder() override
@@ -237,8 +247,8 @@ private:
 class CT_PictureNonVisual_Builder : public NonVisual_Builder<PptX::PML::iCT_PictureNonVisual_Builder>
 {
 public:
-    explicit CT_PictureNonVisual_Builder(PZX_Engine::PZX_PictureNvProps& props)
-        : NonVisual_Builder(props, 3), m_props(props)
+    CT_PictureNonVisual_Builder(PZX_Engine::PZX_PictureNvProps& props, const TopLevelParameter* parameter = nullptr)
+        : NonVisual_Builder(props, 3, parameter), m_props(props)
     {
     }
     DML::DrawMain::iCT_NonVisualPictureProperties_Builder* GetcNvPicPrBuilder() override

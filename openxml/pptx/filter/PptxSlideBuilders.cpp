@@ -98,6 +98,199 @@ DML::DrawMain::iCT_TextListStyle_Builder* CT_SlideMasterTextStyles_Builder::Geto
     return new CT_TextListStyle_Builder(*m_target.otherStyle, m_parameter);
 }
 
+namespace {
+
+// The direction of a transition kind: the schema's value, moved into the
+// kind's range of codes.
+template <class I, class V>
+class TransitionDirection_Builder : public I
+{
+public:
+    TransitionDirection_Builder(uint8_t& dir, uint8_t first) : m_dir(dir), m_first(first) {}
+    void set_dir_Attribute(V v) override { m_dir = static_cast<uint8_t>(m_first + v); }
+
+private:
+    uint8_t& m_dir;
+    uint8_t m_first;
+};
+typedef TransitionDirection_Builder<PptX::PML::iCT_OrientationTransition_Builder, PptX::PML::ST_Direction::Values>
+    OrientationTransition_Builder;
+typedef TransitionDirection_Builder<PptX::PML::iCT_SideDirectionTransition_Builder,
+                                    PptX::PML::ST_TransitionSideDirectionType::Values>
+    SideDirectionTransition_Builder;
+typedef TransitionDirection_Builder<PptX::PML::iCT_CornerDirectionTransition_Builder,
+                                    PptX::PML::ST_TransitionCornerDirectionType::Values>
+    CornerDirectionTransition_Builder;
+typedef TransitionDirection_Builder<PptX::PML::iCT_InOutTransition_Builder,
+                                    PptX::PML::ST_TransitionInOutDirectionType::Values>
+    InOutTransition_Builder;
+
+// cover and pull: a side or a corner, as written; another text keeps the
+// default.
+class EightDirectionTransition_Builder : public PptX::PML::iCT_EightDirectionTransition_Builder
+{
+public:
+    explicit EightDirectionTransition_Builder(uint8_t& dir) : m_dir(dir) {}
+    void set_dir_Attribute(zvstring v) override
+    {
+        static const char* const names[] = {"l", "u", "r", "d", "lu", "ru", "ld", "rd"};
+        for (uint8_t i = 0; i < 8; ++i)
+            if (v == zvstring(names[i], names[i] + std::char_traits<char>::length(names[i])))
+                m_dir = i;
+    }
+
+private:
+    uint8_t& m_dir;
+};
+
+class OptionalBlackTransition_Builder : public PptX::PML::iCT_OptionalBlackTransition_Builder
+{
+public:
+    explicit OptionalBlackTransition_Builder(bool& thruBlk) : m_thruBlk(thruBlk) {}
+    void set_thruBlk_Attribute(bool v) override { m_thruBlk = v; }
+
+private:
+    bool& m_thruBlk;
+};
+
+class SplitTransition_Builder : public PptX::PML::iCT_SplitTransition_Builder
+{
+public:
+    explicit SplitTransition_Builder(PZX_Transition& target) : m_target(target) {}
+    void set_orient_Attribute(PptX::PML::ST_Direction::Values v) override
+    {
+        m_target.vertical = v == PptX::PML::ST_Direction::vert;
+    }
+    void set_dir_Attribute(PptX::PML::ST_TransitionInOutDirectionType::Values v) override
+    {
+        m_target.dir = static_cast<uint8_t>(v);
+    }
+
+private:
+    PZX_Transition& m_target;
+};
+
+class WheelTransition_Builder : public PptX::PML::iCT_WheelTransition_Builder
+{
+public:
+    explicit WheelTransition_Builder(uint32_t& spokes) : m_spokes(spokes) {}
+    void set_spokes_Attribute(unsigned int v) override { m_spokes = v; }
+
+private:
+    uint32_t& m_spokes;
+};
+
+} // namespace
+
+void CT_SlideTransition_Builder::set_spd_Attribute(PptX::PML::ST_TransitionSpeed::Values v)
+{
+    switch (v)
+    {
+    case PptX::PML::ST_TransitionSpeed::slow: m_target.speed = PZX_Transition::Slow; break;
+    case PptX::PML::ST_TransitionSpeed::med: m_target.speed = PZX_Transition::Medium; break;
+    default: m_target.speed = PZX_Transition::Fast; break;
+    }
+}
+
+void CT_SlideTransition_Builder::Begin(PZX_Transition::Kind kind)
+{
+    m_target.kind = kind;
+    m_target.dir = kind == PZX_Transition::Strips ? 4 : 0;
+    m_target.vertical = false;
+    m_target.thruBlk = false;
+    m_target.spokes = 4;
+}
+
+PptX::PML::iCT_OrientationTransition_Builder* CT_SlideTransition_Builder::GetblindsBuilder()
+{
+    Begin(PZX_Transition::Blinds);
+    return new OrientationTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_OrientationTransition_Builder* CT_SlideTransition_Builder::GetcheckerBuilder()
+{
+    Begin(PZX_Transition::Checker);
+    return new OrientationTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_OrientationTransition_Builder* CT_SlideTransition_Builder::GetcombBuilder()
+{
+    Begin(PZX_Transition::Comb);
+    return new OrientationTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_OrientationTransition_Builder* CT_SlideTransition_Builder::GetrandomBarBuilder()
+{
+    Begin(PZX_Transition::RandomBar);
+    return new OrientationTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_EightDirectionTransition_Builder* CT_SlideTransition_Builder::GetcoverBuilder()
+{
+    Begin(PZX_Transition::Cover);
+    return new EightDirectionTransition_Builder(m_target.dir);
+}
+
+PptX::PML::iCT_EightDirectionTransition_Builder* CT_SlideTransition_Builder::GetpullBuilder()
+{
+    Begin(PZX_Transition::Pull);
+    return new EightDirectionTransition_Builder(m_target.dir);
+}
+
+PptX::PML::iCT_OptionalBlackTransition_Builder* CT_SlideTransition_Builder::GetcutBuilder()
+{
+    Begin(PZX_Transition::Cut);
+    return new OptionalBlackTransition_Builder(m_target.thruBlk);
+}
+
+PptX::PML::iCT_OptionalBlackTransition_Builder* CT_SlideTransition_Builder::GetfadeBuilder()
+{
+    Begin(PZX_Transition::Fade);
+    return new OptionalBlackTransition_Builder(m_target.thruBlk);
+}
+
+PptX::PML::iCT_SideDirectionTransition_Builder* CT_SlideTransition_Builder::GetpushBuilder()
+{
+    Begin(PZX_Transition::Push);
+    return new SideDirectionTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_SideDirectionTransition_Builder* CT_SlideTransition_Builder::GetwipeBuilder()
+{
+    Begin(PZX_Transition::Wipe);
+    return new SideDirectionTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_SplitTransition_Builder* CT_SlideTransition_Builder::GetsplitBuilder()
+{
+    Begin(PZX_Transition::Split);
+    return new SplitTransition_Builder(m_target);
+}
+
+PptX::PML::iCT_CornerDirectionTransition_Builder* CT_SlideTransition_Builder::GetstripsBuilder()
+{
+    Begin(PZX_Transition::Strips);
+    return new CornerDirectionTransition_Builder(m_target.dir, 4);
+}
+
+PptX::PML::iCT_WheelTransition_Builder* CT_SlideTransition_Builder::GetwheelBuilder()
+{
+    Begin(PZX_Transition::Wheel);
+    return new WheelTransition_Builder(m_target.spokes);
+}
+
+PptX::PML::iCT_InOutTransition_Builder* CT_SlideTransition_Builder::GetzoomBuilder()
+{
+    Begin(PZX_Transition::Zoom);
+    return new InOutTransition_Builder(m_target.dir, 0);
+}
+
+PptX::PML::iCT_SlideTransition_Builder* CT_Slide_Builder::GettransitionBuilder()
+{
+    m_slide.transition.reset(new PZX_Transition);
+    return new CT_SlideTransition_Builder(*m_slide.transition);
+}
+
 PptX::PML::iCT_HeaderFooter_Builder* CT_SlideLayout_Builder::GethfBuilder()
 {
     m_hf.reset(new PZX_HeaderFooter);

@@ -16,7 +16,8 @@ namespace PZX_Filter {
 // The builders of the slide-level parts: masters, layouts, slides, notes and
 // notes masters. cSld is required of each (1003) and of masters and notes
 // masters clrMap; the slide content and list styles are not read yet (their
-// builders answer none), nor are transitions, timing and extensions.
+// builders answer none), nor are timing, extensions and the transitions of
+// layouts and masters (a slide's own is read).
 
 // A colour map: all twelve attributes required (fields 0..11 in the order
 // bg1, tx1, bg2, tx2, accent1..6, hlink, folHlink).
@@ -113,6 +114,55 @@ private:
     const TopLevelParameter& m_parameter;
 };
 
+// transition: the speed, the advance and the kind (the last one met). A
+// kind without attributes is taken when met; its element is not read.
+class CT_SlideTransition_Builder : public PptX::PML::iCT_SlideTransition_Builder
+{
+public:
+    explicit CT_SlideTransition_Builder(PZX_Engine::PZX_Transition& target) : m_target(target) {}
+    void set_spd_Attribute(PptX::PML::ST_TransitionSpeed::Values v) override;
+    void set_advClick_Attribute(bool v) override { m_target.advClick = v; }
+    void set_advTm_Attribute(unsigned int v) override { m_target.advTm = v; }
+    PptX::PML::iCT_OrientationTransition_Builder* GetblindsBuilder() override;
+    PptX::PML::iCT_OrientationTransition_Builder* GetcheckerBuilder() override;
+    PptX::PML::iCT_Empty_Builder* GetcircleBuilder() override { return Plain(PZX_Engine::PZX_Transition::Circle); }
+    PptX::PML::iCT_Empty_Builder* GetdissolveBuilder() override { return Plain(PZX_Engine::PZX_Transition::Dissolve); }
+    PptX::PML::iCT_OrientationTransition_Builder* GetcombBuilder() override;
+    PptX::PML::iCT_EightDirectionTransition_Builder* GetcoverBuilder() override;
+    PptX::PML::iCT_OptionalBlackTransition_Builder* GetcutBuilder() override;
+    PptX::PML::iCT_Empty_Builder* GetdiamondBuilder() override { return Plain(PZX_Engine::PZX_Transition::Diamond); }
+    PptX::PML::iCT_OptionalBlackTransition_Builder* GetfadeBuilder() override;
+    PptX::PML::iCT_Empty_Builder* GetnewsflashBuilder() override
+    {
+        return Plain(PZX_Engine::PZX_Transition::Newsflash);
+    }
+    PptX::PML::iCT_Empty_Builder* GetplusBuilder() override { return Plain(PZX_Engine::PZX_Transition::Plus); }
+    PptX::PML::iCT_EightDirectionTransition_Builder* GetpullBuilder() override;
+    PptX::PML::iCT_SideDirectionTransition_Builder* GetpushBuilder() override;
+    PptX::PML::iCT_Empty_Builder* GetrandomBuilder() override { return Plain(PZX_Engine::PZX_Transition::Random); }
+    PptX::PML::iCT_OrientationTransition_Builder* GetrandomBarBuilder() override;
+    PptX::PML::iCT_SplitTransition_Builder* GetsplitBuilder() override;
+    PptX::PML::iCT_CornerDirectionTransition_Builder* GetstripsBuilder() override;
+    PptX::PML::iCT_Empty_Builder* GetwedgeBuilder() override { return Plain(PZX_Engine::PZX_Transition::Wedge); }
+    PptX::PML::iCT_WheelTransition_Builder* GetwheelBuilder() override;
+    PptX::PML::iCT_SideDirectionTransition_Builder* GetwipeBuilder() override;
+    PptX::PML::iCT_InOutTransition_Builder* GetzoomBuilder() override;
+    PptX::PML::iCT_TransitionSoundAction_Builder* GetsndAcBuilder() override { return nullptr; }
+    PptX::PML::iCT_ExtensionListModify_Builder* GetextLstBuilder() override { return nullptr; }
+
+private:
+    // Takes the kind with its defaults: no direction given is the first
+    // of the kind's values, a wheel has four spokes.
+    void Begin(PZX_Engine::PZX_Transition::Kind kind);
+    PptX::PML::iCT_Empty_Builder* Plain(PZX_Engine::PZX_Transition::Kind kind)
+    {
+        Begin(kind);
+        return nullptr;
+    }
+
+    PZX_Engine::PZX_Transition& m_target;
+};
+
 // What the slide, layout and notes builders share: cSld required, a colour
 // map override set through the slide's SetColorMap.
 template <class I>
@@ -152,7 +202,8 @@ public:
     void set_showMasterSp_Attribute(bool v) override { m_slide.showMasterSp = v; }
     void set_showMasterPhAnim_Attribute(bool v) override { m_slide.showMasterPhAnim = v; }
     void set_show_Attribute(bool v) override { m_slide.show = v; }
-    PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override { return nullptr; }
+    // The last transition wins.
+    PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override;
     PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
 

@@ -150,19 +150,19 @@ DM::iCT_TextBody_Builder* CT_Shape_Builder::GettxBodyBuilder()
 PML::iCT_ShapeNonVisual_Builder* CT_Shape_Builder::GetnvSpPrBuilder()
 {
     SetValidField(0);
-    return new CT_ShapeNonVisual_Builder(m_shape->nvProps);
+    return new CT_ShapeNonVisual_Builder(m_shape->nvProps, &m_parameter);
 }
 
 PML::iCT_ConnectorNonVisual_Builder* CT_Connector_Builder::GetnvCxnSpPrBuilder()
 {
     SetValidField(0);
-    return new CT_ConnectorNonVisual_Builder(m_shape->nvProps);
+    return new CT_ConnectorNonVisual_Builder(m_shape->nvProps, &m_parameter);
 }
 
 PML::iCT_PictureNonVisual_Builder* CT_Picture_Builder::GetnvPicPrBuilder()
 {
     SetValidField(0);
-    return new CT_PictureNonVisual_Builder(m_shape->nvProps);
+    return new CT_PictureNonVisual_Builder(m_shape->nvProps, &m_parameter);
 }
 
 DM::iCT_BlipFillProperties_Builder* CT_Picture_Builder::GetblipFillBuilder()

@@ -223,6 +223,31 @@ struct PZX_Comment
     zvstring text;
 };
 
+// A slide's transition as the file gives it: its kind (none: the
+// transition only times the slide), the kind's direction, the speed and
+// how the show advances past the slide. Directions are coded as the
+// .ppt's: sides l u r d as 0..3 and corners lu ru ld rd as 4..7; an
+// orientation horz 0, vert 1; zoom and split out 0, in 1.
+struct PZX_Transition
+{
+    enum Kind
+    {
+        None, Blinds, Checker, Circle, Dissolve, Comb, Cover, Cut, Diamond, Fade, Newsflash, Plus, Pull, Push,
+        Random, RandomBar, Split, Strips, Wedge, Wheel, Wipe, Zoom
+    };
+    enum Speed { Slow, Medium, Fast };
+    Kind kind = None;
+    uint8_t dir = 0;
+    bool vertical = false; // split's orientation
+    bool thruBlk = false;  // cut, fade
+    uint32_t spokes = 4;   // wheel
+    Speed speed = Fast;
+    bool advClick = true;
+    // The time after which the show moves on by itself, in milliseconds;
+    // -1 when the slide is not timed.
+    int64_t advTm = -1;
+};
+
 // An author of comments as the presentation lists them, by id.
 struct PZX_CommentAuthor
 {
@@ -244,6 +269,8 @@ public:
     bool showMasterSp = true;
     bool showMasterPhAnim = true;
     bool show = true;
+    // Null without a transition element.
+    boost::shared_ptr<PZX_Transition> transition;
     boost::shared_ptr<PZX_SlideNotes> notes;
     std::vector<PZX_Comment> comments;
 

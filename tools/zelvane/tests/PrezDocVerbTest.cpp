@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -216,6 +217,92 @@ TEST(PrezDocLibreOffice, PptxCommentsReadFromTheSavedPpt)
               "1\tAnn Example\tAE\t2026-05-04T13:14:15\t5.001cm\t2.999cm\tFirst remark|second line\n"
               "1\tBo \u00D8rsted\tB\u00D8\t2025-12-31T23:59:58\t12.502cm\t9cm\tReply \u2013 with \u201Cquotes\u201D\n"
               "2\tAnn Example\tAE\t2026-02-28T08:00:00\t19.998cm\t15.002cm\tOn the second slide\n",
+              read.out);
+}
+
+// A .pptx's slide transitions go into its .ppt: LibreOffice reads from the
+// saved file each page's effect, direction, speed, advance and visibility
+// as it reads them from the .pptx. Its .ppt reading marks every page that
+// advances on a click semi-automatic, its own .ppt saves included. Where it
+// reads the two differently the .ppt holds the format's own value: a push
+// left or right (LibreOffice's .pptx reading turns it round, its .pptx
+// save of the same .ppt writes the direction back as the .pptx had it), a
+// zoom (no .ppt effect but the box in or out), strips (read from a .pptx
+// as a cover), a transition that only times its slide (not read from a
+// .pptx at all) and a duration between the .ppt's three speeds.
+TEST(PrezDocLibreOffice, PptxTransitionsReadFromTheSavedPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdoctransitions");
+    const std::string deck = dir + "/transitions.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made = runPythonScript("openxml/pptx/filter/tests/make_transition_decks.py",
+                                              kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_transitions_odp.py", deck + " " + saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    std::istringstream lines(read.out);
+    std::vector<std::string> pptx, ppt;
+    std::string line;
+    std::vector<std::string>* into = nullptr;
+    while (std::getline(lines, line))
+    {
+        if (line.find(" pages ") != std::string::npos)
+            into = line.compare(0, 6, "saved.") == 0 ? &ppt : &pptx;
+        else if (into)
+            into->push_back(line);
+    }
+    ASSERT_EQ(28u, pptx.size()) << read.out;
+    ASSERT_EQ(pptx.size(), ppt.size()) << read.out;
+    const std::string semi = " presentation:transition-type=semi-automatic";
+    const std::map<size_t, std::string> own = {
+        {6, "presentation:transition-speed=fast smil:subtype=fromLeft smil:type=pushWipe transitionFilter:dur=0.5s"},
+        {7, "presentation:transition-speed=fast smil:subtype=fromRight smil:type=pushWipe transitionFilter:dur=0.5s"},
+        {21, "presentation:transition-speed=fast smil:direction=reverse smil:subtype=rectangle smil:type=irisWipe "
+             "transitionFilter:dur=0.5s"},
+        {23, "presentation:transition-speed=fast smil:subtype=horizontalLeft smil:type=waterfallWipe "
+             "transitionFilter:dur=0.5s"},
+        {27, "presentation:duration=PT1.500000000S presentation:transition-speed=fast "
+             "presentation:transition-type=automatic smil:direction=reverse"},
+        {28, "presentation:transition-speed=fast presentation:visibility=hidden smil:subtype=fromTop "
+             "smil:type=pushWipe transitionFilter:dur=0.75s"},
+    };
+    for (size_t i = 0; i < ppt.size(); ++i)
+    {
+        std::string got = ppt[i];
+        const size_t at = got.find(semi);
+        if (at != std::string::npos)
+            got.erase(at, semi.size());
+        const auto it = own.find(i + 1);
+        EXPECT_EQ(it == own.end() ? pptx[i] : std::to_string(i + 1) + "\t" + it->second, got) << read.out;
+    }
+    // The effects themselves, not only their agreement.
+    EXPECT_NE(std::string::npos, ppt[0].find("smil:subtype=crossfade smil:type=fade")) << read.out;
+    EXPECT_NE(std::string::npos, ppt[25].find("presentation:duration=PT3S")) << read.out;
+}
+
+// A .pptx's boxes that act on a click keep their actions in its .ppt:
+// LibreOffice reads the show's jumps from the saved file as from the
+// .pptx; a web address it reads as a program to run, as it reads its own
+// .ppt of the .pptx (the records are the same). A jump to a slide is not
+// kept.
+TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdocclicks");
+    const std::string deck = dir + "/clicks.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made =
+        runPythonScript("openxml/pptx/filter/tests/make_click_decks.py", kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_clicks_odp.py", deck + " " + saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page\n4\tnext-page\n"
+              "5\tshow https://example.org/page\n"
+              "saved.ppt pages 5\n1\tstop\n2\t\n3\tprevious-page\n4\tnext-page\n"
+              "5\texecute https://example.org/page\n",
               read.out);
 }
 

@@ -39,6 +39,8 @@ void FilmstripItemDataView::drawRect(const pg::Rect& r)
         const pg::ImageRef& mask = m_maskImage->bitmap();
         c->clipToMask(pg::Rect{0, 0, double(mask->width()), double(mask->height())}, mask.get());
     }
+    if (m_dimmed)
+        c->setAlpha(0.4);
     c->drawImage(pg::Rect{b.x, b.y, b.w + 2, b.h + 2}, m_image->bitmap().get());
     c->restore();
     (void)r;

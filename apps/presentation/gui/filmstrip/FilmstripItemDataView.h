@@ -18,6 +18,9 @@ public:
     const pf::ImageRef& image() const { return m_image; }
     const pf::ImageRef& maskImage() const { return m_maskImage; }
     void setMaskImage(const pf::ImageRef& mask) { m_maskImage = mask, setNeedsDisplay(); }
+    // The thumbnail of a hidden slide is drawn faint.
+    bool dimmed() const { return m_dimmed; }
+    void setDimmed(bool dimmed) { m_dimmed = dimmed, setNeedsDisplay(); }
 
     // Shows the slide id's thumbnail from the cache; without one the
     // previous picture stays.
@@ -28,4 +31,5 @@ private:
     int m_itemID = -1;
     pf::ImageRef m_image;
     pf::ImageRef m_maskImage;
+    bool m_dimmed = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/PfTextDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 const float FilmstripDeleteButtonOffset = 3.0f;
@@ -116,6 +117,9 @@ void FilmstripItemView::setDefaultState()
     m_itemHasChanged = true;
     m_itemHasSelected = false;
     m_canBeDeleted = false;
+    m_itemIsHidden = false;
+    if (m_itemDataView)
+        m_itemDataView->setDimmed(false);
     m_dragTouch.reset();
     setAlpha(1.0);
     if (m_deleteButton)
@@ -183,6 +187,14 @@ void FilmstripItemView::updateItem(FilmstripItemDataCache& cache)
     }
     if (m_itemHasSelected && m_canBeDeleted != !readOnly)
         setCanBeDeleted(!readOnly);
+    const bool hidden = d->isSlideHidden(m_itemIndex);
+    if (hidden != m_itemIsHidden)
+    {
+        m_itemIsHidden = hidden;
+        if (m_itemDataView)
+            m_itemDataView->setDimmed(hidden);
+        setNeedsDisplay();
+    }
 }
 
 // -- Geometry and drawing -------------------------------------------------------------------
@@ -261,6 +273,25 @@ void FilmstripItemView::drawSlideNum(pg::Context& c)
     const pg::Point p = slideNumPoint(s);
     pf::TextDrawing::draw(c, text, pg::Rect{p.x, p.y, s.w + 1, s.h}, font, pf::Color::white(1),
                           pf::LineBreakMode::Clip, pf::TextAlignment::Left, 1);
+    if (!m_itemIsHidden)
+        return;
+    // A hidden slide's number in a box, struck through from corner to
+    // corner, on whole pixels plus a half so that the lines stay sharp;
+    // the box stays inside the item.
+    const pg::Rect b = bounds();
+    const double x0 = std::max(std::floor(p.x - 2), std::ceil(b.x)) + 0.5;
+    const double y0 = std::max(std::floor(p.y - 1), std::ceil(b.y)) + 0.5;
+    const double x1 = std::min(std::ceil(p.x + s.w + 2), std::floor(b.x + b.w)) - 0.5;
+    const double y1 = std::min(std::ceil(p.y + s.h + 1), std::floor(b.y + b.h)) - 0.5;
+    c.save();
+    c.setStrokeColor(pg::Rgba{1, 1, 1, 1});
+    c.setLineWidth(1);
+    c.beginPath();
+    c.addRect(pg::Rect{x0, y0, x1 - x0, y1 - y0});
+    c.moveTo(x0, y1);
+    c.lineTo(x1, y0);
+    c.strokePath();
+    c.restore();
 }
 
 pf::ImageRef FilmstripItemView::snapshotForDragging()

@@ -54,6 +54,9 @@ public:
     bool itemHasChanged() const { return m_itemHasChanged; }
     void setItemHasChanged(bool changed) { m_itemHasChanged = changed; }
     bool itemHasSelected() const { return m_itemHasSelected; }
+    // The item shows a slide the show passes over: its thumbnail dimmed,
+    // its number boxed and struck through.
+    bool itemIsHidden() const { return m_itemIsHidden; }
     bool canBeDeleted() const { return m_canBeDeleted; }
     virtual void setCanBeDeleted(bool canBeDeleted);
     // The slide id shown; -1 without a thumbnail view.
@@ -100,6 +103,7 @@ protected:
     int m_itemIndex = 0;
     bool m_itemHasChanged = true;
     bool m_itemHasSelected = false;
+    bool m_itemIsHidden = false;
     bool m_canBeDeleted = false;
     pf::Ref<FilmstripItemDataView> m_itemDataView;
     pf::Weak<pf::Touch> m_dragTouch;

@@ -64,6 +64,8 @@ public:
     virtual int slidesCount() const = 0;
     virtual int selectedSlideIndex() const = 0;
     virtual bool isItemSelected(int index) const = 0;
+    // A slide the show passes over; its item is marked.
+    virtual bool isSlideHidden(int /*index*/) const { return false; }
 };
 
 // What an item tells the strip of taps and delete requests.

@@ -344,6 +344,8 @@ public:
     int slidesCount() const override;
     int selectedSlideIndex() const override;
     bool isItemSelected(int index) const override { return index == selectedSlideIndex(); }
+    // As last read with the slide ids.
+    bool isSlideHidden(int index) const override;
 
     // -- The filmstrip (PrezmoViewControllerFilmstrip.cpp) -------------------------------
     DragAndDropSystem* dragAndDropManager() const override { return m_dragAndDropSystem.get(); }
@@ -498,4 +500,5 @@ private:
     bool m_screenInitialised = false;
     std::atomic<bool> m_isInSavingState{false};
     mutable std::vector<int> m_filmstripSlideIds;
+    mutable std::vector<bool> m_filmstripSlidesHidden;
 };

@@ -48,7 +48,17 @@ const std::vector<int>& PrezmoViewController::filmstripSlideIds() const
     } unlock{*m_workThreadLock};
     const int count = m_controller->GetSlidesCount();
     m_filmstripSlideIds.resize(size_t(std::max(0, count)));
+    m_filmstripSlidesHidden.resize(size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i)
+    {
         m_filmstripSlideIds[size_t(i)] = m_controller->GetSlideIdBySlideIndex(i);
+        m_filmstripSlidesHidden[size_t(i)] = m_controller->IsSlideHidden(i);
+    }
     return m_filmstripSlideIds;
+}
+
+bool PrezmoViewController::isSlideHidden(int index) const
+{
+    filmstripSlideIds();
+    return index >= 0 && size_t(index) < m_filmstripSlidesHidden.size() && m_filmstripSlidesHidden[size_t(index)];
 }

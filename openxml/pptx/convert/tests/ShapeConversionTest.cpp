@@ -521,6 +521,120 @@ TEST(ShapeConversion, HiddenSlidesSayItInTheirShowRecord)
     }
 }
 
+// The slide show record of a page; null without one.
+const PptSSSlideInfoAtom* ShowRecord(const PZEngine::PZ_Slide& slide)
+{
+    for (uint32_t o = 0; o < slide.NumSlideObjects(); ++o)
+    {
+        const PZEngine::GenericObject* object = dynamic_cast<const PZEngine::GenericObject*>(slide.GetSlideObject(o));
+        if (const PptSSSlideInfoAtom* atom =
+                object ? dynamic_cast<const PptSSSlideInfoAtom*>(object->getEshObject()) : nullptr)
+            return atom;
+    }
+    return nullptr;
+}
+
+// A slide's transition becomes its slide show record: the .ppt's effect and
+// direction for the kind, the speed, advance on a click or after the
+// slide's time; the record is saved and read back by our .ppt filter.
+TEST(ShapeConversion, TransitionsInTheSlideShowRecord)
+{
+    typedef PZX_Transition T;
+    struct Row
+    {
+        bool transition, shown;
+        T::Kind kind;
+        uint8_t dir;
+        bool vertical, thruBlk;
+        uint32_t spokes;
+        T::Speed speed;
+        bool advClick;
+        int64_t advTm;
+        // The record, or type -1 for none.
+        int type, direction, recordSpeed, flags, time;
+    } rows[] = {
+        {false, true, T::None, 0, false, false, 4, T::Fast, true, -1, -1, 0, 0, 0, 0},
+        {false, false, T::None, 0, false, false, 4, T::Fast, true, -1, 0, 0, 0, 0x4, 0},
+        {true, true, T::Fade, 0, false, false, 4, T::Medium, true, -1, 23, 0, 1, 0x1, 0},
+        {true, true, T::Fade, 0, false, true, 4, T::Slow, true, -1, 6, 0, 0, 0x1, 0},
+        {true, true, T::Cut, 0, false, true, 4, T::Fast, true, -1, 0, 1, 2, 0x1, 0},
+        {true, true, T::Blinds, 0, false, false, 4, T::Fast, true, -1, 2, 1, 2, 0x1, 0},
+        {true, true, T::Blinds, 1, false, false, 4, T::Fast, true, -1, 2, 0, 2, 0x1, 0},
+        {true, true, T::Checker, 1, false, false, 4, T::Fast, true, -1, 3, 1, 2, 0x1, 0},
+        {true, true, T::Split, 1, true, false, 4, T::Fast, true, -1, 13, 3, 2, 0x1, 0},
+        {true, true, T::Strips, 7, false, false, 4, T::Fast, true, -1, 9, 7, 2, 0x1, 0},
+        {true, true, T::Wheel, 0, false, false, 3, T::Fast, true, -1, 26, 3, 2, 0x1, 0},
+        {true, true, T::Push, 2, false, false, 4, T::Fast, true, -1, 20, 2, 2, 0x1, 0},
+        {true, true, T::Cover, 5, false, false, 4, T::Fast, true, -1, 4, 5, 2, 0x1, 0},
+        {true, true, T::Zoom, 1, false, false, 4, T::Fast, true, -1, 11, 1, 2, 0x1, 0},
+        {true, true, T::Circle, 0, false, false, 4, T::Fast, true, -1, 27, 0, 2, 0x1, 0},
+        {true, true, T::None, 0, false, false, 4, T::Fast, false, 1500, 0, 0, 2, 0x400, 1500},
+        {true, false, T::Push, 3, false, false, 4, T::Medium, true, 3000, 20, 3, 1, 0x405, 3000},
+    };
+    Deck deck;
+    for (const Row& row : rows)
+    {
+        boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+        slide->show = row.shown;
+        if (row.transition)
+        {
+            slide->transition.reset(new PZX_Transition);
+            PZX_Transition& t = *slide->transition;
+            t.kind = row.kind;
+            t.dir = row.dir;
+            t.vertical = row.vertical;
+            t.thruBlk = row.thruBlk;
+            t.spokes = row.spokes;
+            t.speed = row.speed;
+            t.advClick = row.advClick;
+            t.advTm = row.advTm;
+        }
+        deck.model.slides.Append(slide);
+    }
+    Converted converted(deck.model);
+    // Saved over the blank it started from and read back.
+    const std::string blank = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/data/blank.ppt";
+    FILE* source = std::fopen(blank.c_str(), "rb");
+    ASSERT_NE(nullptr, source);
+    FILE* target = std::tmpfile();
+    ASSERT_NE(nullptr, target);
+    std::unique_ptr<PptFilter::PptFilter> filter(PptFilter::PptFilter::NewPptL());
+    std::vector<std::string> warnings;
+    PptFilter::WarningList progress(warnings);
+    filter->SaveFile(target, source, *converted.presentation, progress);
+    std::fclose(source);
+    std::rewind(target);
+    PZ_Presentation read;
+    bool password = false;
+    std::unique_ptr<PptFilter::PptFilter> reader(PptFilter::PptFilter::NewPptL());
+    reader->LoadFile(target, read, progress, password);
+    std::fclose(target);
+    const size_t count = sizeof rows / sizeof rows[0];
+    ASSERT_EQ(count, converted.presentation->SlideCount());
+    ASSERT_EQ(count, read.SlideCount());
+    for (size_t i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Row& row = rows[i];
+        for (const PZ_Presentation* p : {converted.presentation.get(), &read})
+        {
+            const PptSSSlideInfoAtom* atom = ShowRecord(*p->Slide(static_cast<uint32_t>(i)));
+            if (row.type < 0)
+            {
+                EXPECT_EQ(nullptr, atom);
+                continue;
+            }
+            ASSERT_NE(nullptr, atom);
+            EXPECT_EQ(row.type, atom->m_effectType);
+            EXPECT_EQ(row.direction, atom->m_direction);
+            EXPECT_EQ(row.recordSpeed, atom->getSpeed());
+            EXPECT_EQ(row.flags, atom->m_flags);
+            EXPECT_EQ(row.time, atom->m_slideTime);
+            EXPECT_EQ(!row.shown, p->Slide(static_cast<uint32_t>(i))->IsHidden());
+        }
+    }
+}
+
 // A slide's comments follow its shapes as comment objects: author, text
 // and initials strings (instances 0, 1, 2) and the comment atom with the
 // number, the date (month from 0, years from 1900, the day of the week, the

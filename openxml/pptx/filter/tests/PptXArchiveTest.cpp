@@ -288,6 +288,105 @@ TEST(PptXArchive, SlidesCommentsWithTheirAuthors)
     }
 }
 
+// Each slide's transition (make_transition_decks.py): its kind with the
+// kind's direction coded as the .ppt codes it, defaults where none is
+// written, the speed, the advance; a transition in a markup-compatibility
+// block by its fallback. The slides LibreOffice wrote with a transition of
+// no kind keep theirs.
+TEST(PptXArchive, SlidesTransitions)
+{
+    const std::string dir = zvtest::makeTempDir("pptxtransitions");
+    const std::string path = dir + "/transitions.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_transition_decks.py", kTests + "data/masters-4x3.pptx",
+                                     path}));
+    ReadDeck deck(path);
+    EXPECT_TRUE(deck.warnings.empty()) << deck.warnings.front();
+    ASSERT_EQ(28u, deck.presentation.slides.GetCount());
+    typedef PZX_Engine::PZX_Transition T;
+    const struct
+    {
+        unsigned int slide;
+        T::Kind kind;
+        uint8_t dir;
+        bool vertical, thruBlk;
+        uint32_t spokes;
+        T::Speed speed;
+        bool advClick;
+        int64_t advTm;
+        bool shown;
+    } cases[] = {
+        {1, T::Fade, 0, false, false, 4, T::Medium, true, -1, true},
+        {2, T::Fade, 0, false, true, 4, T::Fast, true, -1, true},
+        {3, T::Cut, 0, false, true, 4, T::Slow, true, -1, true},
+        {4, T::Wipe, 1, false, false, 4, T::Fast, true, -1, true},
+        {5, T::Wipe, 0, false, false, 4, T::Slow, true, -1, true},
+        {6, T::Push, 2, false, false, 4, T::Fast, true, -1, true},
+        {9, T::Cover, 5, false, false, 4, T::Fast, true, -1, true},
+        {10, T::Pull, 3, false, false, 4, T::Fast, true, -1, true},
+        {11, T::RandomBar, 1, false, false, 4, T::Fast, true, -1, true},
+        {13, T::Split, 1, true, false, 4, T::Fast, true, -1, true},
+        {14, T::Blinds, 1, false, false, 4, T::Fast, true, -1, true},
+        {20, T::Wheel, 0, false, false, 3, T::Fast, true, -1, true},
+        {21, T::Zoom, 1, false, false, 4, T::Fast, true, -1, true},
+        {23, T::Strips, 7, false, false, 4, T::Fast, true, -1, true},
+        {24, T::Random, 0, false, false, 4, T::Fast, true, -1, true},
+        {26, T::Fade, 0, false, false, 4, T::Fast, false, 3000, true},
+        {27, T::None, 0, false, false, 4, T::Fast, true, 1500, true},
+        {28, T::Push, 3, false, false, 4, T::Medium, true, -1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slide);
+        const PZX_Engine::PZX_Slide& slide = deck.presentation.slides.Get(c.slide - 1);
+        ASSERT_TRUE(slide.transition);
+        const T& t = *slide.transition;
+        EXPECT_EQ(c.kind, t.kind);
+        EXPECT_EQ(c.dir, t.dir);
+        EXPECT_EQ(c.vertical, t.vertical);
+        EXPECT_EQ(c.thruBlk, t.thruBlk);
+        EXPECT_EQ(c.spokes, t.spokes);
+        EXPECT_EQ(c.speed, t.speed);
+        EXPECT_EQ(c.advClick, t.advClick);
+        EXPECT_EQ(c.advTm, t.advTm);
+        EXPECT_EQ(c.shown, slide.show);
+    }
+    // The masters' and layouts' own transitions are not read.
+    ReadDeck plain(kTests + "data/masters-4x3.pptx");
+    ASSERT_EQ(5u, plain.presentation.slides.GetCount());
+    ASSERT_TRUE(plain.presentation.slides.Get(4).transition);
+    EXPECT_EQ(T::None, plain.presentation.slides.Get(4).transition->kind);
+    EXPECT_EQ(T::Slow, plain.presentation.slides.Get(4).transition->speed);
+}
+
+// A box's click (make_click_decks.py): the show's jumps by the .ppt's
+// numbers, a web address by its relationship's target; a jump to a slide
+// is not kept.
+TEST(PptXArchive, ShapesClickActions)
+{
+    const std::string dir = zvtest::makeTempDir("pptxclicks");
+    const std::string path = dir + "/clicks.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_click_decks.py", kTests + "data/masters-4x3.pptx",
+                                     path}));
+    ReadDeck deck(path);
+    ASSERT_EQ(5u, deck.presentation.slides.GetCount());
+    const struct
+    {
+        const char* target;
+        uint8_t jump;
+    } cases[] = {{"", 6}, {"", 0}, {"", 2}, {"", 1}, {"https://example.org/page", 0}};
+    for (unsigned int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const PZX_Engine::PZX_Slide& slide = deck.presentation.slides.Get(i);
+        ASSERT_TRUE(slide.spTree);
+        ASSERT_EQ(1u, slide.spTree->children.GetCount());
+        const PZX_Engine::PZX_Shape* box = dynamic_cast<const PZX_Engine::PZX_Shape*>(&slide.spTree->children.Get(0));
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(cases[i].target, ToUtf8(box->nvProps.cNvPr.clickTarget));
+        EXPECT_EQ(cases[i].jump, box->nvProps.cNvPr.clickJump);
+    }
+}
+
 // A comments part that cannot be read leaves its slide without comments and
 // says so; the other slide keeps its own. Authors that cannot be read leave
 // the comments without names.

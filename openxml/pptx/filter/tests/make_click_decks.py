@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""Writes a copy of a LibreOffice .pptx whose slides' boxes act on a click
+(a:hlinkClick in a shape's cNvPr).
+
+usage: make_click_decks.py IN.pptx OUT.pptx
+
+IN is masters-4x3.pptx (one text box on each of its five slides, ids 82 to
+86). The boxes gain:
+  slide 1  the show's end (ppaction://hlinkshowjump?jump=endshow)
+  slide 2  a jump to the third slide (ppaction://hlinksldjump and a slide
+           relationship): not kept, the box then does nothing
+  slide 3  the previous slide
+  slide 4  the next slide
+  slide 5  a web address (an external hyperlink relationship)
+Every other member is copied unchanged."""
+import sys
+import zipfile
+
+REL = ('<Relationship Id="%s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s" '
+       'Target="%s"%s/>')
+CASES = {
+    1: ('', 'ppaction://hlinkshowjump?jump=endshow', None),
+    2: ('rIdC1', 'ppaction://hlinksldjump', ('slide', 'slide3.xml', '')),
+    3: ('', 'ppaction://hlinkshowjump?jump=previousslide', None),
+    4: ('', 'ppaction://hlinkshowjump?jump=nextslide', None),
+    5: ('rIdC1', None, ('hyperlink', 'https://example.org/page', ' TargetMode="External"')),
+}
+
+
+def main(src, dst):
+    zin = zipfile.ZipFile(src)
+    members = {n: zin.read(n) for n in zin.namelist()}
+    for n, (rid, action, rel) in CASES.items():
+        name = 'ppt/slides/slide%d.xml' % n
+        box = '<p:cNvPr id="%d" name="">' % (81 + n)
+        click = '<a:hlinkClick r:id="%s"%s/>' % (rid, ' action="%s"' % action if action else '')
+        text = members[name].decode()
+        assert box in text, name
+        members[name] = text.replace(box, box + click, 1).encode()
+        if rel:
+            rels = 'ppt/slides/_rels/slide%d.xml.rels' % n
+            text = members[rels].decode()
+            members[rels] = text.replace('</Relationships>', REL % ((rid,) + rel) + '</Relationships>').encode()
+    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
+        for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
+            zout.writestr(n, members[n])
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(*sys.argv[1:]))
