@@ -291,7 +291,13 @@ bool DocumentView::DrawPageDesign(ZV_iDevice& device, const ZV_RichTextPage& pag
     const Rectangle<kViewSpace> r =
         m_mainText->transformation().convertTwipsToScreen(page.pageProperties().GetPageRectangle());
     device.DrawShade(r.shift(5, 5), m_graphics.pageShadowColor);
-    device.DrawShade(r, m_graphics.pageColor);
+    // The document's background colour, where it shows one, over the whole
+    // page.
+    const int32_t background = page.pageProperties().background;
+    device.DrawShade(r, background < 0 ? m_graphics.pageColor
+                                       : ZV_Color(static_cast<uint8_t>(background >> 16),
+                                                  static_cast<uint8_t>(background >> 8),
+                                                  static_cast<uint8_t>(background)));
     return r.bottom >= m_viewRect.top && r.top <= m_viewRect.bottom && r.left <= m_viewRect.right &&
            r.right >= m_viewRect.left;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -125,6 +126,8 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
         page.pageBorderBehind = word->getPageBorderDepth() == 1;
         page.pageBorderFromEdge = word->getPageBorderOffsetFrom() == 1;
     }
+    if (ORX::Smart_ptr<SC_DocProperties> document = Document().GetDocumentProperties())
+        page.background = document->getShownPageBackground();
     properties.pageProperties = page;
     properties.sectionBreak = p->getBreak();
 }

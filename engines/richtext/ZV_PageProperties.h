@@ -82,6 +82,8 @@ public:
         kBorderFirstPage = 1,
         kBorderOtherPages = 2
     };
+    // The page's background colour (0xRRGGBB), -1 where the page is plain.
+    int32_t background = -1;
     ZV_BorderSet pageBorders;
     bool pageBorderFromEdge = false;
     bool pageBorderBehind = false;

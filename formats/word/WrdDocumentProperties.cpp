@@ -113,7 +113,7 @@ void WrdDocumentProperties::simpleDefaults()
         fMaybeFEL = fCharLineUnits = fReserved1FAb15 = fNoMargPgvwSaved = fDoNotEmbedSystemFont = false;
     fReserved224b6 = fReserved224b7 = fAcetateShowMarkup = fAcetateShowAtn = fAcetateShowInsDel =
         fAcetateShowProps = fFmtFilter8 = fFmtFilter9 = fFmtFilter10 = fFmtFilter12 = false;
-    fStyleLock = fAutoFmtOverride = fEnforceDocProt = false;
+    fStyleLock = fAutoFmtOverride = fEnforceDocProt = fDispBkSpSaved = false;
     fReadOnlyRecommended = fWriteReservation = false;
 
     fWidowControl = fHyphCapitals = fPagResults = fDfltTrueType = fRMView = fRMPrint = fRelyOnCSS_WebOpt =
@@ -230,6 +230,7 @@ WrdDocumentProperties& WrdDocumentProperties::operator=(const WrdDocumentPropert
     fFmtFilter8 = o.fFmtFilter8; fFmtFilter9 = o.fFmtFilter9; fFmtFilter10 = o.fFmtFilter10;
     fFmtFilter12 = o.fFmtFilter12; fFmtFilter13 = o.fFmtFilter13;
     fStyleLock = o.fStyleLock; fAutoFmtOverride = o.fAutoFmtOverride; fEnforceDocProt = o.fEnforceDocProt;
+    fDispBkSpSaved = o.fDispBkSpSaved;
     fReadOnlyRecommended = o.fReadOnlyRecommended; fWriteReservation = o.fWriteReservation;
     storedBytes = o.storedBytes;
     storedProtBit = o.storedProtBit;

@@ -157,8 +157,9 @@ public:
     // Word 2002 part.
     bool fReserved224b6, fReserved224b7, fAcetateShowMarkup, fAcetateShowAtn, fAcetateShowInsDel,
         fAcetateShowProps, fFmtFilter8, fFmtFilter9, fFmtFilter10, fFmtFilter12, fFmtFilter13;
-    // Word 2003 part.
-    bool fStyleLock, fAutoFmtOverride, fEnforceDocProt;
+    // Word 2003 part; fDispBkSpSaved: the pages show the main drawing's
+    // background shape.
+    bool fStyleLock, fAutoFmtOverride, fEnforceDocProt, fDispBkSpSaved;
     // From the file information block, not the record.
     bool fReadOnlyRecommended;
     bool fWriteReservation;

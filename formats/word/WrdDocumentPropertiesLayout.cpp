@@ -80,6 +80,7 @@ const FlagField kFlags[] = {
     {at(0x22B, 0), &Dop::fFmtFilter8, "fFmtFilter8"}, {at(0x22B, 1), &Dop::fFmtFilter9, "fFmtFilter9"}, {at(0x22B, 2), &Dop::fFmtFilter10, "fFmtFilter10"},
     {at(0x22B, 4), &Dop::fFmtFilter12, "fFmtFilter12"}, {at(0x22B, 5), &Dop::fFmtFilter13, "fFmtFilter13"},
     {at(0x252, 1), &Dop::fStyleLock, "fStyleLock"}, {at(0x252, 2), &Dop::fAutoFmtOverride, "fAutoFmtOverride"}, {at(0x256, 3), &Dop::fEnforceDocProt, "fEnforceDocProt"},
+    {at(0x256, 7), &Dop::fDispBkSpSaved, "fDispBkSpSaved"},
 };
 
 template <class T> struct NumberField
@@ -100,7 +101,7 @@ const NumberField<int32_t> kInt32[] = {
     {at(0x4E), 32, &Dop::lKeyProtDoc, "lKeyProtDoc"}, {at(0x19A, 1), 4, &Dop::lvl, "lvl"}, {at(0x1AA), 32, &Dop::cChWS, "cChWS"},
     {at(0x1AE), 32, &Dop::cChWSWithSubdocs, "cChWSWithSubdocs"}, {at(0x1B2), 32, &Dop::grfDocEvents, "grfDocEvents"}, {at(0x1E0), 32, &Dop::cDBC, "cDBC"},
     {at(0x1E4), 32, &Dop::cDBCWithSubdocs, "cDBCWithSubdocs"}, {at(0x22A), 8, &Dop::grfFmtFilterLow, "grfFmtFilterLow"},
-    {at(0x22C), 16, &Dop::iFolioPages, "iFolioPages"}, {at(0x256, 4), 4, &Dop::iDocProtCur, "iDocProtCur"},
+    {at(0x22C), 16, &Dop::iFolioPages, "iFolioPages"}, {at(0x256, 4), 3, &Dop::iDocProtCur, "iDocProtCur"},
 };
 
 const NumberField<uint16_t> kUInt16[] = {

@@ -299,7 +299,9 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     m_addedDue.clear();
     m_addedMain = 0;
     m_addedFirstId = m_headerFirstId = m_addedBlipBase = 0;
-    m_goneIds.clear();
+    m_goneIds[0].clear();
+    m_goneIds[1].clear();
+    m_heldMainShapes.reset();
     m_goneFound.clear();
     m_goneCount = 0;
     m_readOpen.clear();
@@ -399,6 +401,10 @@ void WrdOptimizedBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjec
         return;
     }
     const int32_t v = order;
+    // A held main shape table goes before whatever comes after it.
+    if (m_heldMainShapes && v > eOrderMainShapes) {
+        writeHeldMainShapes();
+    }
     if (v < getLastOrder())
         throw CsException(2008);
     struct Guard
@@ -625,42 +631,67 @@ void WrdOptimizedBinaryWriter::addedOf(int part, uint32_t& first, uint32_t& coun
     count = part == eEshMainDocumentDrawing ? m_addedMain : part == eEshHeaderDocumentDrawing ? n - m_addedMain : 0;
 }
 
-void WrdOptimizedBinaryWriter::noteGoneMainShapes(const WrdFileShapeAddressTable& shapes)
+void WrdOptimizedBinaryWriter::noteGoneShapes(const WrdFileShapeAddressTable& shapes)
 {
-    m_goneIds.clear();
-    WrdFileShapeAddressTable source;
-    source.textType = eMainText;
-    m_reader.read(source);
-    for (uint32_t i = 0; i < source.getNumberOfEntries(); ++i)
-        if (source[i].shapeId > 0)
-            m_goneIds.insert(static_cast<uint32_t>(source[i].shapeId));
-    for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
-        if (shapes[i].shapeId > 0)
-            m_goneIds.erase(static_cast<uint32_t>(shapes[i].shapeId));
-    // A text box's shape stays: its text's story names it.
-    for (TextTypeEnums boxes : {eTextBoxText, eHeaderTextBoxText}) {
-        if (m_goneIds.empty())
-            break;
-        WrdStoryTable stories(boxes);
-        m_reader.read(stories);
-        for (uint32_t i = 0; i < stories.getNumberOfStories(); ++i)
-            if (const WrdStory* story = stories.getStory(i))
-                if (story->officeArtShapeID > 0)
-                    m_goneIds.erase(static_cast<uint32_t>(story->officeArtShapeID));
+    std::set<uint32_t>& gone = m_goneIds[shapes.textType == eHeaderText ? 1 : 0];
+    gone.clear();
+    try {
+        WrdFileShapeAddressTable source;
+        source.textType = shapes.textType;
+        m_reader.read(source);
+        for (uint32_t i = 0; i < source.getNumberOfEntries(); ++i)
+            if (source[i].shapeId > 0)
+                gone.insert(static_cast<uint32_t>(source[i].shapeId));
+        for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
+            if (shapes[i].shapeId > 0)
+                gone.erase(static_cast<uint32_t>(shapes[i].shapeId));
+        // A text box's shape stays: its text's story names it.
+        for (TextTypeEnums boxes : {eTextBoxText, eHeaderTextBoxText}) {
+            if (gone.empty())
+                break;
+            WrdStoryTable stories(boxes);
+            m_reader.read(stories);
+            for (uint32_t i = 0; i < stories.getNumberOfStories(); ++i)
+                if (const WrdStory* story = stories.getStory(i))
+                    if (story->officeArtShapeID > 0)
+                        gone.erase(static_cast<uint32_t>(story->officeArtShapeID));
+        }
+    } catch (const CsException&) {
+        // Tables that cannot be read: the drawing is copied whole.
+        gone.clear();
     }
+}
+
+void WrdOptimizedBinaryWriter::writeHeldMainShapes()
+{
+    if (!m_heldMainShapes)
+        return;
+    std::unique_ptr<WrdFileShapeAddressTable> held = std::move(m_heldMainShapes);
+    writeShapeTable(*held);
 }
 
 void WrdOptimizedBinaryWriter::write(WrdFileShapeAddressTable& shapes)
 {
-    // Before the drawing is copied: the shapes it leaves out.
-    if (shapes.textType == eMainText && !m_drawingCopied) {
-        try {
-            noteGoneMainShapes(shapes);
-        } catch (const CsException&) {
-            // Tables that cannot be read: the drawing is copied whole.
-            m_goneIds.clear();
-        }
+    // Before the drawing is copied: the shapes it leaves out, named by the
+    // anchors the source's tables hold and the caller's no longer do. The
+    // main text's table is held until the headers' one comes (or the next
+    // part does), as writing it copies the drawing, the headers' too.
+    if (!m_drawingCopied && !m_heldMainShapes && shapes.textType == eMainText) {
+        noteGoneShapes(shapes);
+        m_heldMainShapes.reset(new WrdFileShapeAddressTable());
+        m_heldMainShapes->textType = eMainText;
+        for (uint32_t i = 0; i < shapes.getNumberOfEntries(); ++i)
+            m_heldMainShapes->append(shapes[i].clone());
+        return;
     }
+    if (!m_drawingCopied && shapes.textType == eHeaderText)
+        noteGoneShapes(shapes);
+    writeHeldMainShapes();
+    writeShapeTable(shapes);
+}
+
+void WrdOptimizedBinaryWriter::writeShapeTable(WrdFileShapeAddressTable& shapes)
+{
     uint32_t first = 0, count = 0;
     const bool header = shapes.textType == eHeaderText;
     if (header || shapes.textType == eMainText)
@@ -761,7 +792,8 @@ void WrdOptimizedBinaryWriter::findGoneShapes(EshObject& drawing)
     m_goneFound.clear();
     m_goneCount = 0;
     EshObjectFactory* factory = m_reader.getEshObjectFactory();
-    if (m_goneIds.empty() || !factory || drawing.isAtom() || !dynamic_cast<EshContainer*>(&drawing))
+    const std::set<uint32_t>& gone = m_goneIds[m_copiedPart == eEshHeaderDocumentDrawing ? 1 : 0];
+    if (gone.empty() || !factory || drawing.isAtom() || !dynamic_cast<EshContainer*>(&drawing))
         return;
     EshContainer& container = static_cast<EshContainer&>(drawing);
     // The copy's walk seeks to each child from where it stands now; the
@@ -801,7 +833,7 @@ void WrdOptimizedBinaryWriter::findGoneShapes(EshObject& drawing)
                     continue;
                 m_reader.read(*shape);
                 const uint32_t id = content->getContentData().getSp().getShapeId();
-                if (m_goneIds.count(id)) {
+                if (gone.count(id)) {
                     found.insert(id);
                     ++count;
                 }
@@ -820,7 +852,7 @@ void WrdOptimizedBinaryWriter::findGoneShapes(EshObject& drawing)
 
 bool WrdOptimizedBinaryWriter::skipGoneShape(EshObject& object)
 {
-    if (m_copiedPart != eEshMainDocumentDrawing)
+    if (m_copiedPart != eEshMainDocumentDrawing && m_copiedPart != eEshHeaderDocumentDrawing)
         return false;
     // The source's drawing as read: the containers open around this object.
     while (!m_readOpen.empty() && m_readOpen.back().first == 0)
@@ -855,7 +887,8 @@ void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
     // A container that receives added objects, or loses gone shapes, is
     // written widened or narrowed; the object read stays as it is, for the
     // walk of its children.
-    const bool changing = !m_added.empty() || m_goneCount > 0;
+    const bool changing = !m_added.empty() || m_goneCount > 0 ||
+                          (m_copiedPart == eEshDrawingGroup && goneNoted() > 0);
     std::unique_ptr<EshContainer> widened;
     if (changing && !object.isAtom() && EshIsRecordType(object.getType())) {
         const EshContainer& read = static_cast<const EshContainer&>(object);
@@ -863,8 +896,8 @@ void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
             m_groupHasBlipStore = read.getHeaderOfType(kBlipStoreType) != nullptr;
         uint32_t children = read.getNumChildren();
         // The patriarch group loses its gone shapes.
-        if (m_copiedPart == eEshMainDocumentDrawing && !m_readOpen.empty() && m_readOpen.back().second &&
-            m_goneCount <= children)
+        if ((m_copiedPart == eEshMainDocumentDrawing || m_copiedPart == eEshHeaderDocumentDrawing) &&
+            !m_readOpen.empty() && m_readOpen.back().second && m_goneCount <= children)
             children -= m_goneCount;
         widened = newContainer(read.getType(), children, read.getInstance());
         widenForAddedShapes(*widened);
@@ -901,6 +934,13 @@ void WrdOptimizedBinaryWriter::widenForAddedShapes(EshObject& object)
 {
     const uint32_t n = static_cast<uint32_t>(m_added.size());
     const uint16_t type = object.getType();
+    // The group's count of saved shapes loses the shapes the drawings
+    // leave out (their ids stay taken in their clusters).
+    if (m_copiedPart == eEshDrawingGroup && type == kDggType && goneNoted() > 0) {
+        EshDgg& dgg = static_cast<EshDgg&>(object);
+        const uint32_t saved = dgg.getSavedShapeCount();
+        dgg.setSavedShapeCount(saved - std::min(saved, goneNoted()));
+    }
     if (m_copiedPart == eEshDrawingGroup && n > 0) {
         if (type == kDrawingGroupType) {
             if (!m_groupHasBlipStore)

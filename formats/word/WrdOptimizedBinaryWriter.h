@@ -111,10 +111,16 @@ private:
     // Writes the added objects due once the copy has left the container
     // that receives them.
     void writeAddedObjectsDue();
-    // The source's main-text shapes whose anchors the caller's table no
-    // longer holds (a floating picture cut or deleted since the source was
-    // read), text boxes left out: the copy of the drawing drops them.
-    void noteGoneMainShapes(const WrdFileShapeAddressTable& shapes);
+    // The source's shapes of the table's story (main text or headers) whose
+    // anchors the caller's table no longer holds (a floating picture cut or
+    // deleted since the source was read), text boxes left out: the copy of
+    // that story's drawing drops them.
+    void noteGoneShapes(const WrdFileShapeAddressTable& shapes);
+    uint32_t goneNoted() const { return static_cast<uint32_t>(m_goneIds[0].size() + m_goneIds[1].size()); }
+    // Writes the main text's shape table held back for the headers' one.
+    void writeHeldMainShapes();
+    // A shape table with the added shapes' anchors among the caller's.
+    void writeShapeTable(WrdFileShapeAddressTable& shapes);
     // Of those, the ones the main drawing holds among the top-level shapes
     // of its patriarch group: read ahead from the drawing container there.
     void findGoneShapes(EshObject& drawing);
@@ -179,11 +185,13 @@ private:
     uint32_t m_addedBlipBase;
     int m_copiedPart;
     std::vector<std::pair<uint32_t, bool>> m_addedDue;
-    // The gone shapes' ids (from the anchor tables) and those found in the
-    // main drawing's patriarch group, which the copy leaves out; the
-    // children left to read of each container open in the source's main
-    // drawing, with whether it is that group.
-    std::set<uint32_t> m_goneIds;
+    // The gone shapes' ids of the main text and the headers (from the
+    // anchor tables) and those found in the patriarch group of the drawing
+    // being copied, which the copy leaves out; the children left to read of
+    // each container open in the source's drawing, with whether it is that
+    // group. The main text's shape table waits for the headers' one.
+    std::set<uint32_t> m_goneIds[2];
+    std::unique_ptr<WrdFileShapeAddressTable> m_heldMainShapes;
     std::set<uint32_t> m_goneFound;
     uint32_t m_goneCount;
     std::vector<std::pair<uint32_t, bool>> m_readOpen;

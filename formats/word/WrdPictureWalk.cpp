@@ -9,6 +9,7 @@
 #include "formats/officeart/EshObjectFactory.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshSp.h"
+#include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBorder.h"
@@ -16,6 +17,7 @@
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdMark.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParser.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdPictureReader.h"
@@ -362,4 +364,89 @@ void WrdCopyShapeAnchors(WrdBinaryReader& reader, WrdBinaryWriter& writer)
         reader.read(table);
         writer.write(table);
     }
+}
+
+int32_t WrdPageBackground(WrdBinaryReader& reader)
+{
+    const WrdFileInformationBlock::FCLCB entry = reader.getFib().getFCLCB(eDggInfo);
+    WrdParser& parser = reader.getParser();
+    SsrwOOStream* table = parser.getTableStream();
+    if (!table || entry.lcb < 8 || entry.fc < 0 || uint64_t(uint32_t(entry.fc)) + entry.lcb > parser.getTableSize())
+        return -1;
+    std::vector<unsigned char> bytes(entry.lcb);
+    table->seek(entry.fc, STG_START);
+    uint32_t got = entry.lcb;
+    table->read(bytes.data(), &got);
+    if (got != entry.lcb)
+        return -1;
+    const auto u16 = [&](uint64_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8; };
+    const auto u32 = [&](uint64_t at) { return u16(at) | u16(at + 2) << 16; };
+    // The end of the record at `at`, 0 where its header or body runs past
+    // the bytes.
+    const auto recordEnd = [&](uint64_t at, uint64_t limit) -> uint64_t {
+        if (at + 8 > limit)
+            return 0;
+        const uint64_t end = at + 8 + u32(at + 4);
+        return end <= limit ? end : 0;
+    };
+    const uint64_t size = bytes.size();
+    // DggInfo: the drawing group, then each drawing after its label byte (0
+    // the main text's).
+    uint64_t at = recordEnd(0, size);
+    for (int part = 0; part < 2 && at && at + 9 <= size; ++part) {
+        const unsigned char label = bytes[at];
+        const uint64_t drawing = at + 1;
+        const uint64_t end = recordEnd(drawing, size);
+        if (label > 1 || !end || u16(drawing + 2) != 0xF002)
+            return -1;
+        at = end;
+        if (label != 0)
+            continue;
+        // The drawing's own shapes: shape containers beside its patriarch.
+        for (uint64_t child = drawing + 8; child < end;) {
+            const uint64_t childEnd = recordEnd(child, end);
+            if (!childEnd)
+                return -1;
+            if (u16(child + 2) == 0xF004) {
+                bool background = false, solid = true, filled = true;
+                int32_t colour = -1;
+                for (uint64_t r = child + 8; r < childEnd;) {
+                    const uint64_t rEnd = recordEnd(r, childEnd);
+                    if (!rEnd)
+                        return -1;
+                    const uint32_t type = u16(r + 2);
+                    if (type == 0xF00A && rEnd - r >= 16)
+                        background = (u32(r + 12) & 0x400) != 0;
+                    else if (type == 0xF00B) {
+                        // Fixed entries of six bytes, as many as the
+                        // instance says and the record holds.
+                        const uint32_t count = u16(r) >> 4;
+                        for (uint64_t k = 0; k < count && r + 8 + 6 * k + 6 <= rEnd; ++k) {
+                            const uint64_t p = r + 8 + 6 * k;
+                            const uint32_t id = u16(p) & 0x3FFF;
+                            const uint32_t value = u32(p + 2);
+                            if (id == 0x180)
+                                solid = value == 0;
+                            else if (id == 0x181) {
+                                // A COLORREF: 0x00BBGGRR, other kinds in the
+                                // top byte.
+                                if (value >> 24)
+                                    solid = false;
+                                colour = int32_t((value & 0xFF) << 16 | (value & 0xFF00) | (value >> 16 & 0xFF));
+                            } else if (id == 0x1BF && (value & 0x100000))
+                                filled = (value & 0x10) != 0;
+                        }
+                    }
+                    r = rEnd;
+                }
+                // LibreOffice writes an unfilled one into every document:
+                // a background takes a colour of its own.
+                if (background)
+                    return solid && filled ? colour : -1;
+            }
+            child = childEnd;
+        }
+        return -1;
+    }
+    return -1;
 }

@@ -51,6 +51,12 @@ void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool main
 // pictures written before it). Returns the picture's data size.
 int32_t WrdCopyPicture(WrdBinaryReader& reader, WrdBinaryWriter& writer, int story, uint32_t sourceCP, uint32_t cp,
                        int64_t offset);
+// The colour (0xRRGGBB) the main text's drawing fills its background shape
+// with (the shape flagged as the background among the drawing's own
+// shapes, filled with a colour of its own); -1 where it has none, gives it
+// no colour, or fills it with a gradient, a picture or a colour of a
+// scheme, or the drawing cannot be read.
+int32_t WrdPageBackground(WrdBinaryReader& reader);
 // Copies the document drawing part by part (the drawing's order).
 void WrdCopyDrawing(WrdBinaryReader& reader, WrdBinaryWriter& writer);
 // Copies the shape anchors of the main and header stories.

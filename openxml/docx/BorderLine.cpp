@@ -127,6 +127,11 @@ bool LineKind(const ORX::zvstring* text, int& kind)
 
 const char* LineKindName(int kind)
 {
+    // A hairline has no name of its own among a package's kinds of line
+    // (the word is read, but LibreOffice draws no line for it): a single
+    // line of its width.
+    if (kind == 5)
+        return "single";
     for (const NamedCode& k : kLineKinds)
         if (k.pattern == kind)
             return k.name;

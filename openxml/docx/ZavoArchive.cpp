@@ -21,6 +21,7 @@
 #include "foundation/zip/ZipRewrite.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxTemplate.h"
+#include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/RevisionDate.h"
@@ -623,6 +624,11 @@ void ZavoArchive::writeDefaultTabStop(const zvstring& part)
     if (properties->getFacingPages())
         changed = ORX::ZavOFilter::SetEvenAndOddHeaders(settings) || changed;
     changed = ORX::ZavOFilter::SetNoteProperties(settings, m_noteSettings) || changed;
+    // The pages show the background colour another kind of document gave
+    // them (a package's w:background is shown as its settings say).
+    if (!ORX::ZavOFilter::DocxRecordOf(m_document) && properties->getShownPageBackground() >= 0)
+        changed = ORX::ZavOFilter::AddSetting(settings, "displayBackgroundShape", "<w:displayBackgroundShape/>") ||
+                  changed;
     // A .doc that shows its text as with its tracked changes accepted.
     if (!properties->getShowsRevisions())
         changed = ORX::ZavOFilter::HideRevisions(settings) || changed;
@@ -861,6 +867,16 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
     ReadXmlPart(stream, state.release(), true);
     reading.ranges->Finish();
+    // The pages' background colour (w:background's w:color; the element is
+    // carried as read).
+    SCEngine::SC_Color background;
+    const ORX::Smart_ptr<SCEngine::SC_DocProperties> documentProperties = m_document.GetDocumentProperties();
+    if (record->background && documentProperties)
+        if (const zvstring* colour =
+                ORX::ZavOFilter::WmlAttribute(record->background->second, ORX::ZavOFilter::LocalNameCode("color")))
+            if (ORX::ZavOFilter::ReadHexColour(*colour, background))
+                documentProperties->setPageBackground((int32_t(background.Red()) << 16) |
+                                                      (int32_t(background.Green()) << 8) | background.Blue());
 
     // The story ends with a paragraph mark of its own: when the body ends
     // with another block than a paragraph (a table, kept whole), or has no
@@ -2083,11 +2099,10 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     // A .doc's text boxes hold bookmarks of their own.
     if (!record)
         context.bookmarkIds = &m_bookmarkIds;
-    std::vector<NamedNode> sectionNotes;
     if (noteTexts)
     {
-        sectionNotes = ORX::ZavOFilter::SectionNoteProperties(*noteTexts, notePlan);
-        context.sectionNotes = &sectionNotes;
+        context.noteTexts = noteTexts;
+        context.notePlan = &notePlan;
     }
     if (!m_styleIds.empty())
         context.styleIds = &m_styleIds;

@@ -15,6 +15,7 @@
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
@@ -27,6 +28,7 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdStringWithDataTable.h"
@@ -119,6 +121,20 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     }
     properties->setDefaultTabWidth(word->dxaTab);
     properties->setFacingPages(word->fFacingPages ? 1 : 0);
+    // The main drawing's background shape fills the pages where the record
+    // says to show it, as LibreOffice shows it.
+    properties->setShowsPageBackground(word->fDispBkSpSaved);
+    if (WrdBinaryReader* binary = dynamic_cast<WrdBinaryReader*>(&reader))
+    {
+        try
+        {
+            properties->setPageBackground(WrdPageBackground(*binary));
+        }
+        catch (const CsException&)
+        {
+            // A drawing that cannot be read gives the pages no background.
+        }
+    }
     properties->setJustifiesLinesEndingInBreak(word->getCopts80(WrdDocumentProperties::eExpShRtn));
     properties->setShowsRevisions(word->fRMView);
     properties->setAddsParagraphSpacing(word->getCopts2(WrdDocumentProperties::eDontUseHTMLParagraphAutoSpacing));
@@ -150,8 +166,18 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     // that never restarts or restarts each section keeps a first number of
     // its own, as LibreOffice shows it.
     const auto first = [](uint32_t start, uint32_t restart) { return restart == 2 ? 1 : std::max<uint32_t>(1, start); };
-    properties->setNoteNumbering(false, {word->nfcFtnRef, first(word->nFtn, word->rncFtn), word->rncFtn != 0});
-    properties->setNoteNumbering(true, {word->nfcEdnRef, first(word->nEdn, word->rncEdn), word->rncEdn != 0});
+    SC_DocProperties::NoteNumbering footnotes = {word->nfcFtnRef, first(word->nFtn, word->rncFtn), word->rncFtn != 0};
+    SC_DocProperties::NoteNumbering endnotes = {word->nfcEdnRef, first(word->nEdn, word->rncEdn), word->rncEdn != 0};
+    // Footnotes restart on each page, endnotes at most at each section;
+    // footnotes stand at the page's bottom or beneath the text, endnotes at
+    // the section's or the document's end.
+    footnotes.restartsEachPage = word->rncFtn == 2;
+    if (word->fpc == 1 || word->fpc == 2)
+        footnotes.position = word->fpc;
+    if (word->epc == 0 || word->epc == 3)
+        endnotes.position = word->epc;
+    properties->setNoteNumbering(false, footnotes);
+    properties->setNoteNumbering(true, endnotes);
 }
 
 void WordDocFilterReader::readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader)

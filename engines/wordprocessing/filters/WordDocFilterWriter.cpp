@@ -764,7 +764,9 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
         const SC_DocProperties::NoteNumbering& endnotes = properties->getNoteNumbering(true);
         dop->nfcFtnRef = footnotes.format;
         dop->nFtn = static_cast<uint16_t>(std::min<uint32_t>(std::max<uint32_t>(footnotes.start, 1), 0x3FFE));
-        dop->rncFtn = footnotes.restartsEachSection ? 1 : 0;
+        dop->rncFtn = footnotes.restartsEachPage ? 2 : footnotes.restartsEachSection ? 1 : 0;
+        dop->fpc = footnotes.placed(false) == 2 ? 2 : 1;
+        dop->epc = endnotes.placed(true) == 0 ? 0 : 3;
         dop->nfcEdnRef = endnotes.format;
         dop->nEdn = static_cast<uint16_t>(std::min<uint32_t>(std::max<uint32_t>(endnotes.start, 1), 0x3FFE));
         dop->rncEdn = endnotes.restartsEachSection ? 1 : 0;
@@ -788,6 +790,9 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
             dop->fProtEnabled = kept.protection == 2;
         }
     }
+    // The pages show the background shape the drawing holds.
+    if (properties)
+        dop->fDispBkSpSaved = properties->getShownPageBackground() >= 0;
     writer.write(*dop);
 }
 

@@ -240,6 +240,8 @@ void WordDocFilterReader::ReadNoteTexts(Scribent_DOM& document, WrdReader& reade
         texts->numbering[1].format = properties->nfcEdnRef;
         texts->numbering[1].restart = properties->rncEdn;
         texts->numbering[1].start = properties->nEdn;
+        texts->numbering[0].position = properties->fpc;
+        texts->numbering[1].position = properties->epc;
         texts->numberingRead = true;
     }
     catch (const CsException&)

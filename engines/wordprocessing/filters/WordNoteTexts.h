@@ -66,6 +66,10 @@ public:
         int32_t format = 0;
         int32_t restart = 0;
         uint16_t start = 1;
+        // Where the notes stand (footnotes: 1 at the page's bottom, 2
+        // beneath the text; endnotes: 0 at the section's end, 3 at the
+        // document's); -1 where the file says nothing.
+        int32_t position = -1;
     };
 
     WordNoteTexts() : SC_OpaqueFilterData(kWordNoteTextsId) {}

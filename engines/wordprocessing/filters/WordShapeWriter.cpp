@@ -248,6 +248,24 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
     return made.release();
 }
 
+// The pages' background: a rectangle flagged as the drawing's background,
+// filled with the colour and drawn without a line.
+WrdEshShape* NewBackgroundShape(uint32_t id, int32_t colour)
+{
+    std::unique_ptr<WrdEshShape> made(new WrdEshShape());
+    EshContentData& data = made->getContentData();
+    data.getSp().setShapeId(id);
+    data.getSp().setFlag(EshSp::HaveShapeType, true);
+    data.getSp().setFlag(EshSp::Background, true);
+    made->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+    made->getFill().setColor(Rgb(colour));
+    made->getFill().setOn(true);
+    made->getStroke().setOn(false);
+    made->clientData = new WrdEshClientData();
+    made->clientData->clientData = 1;
+    return made.release();
+}
+
 // The shapes a drawn shape's walk stands on: a shape, or a group's
 // container holding the group's own shape and then its members.
 uint32_t DrawnShapeCount(const EshIterator<EshObject>& at, int depth = 0)
@@ -680,7 +698,22 @@ uint32_t CountShapes(const std::vector<WordShapeWriter::Shape>& shapes)
 
 void WordShapeWriter::WriteDrawing(WrdWriter& writer)
 {
-    if (!HasShapes())
+    // The pages' background colour goes into the main text's drawing as
+    // its background shape (shown or not as the record says), the id after
+    // its shapes' (none where that id would open the next drawing's
+    // cluster).
+    uint32_t backgroundId = 0;
+    int32_t background = -1;
+    if (const ORX::Smart_ptr<SC_DocProperties> properties = m_document.GetDocumentProperties())
+        background = properties->getPageBackground();
+    if (background >= 0)
+    {
+        const uint32_t first = m_firstId[0] ? m_firstId[0] : kShapeIdsPerDrawing;
+        const uint32_t next = m_shapes[0].empty() ? first + 1 : m_shapes[0].back().lastId + 1;
+        if (next % kShapeIdsPerDrawing != 0)
+            backgroundId = next;
+    }
+    if (!HasShapes() && !backgroundId)
         return;
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
     // The drawing group: its id clusters and the pictures' blips.
@@ -710,14 +743,16 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
         uint32_t drawings = 0, saved = 0, last = 0, clusters = 0;
         for (Story_t story = 0; story < 2; ++story)
         {
-            if (m_shapes[story].empty())
+            const bool withBackground = story == 0 && backgroundId;
+            if (m_shapes[story].empty() && !withBackground)
                 continue;
             ++drawings;
-            saved += CountShapes(m_shapes[story]) + 1;
+            saved += CountShapes(m_shapes[story]) + 1 + (withBackground ? 1 : 0);
             // One id cluster for each 1024 ids the drawing uses: the ids of
             // it used.
-            last = m_shapes[story].back().lastId;
-            for (uint32_t from = m_firstId[story]; from <= last; from += kShapeIdsPerDrawing)
+            last = withBackground ? backgroundId : m_shapes[story].back().lastId;
+            const uint32_t firstId = story == 0 && !m_firstId[0] ? kShapeIdsPerDrawing : m_firstId[story];
+            for (uint32_t from = firstId; from <= last; from += kShapeIdsPerDrawing)
             {
                 dgg->addCluster(story + 1, std::min(last + 1 - from, kShapeIdsPerDrawing));
                 ++clusters;
@@ -745,20 +780,21 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
     for (Story_t story = 0; story < 2; ++story)
     {
         const std::vector<Shape>& shapes = m_shapes[story];
-        if (shapes.empty())
+        const bool withBackground = story == 0 && backgroundId;
+        if (shapes.empty() && !withBackground)
             continue;
         WrdEshRoot drawing;
         drawing.setEshType(story ? eEshHeaderDocumentDrawing : eEshMainDocumentDrawing);
         const uint32_t drawingId = story + 1;
-        drawing.addChild(NewContainer(kDrawingType, 2), true);
+        drawing.addChild(NewContainer(kDrawingType, withBackground ? 3 : 2), true);
         std::unique_ptr<EshDg> dg(new EshDg());
         dg->setInstance(static_cast<int16_t>(drawingId));
-        dg->setShapeCount(CountShapes(shapes) + 1);
-        dg->setLastShapeId(shapes.back().lastId);
+        dg->setShapeCount(CountShapes(shapes) + 1 + (withBackground ? 1 : 0));
+        dg->setLastShapeId(withBackground ? backgroundId : shapes.back().lastId);
         drawing.addChild(dg.release(), false);
         drawing.addChild(NewContainer(kShapeGroupType, static_cast<uint32_t>(shapes.size()) + 1), false);
         std::unique_ptr<EshPatriarch> patriarch(new EshPatriarch());
-        patriarch->setShapeID(m_firstId[story]);
+        patriarch->setShapeID(story == 0 && !m_firstId[0] ? kShapeIdsPerDrawing : m_firstId[story]);
         drawing.addChild(patriarch.release(), false);
         for (const Shape& shape : shapes)
         {
@@ -773,6 +809,9 @@ void WordShapeWriter::WriteDrawing(WrdWriter& writer)
             if (top && !top->isAtEnd())
                 AddDrawnShape(drawing, *top, id, shape, true);
         }
+        // After the patriarch group, as Word and LibreOffice place it.
+        if (withBackground)
+            drawing.addChild(NewBackgroundShape(backgroundId, background), false);
         writer.write(drawing);
     }
 }

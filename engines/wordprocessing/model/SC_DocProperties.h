@@ -51,13 +51,21 @@ public:
     // says nothing of it: the number format in Word's codes (0 decimal, 1
     // upper-case and 2 lower-case roman, 3 upper-case and 4 lower-case
     // letters, 9 symbols), the first number and whether the numbering
-    // starts again at each section. Footnotes are decimal, endnotes lower-case
-    // roman, both from 1, unless the file says otherwise.
+    // starts again at each section or at each page (from 1), and where the
+    // notes stand in Word's codes (footnotes: 1 at the page's bottom, 2
+    // beneath the text; endnotes: 0 at the section's end, 3 at the
+    // document's). Footnotes are decimal at the page's bottom, endnotes
+    // lower-case roman at the document's end, both from 1, unless the file
+    // says otherwise.
     struct NoteNumbering
     {
         int32_t format;
         uint32_t start;
         bool restartsEachSection;
+        bool restartsEachPage = false;
+        int32_t position = -1;
+        // The position, Word's default for the kind where none was given.
+        int32_t placed(bool endnotes) const { return position >= 0 ? position : endnotes ? 3 : 1; }
     };
     const NoteNumbering& getNoteNumbering(bool endnotes) const { return m_notes[endnotes ? 1 : 0]; }
     void setNoteNumbering(bool endnotes, const NoteNumbering& numbering) { m_notes[endnotes ? 1 : 0] = numbering; }
@@ -86,6 +94,16 @@ public:
         uint8_t view = kNoView;
         uint8_t protection = kNoProtection;
     };
+    // The pages' background colour (0xRRGGBB; -1 none), and whether the
+    // document shows it on its pages (a .docx's w:displayBackgroundShape; a
+    // .doc shows a background shape it holds).
+    int32_t getPageBackground() const { return m_pageBackground; }
+    void setPageBackground(int32_t rgb) { m_pageBackground = rgb >= 0 && rgb <= 0xFFFFFF ? rgb : -1; }
+    bool getShowsPageBackground() const { return m_showsPageBackground; }
+    void setShowsPageBackground(bool on) { m_showsPageBackground = on; }
+    // The colour the pages are drawn in: the background shown, else none.
+    int32_t getShownPageBackground() const { return m_showsPageBackground ? m_pageBackground : -1; }
+
     const Settings& getSettings() const { return m_settings; }
     Settings& settings() { return m_settings; }
 
@@ -93,6 +111,8 @@ private:
     std::unique_ptr<OcDocumentProperties> m_properties;
     Settings m_settings;
     NoteNumbering m_notes[2] = {{0, 1, false}, {2, 1, false}};
+    int32_t m_pageBackground = -1;
+    bool m_showsPageBackground = false;
     uint16_t m_defaultTabWidth;
     bool m_facingPages;
     bool m_justifiesLinesEndingInBreak = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes pictures.fodt: a small PNG (drawn here) inline in the main text, in
 a footnote and in the page header, and the same picture floating beside a
-paragraph. Converts it to pictures.doc with LibreOffice (through the
-project's one runner):
+paragraph; and headpictures.fodt: the picture floating in the page header
+beside its text, and plain main text. Converts them to pictures.doc and
+headpictures.doc with LibreOffice (through the project's one runner):
 
     make_pictures_fixture.py [OUTDIR]     (default: the data folder beside this script)
 
@@ -74,13 +75,26 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
        "floating": frame("FloatingPicture", "paragraph", 1.5, ' draw:style-name="Floating"')}
 
 
+HEAD_FODT = FODT.split("<office:master-styles>")[0] + """<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="L1">
+  <style:header><text:p>%(floating)sHeader beside a floating picture</text:p></style:header>
+ </style:master-page>
+</office:master-styles>
+<office:body><office:text>
+<text:p>Main text.</text:p>
+</office:text></office:body>
+</office:document>
+""" % {"floating": frame("HeaderFloating", "paragraph", 0.75, ' draw:style-name="Floating"')}
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "data")
     os.makedirs(out, exist_ok=True)
-    path = os.path.join(out, "pictures.fodt")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(FODT)
-    print(zvtools.convert(path, "doc", out))
+    for name, text in (("pictures", FODT), ("headpictures", HEAD_FODT)):
+        path = os.path.join(out, name + ".fodt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(zvtools.convert(path, "doc", out))
 
 
 if __name__ == "__main__":

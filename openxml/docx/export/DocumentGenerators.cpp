@@ -103,6 +103,17 @@ public:
     DocumentElementGenerator(const ExportContext& context, const NamedNode* finalSection)
         : m_record(DocxRecordOf(*context.document))
     {
+        // The pages' background colour of another kind of document (a
+        // package's element is carried as read).
+        const Smart_ptr<SC_DocProperties> properties = context.document->GetDocumentProperties();
+        if (!m_record && properties && properties->getPageBackground() >= 0)
+        {
+            const int32_t rgb = properties->getPageBackground();
+            m_background.reset(new OfficeOpenXML::XmlNode());
+            m_background->Attributes().emplace_back(
+                WmlName("color"), HexColourText(SC_Color(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                                         static_cast<uint8_t>(rgb), 255)));
+        }
         SC_Story& story = *context.story;
         std::vector<const NamedNode*> kept, inner;
         bool keptSection = false;
@@ -140,8 +151,10 @@ public:
                 sections->push_back(SectionElement(*properties));
                 if (context.headerReferences && index < context.headerReferences->size())
                     AddHeaderReferences((*context.headerReferences)[index], sections->back().second);
-                if (context.sectionNotes)
-                    AddSectionNoteProperties(*context.sectionNotes, sections->back().second);
+                if (context.noteTexts && context.notePlan)
+                    AddSectionNoteProperties(SectionNoteProperties(*context.noteTexts, *context.notePlan,
+                                                                   properties->getVeltrixObject()),
+                                             sections->back().second);
                 if (index + 1 == count && (!m_record || m_record->finalSection))
                     lastSection = &sections->back();
                 else
@@ -300,6 +313,8 @@ public:
 
     iCT_Background_Generator* Get_background_Generator() override
     {
+        if (m_background)
+            return new OfficeOpenXML::OpaqueGenerator<iCT_Background_Generator>(*m_background);
         if (!m_record || !m_record->background)
             return nullptr;
         return new OfficeOpenXML::OpaqueGenerator<iCT_Background_Generator>(m_record->background->second);
@@ -327,6 +342,7 @@ public:
 
 private:
     DocxDocumentRecord* m_record;
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_background;
     std::unique_ptr<iCT_Body_Generator> m_body;
     std::vector<std::pair<ORX::zvstring, ORX::zvstring>> m_declarations;
     size_t m_declared = 0;

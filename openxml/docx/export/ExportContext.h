@@ -16,10 +16,11 @@
 
 namespace ORX {
 struct ProgressDivisor;
-namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; class SC_PictureAccessorSet; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; class SC_PictureAccessorSet; class WordNoteTexts; }
 namespace ZavOFilter {
 
 struct StoryContent;
+struct NotePlan;
 struct KeptLayout;
 struct TextFieldMarks;
 
@@ -132,9 +133,11 @@ struct ExportContext
     // runs stand in the content at those offsets): no text, and not left
     // out; may be null.
     const std::set<uint32_t>* noteMarks = nullptr;
-    // The note properties each section's w:sectPr carries (a .doc's note
-    // numbering); may be null.
-    const std::vector<OfficeOpenXML::NamedNode>* sectionNotes = nullptr;
+    // The notes of a .doc and the plan that writes them, for the note
+    // properties each section's w:sectPr carries (their numbering); may be
+    // null.
+    const SCEngine::WordNoteTexts* noteTexts = nullptr;
+    const NotePlan* notePlan = nullptr;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

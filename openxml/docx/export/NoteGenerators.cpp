@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/filters/WordNoteTexts.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "formats/word/WrdNote.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "foundation/xml/BindingTableWriter.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/MarkupRanges.h"
@@ -373,25 +374,43 @@ void AddNoteStoryMarks(SC_Story& story, int kind, const std::vector<NoteOut>& no
 
 namespace {
 
-// The w:numFmt, w:numStart and w:numRestart values of the .doc's numbering
-// of the kind (0 footnotes, 1 endnotes), in schema order; none when it was
-// not read.
-std::vector<std::pair<const char*, std::string>> NumberingRows(int kind, const WordNoteTexts& texts)
+// The w:pos, w:numFmt, w:numStart and w:numRestart values of a .doc's
+// numbering of the kind (0 footnotes, 1 endnotes), in schema order; the
+// places Word takes where none is written (a page's bottom, the document's
+// end) are not written, nor a first number of 1 and continuous numbering,
+// but where a section gives them of its own over the document's.
+struct NumberingGiven
+{
+    bool place = false, start = false, restart = false;
+};
+std::vector<std::pair<const char*, std::string>> NumberingRows(int kind, const WordNoteTexts::Numbering& n,
+                                                               const NumberingGiven& given = NumberingGiven())
 {
     std::vector<std::pair<const char*, std::string>> rows;
-    if (!texts.numberingRead || kind < 0 || kind > 1)
-        return rows;
-    const WordNoteTexts::Numbering& n = texts.numbering[kind];
+    if (kind == 0 && (n.position == 2 || (given.place && n.position == 1)))
+        rows.emplace_back("pos", n.position == 2 ? "beneathText" : "pageBottom");
+    else if (kind == 1 && n.position == 0)
+        rows.emplace_back("pos", "sectEnd");
     // The formats notes take; a list's others by their names.
     const char* format = n.format == 9 ? "chicago" : NumberFormatName(n.format);
     if (format)
         rows.emplace_back("numFmt", format);
-    if (n.start > 1)
-        rows.emplace_back("numStart", std::to_string(n.start));
+    if (n.start > 1 || given.start)
+        rows.emplace_back("numStart", std::to_string(std::max<int>(1, n.start)));
     // Endnotes restart at a section at most.
     if (n.restart == 1 || (n.restart == 2 && kind == 0))
         rows.emplace_back("numRestart", n.restart == 1 ? "eachSect" : "eachPage");
+    else if (given.restart)
+        rows.emplace_back("numRestart", "continuous");
     return rows;
+}
+
+// The .doc's numbering of the kind; none when it was not read.
+std::vector<std::pair<const char*, std::string>> NumberingRows(int kind, const WordNoteTexts& texts)
+{
+    if (!texts.numberingRead || kind < 0 || kind > 1)
+        return {};
+    return NumberingRows(kind, texts.numbering[kind]);
 }
 
 } // namespace
@@ -406,12 +425,38 @@ std::string NoteProperties(int kind, const WordNoteTexts& texts)
     return out;
 }
 
-std::vector<NamedNode> SectionNoteProperties(const WordNoteTexts& texts, const NotePlan& plan)
+std::vector<NamedNode> SectionNoteProperties(const WordNoteTexts& texts, const NotePlan& plan,
+                                             const WrdSectionProperties* section)
 {
     std::vector<NamedNode> out;
+    if (!texts.numberingRead)
+        return out;
     for (int kind = 0; kind < 2; ++kind)
     {
-        const auto rows = NumberingRows(kind, texts);
+        // The document's numbering, where the section has none of its own.
+        WordNoteTexts::Numbering n = texts.numbering[kind];
+        NumberingGiven given;
+        if (section && kind == 0)
+        {
+            if ((given.place = section->isFootnotePositionOverridden()))
+                n.position = section->getFootnotePosition();
+            if (section->isFootnoteNumberFormatOverridden())
+                n.format = section->getFootnoteNumberFormat();
+            if ((given.start = section->isFootnoteStartNumberOverridden()))
+                n.start = section->getFootnoteStartNumber();
+            if ((given.restart = section->isFootnoteNumberingRestartOverridden()))
+                n.restart = section->getFootnoteNumberingRestart();
+        }
+        else if (section)
+        {
+            if (section->isEndnoteNumberFormatOverridden())
+                n.format = section->getEndnoteNumberFormat();
+            if ((given.start = section->isEndnoteStartNumberOverridden()))
+                n.start = section->getEndnoteStartNumber();
+            if ((given.restart = section->isEndnoteNumberingRestartOverridden()))
+                n.restart = section->getEndnoteNumberingRestart();
+        }
+        const auto rows = NumberingRows(kind, n, given);
         if (plan.notes[kind].empty() || rows.empty())
             continue;
         NamedNode element(WmlName(kind == 0 ? "footnotePr" : "endnotePr"), XmlNode());

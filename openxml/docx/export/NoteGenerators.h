@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class WrdSectionProperties;
 namespace ZavO { namespace WML { class ifootnotes_Generator; class iendnotes_Generator; class icomments_Generator; } }
 
 namespace ORX {
@@ -64,13 +65,16 @@ void AddNoteStoryMarks(SCEngine::SC_Story& story, int kind, const std::vector<No
 // of the separator notes.
 std::string NoteProperties(int kind, const SCEngine::WordNoteTexts& texts);
 
-// The w:footnotePr and w:endnotePr every section of the document carries
-// for the kinds the plan writes, where the .doc numbers them (LibreOffice
-// reads a package's note numbering from its sections, Word from either):
-// the format, first number and restart; and their place in a w:sectPr
-// (after its header and footer references; none when it has its own).
+// The w:footnotePr and w:endnotePr a section of the document carries for
+// the kinds the plan writes, where the .doc numbers them (LibreOffice reads
+// a package's note numbering from its sections, Word from either): the
+// place, format, first number and restart, the section's own where its
+// properties (may be null) give them, else the document's; and their place
+// in a w:sectPr (after its header and footer references; none when it has
+// its own).
 std::vector<OfficeOpenXML::NamedNode> SectionNoteProperties(const SCEngine::WordNoteTexts& texts,
-                                                            const NotePlan& plan);
+                                                            const NotePlan& plan,
+                                                            const WrdSectionProperties* section = nullptr);
 void AddSectionNoteProperties(const std::vector<OfficeOpenXML::NamedNode>& elements, OfficeOpenXML::XmlNode& section);
 
 // The parts' root generators over the notes of the context's story (the

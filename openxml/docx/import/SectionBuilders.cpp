@@ -40,6 +40,8 @@ const SectionValue kSectionBreaks[] = {
 const SectionValue kSectionGrids[] = {{"default", 0}, {"linesAndChars", 1}, {"lines", 2}, {"snapToChars", 3}};
 const SectionValue kSectionOrientations[] = {{"portrait", 1}, {"landscape", 2}};
 const SectionValue kNoteRestarts[] = {{"continuous", 0}, {"eachSect", 1}, {"eachPage", 2}};
+// Where a section's footnotes stand, as a .doc counts it.
+const SectionValue kFootnotePlaces[] = {{"pageBottom", 1}, {"beneathText", 2}};
 // Where line numbers start again, as a .doc counts it.
 const SectionValue kLineRestarts[] = {{"newPage", 0}, {"newSection", 1}, {"continuous", 2}};
 // The text's place on the page between the margins, as a .doc counts it.
@@ -94,6 +96,7 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                               footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr"),
                               numFmt = LocalNameCode("numFmt"), numStart = LocalNameCode("numStart"),
                               numRestart = LocalNameCode("numRestart"), lnNumType = LocalNameCode("lnNumType"),
+                              pos = LocalNameCode("pos"),
                               vAlign = LocalNameCode("vAlign"), pgBorders = LocalNameCode("pgBorders");
     WrdSectionProperties& w = *properties.getVeltrixObject();
     for (const XmlNode::Child& c : sectPr.Children())
@@ -210,6 +213,12 @@ void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properti
                         else
                             w.setFootnoteStartNumber(static_cast<uint16_t>(v));
                     }
+                }
+                else if (what == pos)
+                {
+                    // A section's endnotes stand where the document's do.
+                    if (!endnotes && SectionRowOf(WmlAttribute(n.second, val), kFootnotePlaces, row))
+                        w.setFootnotePosition(row);
                 }
                 else if (what == numRestart)
                 {

@@ -30,6 +30,9 @@ struct Settings
     // Whether even pages have headers and footers of their own
     // (w:evenAndOddHeaders).
     bool evenAndOdd = false;
+    // Whether the pages show the document's background
+    // (w:displayBackgroundShape).
+    bool displaysBackground = false;
     // Whether a paragraph's space after and the next one's space before are
     // added (w:compat's w:doNotUseHTMLParagraphAutoSpacing), not the larger
     // of the two taken.
@@ -67,6 +70,7 @@ public:
                                   attributeName = LocalNameCode("name"),
                                   revisionView = LocalNameCode("revisionView"), insDel = LocalNameCode("insDel"),
                                   evenAndOddHeaders = LocalNameCode("evenAndOddHeaders"),
+                                  displayBackground = LocalNameCode("displayBackgroundShape"),
                                   htmlSpacing = LocalNameCode("doNotUseHTMLParagraphAutoSpacing"),
                                   splitBreak = LocalNameCode("splitPgBreakAndParaMark"),
                                   footnotePr = LocalNameCode("footnotePr"), endnotePr = LocalNameCode("endnotePr");
@@ -123,12 +127,13 @@ public:
         }
         if (m_depth == 2 && keptSetting(name.GetLocalName(), attributes))
             return;
-        if (name.GetLocalName() == evenAndOddHeaders)
+        if (name.GetLocalName() == evenAndOddHeaders || (m_depth == 2 && name.GetLocalName() == displayBackground))
         {
-            m_settings.evenAndOdd = true;
+            bool& on = name.GetLocalName() == evenAndOddHeaders ? m_settings.evenAndOdd : m_settings.displaysBackground;
+            on = true;
             for (const OfficeOpenXML::Attribute& a : attributes)
                 if (a.first.GetLocalName() == val && IsWml(a.first))
-                    m_settings.evenAndOdd = !IsOff(a.second);
+                    on = !IsOff(a.second);
             return;
         }
         if (m_found || name.GetLocalName() != defaultTabStop)
@@ -234,7 +239,8 @@ private:
                               const OfficeOpenXML::AttributeList& attributes)
     {
         static const unsigned int val = LocalNameCode("val"), numFmt = LocalNameCode("numFmt"),
-                                  numStart = LocalNameCode("numStart"), numRestart = LocalNameCode("numRestart");
+                                  numStart = LocalNameCode("numStart"), numRestart = LocalNameCode("numRestart"),
+                                  pos = LocalNameCode("pos");
         const ORX::zvstring* value = nullptr;
         for (const OfficeOpenXML::Attribute& a : attributes)
             if (IsWml(a.first) && a.first.GetLocalName() == val)
@@ -257,7 +263,23 @@ private:
                 notes.start = static_cast<uint32_t>(number);
         }
         else if (local == numRestart)
+        {
             notes.restartsEachSection = TextIs(*value, "eachSect");
+            notes.restartsEachPage = TextIs(*value, "eachPage");
+        }
+        else if (local == pos)
+        {
+            // In Word's codes (a .doc takes a footnote's place at the page's
+            // bottom or beneath the text, an endnote's at an end alone).
+            static const struct
+            {
+                const char* name;
+                int32_t code;
+            } kPlaces[] = {{"pageBottom", 1}, {"beneathText", 2}, {"sectEnd", 0}, {"docEnd", 3}};
+            for (const auto& p : kPlaces)
+                if (TextIs(*value, p.name))
+                    notes.position = p.code;
+        }
     }
 
     Settings& m_settings;
@@ -285,6 +307,7 @@ void ReadSettings(ORX::minizip::ZipInputStream* stream, SCEngine::Scribent_DOM& 
         properties->setDefaultTabWidth(static_cast<uint16_t>(settings.defaultTab));
     properties->setShowsRevisions(settings.showsRevisions);
     properties->setFacingPages(settings.evenAndOdd ? 1 : 0);
+    properties->setShowsPageBackground(settings.displaysBackground);
     properties->setAddsParagraphSpacing(settings.addsParagraphSpacing);
     properties->setMarksStayOnPageBreakLines(!settings.splitsPageBreakAndMark);
     properties->setNoteNumbering(false, settings.notes[0]);

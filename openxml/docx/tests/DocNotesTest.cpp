@@ -300,6 +300,70 @@ TEST(DocSave, TablesInNotesOfADocx)
     EXPECT_EQ("x1,y1\nx2,y2\n", zvtest::readFile(cells));
 }
 
+// Where the notes stand and how they are numbered, the document's and a
+// section's own, cross a .docx saved as a new .doc and that .doc saved as a
+// .docx: footnotes beneath the text numbered again on each page, endnotes at
+// the section's end from 2, the section's footnotes in symbols from 5
+// numbered on. The places and the restart on each page were lost, and the
+// section took the document's numbering. LibreOffice reads the .doc's
+// document numbering as the package gives it (it has no place beneath the
+// text or at a section's end, nor numbering of a section's own).
+TEST(DocSave, NotePlacesAndNumberingCrossBothWays)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string check = kNoteChecks + "doc_notes_check.py";
+    const std::string dir = zvtest::makeTempDir("zv-docnoteplaces");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "make-docx", dir, "places"}, dir + "/make.log"))
+        << zvtest::readFile(dir + "/make.log");
+    const auto properties = [&](const std::string& docx) {
+        const std::string listed = docx + ".props";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, "noteprops", docx}, listed)) << zvtest::readFile(listed);
+        return NoteLines(listed);
+    };
+    const std::vector<std::string> given = {
+        "settings footnotePr: pos=beneathText numFmt=upperLetter numRestart=eachPage",
+        "settings endnotePr: pos=sectEnd numFmt=upperRoman numStart=2",
+        "section footnotePr: numFmt=chicago numStart=5 numRestart=continuous",
+        "section endnotePr: numFmt=decimal",
+    };
+    ASSERT_EQ(given, properties(dir + "/notes.docx"));
+
+    FILE* f = std::fopen((dir + "/notes.docx").c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+    std::fclose(f);
+    ASSERT_TRUE(document);
+    const std::string doc = dir + "/saved.doc";
+    FILE* o = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, o);
+    ORX::WrdFilter::DocSave(*document, o, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    ASSERT_EQ(0, std::fclose(o));
+
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    const std::string back = dir + "/back.docx";
+    std::vector<std::string> warnings;
+    SaveNotes(*fromDoc, back, warnings);
+    // The section's own values over the document's, each written where the
+    // document's differ.
+    EXPECT_EQ(std::vector<std::string>({given[0], given[1],
+                                        "section footnotePr: pos=beneathText numFmt=chicago numStart=5 "
+                                        "numRestart=continuous",
+                                        "section endnotePr: pos=sectEnd numFmt=decimal numStart=2"}),
+              properties(back));
+
+    const std::string lo = zvtest::convertWithLibreOffice(doc, "docx", dir + "/lo");
+    ASSERT_FALSE(lo.empty()) << "see " << dir << "/lo/soffice.log";
+    std::vector<std::string> read = properties(lo);
+    read.resize(std::min<size_t>(read.size(), 2));
+    EXPECT_EQ(std::vector<std::string>({"settings footnotePr: numFmt=upperLetter numRestart=eachPage",
+                                        "settings endnotePr: numFmt=upperRoman numStart=2"}),
+              read);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The project's .doc fixtures with notes: a footnote and an endnote
 // numbered in letters and capital roman numerals, comments with initials
 // and dates, a page number in a footnote. LibreOffice reads the same of

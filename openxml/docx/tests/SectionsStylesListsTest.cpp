@@ -2221,10 +2221,12 @@ TEST(DocxSettings, ParagraphSpacingAddedOrTheLarger)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
-// The numbering of footnotes and endnotes: the settings part's for the
-// document (w:footnotePr, w:endnotePr), a section's own where its w:sectPr
-// sets one; values of no meaning change nothing. A section's own numbering
-// goes into a .doc saved from it.
+// The numbering and place of footnotes and endnotes: the settings part's
+// for the document (w:footnotePr, w:endnotePr), a section's own where its
+// w:sectPr sets one; values of no meaning change nothing. The document's
+// goes into a .doc saved from it whole (restarting on each page, beneath
+// the text, at the section's end were lost), and a section's own numbering
+// and footnotes' place too.
 TEST(DocxSettings, NoteNumberingOfTheDocumentAndItsSections)
 {
     const std::string dir = zvtest::makeTempDir("zv-docxnotenumbers");
@@ -2234,8 +2236,10 @@ TEST(DocxSettings, NoteNumberingOfTheDocumentAndItsSections)
         const char* name;
         std::string settings;
         std::string sectPr;
-        // Footnotes then endnotes: "format/start/restart" of the document,
-        // then the section's given ones ("-" where it gives none).
+        // Footnotes then endnotes: "format/start/restart/place" of the
+        // document (restart 1 each section, 2 each page), then the section's
+        // given ones ("-" where it gives none; endnotes have no place of
+        // their own).
         const char* document;
         const char* section;
     } cases[] = {
@@ -2243,18 +2247,25 @@ TEST(DocxSettings, NoteNumberingOfTheDocumentAndItsSections)
          head + "<w:footnotePr><w:numFmt w:val=\"lowerLetter\"/><w:numStart w:val=\"3\"/><w:numRestart "
                 "w:val=\"eachSect\"/><w:footnote w:id=\"0\"/></w:footnotePr><w:endnotePr><w:numFmt "
                 "w:val=\"upperRoman\"/></w:endnotePr></w:settings>",
-         "", "4/3/1 1/1/0", "-/-/- -/-/-"},
+         "", "4/3/1/1 1/1/0/3", "-/-/-/- -/-/-"},
+        {"places",
+         head + "<w:footnotePr><w:pos w:val=\"beneathText\"/><w:numRestart w:val=\"eachPage\"/></w:footnotePr>"
+                "<w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr></w:settings>",
+         "<w:footnotePr><w:pos w:val=\"beneathText\"/></w:footnotePr><w:endnotePr><w:pos w:val=\"sectEnd\"/>"
+         "</w:endnotePr>",
+         "0/1/2/2 2/1/0/0", "-/-/-/2 -/-/-"},
         {"section", head + "</w:settings>",
          "<w:footnotePr><w:numFmt w:val=\"chicago\"/><w:numStart w:val=\"5\"/></w:footnotePr><w:endnotePr>"
          "<w:numFmt w:val=\"decimal\"/><w:numRestart w:val=\"eachSect\"/></w:endnotePr>",
-         "0/1/0 2/1/0", "9/5/- 0/-/1"},
+         "0/1/0/1 2/1/0/3", "9/5/-/- 0/-/1"},
         {"meaningless",
-         head + "<w:footnotePr><w:numFmt w:val=\"bogus\"/><w:numStart w:val=\"0\"/></w:footnotePr><w:endnotePr>"
+         head + "<w:footnotePr><w:pos w:val=\"bogus\"/><w:numFmt w:val=\"bogus\"/><w:numStart w:val=\"0\"/>"
+                "</w:footnotePr><w:endnotePr>"
                 "<w:numStart w:val=\"70000\"/><w:numRestart w:val=\"bogus\"/></w:endnotePr>"
                 "<w:compat><w:footnotePr><w:numFmt w:val=\"upperLetter\"/></w:footnotePr></w:compat></w:settings>",
-         "<w:footnotePr><w:numFmt w:val=\"bogus\"/><w:numStart w:val=\"-2\"/><w:numRestart w:val=\"bogus\"/>"
-         "</w:footnotePr>",
-         "0/1/0 2/1/0", "-/-/- -/-/-"},
+         "<w:footnotePr><w:pos w:val=\"sectEnd\"/><w:numFmt w:val=\"bogus\"/><w:numStart w:val=\"-2\"/>"
+         "<w:numRestart w:val=\"bogus\"/></w:footnotePr>",
+         "0/1/0/1 2/1/0/3", "-/-/-/- -/-/-"},
     };
     const auto given = [](bool set, int value) { return set ? std::to_string(value) : std::string("-"); };
     for (const auto& c : cases)
@@ -2278,32 +2289,42 @@ TEST(DocxSettings, NoteNumberingOfTheDocumentAndItsSections)
                                          kData + "tabs-lo.docx", in, settings, body}));
         std::unique_ptr<Scribent_DOM> document = Load(in);
         ASSERT_TRUE(document);
-        std::string numbering;
-        for (bool endnotes : {false, true})
-        {
-            const SC_DocProperties::NoteNumbering& n = document->GetDocumentProperties()->getNoteNumbering(endnotes);
-            numbering += (endnotes ? " " : "") + std::to_string(n.format) + "/" + std::to_string(n.start) + "/" +
-                         std::to_string(n.restartsEachSection ? 1 : 0);
-        }
-        EXPECT_EQ(c.document, numbering);
+        const auto numbering = [](Scribent_DOM& d) {
+            std::string out;
+            for (bool endnotes : {false, true})
+            {
+                const SC_DocProperties::NoteNumbering& n = d.GetDocumentProperties()->getNoteNumbering(endnotes);
+                out += (endnotes ? " " : "") + std::to_string(n.format) + "/" + std::to_string(n.start) + "/" +
+                       std::to_string(n.restartsEachPage ? 2 : n.restartsEachSection ? 1 : 0) + "/" +
+                       std::to_string(n.placed(endnotes));
+            }
+            return out;
+        };
+        EXPECT_EQ(c.document, numbering(*document));
         const auto sectionNumbering = [&](Scribent_DOM& d) {
             const SC_Section& section = static_cast<const SC_Section&>(**d.SectionList().begin());
             const WrdSectionProperties& w = *SC_SectionPropsRetriever::GetProperties(d, section)->getVeltrixObject();
             return given(w.isFootnoteNumberFormatOverridden(), w.getFootnoteNumberFormat()) + "/" +
                    given(w.isFootnoteStartNumberOverridden(), w.getFootnoteStartNumber()) + "/" +
-                   given(w.isFootnoteNumberingRestartOverridden(), w.getFootnoteNumberingRestart()) + " " +
+                   given(w.isFootnoteNumberingRestartOverridden(), w.getFootnoteNumberingRestart()) + "/" +
+                   given(w.isFootnotePositionOverridden(), w.getFootnotePosition()) + " " +
                    given(w.isEndnoteNumberFormatOverridden(), w.getEndnoteNumberFormat()) + "/" +
                    given(w.isEndnoteStartNumberOverridden(), w.getEndnoteStartNumber()) + "/" +
                    given(w.isEndnoteNumberingRestartOverridden(), w.getEndnoteNumberingRestart());
         };
         EXPECT_EQ(c.section, sectionNumbering(*document));
+        std::unique_ptr<Scribent_DOM> doc = ThroughDoc(*document, dir + "/" + c.name + ".doc");
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(c.document, numbering(*doc));
+        const std::string read = sectionNumbering(*doc);
         if (std::string(c.name) == "section")
         {
-            std::unique_ptr<Scribent_DOM> doc = ThroughDoc(*document, dir + "/section.doc");
-            ASSERT_TRUE(doc);
-            const std::string read = sectionNumbering(*doc);
             EXPECT_EQ("9/5", read.substr(0, 3));
             EXPECT_EQ(" 0/", read.substr(read.find(' '), 3));
+        }
+        if (std::string(c.name) == "places")
+        {
+            EXPECT_EQ("/2 ", read.substr(read.find(' ') - 2, 3));
         }
     }
 }

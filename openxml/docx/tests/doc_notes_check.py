@@ -14,7 +14,13 @@ make-docx writes the same DIR/notes.fodt and its LibreOffice .docx export, DIR/n
 comment is given the initials "AW" (LibreOffice writes none from the flat file), and prints its path;
 with "broken-comments" after DIR, also DIR/notes-broken.docx, the same with its comments part cut
 short (not well-formed XML), and prints that path; with "letters", the notes of DIR/notes.docx are
-numbered in lower-case letters, the endnotes in capital roman numerals (its settings and its section).
+numbered in lower-case letters, the endnotes in capital roman numerals (its settings and its section);
+with "places", its settings put the footnotes beneath the text in capital letters numbered again on
+each page, the endnotes at the section's end in capital roman numerals from 2, and its section numbers
+its footnotes with symbols from 5, continuously, and its endnotes in decimals.
+
+noteprops DOCX prints the w:footnotePr and w:endnotePr of the package's settings and of each w:sectPr
+of its main part, one line each: "settings|section KIND: CHILD=VALUE ..." in element order.
 
 empty DOCX prints, for each story part of the package, "PART N": the number of its runs that hold
 nothing but their properties.
@@ -76,7 +82,21 @@ def make(folder):
     return 0
 
 
-def make_docx(folder, broken=False, letters=False):
+PLACES = {
+    "word/settings.xml": [
+        (b'<w:footnotePr><w:numFmt w:val="decimal"/>',
+         b'<w:footnotePr><w:pos w:val="beneathText"/><w:numFmt w:val="upperLetter"/>'
+         b'<w:numRestart w:val="eachPage"/>'),
+        (b'<w:endnotePr><w:numFmt w:val="lowerRoman"/>',
+         b'<w:endnotePr><w:pos w:val="sectEnd"/><w:numFmt w:val="upperRoman"/><w:numStart w:val="2"/>')],
+    "word/document.xml": [
+        (b'<w:footnotePr><w:numFmt w:val="decimal"/>',
+         b'<w:footnotePr><w:numFmt w:val="chicago"/><w:numStart w:val="5"/><w:numRestart w:val="continuous"/>'),
+        (b'<w:endnotePr><w:numFmt w:val="lowerRoman"/>', b'<w:endnotePr><w:numFmt w:val="decimal"/>')],
+}
+
+
+def make_docx(folder, broken=False, letters=False, places=False):
     import zipfile
     os.makedirs(folder, exist_ok=True)
     flat = os.path.join(folder, "notes.fodt")
@@ -93,6 +113,10 @@ def make_docx(folder, broken=False, letters=False):
                                         b'<w:footnotePr><w:numFmt w:val="lowerLetter"/>')
                     data = data.replace(b'<w:endnotePr><w:numFmt w:val="lowerRoman"/>',
                                         b'<w:endnotePr><w:numFmt w:val="upperRoman"/>')
+                for old, new in PLACES.get(item.filename, []) if places else []:
+                    if old not in data:
+                        raise SystemExit("%s: no %r" % (item.filename, old))
+                    data = data.replace(old, new)
                 if item.filename == "word/comments.xml":
                     data = data.replace(b'w:initials=""', b'w:initials="AW"')
                     if cut:
@@ -233,11 +257,30 @@ def empty_runs(docx):
     return 0
 
 
+def note_properties(docx):
+    import zipfile
+    from lxml import etree
+    with zipfile.ZipFile(docx) as z:
+        settings = etree.fromstring(z.read("word/settings.xml"))
+        document = etree.fromstring(z.read("word/document.xml"))
+    for where, parents in (("settings", [settings]), ("section", list(document.iter(q(W, "sectPr"))))):
+        for parent in parents:
+            for kind in ("footnotePr", "endnotePr"):
+                for element in parent.findall(q(W, kind)):
+                    rows = ["%s=%s" % (etree.QName(c).localname, c.get(q(W, "val")) or c.get(q(W, "id")))
+                            for c in element if etree.QName(c).localname not in ("footnote", "endnote")]
+                    print("%s %s: %s" % (where, kind, " ".join(rows)))
+    return 0
+
+
 def main(argv):
     if len(argv) == 2 and argv[0] == "make":
         return make(argv[1])
-    if len(argv) in (2, 3) and argv[0] == "make-docx" and argv[2:] in ([], ["broken-comments"], ["letters"]):
-        return make_docx(argv[1], argv[2:] == ["broken-comments"], argv[2:] == ["letters"])
+    if len(argv) in (2, 3) and argv[0] == "make-docx" and argv[2:] in ([], ["broken-comments"], ["letters"],
+                                                                        ["places"]):
+        return make_docx(argv[1], argv[2:] == ["broken-comments"], argv[2:] == ["letters"], argv[2:] == ["places"])
+    if len(argv) == 2 and argv[0] == "noteprops":
+        return note_properties(argv[1])
     if len(argv) == 2 and argv[0] == "empty":
         return empty_runs(argv[1])
     if len(argv) == 4 and argv[0] == "check":

@@ -1,7 +1,8 @@
 // zelvane doc-save and doc-edit with a .doc OUT: the word-processing
 // engine's .doc save. Round trips of the committed fixtures checked with
 // doc-open, the format walkers and doc-info; edits of the headers story
-// read back by LibreOffice; edit scripts saved over text.doc equal the same
+// read back by LibreOffice, a floating picture deleted from a header gone
+// from the headers' drawing; edit scripts saved over text.doc equal the same
 // scripts applied by LibreOffice; a new document saved from the document
 // alone read by LibreOffice, antiword and catdoc; failures leave OUT as it
 // was; a picture or form-field block the source does not hold is left out
@@ -512,6 +513,67 @@ TEST(DocSaveVerb, HeaderEditsAreSaved)
              "            if text: print(kind, text)\n",
              fodt});
         EXPECT_EQ(c.lo, headers);
+    }
+}
+
+// headpictures.doc's header holds a floating picture (shape 1025 of the
+// headers' drawing, anchored at 0). Deleted from the header, with or without
+// an edit of the main text, it leaves the headers' drawing with its anchor:
+// the saved drawing holds the patriarch alone, as our listing and the
+// independent one read it, LibreOffice shows no picture and the header's
+// text, and a save of the saved file keeps that drawing. The shape stayed in
+// the drawing with no anchor.
+TEST(DocSaveVerb, HeaderPictureDeletedLeavesTheHeadersDrawing)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string in = kWordData + "headpictures.doc";
+    const auto drawing = [](const std::string& listing) {
+        std::istringstream lines(listing);
+        std::string out;
+        for (std::string line; std::getline(lines, line);)
+            if (line.compare(0, 8, "drawing ") == 0 || line.compare(0, 9, "  shapes ") == 0 ||
+                line.compare(0, 7, "anchor ") == 0)
+                out += line.substr(0, line.find(" rect ")) + "\n";
+        return out;
+    };
+    ASSERT_EQ("drawing group\ndrawing header\n  shapes 1024 1025\ndrawing main\n  shapes 2048 2049\n"
+              "anchor headers 0 id 1025\n",
+              drawing(runHost({"doc-pictures", in}).out));
+    const std::string left = "drawing group\ndrawing header\n  shapes 1024\ndrawing main\n  shapes 2048 2049\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"header picture deleted", "story headers\ndelete 0 1\n"},
+        {"main text edited too", "insert 0 \"New \"\nstory headers\ndelete 0 1\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string script = dir + "/cut.zvedit", out = dir + "/cut.doc", again = dir + "/again.doc";
+        writeFile(script, c.script);
+        HostResult r = runHost({"doc-edit", in, out, "--script", script});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(left, drawing(runHost({"doc-pictures", out}).out));
+        EXPECT_EQ(left, drawing(python({kWordTests + "doc_pictures.py", out})));
+        writeFile(script, "insert 0 \"X\"\n");
+        r = runHost({"doc-edit", out, again, "--script", script});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(left, drawing(runHost({"doc-pictures", again}).out));
+
+        const std::string fodt = zvtest::convertWithLibreOffice(out, "fodt", dir + "/lo");
+        ASSERT_FALSE(fodt.empty()) << "see " << dir << "/lo/soffice.log";
+        EXPECT_EQ("0 frames, header: Header beside a floating picture\n",
+                  python({"-c",
+                          "import sys, xml.etree.ElementTree as ET\n"
+                          "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
+                          "D = '{urn:oasis:names:tc:opendocument:xmlns:drawing:1.0}'\n"
+                          "root = ET.parse(sys.argv[1]).getroot()\n"
+                          "header = ' '.join(''.join(next(root.iter(S + 'header')).itertext()).split())\n"
+                          "print(len(list(root.iter(D + 'frame'))), 'frames, header:', header)\n",
+                          fodt}));
     }
 }
 

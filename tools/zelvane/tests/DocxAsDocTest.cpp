@@ -211,8 +211,8 @@ TEST(DocxAsDoc, TrackedChangesShownAsAccepted)
 // read only, once with nothing but comments allowed (which the older flag
 // also says). A protection password's hash has no place in the .doc. And
 // the notes' numbering format, first number and restart of each section
-// go into the .doc's record (the notes themselves stay behind in the .doc,
-// so the way back is not asked).
+// and where the notes stand go into the .doc's record (the notes themselves
+// stay behind in the .doc, so the way back is not asked).
 TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
 {
     ZV_REQUIRE_TOOL("python3");
@@ -243,6 +243,12 @@ TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
          "<w:footnote w:id=\"1\"/></w:footnotePr><w:endnotePr><w:numFmt w:val=\"upperLetter\"/>"
          "<w:endnote w:id=\"0\"/><w:endnote w:id=\"1\"/></w:endnotePr>",
          {"dop rncFtn 1\n", "dop nFtn 3\n", "dop nfcFtnRef 1\n", "dop nfcEdnRef 3\n"}, false},
+        // Footnotes beneath the text numbered again on each page, endnotes
+        // at each section's end (the three were lost).
+        {"note places", "runs-lo.docx",
+         "<w:defaultTabStop w:val=\"709\"/><w:footnotePr><w:pos w:val=\"beneathText\"/>"
+         "<w:numRestart w:val=\"eachPage\"/></w:footnotePr><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr>",
+         {"dop fpc 2\n", "dop rncFtn 2\n", "dop epc 0\n"}, false},
     };
     for (const auto& c : cases)
     {
@@ -290,6 +296,113 @@ TEST(DocxAsDoc, SettingsGoThroughADocAndBack)
         EXPECT_NE(std::string::npos, r.out.find(before + "<w:defaultTabStop w:val=\"709\"/>" + after))
             << c.name << "\n" << r.out;
     }
+}
+
+// The pages' background colour (w:background, shown where the settings say
+// w:displayBackgroundShape) crosses into a .doc as the main drawing's
+// background shape with the record's flag that shows it, and back into a
+// package from the .doc; our pages are drawn in it where it is shown, as
+// LibreOffice shows the .docx, the .doc and the package again. It was left
+// out both ways and never drawn. A LibreOffice .doc's record also reads as
+// unprotected (its flag was taken for a fourth bit of the protection's
+// kind: 8).
+TEST(DocxAsDoc, PageBackgroundCrossesAndIsDrawn)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-background");
+    // The colour of a page's top left corner as doc-render draws it.
+    const auto corner = [&](const std::string& file) {
+        const std::string out = file + "-pages";
+        const HostResult drawn = runHost({"doc-render", file, out, "--scale", "0.1"});
+        EXPECT_EQ(0, drawn.status) << file << drawn.err;
+        const HostResult r = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import sys\nfrom PIL import Image\n"
+                        "print('%02X%02X%02X' % Image.open(sys.argv[1]).convert('RGB').getpixel((2, 2)))\n",
+                        out + "/page-1.png"});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    // The page style's background LibreOffice reads, "none" without.
+    const auto libreOffice = [&](const std::string& file, const std::string& name) {
+        const std::string fodt = zvtest::convertWithLibreOffice(file, "fodt", dir + "/lo-" + name);
+        EXPECT_FALSE(fodt.empty()) << "see " << dir << "/lo-" << name << "/soffice.log";
+        const HostResult r = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import re, sys\n"
+                        "styles = open(sys.argv[1], encoding='utf-8').read().split('<office:body')[0]\n"
+                        "found = re.findall(r'<style:page-layout-properties[^>]*fo:background-color=\"#(\\w+)\"', "
+                        "styles)\n"
+                        "print(found[0].upper() if found else 'none')\n",
+                        fodt});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    const struct
+    {
+        const char* name;
+        bool shown;
+        const char* page;
+    } cases[] = {
+        {"shown", true, "FFE699\n"},
+        {"not shown", false, "FFFFFF\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.shown ? "shown" : "hidden";
+        const std::string docx = dir + "/" + name + ".docx", doc = dir + "/" + name + ".doc",
+                          back = dir + "/" + name + "-back.docx";
+        HostResult r = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import re, sys, zipfile\n"
+                        "src = zipfile.ZipFile(sys.argv[1])\n"
+                        "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                        "for item in src.infolist():\n"
+                        "    data = src.read(item.filename)\n"
+                        "    if item.filename == 'word/document.xml':\n"
+                        "        data = re.sub(rb'(<w:document[^>]*>)', rb'\\1<w:background w:color=\"FFE699\"/>', "
+                        "data, 1)\n"
+                        "    if item.filename == 'word/settings.xml' and sys.argv[3] == '1':\n"
+                        "        data = re.sub(rb'(<w:settings[^>]*>(<w:zoom[^>]*/>)?)', rb'\\1"
+                        "<w:displayBackgroundShape/>', data, 1)\n"
+                        "    out.writestr(item, data)\n"
+                        "out.close()\n",
+                        Data("runs-lo.docx"), docx, c.shown ? "1" : "0"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(c.page, corner(docx));
+        EXPECT_EQ(c.shown ? "FFE699\n" : "none\n", libreOffice(docx, name + "-docx"));
+
+        r = runHost({"doc-save", docx, doc});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"doc-info", doc});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(c.shown, r.out.find("dop fDispBkSpSaved 1\n") != std::string::npos) << r.out;
+        EXPECT_EQ(c.page, corner(doc));
+        EXPECT_EQ(c.shown ? "FFE699\n" : "none\n", libreOffice(doc, name + "-doc"));
+
+        const std::string none = dir + "/none.txt";
+        std::ofstream(none).close();
+        r = runHost({"wp-edit", doc, back, none, "--as", "docx"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string(c.shown ? "1 " : "0 ") + "FFE699\n",
+                  FromMainPart(back, "import zipfile\n"
+                                     "settings = zipfile.ZipFile(sys.argv[1]).read('word/settings.xml')\n"
+                                     "print(int(b'<w:displayBackgroundShape' in settings), "
+                                     "root.find(W + 'background').get(W + 'color'))\n"));
+        EXPECT_EQ(c.shown ? "FFE699\n" : "none\n", libreOffice(back, name + "-back"));
+
+        // LibreOffice's own .doc of it, read and saved as a package.
+        const std::string theirs = zvtest::convertWithLibreOffice(docx, "doc", dir + "/lodoc-" + name);
+        ASSERT_FALSE(theirs.empty());
+        r = runHost({"doc-info", theirs});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("protection fProtEnabled=0 iDocProtCur=0 ")) << r.out;
+        EXPECT_EQ(c.page, corner(theirs));
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace docx_as_doc_test
