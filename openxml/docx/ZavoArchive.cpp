@@ -2079,6 +2079,11 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &content};
     context.noteMarks = &notePlan.marks;
+    // Fields whose marks a .doc's field table does not name (LibreOffice
+    // writes an index entry so) stand in the text with their codes: written
+    // as fields, their codes as instructions, not as text.
+    const ORX::ZavOFilter::TextFieldMarks textFields = ORX::ZavOFilter::FindTextFieldMarks(story);
+    context.textFields = &textFields;
     std::vector<NamedNode> sectionNotes;
     if (noteTexts)
     {
