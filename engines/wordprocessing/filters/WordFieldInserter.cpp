@@ -106,6 +106,21 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
             return a.kind < b.kind;
         return a.tie < b.tie;
     });
+    // A place strictly inside an attribute run (a result's last run that
+    // holds its paragraph's mark too, as a .docx's runs do) is split there
+    // first: text put inside a run joins it, and the marks and code put
+    // there would take its properties instead of their own (an end mark
+    // without the special-character property is a plain character to
+    // readers).
+    for (const Insertion& insertion : insertions)
+    {
+        if (insertion.runs.empty())
+            continue;
+        SC_BaseRunList& runs = story.RunList();
+        const SC_BaseRunList::iterator it = runs.GetRunIterAtTextOffset(insertion.position);
+        if (it != runs.end() && (*it)->Anchor() < insertion.position && (*it)->EndPos() > insertion.position)
+            addCommand(document, new SC_SplitRunCommand(runs, *it, insertion.position));
+    }
     for (const auto& p : placeholders)
         SC_SingleCharReplacer()(document, storyIndex, p.first, kInsertedFieldEnd);
     for (auto it = insertions.rbegin(); it != insertions.rend(); ++it)
