@@ -2099,6 +2099,11 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     // A .doc's text boxes hold bookmarks of their own.
     if (!record)
         context.bookmarkIds = &m_bookmarkIds;
+    // Fields whose marks a .doc's field table does not name (LibreOffice
+    // writes an index entry so) stand in the text with their codes: written
+    // as fields, their codes as instructions, not as text.
+    const ORX::ZavOFilter::TextFieldMarks textFields = ORX::ZavOFilter::FindTextFieldMarks(story);
+    context.textFields = &textFields;
     if (noteTexts)
     {
         context.noteTexts = noteTexts;

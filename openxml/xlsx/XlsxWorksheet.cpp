@@ -1704,6 +1704,16 @@ class WorksheetReader : public iCT_Worksheet_Builder
 public:
     explicit WorksheetReader(SheetLoad& load) : m_load(load) {}
 
+    void InitializeElement(const ORX::OfficeOpenXML::XmlName&) override
+    {
+        // A sheet without "sheetFormatPr" has the defaults of one whose
+        // "sheetFormatPr" gives no width: 8 characters and their padding, as
+        // LibreOffice and Excel draw it; the defaults read are remembered, so
+        // that a save writes none while they stand.
+        m_load.sheet.SetDefaultColumnWidth(m_load.indices.columnUnits.XlsxBaseWidthToTwips(8));
+        m_load.record.format.rowHeight = m_load.sheet.DefaultRowHeight();
+        m_load.record.format.columnWidth = m_load.sheet.DefaultColumnWidth();
+    }
     iCT_SheetPr_Builder* GetsheetPrBuilder() override { return keep<iCT_SheetPr_Builder_Default>(kSheetPr); }
     iCT_SheetDimension_Builder* GetdimensionBuilder() override { return new DimensionReader(m_load); }
     iCT_SheetViews_Builder* GetsheetViewsBuilder() override
@@ -3693,6 +3703,11 @@ public:
             }
             return new OpaqueGenerator<iCT_SheetFormatPr_Generator>(*n);
         }
+        // A sheet read without one gets none while its defaults are those
+        // it was read with: each reader then applies its own, as it did.
+        if (m_record && m_record->format.rowHeight == m_sheet.DefaultRowHeight() &&
+            m_record->format.columnWidth == m_sheet.DefaultColumnWidth())
+            return nullptr;
         return new SheetFormatWriter(m_sheet);
     }
     iCT_Cols_Generator* Get_cols_Generator() override

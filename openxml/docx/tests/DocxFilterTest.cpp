@@ -1031,14 +1031,17 @@ TEST(DocxSave, PaginationFlagsOfAPackageOnce)
 // A .doc field kept out of the text: its code (with a field nested in it,
 // whose result stays text) before its result and its end mark after it, as
 // field characters and instruction text; fields in a row at one offset
-// close before the next opens.
+// close before the next opens. A field whose marks stay in the text (one the
+// .doc's field table does not name, as LibreOffice writes an index entry)
+// is written the same way, its code no text.
 TEST(DocxSave, KeptFieldCodesAsFieldCharacters)
 {
     ZV_REQUIRE_TOOL("python3-lxml");
     ZV_REQUIRE_TOOL("xmllint");
     using namespace ORX::SCEngine;
     const std::string dir = zvtest::makeTempDir("zv-docxfields");
-    std::unique_ptr<Scribent_DOM> document = zvwp::DocumentBuilder().Paragraph("Page 7 now 9").Build();
+    std::unique_ptr<Scribent_DOM> document =
+        zvwp::DocumentBuilder().Paragraph("Page 7 now 9").Paragraph("\x13 XE x \x15" "t \x13 PAGE \x14" "3\x15").Build();
     SC_Story& story = document->MainTextStory();
     struct FieldCase
     {
@@ -1084,7 +1087,8 @@ TEST(DocxSave, KeptFieldCodesAsFieldCharacters)
         }
     }
     EXPECT_EQ("'Page '[begin]{ IF }[begin]{ PAGE }[separate]'1'[end]{ = 1 }[separate]'7'[end]' now '"
-              "[begin]{ NUMPAGES }[separate]'9'[end][begin]{ DATE }[separate][end]",
+              "[begin]{ NUMPAGES }[separate]'9'[end][begin]{ DATE }[separate][end]"
+              "[begin]{ XE x }[end]'t '[begin]{ PAGE }[separate]'3'[end]",
               seen)
         << part;
     EXPECT_TRUE(validPackage(out, dir + "/fields.valid"));

@@ -8,7 +8,11 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/filters/WordFieldData.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdRunWalk.h"
+#include "formats/word/WrdTextRun.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
@@ -529,9 +533,44 @@ std::string DocMarks(Scribent_DOM& document)
     return out;
 }
 
+// The field marks of a .doc's main text (its field table's places) whose
+// character run is not a special character's: readers take such a mark for
+// a plain character.
+std::vector<uint32_t> PlainFieldMarks(const std::string& path)
+{
+    std::vector<uint32_t> plain;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return plain;
+    WrdBinaryReader reader;
+    EXPECT_EQ(0, reader.start(f, static_cast<const unsigned short*>(nullptr))) << path;
+    WrdFieldPositionTable table(eMainText);
+    reader.read(table);
+    std::vector<std::pair<uint32_t, uint32_t>> special;
+    WrdRunCallbacks callbacks;
+    callbacks.character = [&special](const WrdCharacterTextRun& r) {
+        if (r.textType == eMainText && r.isSpecialCharacter())
+            special.emplace_back(r.cp, r.cp + r.length);
+    };
+    walkWordRuns(reader, callbacks);
+    for (uint32_t i = 0; i < table.getNumberOfFieldPositions(); ++i)
+    {
+        const uint32_t cp = static_cast<uint32_t>(table.getFieldPosition(i)->cp);
+        if (std::none_of(special.begin(), special.end(),
+                         [cp](const std::pair<uint32_t, uint32_t>& r) { return r.first <= cp && cp < r.second; }))
+            plain.push_back(cp);
+    }
+    reader.finish();
+    std::fclose(f);
+    return plain;
+}
+
 // Bookmarks, simple and complex fields and hyperlinks of a package saved as
 // a .doc come back from it as the .doc's bookmarks and fields (a hyperlink as
-// a HYPERLINK field, \l for an anchor); the document saved is the one
+// a HYPERLINK field, \l for an anchor), every field mark a special
+// character (also an end mark at the end of a paragraph, where a .docx's
+// last run holds the paragraph's mark too); the document saved is the one
 // before the save, its package form unchanged.
 TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
 {
@@ -597,6 +636,7 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
         ASSERT_TRUE(fromDoc) << c.marks;
         EXPECT_EQ(c.text, Text(*fromDoc)) << c.marks;
         EXPECT_EQ(c.marks, DocMarks(*fromDoc)) << c.marks;
+        EXPECT_EQ(std::vector<uint32_t>(), PlainFieldMarks(doc)) << c.marks;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engines/presentation/model/PZ_UtilsBuf.h"
 #include "formats/officeart/EshBlip.h"
@@ -14,20 +15,50 @@
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_Theme.h"
+#include "platform/graphics/PgImage.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
 
+namespace {
+
+bool IsTiff(const PZ_Utils::Buf& bytes)
+{
+    const unsigned char* d = bytes.GetData();
+    return d && bytes.GetSize() >= 4 &&
+           ((d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0) ||
+            (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42));
+}
+
+} // namespace
+
+PptImageInfoProviderImpl::PptImageInfoProviderImpl(const PZX_Engine::PZX_PictureData& picture) : m_picture(&picture)
+{
+    if (picture.type != PZX_Engine::PZX_PictureData::unknown || !picture.data || !IsTiff(*picture.data))
+        return;
+    // A TIFF that does not decode stays a picture of no known kind.
+    if (const pg::ImageRef image = pg::Image::fromTiff(picture.data->GetData(), picture.data->GetSize()))
+    {
+        std::vector<uint8_t> png = image->toPng();
+        if (png.size() <= UINT32_MAX)
+            m_png.assign(png.begin(), png.end());
+    }
+}
+
 std::unique_ptr<PZ_Utils::Buf> PptImageInfoProviderImpl::GetImageData() const
 {
     std::unique_ptr<PZ_Utils::Buf> copy(new PZ_Utils::Buf);
-    if (m_picture->data)
+    if (!m_png.empty())
+        copy->Copy(m_png.data(), static_cast<uint32_t>(m_png.size()));
+    else if (m_picture->data)
         copy->Copy(m_picture->data->GetData(), m_picture->data->GetSize());
     return copy;
 }
 
 EshBlipTypeEnums PptImageInfoProviderImpl::GetImageType() const
 {
+    if (!m_png.empty())
+        return EshBlipType_png;
     switch (m_picture->type)
     {
     case PZX_Engine::PZX_PictureData::png:

@@ -45,14 +45,19 @@ public:
 class PptImageInfoProviderImpl : public PptImageInfoProvider
 {
 public:
-    explicit PptImageInfoProviderImpl(const PZX_Engine::PZX_PictureData& picture) : m_picture(&picture) {}
+    // A TIFF picture, which neither a .ppt picture store nor the engine's
+    // drawing takes, is decoded here and stands as a PNG of its pixels.
+    explicit PptImageInfoProviderImpl(const PZX_Engine::PZX_PictureData& picture);
     std::unique_ptr<PZ_Utils::Buf> GetImageData() const override;
     // PNG and GIF 6, JPEG 5, EMF 2, WMF 3, BMP 7 (a device-independent
-    // bitmap once its file header is gone), anything else 1.
+    // bitmap once its file header is gone), a TIFF that decodes 6 (as
+    // its PNG), anything else 1.
     EshBlipTypeEnums GetImageType() const override;
 
 private:
     const PZX_Engine::PZX_PictureData* m_picture;
+    // The PNG a TIFF picture became; empty for every other picture.
+    std::vector<unsigned char> m_png;
 };
 
 class PptPresInfoProvider : public PZX_Base

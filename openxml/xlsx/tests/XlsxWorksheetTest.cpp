@@ -746,30 +746,42 @@ TEST(XlsxSheetWrite, SplitColumnRunsKeepWhatWasReadOfThem)
 
 // The kept sheetFormatPr comes back as read while the sheet's defaults are
 // the ones read from it; a default changed since (the whole sheet resized)
-// is written over it, the rest kept.
+// is written over it, the rest kept. A sheet read without one has the
+// default width of 8 characters (as LibreOffice and Excel draw it) and is
+// written without one while its defaults stand.
 TEST(XlsxSheetWrite, KeptSheetFormatTakesChangedDefaults)
 {
+    const char* const format = "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/>";
     struct Case
     {
+        bool read; // the sheet has the sheetFormatPr above
         int height, width; // -1: as read
-        const char* written;
+        const char* written; // null: no sheetFormatPr
     };
     const Case cases[] = {
-        {-1, -1, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/>"},
-        {-1, 256, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\" defaultColWidth=\"2.3046875\"/>"},
-        {600, -1, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"30.000000\" customHeight=\"1\"/>"},
+        {true, -1, -1, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/>"},
+        {true, -1, 256, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\" defaultColWidth=\"2.3046875\"/>"},
+        {true, 600, -1, "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"30.000000\" customHeight=\"1\"/>"},
+        {false, -1, -1, nullptr},
+        {false, -1, 256, "<sheetFormatPr defaultColWidth=\"2.3046875\" defaultRowHeight=\"12.000000\"/>"},
+        {false, 600, -1, "<sheetFormatPr defaultColWidth=\"8.671875\" defaultRowHeight=\"30.000000\"/>"},
     };
     for (const Case& c : cases)
     {
         SheetBook b;
-        b.read("<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/><sheetData/>");
-        EXPECT_EQ(256, b.sheet().DefaultRowHeight());
+        b.read(std::string(c.read ? format : "") + "<sheetData/>");
+        EXPECT_EQ(c.read ? 256 : 240, b.sheet().DefaultRowHeight());
+        if (!c.read)
+            EXPECT_EQ(b.indices.columnUnits.XlsxBaseWidthToTwips(8), b.sheet().DefaultColumnWidth());
         if (c.height >= 0)
             b.sheet().SetDefaultRowHeight(c.height);
         if (c.width >= 0)
             b.sheet().SetDefaultColumnWidth(c.width);
         const std::string xml = Flat(WrittenSheet(b));
-        EXPECT_NE(std::string::npos, xml.find(c.written)) << c.written << "\n" << xml;
+        if (c.written)
+            EXPECT_NE(std::string::npos, xml.find(c.written)) << c.written << "\n" << xml;
+        else
+            EXPECT_EQ(std::string::npos, xml.find("<sheetFormatPr")) << xml;
     }
 }
 

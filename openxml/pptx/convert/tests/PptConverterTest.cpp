@@ -46,6 +46,7 @@
 #include "openxml/pptx/model/PZX_Theme.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
+#include "platform/graphics/PgImage.h"
 
 namespace {
 
@@ -859,6 +860,80 @@ TEST(PptPresentationInitializer, FontTableReplacesTheBlanks)
         EXPECT_EQ(std::u16string(names[i]),
                   std::u16string(reinterpret_cast<const char16_t*>(table.m_pBuffer), table.m_ulCount));
     }
+}
+
+// A little-endian TIFF of one row of 8-bit grey pixels, uncompressed, made
+// here entry by entry.
+std::vector<unsigned char> GreyTiff(const std::vector<unsigned char>& row)
+{
+    std::vector<unsigned char> t = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto put16 = [&t](uint32_t v) {
+        t.push_back(static_cast<unsigned char>(v));
+        t.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const uint32_t entries = 8, pixels = 8 + 2 + entries * 12 + 4;
+    const uint32_t tags[entries][3] = {
+        {256, 3, static_cast<uint32_t>(row.size())}, // width
+        {257, 3, 1},                                  // length
+        {258, 3, 8},                                  // bits per sample
+        {259, 3, 1},                                  // no compression
+        {262, 3, 1},                                  // black is zero
+        {273, 4, pixels},                             // strip offset
+        {278, 3, 1},                                  // rows per strip
+        {279, 4, static_cast<uint32_t>(row.size())},  // strip bytes
+    };
+    put16(entries);
+    for (const auto& tag : tags)
+    {
+        put16(tag[0]);
+        put16(tag[1]);
+        put32(1);
+        if (tag[1] == 3)
+        {
+            put16(tag[2]);
+            put16(0);
+        }
+        else
+            put32(tag[2]);
+    }
+    put32(0);
+    t.insert(t.end(), row.begin(), row.end());
+    return t;
+}
+
+TEST(PptImageInfoProvider, TiffPictureBecomesPng)
+{
+    // A TIFF part (of no kind the package reader names) is drawn and stored
+    // as the PNG of its pixels; one that does not decode stays unknown, and
+    // the model keeps the bytes it read either way.
+    const std::vector<unsigned char> tiff = GreyTiff({0, 255, 128});
+    PZX_PictureData picture;
+    picture.type = PZX_PictureData::unknown;
+    picture.data.reset(new PZ_Utils::Buf);
+    picture.data->Copy(tiff.data(), static_cast<uint32_t>(tiff.size()));
+    const PptImageInfoProviderImpl provider(picture);
+    EXPECT_EQ(EshBlipType_png, provider.GetImageType());
+    const std::unique_ptr<PZ_Utils::Buf> png = provider.GetImageData();
+    const pg::ImageRef image = pg::Image::fromPng(png->GetData(), png->GetSize());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(3, image->width());
+    ASSERT_EQ(1, image->height());
+    EXPECT_EQ(0xFF000000u, image->pixel(0, 0));
+    EXPECT_EQ(0xFFFFFFFFu, image->pixel(1, 0));
+    EXPECT_EQ(0xFF808080u, image->pixel(2, 0));
+    EXPECT_EQ(tiff.size(), picture.data->GetSize());
+
+    PZX_PictureData damaged;
+    damaged.type = PZX_PictureData::unknown;
+    damaged.data.reset(new PZ_Utils::Buf);
+    damaged.data->Copy(tiff.data(), 12);
+    const PptImageInfoProviderImpl stays(damaged);
+    EXPECT_EQ(EshBlipType_unknown, stays.GetImageType());
+    EXPECT_EQ(12u, stays.GetImageData()->GetSize());
 }
 
 TEST(PptPresentationInitializer, PicturesAreBlipsFromOne)
