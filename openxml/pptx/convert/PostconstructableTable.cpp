@@ -8,6 +8,9 @@
 #include "engines/presentation/renderer/PptRenderer.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshContentData.h"
+#include "formats/officeart/EshContentProperties.h"
+#include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshShape.h"
@@ -15,6 +18,7 @@
 #include "formats/officeart/EshStroke.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
+#include "foundation/base/CsException.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -22,6 +26,10 @@ namespace PZX_Engine_Conv {
 using namespace PZEngine;
 
 namespace {
+
+// The group shape's property of the table's row heights (an array of
+// master units).
+const uint32_t kTableRowPropertiesId = 0x03A0;
 
 int32_t ClampedSum(int64_t value)
 {
@@ -273,6 +281,23 @@ void PZ_PostconstructableTable::Complete(const Measure& measure)
     {
         UpdateRow(r, offset);
         offset = ClampedSum(int64_t(offset) + m_rowHeights[r] - m_data->defRowHeights[r]);
+    }
+    // The rows' heights in the group's properties, as a .ppt table holds
+    // them: other readers take the group for a table only with them.
+    try
+    {
+        if (EshContentData* group = getContentPropertiesPrv().getOwner())
+        {
+            std::unique_ptr<EshTablePropVal<int32_t>> heights(new EshTablePropVal<int32_t>);
+            heights->m_table.reserve(R);
+            for (uint32_t r = 0; r < R; ++r)
+                heights->m_table.push_back(m_rowHeights[r]);
+            group->getTertiary().takeComplexProperty(kTableRowPropertiesId, heights.release());
+        }
+    }
+    catch (const CsException&)
+    {
+        // A table without its group shape keeps no properties.
     }
     if (m_data->background)
     {

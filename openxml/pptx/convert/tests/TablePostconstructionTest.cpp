@@ -20,6 +20,9 @@
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptOpen.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "formats/officeart/EshContentData.h"
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshStroke.h"
 #include "formats/powerpoint/PptEshShape.h"
@@ -170,6 +173,16 @@ TEST(PptTablePostconstruction, RowsGrowAndEverythingBelowMoves)
         table->Complete(Needs(*table, c.needs));
         EXPECT_EQ(c.heights, table->RowHeights()) << c.name;
         EXPECT_EQ(c.children, Children(*table)) << c.name;
+        // The group's properties hold the rows' heights, as a .ppt table's
+        // do (LibreOffice read a group without them as shapes).
+        const EshOpt::Value* held = table->getContentPropertiesPrv().getOwner()->getTertiary().getProperty(
+            0x03A0, EshOpt::Complex);
+        const auto* heights = held ? dynamic_cast<const EshTablePropVal<int32_t>*>(held->getComplex()) : nullptr;
+        ASSERT_NE(nullptr, heights) << c.name;
+        std::vector<int32_t> written;
+        for (uint32_t i = 0; i < heights->size(); ++i)
+            written.push_back((*heights)[i]);
+        EXPECT_EQ(c.heights, written) << c.name;
     }
 }
 
