@@ -153,6 +153,35 @@ bool pictureFits(const SheetFeatures::Picture& p)
            p.firstRow >= 0 && p.lastRow >= p.firstRow && p.lastRow <= TB_Engine::kMaxRow;
 }
 
+// A client anchor of the placement flags and the corners (column, offset,
+// row, offset, each within its field's range), then the client data.
+void anchorAndData(NoteBytes& b, uint16_t flags, const uint32_t (&corners)[8])
+{
+    const uint32_t limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255,
+                                TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255};
+    b.header(0, 0, kClientAnchor, 18);
+    b.u16(flags);
+    for (size_t k = 0; k < 8; ++k)
+        b.u16(std::min(corners[k], limits[k]));
+    b.header(0, 0, kClientData, 0);
+}
+
+// An object of the type and id with its common part (the type, the id and
+// the flags).
+void startObject(XlGraphicsInfo& graphic, uint16_t type, uint32_t id, uint16_t flags)
+{
+    graphic.objectType = type;
+    graphic.objectId = static_cast<uint16_t>(id);
+    std::vector<unsigned char> common(18, 0);
+    common[0] = static_cast<unsigned char>(type);
+    common[1] = static_cast<unsigned char>(type >> 8);
+    common[2] = static_cast<unsigned char>(id);
+    common[3] = static_cast<unsigned char>(id >> 8);
+    common[4] = static_cast<unsigned char>(flags);
+    common[5] = static_cast<unsigned char>(flags >> 8);
+    addSubRecord(graphic, 0x0015, common);
+}
+
 // A picture's 16-byte identity from its bytes.
 void pictureId(const std::vector<unsigned char>& bytes, NoteBytes& b)
 {
@@ -378,25 +407,14 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
                                      static_cast<uint32_t>(p.firstRow),    static_cast<uint32_t>(p.firstRowOffset),
                                      static_cast<uint32_t>(p.lastColumn),  static_cast<uint32_t>(p.lastColumnOffset),
                                      static_cast<uint32_t>(p.lastRow),     static_cast<uint32_t>(p.lastRowOffset)};
-        const uint32_t limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255,
-                                    TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255};
-        b.header(0, 0, kClientAnchor, 18);
-        b.u16(kFlags[p.placement % 3]);
-        for (size_t k = 0; k < 8; ++k)
-            b.u16(std::min(corners[k], limits[k]));
-        b.header(0, 0, kClientData, 0);
+        anchorAndData(b, kFlags[p.placement % 3], corners);
         b.flush<XlMsoDrawing>(writer);
 
         // The picture object: its common part (type 8, id, locked, printed,
         // filled and lined automatically), its clipboard format and its
         // picture flags, and the end.
         XlGraphicsInfo graphic;
-        graphic.objectType = 0x08;
-        graphic.objectId = static_cast<uint16_t>(placedShapes);
-        std::vector<unsigned char> common = {0x08, 0x00, 0, 0, 0x11, 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        common[2] = static_cast<unsigned char>(placedShapes);
-        common[3] = static_cast<unsigned char>(placedShapes >> 8);
-        addSubRecord(graphic, 0x0015, common);
+        startObject(graphic, 0x08, placedShapes, 0x6011);
         addSubRecord(graphic, 0x0007, {0xFF, 0xFF});
         addSubRecord(graphic, 0x0008, {0x01, 0x00});
         addSubRecord(graphic, 0x0000, {});
@@ -427,24 +445,16 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         const uint32_t left = static_cast<uint32_t>(std::min(n.column + 1, TB_Engine::kMaxCol));
         const uint32_t placed[8] = {left, 0x00F0, top, 0x001E, std::min<uint32_t>(left + 2, TB_Engine::kMaxCol), 0x00F0,
                                     std::min<uint32_t>(top + 4, TB_Engine::kMaxRow), 0x001E};
-        const uint32_t limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255,
-                                    TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255};
-        b.header(0, 0, kClientAnchor, 18);
-        b.u16(0x0003);
+        uint32_t corners[8];
         for (size_t k = 0; k < 8; ++k)
-            b.u16(n.hasBox ? std::min(static_cast<uint32_t>(std::max(n.box[k], 0)), limits[k]) : placed[k]);
-        b.header(0, 0, kClientData, 0);
+            corners[k] = n.hasBox ? static_cast<uint32_t>(std::max(n.box[k], 0)) : placed[k];
+        anchorAndData(b, 0x0003, corners);
         b.flush<XlMsoDrawing>(writer);
 
         // The note object: its common part (type 0x19, id, locked and
         // printed), the note's own part and the end.
         XlGraphicsInfo graphic;
-        graphic.objectType = 0x19;
-        graphic.objectId = static_cast<uint16_t>(objectId);
-        std::vector<unsigned char> common = {0x19, 0x00, 0, 0, 0x11, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        common[2] = static_cast<unsigned char>(objectId);
-        common[3] = static_cast<unsigned char>(objectId >> 8);
-        addSubRecord(graphic, 0x0015, common);
+        startObject(graphic, 0x19, objectId, 0x4011);
         addSubRecord(graphic, 0x000D, std::vector<unsigned char>(22, 0));
         addSubRecord(graphic, 0x0000, {});
         // The text, left and top aligned, in one run of the default font.

@@ -43,6 +43,26 @@ void SaveNotes(Scribent_DOM& document, const std::string& out, std::vector<std::
     ASSERT_EQ(0, std::fclose(f));
 }
 
+// A package read and saved as a new .doc (doc), that .doc read and saved as
+// a package (back).
+void ThroughADoc(const std::string& docx, const std::string& doc, const std::string& back)
+{
+    FILE* f = std::fopen(docx.c_str(), "rb");
+    ASSERT_NE(nullptr, f) << docx;
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+    std::fclose(f);
+    ASSERT_TRUE(document) << docx;
+    FILE* o = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, o) << doc;
+    ORX::WrdFilter::DocSave(*document, o, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    ASSERT_EQ(0, std::fclose(o));
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc) << doc;
+    std::vector<std::string> warnings;
+    SaveNotes(*fromDoc, back, warnings);
+}
+
 std::vector<std::string> NoteLines(const std::string& path)
 {
     std::vector<std::string> lines;
@@ -239,23 +259,8 @@ TEST(DocSave, TablesInNotesOfADocx)
     const std::string dir = zvtest::makeTempDir("zv-docnotetables");
     const std::string docx = dir + "/tables.docx";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "make", docx}));
-    FILE* f = std::fopen(docx.c_str(), "rb");
-    ASSERT_NE(nullptr, f);
-    int status = 0;
-    std::unique_ptr<Scribent_DOM> document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
-    std::fclose(f);
-    ASSERT_TRUE(document);
-    const std::string doc = dir + "/tables.doc";
-    FILE* o = std::fopen(doc.c_str(), "w+b");
-    ASSERT_NE(nullptr, o);
-    ORX::WrdFilter::DocSave(*document, o, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
-    ASSERT_EQ(0, std::fclose(o));
-
-    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
-    ASSERT_TRUE(fromDoc);
-    const std::string back = dir + "/back.docx";
-    std::vector<std::string> warnings;
-    SaveNotes(*fromDoc, back, warnings);
+    const std::string doc = dir + "/tables.doc", back = dir + "/back.docx";
+    ThroughADoc(docx, doc, back);
     const std::string listed = dir + "/tables.txt";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "list", back}, listed));
     EXPECT_EQ("footnotes a1,b1 / a2,b2\ncomments ca1,cb1 / ca2,cb2\n", zvtest::readFile(listed));
@@ -275,16 +280,8 @@ TEST(DocSave, TablesInNotesOfADocx)
     const std::string boxDocx =
         zvtest::convertWithLibreOffice(ZV_SOURCE_DIR "/openxml/docx/tests/data/boxtable.fodt", "docx", dir + "/lo");
     ASSERT_FALSE(boxDocx.empty());
-    FILE* b = std::fopen(boxDocx.c_str(), "rb");
-    ASSERT_NE(nullptr, b);
-    std::unique_ptr<Scribent_DOM> boxes = ORX::ZavOFilter::DocxLoad(b, ORX::zvstring(), status);
-    std::fclose(b);
-    ASSERT_TRUE(boxes);
     const std::string boxDoc = dir + "/boxtable.doc";
-    FILE* bo = std::fopen(boxDoc.c_str(), "w+b");
-    ASSERT_NE(nullptr, bo);
-    ORX::WrdFilter::DocSave(*boxes, bo, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
-    ASSERT_EQ(0, std::fclose(bo));
+    ThroughADoc(boxDocx, boxDoc, dir + "/boxtable-back.docx");
     const std::string flat = zvtest::convertWithLibreOffice(boxDoc, "fodt", dir + "/flat");
     ASSERT_FALSE(flat.empty());
     const std::string cells = dir + "/cells.txt";
@@ -329,23 +326,8 @@ TEST(DocSave, NotePlacesAndNumberingCrossBothWays)
     };
     ASSERT_EQ(given, properties(dir + "/notes.docx"));
 
-    FILE* f = std::fopen((dir + "/notes.docx").c_str(), "rb");
-    ASSERT_NE(nullptr, f);
-    int status = 0;
-    std::unique_ptr<Scribent_DOM> document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
-    std::fclose(f);
-    ASSERT_TRUE(document);
-    const std::string doc = dir + "/saved.doc";
-    FILE* o = std::fopen(doc.c_str(), "w+b");
-    ASSERT_NE(nullptr, o);
-    ORX::WrdFilter::DocSave(*document, o, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
-    ASSERT_EQ(0, std::fclose(o));
-
-    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
-    ASSERT_TRUE(fromDoc);
-    const std::string back = dir + "/back.docx";
-    std::vector<std::string> warnings;
-    SaveNotes(*fromDoc, back, warnings);
+    const std::string doc = dir + "/saved.doc", back = dir + "/back.docx";
+    ThroughADoc(dir + "/notes.docx", doc, back);
     // The section's own values over the document's, each written where the
     // document's differ.
     EXPECT_EQ(std::vector<std::string>({given[0], given[1],

@@ -37,6 +37,16 @@ void writeText(const std::string& path, const std::string& text)
     out << text;
 }
 
+// The text of LibreOffice's PDF of a file, as pdftotext reads it.
+HostResult libreOfficeText(const std::string& path, const std::string& folder)
+{
+    const std::string pdf = zvtest::convertWithLibreOffice(path, "pdf", folder);
+    EXPECT_FALSE(pdf.empty()) << path;
+    HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
+    EXPECT_EQ(0, shown.status) << shown.err;
+    return shown;
+}
+
 // The words of the line starting with start; empty when there is none.
 std::vector<std::string> lineOf(const std::string& listing, const std::string& start)
 {
@@ -446,10 +456,7 @@ TEST(PrezEditVerb, EditedSlideNumberFieldsStayFields)
 
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
-    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
-    ASSERT_FALSE(pdf.empty());
-    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
-    ASSERT_EQ(0, shown.status) << shown.err;
+    const HostResult shown = libreOfficeText(out, dir + "/lo");
     EXPECT_NE(std::string::npos, shown.out.find("New Sans text, page2, date 12/14/26")) << shown.out;
 }
 
@@ -472,10 +479,7 @@ TEST(PrezEditVerb, APackagesSlideNumberFieldStaysAFieldInItsPpt)
 
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
-    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
-    ASSERT_FALSE(pdf.empty());
-    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
-    ASSERT_EQ(0, shown.status) << shown.err;
+    const HostResult shown = libreOfficeText(out, dir + "/lo");
     EXPECT_NE(std::string::npos, shown.out.find("Slide 2 on")) << shown.out;
 }
 
@@ -512,10 +516,7 @@ TEST(PrezEditVerb, EditedTextKeepsItsDateHeaderAndFooterFieldsInPlace)
 
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
-    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
-    ASSERT_FALSE(pdf.empty());
-    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
-    ASSERT_EQ(0, shown.status) << shown.err;
+    const HostResult shown = libreOfficeText(out, dir + "/lo");
     // The date stands for its '*' after "d " (today's, in the field's third
     // format), the footer's text right after "f".
     const std::string before = "New Sans text, page 1, d ", after = ", fRecords footer, g";
@@ -565,10 +566,7 @@ TEST_F(PrezEditClipboard, PastedFieldsAreSavedAsFields)
 
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
-    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", dir + "/lo");
-    ASSERT_FALSE(pdf.empty());
-    const HostResult shown = runProgram("/usr/bin/pdftotext", {pdf, "-"});
-    ASSERT_EQ(0, shown.status) << shown.err;
+    const HostResult shown = libreOfficeText(out, dir + "/lo");
     const std::regex place("page 1, d [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}, f ?Records footer, g [0-9]{2}/[0-9]{2}/");
     const auto found = std::distance(std::sregex_iterator(shown.out.begin(), shown.out.end(), place),
                                      std::sregex_iterator());
