@@ -216,6 +216,7 @@ TEST(SheetEdit, WorkbookProtectionGoesThroughAnXlsAndBack)
 TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-PIL");
     ZV_REQUIRE_TOOL("python3-olefile");
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-sheetbackground");
@@ -243,6 +244,7 @@ TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
 TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-PIL");
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-sheetpictures");
     const std::string source = dir + "/pictures.xlsx";

@@ -397,12 +397,13 @@ def _xls_background(path):
 
 def pictures(args):
     zvtools.require_tool("python3-openpyxl")
+    zvtools.require_tool("python3-PIL")
     import io
     import tempfile
     import openpyxl
     from openpyxl.chart import BarChart, Reference
     from openpyxl.drawing.image import Image as SheetImage
-    from PIL import Image  # python3-pil, installed by tools/setup
+    from PIL import Image
     if args[0] == "make":
         book = openpyxl.Workbook()
         sheet = book.active
@@ -460,9 +461,10 @@ def background(args):
             for name, data in members.items():
                 z.writestr(name, data)
         return 0
+    zvtools.require_tool("python3-PIL")
     import io
     import tempfile
-    from PIL import Image  # python3-pil, installed by tools/setup
+    from PIL import Image
     for path in args:
         pictures = []
         if path.endswith(".xls"):
