@@ -94,17 +94,6 @@ zvstring CellRefToString(const TCellRef& ref)
     return zvstring(text.m_pBuffer ? text.m_pBuffer : nullptr, text.m_pBuffer ? text.m_ulCount : 0);
 }
 
-FileFormulaSyntax::FileFormulaSyntax()
-{
-    ORX::TB_Engine::GetSeparatorOverride(m_decimal, m_grouping);
-    ORX::TB_Engine::SetSeparatorOverride('.', ',');
-}
-
-FileFormulaSyntax::~FileFormulaSyntax()
-{
-    ORX::TB_Engine::SetSeparatorOverride(m_decimal, m_grouping);
-}
-
 namespace {
 
 const char16_t kMain[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\n";

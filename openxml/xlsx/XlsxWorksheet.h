@@ -3,6 +3,7 @@
 // formulas, rows, columns and views into an engine sheet (keeping in the
 // sheet's record what the engine cannot hold), their generators write them
 // back from the engine and the record.
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/zvstring.h"
 
@@ -118,19 +119,9 @@ private:
     size_t m_count = 0;
 };
 
-// Formula text in files is always in the en_US form ("." decimals, ","
-// separators): while one of these lives, the engine's number text uses it.
-class FileFormulaSyntax
-{
-public:
-    FileFormulaSyntax();
-    ~FileFormulaSyntax();
-
-private:
-    FileFormulaSyntax(const FileFormulaSyntax&) = delete;
-    FileFormulaSyntax& operator=(const FileFormulaSyntax&) = delete;
-    unsigned short m_decimal, m_grouping;
-};
+// Formula text in files is always in the en_US form: while one of these
+// lives, the engine's number text uses it.
+using FileFormulaSyntax = ORX::TB_Engine::FileFormulaSyntax;
 
 } // namespace XlsXFilter
 } // namespace ORX

@@ -1139,6 +1139,17 @@ void GetSeparatorOverride(unsigned short& decimal, unsigned short& grouping)
     grouping = g_groupingOverride;
 }
 
+FileFormulaSyntax::FileFormulaSyntax()
+{
+    GetSeparatorOverride(m_decimal, m_grouping);
+    SetSeparatorOverride('.', ',');
+}
+
+FileFormulaSyntax::~FileFormulaSyntax()
+{
+    SetSeparatorOverride(m_decimal, m_grouping);
+}
+
 void SetDefaultLocale(const char* name)
 {
     UErrorCode status = U_ZERO_ERROR;

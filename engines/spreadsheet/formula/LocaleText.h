@@ -107,6 +107,20 @@ unsigned short ListSeparator();
 void SetSeparatorOverride(unsigned short decimal, unsigned short grouping);
 void GetSeparatorOverride(unsigned short& decimal, unsigned short& grouping);
 
+// Formula text in files is always in the en_US form ("." decimals, ","
+// separators): while one of these lives, the engine's number text uses it.
+class FileFormulaSyntax
+{
+public:
+    FileFormulaSyntax();
+    ~FileFormulaSyntax();
+
+private:
+    FileFormulaSyntax(const FileFormulaSyntax&) = delete;
+    FileFormulaSyntax& operator=(const FileFormulaSyntax&) = delete;
+    unsigned short m_decimal, m_grouping;
+};
+
 // The default locale (an ICU locale name such as "en_US" or "de_DE") and
 // time zone ("Etc/UTC") of the process.
 void SetDefaultLocale(const char* name);

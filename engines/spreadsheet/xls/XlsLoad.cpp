@@ -977,7 +977,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 {
                     XlDataValidityTable validations;
                     reader.read(validations);
-                    XlsSheetFeatures::ReadValidations(validations, sheet->Features());
+                    XlsSheetFeatures::ReadValidations(validations, sheet->Features(), sheet);
                 }
                 catch (const CsException&)
                 {
@@ -998,7 +998,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 {
                     XlConditionalFormatTable conditional;
                     reader.read(conditional);
-                    XlsSheetFeatures::ReadConditionalFormats(conditional, palette, sheet->Features());
+                    XlsSheetFeatures::ReadConditionalFormats(conditional, palette, sheet->Features(), sheet);
                 }
                 catch (const CsException&)
                 {

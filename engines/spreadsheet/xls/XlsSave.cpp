@@ -2002,9 +2002,12 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     if (!from && !sheet.Features().conditionalFormats.empty())
     {
         XlConditionalFormatTable formats;
+        // Compiling a rule's or a check's formula text only reads the sheet
+        // and its workbook.
         const int left =
             XlsSheetFeatures::WriteConditionalFormats(
-                sheet.Features(), maps.palette.empty() ? XlsSheetFeatures::Palette(workbook) : maps.palette, formats);
+                sheet.Features(), maps.palette.empty() ? XlsSheetFeatures::Palette(workbook) : maps.palette, formats,
+                const_cast<ISpreadSheet*>(&sheet));
         if (rulesLeftOut)
             *rulesLeftOut += left;
         if (formats.groups.m_count > 0)
@@ -2037,7 +2040,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     if (!from && !sheet.Features().validations.empty())
     {
         XlDataValidityTable validations;
-        XlsSheetFeatures::WriteValidations(sheet.Features(), validations);
+        XlsSheetFeatures::WriteValidations(sheet.Features(), validations, const_cast<ISpreadSheet*>(&sheet));
         writer.write(validations);
     }
     if (!from && !sheet.Features().tables.empty())

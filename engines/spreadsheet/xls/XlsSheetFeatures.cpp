@@ -1,6 +1,9 @@
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
@@ -29,6 +32,7 @@
 #include "formats/excel/XlSupBook.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/storage/OcText.h"
+#include "foundation/base/CsException.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -176,6 +180,78 @@ std::string validityCellText(uint16_t row, uint16_t column)
 // The comparisons a formula may hold between two operands, by token.
 const char* const kComparisonTexts[] = {"<", "<=", "=", ">=", ">", "<>"};
 constexpr unsigned char kFirstComparison = 0x09;
+
+// The size of the formula token at i with its operands (a tAttrChoose's
+// offsets too); 0 for a token this does not know or one that runs past
+// the end.
+size_t formulaTokenSize(const std::vector<unsigned char>& t, size_t i)
+{
+    const unsigned char ptg = t[i];
+    const unsigned char base = ptg < 0x20 ? ptg : static_cast<unsigned char>((ptg & 0x1F) | 0x20);
+    const auto word = [&t](size_t at) { return static_cast<size_t>(t[at] | (t[at + 1] << 8)); };
+    size_t size = 0;
+    switch (base)
+    {
+    case 0x01:
+    case 0x02:
+    case 0x23:
+    case 0x24:
+    case 0x2A:
+    case 0x2C:
+        size = 5;
+        break;
+    case 0x17:
+        if (i + 3 > t.size())
+            return 0;
+        size = 3 + static_cast<size_t>(t[i + 1]) * ((t[i + 2] & 1) ? 2 : 1);
+        break;
+    case 0x19:
+        if (i + 4 > t.size())
+            return 0;
+        size = (t[i + 1] & 0x04) ? 4 + 2 * (word(i + 2) + 1) : 4;
+        break;
+    case 0x1C:
+    case 0x1D:
+        size = 2;
+        break;
+    case 0x1E:
+    case 0x21:
+    case 0x29:
+    case 0x2E:
+    case 0x2F:
+        size = 3;
+        break;
+    case 0x1F:
+    case 0x25:
+    case 0x2B:
+    case 0x2D:
+        size = 9;
+        break;
+    case 0x20:
+        size = 8;
+        break;
+    case 0x22:
+        size = 4;
+        break;
+    case 0x26:
+    case 0x27:
+    case 0x28:
+    case 0x39:
+    case 0x3A:
+    case 0x3C:
+        size = 7;
+        break;
+    case 0x3B:
+    case 0x3D:
+        size = 11;
+        break;
+    default:
+        if (base >= 0x03 && base <= 0x16)
+            size = 1;
+        break;
+    }
+    return size > 0 && i + size <= t.size() ? size : 0;
+}
 
 // The text of a check's or a rule's formula tokens; false for a token other
 // than a number, a text, a truth value, a reference or area of the sheet
@@ -345,12 +421,173 @@ bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, cons
     return true;
 }
 
-bool validityFormula(const XlSxFmla* formula, bool list, CsString& out)
+// Whether a 3-D reference token at i names its cells with no relative
+// part (which a check's or a rule's formula would take from its base).
+bool absolute3d(const std::vector<unsigned char>& t, size_t i)
+{
+    const unsigned char plain = static_cast<unsigned char>((t[i] & 0x1F) | 0x20);
+    const bool area = plain == 0x3B || plain == 0x3D;
+    for (size_t k = 0; k < (area ? 2u : 1u); ++k)
+    {
+        const size_t columnAt = i + 3 + (area ? 4 : 2) + 2 * k;
+        if (t[columnAt + 1] & 0xC0)
+            return false;
+    }
+    return true;
+}
+
+// A check's or a rule's formula holds the relative parts of its
+// references as offsets from its base (the top-left cell of its first
+// area), read so from every reference token of the sheet, written in the
+// relative kind of token. toBaseOffsets turns a formula of the sheet's
+// cells into that form (a whole row's or column's span made absolute,
+// which names the same cells); fromBaseOffsets turns it back, every
+// reference in its plain kind. Both keep each token's class and refuse
+// (false) a token they do not know, a block's formula, an array constant,
+// another workbook's name and a 3-D reference with a relative part
+// (fromBaseOffsets every 3-D reference).
+bool baseOffsets(std::vector<unsigned char>& t, const TB_Engine::TSheetArea& base, bool to)
+{
+    const auto word = [&t](size_t at) { return static_cast<uint16_t>(t[at] | (t[at + 1] << 8)); };
+    const auto put = [&t](size_t at, uint16_t v) {
+        t[at] = static_cast<unsigned char>(v & 0xFF);
+        t[at + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    for (size_t i = 0; i < t.size();)
+    {
+        const size_t size = formulaTokenSize(t, i);
+        if (size == 0)
+            return false;
+        const unsigned char kind = t[i] & 0x60;
+        const unsigned char plain = t[i] < 0x20 ? t[i] : static_cast<unsigned char>((t[i] & 0x1F) | 0x20);
+        switch (plain)
+        {
+        case 0x01:
+        case 0x02:
+        case 0x20:
+        case 0x39:
+            return false;
+        case 0x3A:
+        case 0x3B:
+        case 0x3C:
+        case 0x3D:
+            // A load reads the sheets before the workbook's links, which
+            // another sheet's name needs: read, such a formula is left out.
+            if (!to || !absolute3d(t, i))
+                return false;
+            break;
+        case 0x24:
+        case 0x25:
+        case 0x2C:
+        case 0x2D:
+        {
+            const bool area = plain == 0x25 || plain == 0x2D;
+            const bool relativeKind = plain == 0x2C || plain == 0x2D;
+            if (to && relativeKind)
+                return false;
+            bool wholeColumns = false, wholeRows = false;
+            if (to && area)
+            {
+                wholeColumns = word(i + 1) == 0 && word(i + 3) == TB_Engine::kMaxRow;
+                wholeRows = (word(i + 5) & 0xFF) == 0 && (word(i + 7) & 0xFF) == TB_Engine::kMaxCol;
+            }
+            bool relative = false;
+            for (size_t k = 0; k < (area ? 2u : 1u); ++k)
+            {
+                const size_t rowAt = i + 1 + 2 * k, columnAt = i + 1 + (area ? 4 : 2) + 2 * k;
+                uint16_t row = word(rowAt), column = word(columnAt);
+                if (wholeColumns)
+                    column = static_cast<uint16_t>(column & ~0x8000);
+                if (wholeRows)
+                    column = static_cast<uint16_t>(column & ~0x4000);
+                const int sign = to ? -1 : 1;
+                if (column & 0x8000)
+                    row = static_cast<uint16_t>(row + sign * base.firstRow);
+                if (column & 0x4000)
+                    column = static_cast<uint16_t>((column & 0xC000) | ((column + sign * base.firstColumn) & 0xFF));
+                relative = relative || (column & 0xC000);
+                put(rowAt, row);
+                put(columnAt, column);
+            }
+            const unsigned char plainToken = area ? 0x05 : 0x04;
+            t[i] = static_cast<unsigned char>(kind | (to && relative ? plainToken + 0x08 : plainToken));
+            break;
+        }
+        default:
+            break;
+        }
+        i += size;
+    }
+    return true;
+}
+
+bool toBaseOffsets(std::vector<unsigned char>& t, const TB_Engine::TSheetArea& base)
+{
+    return baseOffsets(t, base, true);
+}
+
+bool fromBaseOffsets(std::vector<unsigned char>& t, const TB_Engine::TSheetArea& base)
+{
+    return baseOffsets(t, base, false);
+}
+
+// The text of a check's or a rule's formula tokens (their references as
+// fromBaseOffsets gives them) as the engine reads them at the base, for
+// formulas beyond the kinds formulaText reads (functions, operators,
+// names). False for tokens the engine cannot give as text.
+bool engineFormulaText(const std::vector<unsigned char>& t, const TB_Engine::ISpreadSheet& sheet,
+                       const TB_Engine::TSheetArea& base, CsString& out)
+{
+    out = CsString();
+    if (t.empty() || t.size() > 0x7FFF)
+        return false;
+    CsString text;
+    try
+    {
+        TB_Engine::FileFormulaSyntax syntax;
+        TB_Engine::Formula formula;
+        formula.Initialize(t.data(), static_cast<unsigned>(t.size()), static_cast<unsigned>(t.size()));
+        formula.BuildStringForDisplayPurposes(sheet, TB_Engine::TCellRef(base.firstRow, base.firstColumn), text);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+    if (!text.m_pBuffer || text.m_ulCount < 2 || text.m_pBuffer[0] != '=')
+        return false;
+    // The engine's text for a token it cannot show.
+    if (const TB_Engine::IWorkbookStrings* strings = sheet.Workbook().StringProvider())
+    {
+        std::unique_ptr<CsString> unsupported(strings->CreateWorkbookString(TB_Engine::IWorkbookStrings::EUnsupported));
+        if (unsupported && unsupported->m_ulCount + 1 == text.m_ulCount &&
+            std::equal(unsupported->m_pBuffer, unsupported->m_pBuffer + unsupported->m_ulCount, text.m_pBuffer + 1))
+            return false;
+    }
+    out.append(text.m_pBuffer + 1, text.m_ulCount - 1);
+    return true;
+}
+
+// A check's formula bytes as text at its base: of the kinds formulaText
+// reads, else (given the sheet) as the engine reads them.
+bool checkFormulaText(const unsigned char* p, size_t n, bool list, const TB_Engine::TSheetArea& base,
+                      const TB_Engine::ISpreadSheet* sheet, CsString& out)
+{
+    out = CsString();
+    if (!p || n == 0)
+        return true;
+    std::vector<unsigned char> t(p, p + n);
+    if (!fromBaseOffsets(t, base))
+        return false;
+    return formulaText(t.data(), t.size(), list, false, base, out) || (sheet && engineFormulaText(t, *sheet, base, out));
+}
+
+bool validityFormula(const XlSxFmla* formula, bool list, const TB_Engine::TSheetArea& base,
+                     const TB_Engine::ISpreadSheet* sheet, CsString& out)
 {
     out = CsString();
     if (!formula || !formula->tokens || formula->size == 0)
         return true;
-    return formulaText(formula->tokens, formula->size, list, false, TB_Engine::TSheetArea(), out);
+    return checkFormulaText(formula->tokens, formula->size, list, base, sheet, out);
 }
 
 // A column and row of a cell's text ("$B$3", "c7"), from at; false for
@@ -550,12 +787,65 @@ bool formulaTokens(const CsString& formula, bool list, const TB_Engine::TSheetAr
     return operandTokens(text, list, base, bytes);
 }
 
-// The tokens of a check's formula text, in a holder; false as formulaTokens.
-bool validityTokens(const CsString& formula, bool list, std::unique_ptr<XlSxFmla>& out)
+// The tokens of a check's or a rule's formula text as the engine compiles
+// it for the sheet, for formulas beyond the kinds formulaTokens writes, in
+// the form toBaseOffsets gives. False for a text the engine does not read
+// or one whose tokens a check or rule cannot hold.
+bool engineFormulaTokens(const CsString& formula, TB_Engine::ISpreadSheet& sheet, const TB_Engine::TSheetArea& base,
+                         std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    CsString text;
+    text.append(static_cast<unsigned short>('='));
+    if (formula.m_pBuffer && formula.m_ulCount > 0)
+    {
+        const bool led = formula.m_pBuffer[0] == '=';
+        text.append(formula.m_pBuffer + (led ? 1 : 0), formula.m_ulCount - (led ? 1 : 0));
+    }
+    if (text.m_ulCount < 2)
+        return false;
+    std::vector<unsigned char> t;
+    try
+    {
+        TB_Engine::FileFormulaSyntax syntax;
+        TB_Engine::Formula compiled;
+        compiled.InitializeFromText(text, sheet);
+        const unsigned total = compiled.TotalByteStreamLen();
+        if (total == 0 || compiled.TokenByteLen() != total || total > 0x7FFF)
+            return false;
+        t.resize(total);
+        compiled.CopyFormulaBytes(t.data(), total);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+    if (!toBaseOffsets(t, base))
+        return false;
+    bytes.swap(t);
+    return true;
+}
+
+// A check's formula text as tokens at its base: of the kinds formulaTokens
+// writes, else (given the sheet) as the engine compiles it.
+bool checkFormulaTokens(const CsString& formula, bool list, const TB_Engine::TSheetArea& base,
+                        TB_Engine::ISpreadSheet* sheet, std::vector<unsigned char>& bytes)
+{
+    if (formulaTokens(formula, list, nullptr, bytes))
+        return bytes.empty() || toBaseOffsets(bytes, base);
+    return sheet && engineFormulaTokens(formula, *sheet, base, bytes);
+}
+
+
+// The tokens of a check's formula text, in a holder: of the plain kinds,
+// else (given its sheet) as the engine compiles it; false when neither
+// holds it.
+bool validityTokens(const CsString& formula, bool list, const TB_Engine::TSheetArea& base,
+                    TB_Engine::ISpreadSheet* sheet, std::unique_ptr<XlSxFmla>& out)
 {
     out.reset();
     std::vector<unsigned char> bytes;
-    if (!formulaTokens(formula, list, nullptr, bytes))
+    if (!checkFormulaTokens(formula, list, base, sheet, bytes))
         return false;
     if (bytes.empty())
         return true;
@@ -582,7 +872,8 @@ XlString* validityString(const CsString& text, uint32_t most)
 
 } // namespace
 
-void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValidityTable& validations)
+void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValidityTable& validations,
+                                        TB_Engine::ISpreadSheet* sheet)
 {
     validations.reset();
     for (const SheetFeatures::Validation& v : layout.validations)
@@ -590,15 +881,19 @@ void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValid
         if (v.type > SheetFeatures::Validation::ECustom || v.comparison > 7 || v.errorStyle > 2)
             continue;
         const bool list = v.type == SheetFeatures::Validation::EList;
-        std::unique_ptr<XlSxFmla> first, second;
-        if (!validityTokens(v.formula1, list, first) || !validityTokens(v.formula2, false, second))
-            continue;
         XlHeader header(0x01BE, 0, 0);
         std::unique_ptr<XlDV> dv(new XlDV(header));
+        const TB_Engine::TSheetArea* base = nullptr;
         for (const TB_Engine::TSheetArea& area : v.areas)
             if (areaInSheet(area) && dv->ranges.m_count < 0xFFFF)
+            {
                 dv->appendRef(areaRef(area));
-        if (dv->ranges.m_count == 0)
+                if (!base)
+                    base = &area;
+            }
+        std::unique_ptr<XlSxFmla> first, second;
+        if (!base || !validityTokens(v.formula1, list, *base, sheet, first) ||
+            !validityTokens(v.formula2, false, *base, sheet, second))
             continue;
         dv->valueType = v.type;
         dv->errorStyle = v.errorStyle;
@@ -625,7 +920,8 @@ void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValid
     validations.takeDataValidityList(head.release());
 }
 
-void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, SheetFeatures& layout)
+void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, SheetFeatures& layout,
+                                       const TB_Engine::ISpreadSheet* sheet)
 {
     layout.validations.clear();
     for (uint32_t i = 0; i < validations.records.count(); ++i)
@@ -637,8 +933,8 @@ void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, S
         readAreas(dv->ranges, v.areas);
         v.type = static_cast<SheetFeatures::Validation::Type>(dv->valueType);
         const bool list = v.type == SheetFeatures::Validation::EList && dv->listInFormula;
-        if (v.areas.empty() || !validityFormula(dv->minFormula, list, v.formula1) ||
-            !validityFormula(dv->maxFormula, false, v.formula2))
+        if (v.areas.empty() || !validityFormula(dv->minFormula, list, v.areas[0], sheet, v.formula1) ||
+            !validityFormula(dv->maxFormula, false, v.areas[0], sheet, v.formula2))
             continue;
         v.comparison = static_cast<uint8_t>(dv->comparison - 1);
         v.errorStyle = static_cast<uint8_t>(dv->errorStyle);
@@ -727,12 +1023,14 @@ bool plainNumber(const CsString& text, double& number)
     return end && *end == 0 && number >= -1e308 && number <= 1e308;
 }
 
-XlDoper* filterDoper(const SheetFeatures::FilterCondition& c)
+// A value picked from the list is the text shown in its cells, as the
+// form holds it: it goes as a text, as LibreOffice writes and reads it.
+XlDoper* filterDoper(const SheetFeatures::FilterCondition& c, bool picked)
 {
     std::unique_ptr<XlDoper> d(new XlDoper);
     d->comparison = c.comparison;
     double number = 0;
-    if (plainNumber(c.value, number))
+    if (!picked && plainNumber(c.value, number))
     {
         d->valueType = 4;
         d->number = number;
@@ -798,9 +1096,9 @@ std::unique_ptr<XlAutoFilter> filterRecord(const SheetFeatures::FilterColumn& co
         f->joinOr = 0;
     f->firstSimple = column.picked ? 1 : 0;
     f->secondSimple = column.picked && column.conditions.size() == 2 ? 1 : 0;
-    f->setFirstCondDoper(filterDoper(column.conditions[0]));
+    f->setFirstCondDoper(filterDoper(column.conditions[0], column.picked));
     if (column.conditions.size() == 2)
-        f->setSecondCondDoper(filterDoper(column.conditions[1]));
+        f->setSecondCondDoper(filterDoper(column.conditions[1], column.picked));
     else
         f->setSecondCondDoper(new XlDoper);
     f->secondCondition->comparison = column.conditions.size() == 2 ? column.conditions[1].comparison : 0;
@@ -905,10 +1203,25 @@ bool paletteColour(const std::vector<uint32_t>& palette, uint32_t index, uint32_
     return true;
 }
 
-// A rule's formula bytes of a CF record, as text.
-bool ruleFormula(const unsigned char* p, int16_t size, const TB_Engine::TSheetArea& base, CsString& out)
+// A rule's formula bytes of a CF record, as text: of the plain kinds, else
+// (given its sheet) as the engine reads them.
+bool ruleFormula(const unsigned char* p, int16_t size, const TB_Engine::TSheetArea& base,
+                 const TB_Engine::ISpreadSheet* sheet, CsString& out)
 {
-    return formulaText(p, p && size > 0 ? static_cast<size_t>(size) : 0, false, true, base, out);
+    const size_t n = p && size > 0 ? static_cast<size_t>(size) : 0;
+    if (formulaText(p, n, false, true, base, out))
+        return true;
+    std::vector<unsigned char> t(p, p + n);
+    return sheet && n > 0 && fromBaseOffsets(t, base) && engineFormulaText(t, *sheet, base, out);
+}
+
+// A rule's formula text as CF tokens at its base: of the plain kinds, else
+// (given its sheet) as the engine compiles it.
+bool ruleTokens(const CsString& formula, const TB_Engine::TSheetArea* base, TB_Engine::ISpreadSheet* sheet,
+                std::vector<unsigned char>& bytes)
+{
+    return formulaTokens(formula, false, base, bytes) ||
+           (sheet && base && engineFormulaTokens(formula, *sheet, *base, bytes));
 }
 
 // What a CF record's differential format sets that the form holds.
@@ -1264,7 +1577,8 @@ void XlsSheetFeatures::WriteTabAndOutline(const TB_Engine::SheetFeatures& layout
 }
 
 void XlsSheetFeatures::ReadConditionalFormats(const XlConditionalFormatTable& formats,
-                                              const std::vector<uint32_t>& palette, SheetFeatures& layout)
+                                              const std::vector<uint32_t>& palette, SheetFeatures& layout,
+                                              const TB_Engine::ISpreadSheet* sheet)
 {
     layout.conditionalFormats.clear();
     layout.formatRulesLeftOut = 0;
@@ -1286,8 +1600,8 @@ void XlsSheetFeatures::ReadConditionalFormats(const XlConditionalFormatTable& fo
             const bool known = (cf->conditionType == 1 && cf->comparison >= 1 && cf->comparison <= 8) ||
                                cf->conditionType == 2;
             if (!known || format.areas.empty() ||
-                !ruleFormula(cf->firstFormula, cf->firstFormulaSize, format.areas[0], rule.formula1) ||
-                !ruleFormula(cf->secondFormula, cf->secondFormulaSize, format.areas[0], rule.formula2) ||
+                !ruleFormula(cf->firstFormula, cf->firstFormulaSize, format.areas[0], sheet, rule.formula1) ||
+                !ruleFormula(cf->secondFormula, cf->secondFormulaSize, format.areas[0], sheet, rule.formula2) ||
                 rule.formula1.m_ulCount == 0)
             {
                 ++left;
@@ -1312,7 +1626,7 @@ void XlsSheetFeatures::ReadConditionalFormats(const XlConditionalFormatTable& fo
 }
 
 int XlsSheetFeatures::WriteConditionalFormats(const SheetFeatures& layout, const std::vector<uint32_t>& palette,
-                                             XlConditionalFormatTable& formats)
+                                             XlConditionalFormatTable& formats, TB_Engine::ISpreadSheet* sheet)
 {
     formats.clear();
     int left = 0;
@@ -1329,8 +1643,8 @@ int XlsSheetFeatures::WriteConditionalFormats(const SheetFeatures& layout, const
             const int formulas = rule.formulaRule || rule.comparison > 1 ? 1 : 2;
             // A CONDFMT holds at most three rules.
             if (areas.empty() || rule.comparison > 7 || group->records.count() == 3 ||
-                !formulaTokens(rule.formula1, false, &areas[0], first) || first.empty() ||
-                (formulas == 2 && (!formulaTokens(rule.formula2, false, &areas[0], second) || second.empty())) ||
+                !ruleTokens(rule.formula1, &areas[0], sheet, first) || first.empty() ||
+                (formulas == 2 && (!ruleTokens(rule.formula2, &areas[0], sheet, second) || second.empty())) ||
                 first.size() > 0x7FFF || second.size() > 0x7FFF)
             {
                 ++left;
@@ -1808,77 +2122,19 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
         const unsigned char ptg = t[i];
         const unsigned char base = ptg < 0x20 ? ptg : static_cast<unsigned char>((ptg & 0x1F) | 0x20);
         const unsigned char kind = ptg & 0x60;
-        size_t size = 0;
+        const size_t size = formulaTokenSize(t, i);
+        if (size == 0)
+            return false;
         switch (base)
         {
-        case 0x01:
-        case 0x02:
-            size = 5;
-            break;
-        case 0x17:
-            if (i + 3 > t.size())
-                return false;
-            size = 3 + static_cast<size_t>(t[i + 1]) * ((t[i + 2] & 1) ? 2 : 1);
-            break;
-        case 0x19:
-            if (i + 4 > t.size())
-                return false;
-            size = (t[i + 1] & 0x04) ? 4 + 2 * (static_cast<size_t>(wordAt(t, i + 2)) + 1) : 4;
-            break;
-        case 0x1C:
-        case 0x1D:
-            size = 2;
-            break;
-        case 0x1E:
-            size = 3;
-            break;
-        case 0x1F:
-            size = 9;
-            break;
-        case 0x20:
-            size = 8;
-            break;
-        case 0x21:
-        case 0x29:
-            size = 3;
-            break;
-        case 0x22:
-            size = 4;
-            break;
-        case 0x23:
-        case 0x2A:
-            size = 5;
-            break;
-        case 0x26:
-        case 0x27:
-        case 0x28:
-            size = 7;
-            break;
-        case 0x2B:
-            size = 9;
-            break;
-        case 0x2E:
-        case 0x2F:
-            size = 3;
-            break;
-        case 0x39:
-        case 0x3C:
-            size = 7;
-            break;
-        case 0x3D:
-            size = 11;
-            break;
         case 0x24:
         case 0x2C:
         case 0x25:
         case 0x2D:
         {
-            const bool area = base == 0x25 || base == 0x2D;
-            size = area ? 9 : 5;
-            if (i + size > t.size())
-                return false;
             if (place.only3d)
                 break;
+            const bool area = base == 0x25 || base == 0x2D;
             const bool relative = base == 0x2C || base == 0x2D || place.baseAll;
             if (!moveReferenceWords(t, i + 1, area, relative, place, edit))
                 t[i] = static_cast<unsigned char>(kind | (area ? 0x0B : 0x0A));
@@ -1888,24 +2144,14 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
         case 0x3B:
         {
             const bool area = base == 0x3B;
-            size = area ? 11 : 7;
-            if (i + size > t.size())
-                return false;
             if (place.ownSheet && place.ownSheet(wordAt(t, i + 1)) &&
                 !moveReferenceWords(t, i + 3, area, false, place, edit))
                 t[i] = static_cast<unsigned char>(kind | (area ? 0x1D : 0x1C));
             break;
         }
         default:
-            if (base >= 0x03 && base <= 0x16)
-            {
-                size = 1;
-                break;
-            }
-            return false;
+            break;
         }
-        if (i + size > t.size())
-            return false;
         i += size;
     }
     tokens.swap(t);

@@ -32,6 +32,7 @@ class XlWorksheetProtection;
 namespace ORX {
 namespace TB_Engine {
 class CWorkbook;
+class ISpreadSheet;
 struct SheetFeatures;
 struct SheetLineEdit;
 }
@@ -68,11 +69,15 @@ public:
     static void ReadNotes(XlBinaryReader& reader, TB_Engine::SheetFeatures& layout,
                           const std::map<int, std::array<int, 8>>& boxes = {});
     // The checks of the DV records whose formulas are constants, lists and
-    // references of the sheet; one of any other formula is left out.
-    static void ReadValidations(const XlDataValidityTable& validations, TB_Engine::SheetFeatures& layout);
+    // references of the sheet, or (given the sheet) any formula the engine
+    // reads; one of any other formula is left out.
+    static void ReadValidations(const XlDataValidityTable& validations, TB_Engine::SheetFeatures& layout,
+                                const TB_Engine::ISpreadSheet* sheet = nullptr);
     // The DVAL and DV records of the checks in the sheet whose formulas are
-    // of that kind; nothing for none.
-    static void WriteValidations(const TB_Engine::SheetFeatures& layout, XlDataValidityTable& validations);
+    // of that kind (given the sheet, compiled by the engine); nothing for
+    // none.
+    static void WriteValidations(const TB_Engine::SheetFeatures& layout, XlDataValidityTable& validations,
+                                 TB_Engine::ISpreadSheet* sheet = nullptr);
     // The autofilter of sheet (from 0): the area of its _FilterDatabase
     // name with the AUTOFILTER records' columns; a top-10 filter or a
     // condition on truth values, errors or blanks is left out and counted.
@@ -87,16 +92,19 @@ public:
     static void AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLinkTable& links, XlNameTable& names);
     // The workbook's palette as colours 0xRRGGBB by index (64 of them).
     static std::vector<uint32_t> Palette(const TB_Engine::CWorkbook& workbook);
-    // The CONDFMT groups and their CF rules whose formulas the form holds,
-    // with the font colour, bold, italic and solid fill of their formats;
-    // other rules are left out and counted.
+    // The CONDFMT groups and their CF rules whose formulas the form holds
+    // (given the sheet, any the engine reads of the rule's own sheet), with
+    // the font colour, bold, italic and solid fill of their formats; other
+    // rules are left out and counted.
     static void ReadConditionalFormats(const XlConditionalFormatTable& formats, const std::vector<uint32_t>& palette,
-                                       TB_Engine::SheetFeatures& layout);
+                                       TB_Engine::SheetFeatures& layout,
+                                       const TB_Engine::ISpreadSheet* sheet = nullptr);
     // The CONDFMT and CF records of the formats, colours at the nearest of
-    // the palette's; gives the count of rules left out (a formula the
-    // records cannot hold, a fourth rule of a format).
+    // the palette's (formulas compiled by the engine, given the sheet);
+    // gives the count of rules left out (a formula the records cannot
+    // hold, a fourth rule of a format).
     static int WriteConditionalFormats(const TB_Engine::SheetFeatures& layout, const std::vector<uint32_t>& palette,
-                                       XlConditionalFormatTable& formats);
+                                       XlConditionalFormatTable& formats, TB_Engine::ISpreadSheet* sheet = nullptr);
 
     // The source sheet's records moved by the edits, in order, as the
     // engine's form moved (ShiftSheetFeatures): what an edit deleted goes (a

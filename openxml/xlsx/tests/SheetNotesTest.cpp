@@ -224,13 +224,16 @@ TEST(SheetNotes, EachKindLoadsTheChecksItSavedFromTheEngineForm)
     date.errorStyle = 2;
     features.validations.push_back(date);
     features.validations.push_back(check(V::ETextLength, 5, "c7", ""));
+    // Any formula the engine reads, its references relative to the check's
+    // first cell.
+    features.validations.push_back(check(V::ECustom, 0, "SUM(A1:A3)>2", ""));
     const std::string expected = describe(features);
 
     ORX::XlsXFilter::TblXFilter xlsx(false);
     EXPECT_EQ(throughFile(xlsx, *book.workbook, dir + "/checks.xlsx"), expected);
-    // The .xls form holds only those formulas (a cell's column and row are
-    // written in capitals); a check of any other is left out of it.
-    features.validations.push_back(check(V::ECustom, 0, "SUM(A1:A3)>2", ""));
+    // A cell's column and row are written in capitals in the .xls form; a
+    // check of a formula it cannot hold (an array constant) is left out.
+    features.validations.push_back(check(V::ECustom, 0, "SUM({1,2})>2", ""));
     ORX::XlsFilter::TblFilter xls;
     std::string capitals = expected;
     capitals.replace(capitals.find("[c7]"), 4, "[C7]");
@@ -314,6 +317,8 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     underlined.rules.push_back(rule(true, 0, "$A$1", ""));
     underlined.rules.back().hasUnderline = true;
     underlined.rules.back().underline = 2;
+    // Any formula the engine reads, relative to the format's first cell.
+    underlined.rules.push_back(rule(true, 0, "COUNTIF($A$1:$A$9,A21)>1", ""));
     features.conditionalFormats.push_back(underlined);
     // A filter of values picked and of two conditions joined each way.
     features.hasAutoFilter = true;
@@ -339,9 +344,9 @@ TEST(SheetNotes, EachKindLoadsTheFormatsItSavedFromTheEngineForm)
     ORX::XlsXFilter::TblXFilter xlsx(false);
     EXPECT_EQ(throughFile(xlsx, *book.workbook, dir + "/formats.xlsx"), expected);
     // A format's fourth rule and a rule whose formula the records cannot
-    // hold are left out of the .xls.
+    // hold (an array constant) are left out of the .xls.
     features.conditionalFormats[0].rules.push_back(rule(true, 0, "1", ""));
-    features.conditionalFormats[1].rules.push_back(rule(true, 0, "SUM(A1:A3)>2", ""));
+    features.conditionalFormats[1].rules.push_back(rule(true, 0, "SUM({1,2})>2", ""));
     // A rule's weight and italic share one flag there: a rule that sets
     // the weight sets italic too, off unless it was on.
     std::string shared = expected;

@@ -1410,6 +1410,110 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
     }
 }
 
+// A rule's or a check's formula of any kind the engine reads (functions,
+// operators, names, an area away from A1 with relative and absolute parts,
+// whole columns) crosses between the kinds: an .xlsx's into its .xls, where
+// LibreOffice reads the same formulas (a check's relative reference was read
+// one cell off when the .xls held it as a plain reference), and an .xls's
+// (LibreOffice's own and ours) into an .xlsx. Before, only constants, single
+// references and one comparison went across; the rest were left out, the
+// checks without a word. A list on another sheet reaches the .xls; read
+// from an .xls it is left out (the sheets are read before the workbook's
+// links that name them).
+TEST(SheetEdit, RuleAndCheckFormulasOfEveryKindCrossBothWays)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-formulas");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.formatting.rule import FormulaRule, CellIsRule\n"
+        "from openpyxl.styles import PatternFill\n"
+        "from openpyxl.worksheet.datavalidation import DataValidation as V\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "other = wb.create_sheet('Other')\n"
+        "for r in range(1, 12): ws.cell(r, 5, r); other.cell(r, 1, 'item%d' % r)\n"
+        "fill = PatternFill('solid', bgColor='DDEBF7')\n"
+        "ws.conditional_formatting.add('E3:F10', FormulaRule(formula=['E3>F$2+$A$1*2'], fill=fill))\n"
+        "ws.conditional_formatting.add('H5:H9', CellIsRule(operator='between', formula=['MIN($E$1:$E$5)', 'MAX(E1:E5)/2'], fill=fill))\n"
+        "ws.conditional_formatting.add('J1:J9', FormulaRule(formula=['AND(MOD(ROW(),2)=0,TODAY()>J1)'], fill=fill))\n"
+        "for kind, area, f1, f2, op in (('custom', 'B2:B10', 'ISNUMBER(B2)*(B2>0)', None, None),\n"
+        "        ('decimal', 'C2:C10', 'MIN($E$1:$E$11)', 'SUM($E$1:$E$3)', 'between'),\n"
+        "        ('list', 'D2:D10', 'OFFSET($E$1,0,0,COUNT($E:$E),1)', None, None),\n"
+        "        ('textLength', 'I2', 'LEN($E$1)+5', None, 'lessThan'),\n"
+        "        ('list', 'G2:G4', 'Other!$A$1:$A$5', None, None)):\n"
+        "    v = V(type=kind, formula1=f1, formula2=f2, operator=op); v.add(area); ws.add_data_validation(v)\n"
+        "wb.save(sys.argv[1])\n", dir + "/formulas.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult saved = runHost({"xls-save", dir + "/formulas.xlsx", dir + "/formulas.xls"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    EXPECT_EQ(saved.err.find("left out"), std::string::npos) << saved.err;
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/formulas.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    const std::string loXls = zvtest::convertWithLibreOffice(dir + "/formulas.xlsx", "xls:MS Excel 97", dir + "/loxls");
+    for (const auto& step : {std::make_pair(dir + "/formulas.xls", dir + "/ours.xlsx"),
+                             std::make_pair(loXls, dir + "/theirs.xlsx")})
+    {
+        const HostResult r = runHost({"xlsx-save", step.first, step.second});
+        ASSERT_EQ(0, r.status) << step.first << ": " << r.err;
+    }
+    const char* const listing =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1])['Data']\n"
+        "for cf in ws.conditional_formatting:\n"
+        "    for r in cf.rules: print(cf.sqref, r.type, r.formula)\n"
+        "for v in sorted(ws.data_validations.dataValidation, key=lambda v: str(v.sqref)):\n"
+        "    print(v.sqref, v.type, v.formula1, v.formula2 if v.type in ('decimal',) else '')\n";
+    const std::string rules = "E3:F10 expression ['E3>F$2+$A$1*2']\n"
+                              "H5:H9 cellIs ['MIN($E$1:$E$5)', 'MAX(E1:E5)/2']\n"
+                              "J1:J9 expression ['AND(MOD(ROW(),2)=0,TODAY()>J1)']\n"
+                              "B2:B10 custom ISNUMBER(B2)*(B2>0) \n"
+                              "C2:C10 decimal MIN($E$1:$E$11) SUM($E$1:$E$3)\n"
+                              "D2:D10 list OFFSET($E$1,0,0,COUNT($E:$E),1) \n";
+    const std::string otherSheet = "G2:G4 list Other!$A$1:$A$5 \n";
+    const std::string textLength = "I2 textLength LEN($E$1)+5 \n";
+    for (const auto& read : {std::make_pair(lo, rules + otherSheet + textLength),
+                             std::make_pair(dir + "/ours.xlsx", rules + textLength),
+                             std::make_pair(dir + "/theirs.xlsx", rules + textLength)})
+    {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, read.first});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(r.out, read.second) << read.first;
+    }
+}
+
+// Values picked from an autofilter's list are the texts their cells show:
+// they go into the .xls as texts, which LibreOffice reads (of a number it
+// reads none). LibreOffice gives two picked values the first column.
+TEST(SheetEdit, PickedFilterValuesGoIntoAnXlsAsTexts)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-picked");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for r in range(1, 11): ws.cell(r, 1, r); ws.cell(r, 2, r * 3 % 7); ws.cell(r, 3, 'x%d' % (r % 3))\n"
+        "ws.auto_filter.ref = 'A1:C10'\n"
+        "ws.auto_filter.add_filter_column(1, ['3', '6'])\n"
+        "ws.auto_filter.add_filter_column(2, ['x1'])\n"
+        "wb.save(sys.argv[1])\n", dir + "/picked.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult saved = runHost({"xls-save", dir + "/picked.xlsx", dir + "/picked.xls"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/picked.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    const HostResult back = runHost({"xlsx-save", dir + "/picked.xls", dir + "/back.xlsx"});
+    ASSERT_EQ(0, back.status) << back.err;
+    const char* const listing = "import sys, openpyxl\n"
+                                "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                "print(sorted(sorted(c.filters.filter) for c in ws.auto_filter.filterColumn if c.filters))\n";
+    for (const std::string& file : {lo, dir + "/back.xlsx"})
+    {
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, file});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(r.out, "[['3', '6'], ['x1']]\n") << file;
+    }
+}
+
 // LibreOffice's .xls holds each print area twice: as the built-in name and
 // as a plain name written "_xlnm.Print_Area". Its .xlsx has one print area
 // per sheet, as Excel writes it (two alike are a name Excel repairs away);
