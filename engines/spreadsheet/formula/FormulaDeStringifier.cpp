@@ -487,6 +487,10 @@ void FormulaDeStringifier::MakeRowRange(ISpreadSheet* sheet)
     External(-1);
     e.topRowAbsolute = a.row <= b.row ? a.rowAbsolute : b.rowAbsolute;
     e.bottomRowAbsolute = a.row <= b.row ? b.rowAbsolute : a.rowAbsolute;
+    // Whole rows span every column wherever the formula stands: their
+    // columns are absolute, so that a name or a rule that takes relative
+    // parts from the cell using it still names whole rows.
+    e.leftColAbsolute = e.rightColAbsolute = true;
     AddOneArgument(e);
 }
 
@@ -500,6 +504,8 @@ void FormulaDeStringifier::ColumnRange(ISpreadSheet* sheet, const TToken::TCellR
     External(-1);
     e.leftColAbsolute = a.col <= b.col ? a.colAbsolute : b.colAbsolute;
     e.rightColAbsolute = a.col <= b.col ? b.colAbsolute : a.colAbsolute;
+    // Whole columns likewise keep their rows absolute.
+    e.topRowAbsolute = e.bottomRowAbsolute = true;
     AddOneArgument(e);
 }
 

@@ -1481,6 +1481,38 @@ TEST(SheetEdit, RuleAndCheckFormulasOfEveryKindCrossBothWays)
     }
 }
 
+// A whole column or row inside a defined name (here an argument of a
+// function) keeps the side that spans the sheet absolute in the .xls: a
+// relative side in a name record is an offset from the cell using the
+// name, so LibreOffice counted COUNTA(Data!$A:$A) from the third row for a
+// cell there and summed Data!$12:$12 from the sixth column for one in F.
+TEST(SheetEdit, WholeColumnsAndRowsInsideNamesStayWholeInAnXls)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-whole");
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+        "import openpyxl, sys\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+        "for r in range(1, 11): ws.cell(r, 1, r)\n"
+        "ws['A12'] = 7; ws['B12'] = 8\n"
+        "wb.defined_names.append(DefinedName('Dyn', attr_text='OFFSET(Data!$A$1,0,0,COUNTA(Data!$A:$A),1)'))\n"
+        "wb.defined_names.append(DefinedName('RowSum', attr_text='SUM(Data!$12:$12)'))\n"
+        "ws['D3'] = '=SUM(Dyn)'; ws['F1'] = '=RowSum'\n"
+        "wb.save(sys.argv[1])\n", dir + "/whole.xlsx"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult saved = runHost({"xls-save", dir + "/whole.xlsx", dir + "/whole.xls"});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const std::string lo = zvtest::convertWithLibreOffice(dir + "/whole.xls", "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    const HostResult r = runProgram(ZV_PYTHON, {"-c",
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1], data_only=True)['Data']\n"
+        "print(ws['D3'].value, ws['F1'].value)\n", lo});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(r.out, "55 15\n");
+}
+
 // Values picked from an autofilter's list are the texts their cells show:
 // they go into the .xls as texts, which LibreOffice reads (of a number it
 // reads none). LibreOffice gives two picked values the first column.

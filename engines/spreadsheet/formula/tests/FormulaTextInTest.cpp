@@ -221,7 +221,9 @@ TEST(FormulaEmitter, BytesOfTypedText)
         {"=SUM(A1:B2)", "44 00 00 00 C0 44 01 00 01 C0 11 42 01 04 00"},
         {"=A1:B2 C1", "44 00 00 00 C0 44 01 00 01 C0 11 24 00 00 02 C0 0F"},
         {"=\"abc\"", "17 03 00 61 62 63"},
-        {"=Sheet2!A:A", "5B " + s2 + " 00 00 FF FF 00 C0 00 C0"},
+        // Whole columns and rows keep the side that spans the sheet absolute.
+        {"=Sheet2!A:A", "5B " + s2 + " 00 00 FF FF 00 40 00 40"},
+        {"=SUM(2:3)", "25 01 00 02 00 00 80 FF 80 42 01 04 00"},
         {"=Sheet2!$B$3", "5A " + s2 + " 02 00 01 00"},
         {"=COUNT(Sheet2!B2:B4)", "3B " + s2 + " 01 00 03 00 01 C0 01 C0 42 01 00 00"},
         {"=TRUE", "1D 01"},
@@ -585,7 +587,7 @@ TEST(FormulaEmitter, DefinedNames)
         {0, "=Twice", "43 06 00 00 00", "1"},
         {0, "=ROWS(Print_Area)", "23 05 00 00 00 41 4C 00", "3"},
         {0, "=ROWS(_xlnm.Print_Area)", "23 05 00 00 00 41 4C 00", ""},
-        {0, "=SUM(A:A)", "25 00 00 FF FF 00 C0 00 C0 42 01 04 00", ""},
+        {0, "=SUM(A:A)", "25 00 00 FF FF 00 40 00 40 42 01 04 00", ""},
     };
     for (const Case& c : cases)
     {
