@@ -157,16 +157,18 @@ EshContainer* NewContainer(uint16_t type, uint32_t count, int16_t instance = 0)
 }
 
 // The shape of one floating shape, with its Word client records.
-// What a shape's place on the page is measured from, and whether it stands
-// behind the text.
-void PlaceOnPage(EshOpt& table, const WordShapeWriter::Shape& shape)
+// What a shape's place on the page is measured from and how it is aligned
+// there, in the tertiary table where Word keeps them (LibreOffice reads
+// them nowhere else), and whether it stands behind the text.
+void PlaceOnPage(EshContentData& data, const WordShapeWriter::Shape& shape)
 {
-    table.setLongProperty(kHorizontalPlace, Alignment(shape.alignAcross));
-    table.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
-    table.setLongProperty(kVerticalPlace, Alignment(shape.alignDown));
-    table.setLongProperty(kVerticalRelation, Relation(shape.vertical));
+    EshOpt& place = data.getTertiary();
+    place.setLongProperty(kHorizontalPlace, Alignment(shape.alignAcross));
+    place.setLongProperty(kHorizontalRelation, Relation(shape.horizontal));
+    place.setLongProperty(kVerticalPlace, Alignment(shape.alignDown));
+    place.setLongProperty(kVerticalRelation, Relation(shape.vertical));
     if (shape.behindText)
-        table.setBoolProperty(kBehindText, true);
+        data.getPrimary().setBoolProperty(kBehindText, true);
 }
 
 WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
@@ -241,7 +243,7 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
         made->clientTextBox = new WrdEshClientTextBox();
         made->clientTextBox->highWord = static_cast<uint16_t>(shape.story + 1);
     }
-    PlaceOnPage(table, shape);
+    PlaceOnPage(data, shape);
     made->clientAnchor = new WrdEshClientAnchor();
     made->clientData = new WrdEshClientData();
     made->clientData->clientData = 1;
@@ -299,10 +301,10 @@ void CopyDrawnContent(EshContentData& to, const EshContentData& from, uint32_t& 
 void AddDrawnShape(WrdEshRoot& drawing, const EshIterator<EshObject>& at, uint32_t& id,
                    const WordShapeWriter::Shape& shape, bool top, int depth = 0)
 {
-    const auto placeTop = [&](EshOpt& table, WrdEshClientAnchor*& anchor, WrdEshClientData*& data) {
+    const auto placeTop = [&](EshContentData& content, WrdEshClientAnchor*& anchor, WrdEshClientData*& data) {
         if (!top)
             return;
-        PlaceOnPage(table, shape);
+        PlaceOnPage(content, shape);
         anchor = new WrdEshClientAnchor();
         data = new WrdEshClientData();
         data->clientData = 1;
@@ -314,7 +316,7 @@ void AddDrawnShape(WrdEshRoot& drawing, const EshIterator<EshObject>& at, uint32
         made->init();
         CopyDrawnContent(made->getContentData(), group->getContentData(), id, shape.firstFillBlip);
         made->getGroupProperties().setCoordBounds(group->getGroupProperties().getCoordBounds());
-        placeTop(made->getContentData().getPrimary(), made->clientAnchor, made->clientData);
+        placeTop(made->getContentData(), made->clientAnchor, made->clientData);
         drawing.addChild(made.release(), false);
         return;
     }
@@ -322,7 +324,7 @@ void AddDrawnShape(WrdEshRoot& drawing, const EshIterator<EshObject>& at, uint32
     {
         std::unique_ptr<WrdEshShape> made(new WrdEshShape());
         CopyDrawnContent(made->getContentData(), own->getContentData(), id, shape.firstFillBlip);
-        placeTop(made->getContentData().getPrimary(), made->clientAnchor, made->clientData);
+        placeTop(made->getContentData(), made->clientAnchor, made->clientData);
         drawing.addChild(made.release(), false);
         return;
     }

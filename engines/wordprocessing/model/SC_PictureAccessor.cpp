@@ -175,6 +175,14 @@ void SC_PictureAccessorSet::readShapeRelations(uint32_t shapeId, int32_t& horizo
         horizontal = vertical = -1;
 }
 
+void SC_PictureAccessorSet::readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down)
+{
+    if (m_embedded)
+        m_embedded->readShapeAlignment(shapeId, across, down);
+    else
+        across = down = 0;
+}
+
 void SC_PictureAccessorSet::readShapeTextInsets(uint32_t shapeId, int32_t insets[4])
 {
     if (m_embedded)

@@ -64,6 +64,14 @@ public:
         (void)shapeId;
         horizontal = vertical = -1;
     }
+    // How the drawing's shape with that id is aligned against what its
+    // relations name, across and down (SC_ShapeAlign: 0 placed by its
+    // offset, 1 start, 2 centre, 3 end, 4 inside, 5 outside).
+    virtual void readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down)
+    {
+        (void)shapeId;
+        across = down = 0;
+    }
     // The room between the edges of the drawing's shape with that id and the
     // text of its text box, twips (left, top, right, bottom): what the shape
     // sets, else 0.1 inch across and 0.05 inch down.
@@ -188,6 +196,7 @@ public:
     EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
+    void readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
     ShapeLook readShapeLook(uint32_t shapeId) override;
     EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape) override;

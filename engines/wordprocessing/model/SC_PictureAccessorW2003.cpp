@@ -63,13 +63,15 @@ ORX::Smart_ptr<SC_PictureData> dataOf(const OcBinaryData& bytes, int32_t width, 
 }
 
 // The shape properties that name what a floating shape's place is relative
-// to, horizontally and vertically.
+// to, horizontally and vertically, and how it is aligned there.
 const uint32_t kHorizontalRelation = 0x390;
 const uint32_t kVerticalRelation = 0x392;
+const uint32_t kHorizontalAlignment = 0x38F;
+const uint32_t kVerticalAlignment = 0x391;
 
-// A relation property of the shape (either of its tables; 0 to 3), -1 when
-// it has none or one out of range.
-int32_t shapeRelation(const EshContentBase& shape, uint32_t id)
+// A relation property of the shape (either of its tables; 0 to 3, or to
+// most), -1 when it has none or one out of range.
+int32_t shapeRelation(const EshContentBase& shape, uint32_t id, uint32_t most = 3)
 {
     const EshContentData& data = shape.getContentData();
     for (const EshOpt* table : {&data.getTertiary(), &data.getPrimary()})
@@ -87,7 +89,7 @@ int32_t shapeRelation(const EshContentBase& shape, uint32_t id)
         }
         else
             v = static_cast<uint32_t>(value->getLong());
-        return v <= 3 ? static_cast<int32_t>(v) : -1;
+        return v <= most ? static_cast<int32_t>(v) : -1;
     }
     return -1;
 }
@@ -256,6 +258,9 @@ struct SC_PictureAccessorW2003::DrawingPictures
     // The relations each shape names for its place (horizontal, vertical;
     // -1 for none), for the shapes that name one.
     std::map<uint32_t, std::pair<int32_t, int32_t>> relations;
+    // The alignments across and down (1 to 5) of the shapes aligned either
+    // way.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> alignments;
     std::map<std::pair<int, uint32_t>, uint32_t> anchors;
     // The text insets (twips) of the shapes that set any.
     std::map<uint32_t, std::array<int32_t, 4>> textInsets;
@@ -486,6 +491,14 @@ SC_PictureAccessor::ShapeLook SC_PictureAccessorW2003::readShapeLook(uint32_t sh
     return found == drawing.looks.end() ? ShapeLook() : found->second;
 }
 
+void SC_PictureAccessorW2003::readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down)
+{
+    DrawingPictures& drawing = drawingPictures();
+    const auto found = drawing.alignments.find(shapeId);
+    across = found == drawing.alignments.end() ? 0 : found->second.first;
+    down = found == drawing.alignments.end() ? 0 : found->second.second;
+}
+
 void SC_PictureAccessorW2003::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
 {
     DrawingPictures& drawing = drawingPictures();
@@ -631,6 +644,14 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
             reader->read(root);
             if (root.getNumChildren() == 0)
                 continue;
+            // A shape's alignment across and down, 0 for placed by its
+            // offsets (posh and posv: 1 to 5 as SC_ShapeAlign).
+            const auto noteAlignment = [&](const EshContentBase& shape) {
+                const std::pair<int32_t, int32_t> aligned(std::max(0, shapeRelation(shape, kHorizontalAlignment, 5)),
+                                                          std::max(0, shapeRelation(shape, kVerticalAlignment, 5)));
+                if (aligned.first > 0 || aligned.second > 0)
+                    m_drawing->alignments[shape.getContentData().getSp().getShapeId()] = aligned;
+            };
             WrdReadDrawingObjects(*reader, root, [&](EshObject& object) {
                 if (const EshBSE* entry = dynamic_cast<const EshBSE*>(&object))
                 {
@@ -644,6 +665,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                                                                shapeRelation(*group, kVerticalRelation));
                     if (relation.first >= 0 || relation.second >= 0)
                         m_drawing->relations[group->getContentData().getSp().getShapeId()] = relation;
+                    noteAlignment(*group);
                 }
                 else if (const EshShape* shape = dynamic_cast<const EshShape*>(&object))
                 {
@@ -651,6 +673,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                                                                shapeRelation(*shape, kVerticalRelation));
                     if (relation.first >= 0 || relation.second >= 0)
                         m_drawing->relations[shape->getContentData().getSp().getShapeId()] = relation;
+                    noteAlignment(*shape);
                     std::array<int32_t, 4> insets;
                     if (shapeTextInsets(*shape, insets))
                         m_drawing->textInsets[shape->getContentData().getSp().getShapeId()] = insets;

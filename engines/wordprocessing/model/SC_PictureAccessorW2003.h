@@ -87,6 +87,7 @@ public:
     EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
+    void readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down) override;
     void readShapeTextInsets(uint32_t shapeId, int32_t insets[4]) override;
     ShapeLook readShapeLook(uint32_t shapeId) override;
     EshIterator<EshObject>* readDrawnShape(uint32_t shapeId, EshContentBase*& shape) override;

@@ -106,6 +106,9 @@ const char kOutWml[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/
 const char kOutWp[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
 const char kOutPic[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 const char kOutR[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+// wp:align's values by SC_ShapeAlign, across and down.
+const wchar_t* const kAlignAcross[] = {L"", L"left", L"center", L"right", L"inside", L"outside"};
+const wchar_t* const kAlignDown[] = {L"", L"top", L"center", L"bottom", L"inside", L"outside"};
 const wchar_t kOutImageRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
 // A w:drawing the run owns while it is written.
@@ -311,20 +314,18 @@ NamedNode NewFloatingDrawing(const SC_FloatingPicture& floating, const ORX::zvst
     SetAttribute(simple, "y", ORX::zvstring(L"0"));
     static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
     static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
-    static const wchar_t* const kAcross[] = {L"", L"left", L"center", L"right", L"inside", L"outside"};
-    static const wchar_t* const kDown[] = {L"", L"top", L"center", L"bottom", L"inside", L"outside"};
     const int32_t horizontal = floating.horizontal >= 0 && floating.horizontal <= 3 ? floating.horizontal : 0;
     const int32_t vertical = floating.vertical >= 0 && floating.vertical <= 3 ? floating.vertical : 0;
     XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
     SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
     if (floating.alignAcross > 0 && floating.alignAcross <= 5)
-        AddElement(positionH, kOutWp, "align", "wp").Text() = ORX::zvstring(kAcross[floating.alignAcross]);
+        AddElement(positionH, kOutWp, "align", "wp").Text() = ORX::zvstring(kAlignAcross[floating.alignAcross]);
     else
         AddElement(positionH, kOutWp, "posOffset", "wp").Text() = emus(floating.left);
     XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
     SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
     if (floating.alignDown > 0 && floating.alignDown <= 5)
-        AddElement(positionV, kOutWp, "align", "wp").Text() = ORX::zvstring(kDown[floating.alignDown]);
+        AddElement(positionV, kOutWp, "align", "wp").Text() = ORX::zvstring(kAlignDown[floating.alignDown]);
     else
         AddElement(positionV, kOutWp, "posOffset", "wp").Text() = emus(floating.top);
     XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
@@ -635,6 +636,9 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     int32_t insets[4];
     SC_PictureAccessor::DefaultTextInsets(insets);
     SC_PictureAccessor::ShapeLook look;
+    // Aligned against what the relations name instead of placed by an
+    // offset (as a .doc shape's posh and posv say).
+    int32_t alignAcross = 0, alignDown = 0;
     double crop[4] = {0, 0, 0, 0};
     SC_PictureAccessorSet* access = context.pictureAccess ? context.pictureAccess : context.document->pictureAccessor();
     const int64_t width = int64_t(address->right) - address->left, height = int64_t(address->bottom) - address->top;
@@ -646,6 +650,7 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
             horizontal = h;
         if (v >= 0 && v <= 3)
             vertical = v;
+        access->readShapeAlignment(address->shapeId, alignAcross, alignDown);
         if (box)
         {
             access->readShapeTextInsets(address->shapeId, insets);
@@ -704,10 +709,18 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     SetAttribute(simple, "y", ORX::zvstring(L"0"));
     XmlNode& positionH = AddElement(frame, kOutWp, "positionH", "wp");
     SetAttribute(positionH, "relativeFrom", ORX::zvstring(kHorizontal[horizontal]));
-    AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(frameLeft);
+    if (alignAcross > 0 && alignAcross <= 5)
+        AddElement(positionH, kOutWp, "align", "wp").Text() = ORX::zvstring(kAlignAcross[alignAcross]);
+    else
+        AddElement(positionH, kOutWp, "posOffset", "wp").Text() = Emus(frameLeft);
     XmlNode& positionV = AddElement(frame, kOutWp, "positionV", "wp");
     SetAttribute(positionV, "relativeFrom", ORX::zvstring(kVertical[vertical]));
-    AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(frameTop);
+    // A place down against the paragraph is an offset in a package (Word
+    // aligns only against the margin, the page or the line).
+    if (alignDown > 0 && alignDown <= 5 && vertical != 2)
+        AddElement(positionV, kOutWp, "align", "wp").Text() = ORX::zvstring(kAlignDown[alignDown]);
+    else
+        AddElement(positionV, kOutWp, "posOffset", "wp").Text() = Emus(frameTop);
     XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
     SetAttribute(extent, "cx", Emus(frameWidth));
     SetAttribute(extent, "cy", Emus(frameHeight));

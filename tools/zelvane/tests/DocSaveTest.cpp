@@ -417,6 +417,73 @@ TEST(DocSaveVerb, LibreOfficePlacesShortAnchoredShapesAsTheSource)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Floating pictures aligned left, right or centred against their column,
+// margin or page (and to the page's top) keep those alignments through a
+// .doc both ways: the .doc holds them where Word keeps them (the tertiary
+// property table, the only one LibreOffice reads them from), and a .doc's
+// go back into the .docx as wp:align. Before, the .doc held them in the
+// primary table and the .docx got fixed offsets, so a picture stayed where
+// it was when the margins or the page changed.
+TEST(DocSaveVerb, AlignedFloatingPicturesKeepTheirAlignmentBothWays)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir();
+    python({"-c",
+            "import base64, struct, sys, zlib\n"
+            "def chunk(t, d):\n"
+            "    return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)\n"
+            "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 3, 8, 2, 0, 0, 0)) + \\\n"
+            "    chunk(b'IDAT', zlib.compress(b''.join(b'\\x00' + b'\\xff\\x00\\x00' * 4 for _ in range(3)))) + chunk(b'IEND', b'')\n"
+            "data = base64.b64encode(png).decode()\n"
+            "places = [('left', 'paragraph', 'top', 'paragraph', 'parallel'), ('right', 'page-content', 'from-top', 'paragraph', 'right'),\n"
+            "          ('center', 'page', 'top', 'page', 'run-through'), ('center', 'paragraph', 'top', 'paragraph', 'none')]\n"
+            "styles = body = ''\n"
+            "for i, (h, hr, v, vr, wrap) in enumerate(places):\n"
+            "    styles += f'<style:style style:name=\"f{i}\" style:family=\"graphic\"><style:graphic-properties style:wrap=\"{wrap}\" ' \\\n"
+            "              f'style:horizontal-pos=\"{h}\" style:horizontal-rel=\"{hr}\" style:vertical-pos=\"{v}\" style:vertical-rel=\"{vr}\"/></style:style>'\n"
+            "    y = ' svg:y=\"1cm\"' if v == 'from-top' else ''\n"
+            "    body += f'<text:p>Picture {i} ' + 'words ' * 30 + f'<draw:frame draw:style-name=\"f{i}\" draw:name=\"p{i}\" ' \\\n"
+            "            f'text:anchor-type=\"paragraph\" svg:width=\"3cm\" svg:height=\"2cm\"{y} draw:z-index=\"{i}\"><draw:image>' \\\n"
+            "            f'<office:binary-data>{data}</office:binary-data></draw:image></draw:frame></text:p>'\n"
+            "ns = ' '.join(f'xmlns:{p}=\"urn:oasis:names:tc:opendocument:xmlns:{u}\"' for p, u in (('office', 'office:1.0'),\n"
+            "    ('style', 'style:1.0'), ('text', 'text:1.0'), ('draw', 'drawing:1.0'), ('svg', 'svg-compatible:1.0')))\n"
+            "open(sys.argv[1], 'w').write(f'<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document {ns} office:version=\"1.3\" '\n"
+            "    f'office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:automatic-styles>{styles}</office:automatic-styles>'\n"
+            "    f'<office:body><office:text>{body}</office:text></office:body></office:document>')\n",
+            dir + "/aligned.fodt"});
+    const std::string source = zvtest::convertWithLibreOffice(dir + "/aligned.fodt", "docx:MS Word 2007 XML", dir + "/src");
+    ASSERT_FALSE(source.empty()) << "see " << dir << "/src/soffice.log";
+    for (const std::vector<std::string>& step : {std::vector<std::string>{"doc-save", source, dir + "/ours.doc"},
+                                                 std::vector<std::string>{"docx-save", dir + "/ours.doc", dir + "/back.docx"}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
+    }
+    const std::vector<std::string> odt =
+        zvtest::convertAllWithLibreOffice({source, dir + "/ours.doc", dir + "/back.docx"}, "odt", dir + "/lo");
+    std::vector<std::string> placed;
+    for (const std::string& path : odt)
+    {
+        ASSERT_FALSE(path.empty()) << "see " << dir << "/lo/soffice.log";
+        // Each frame's horizontal and vertical alignment, in the order of
+        // their names.
+        placed.push_back(python({"-c",
+                                 "import re, sys, zipfile\n"
+                                 "c = zipfile.ZipFile(sys.argv[1]).read('content.xml').decode()\n"
+                                 "styles = dict(re.findall(r'<style:style style:name=\"([^\"]*)\" style:family=\"graphic\"[^>]*>(.*?)</style:style>', c))\n"
+                                 "frames = re.findall(r'<draw:frame draw:style-name=\"([^\"]*)\"', c)\n"
+                                 "for f in frames:\n"
+                                 "    s = styles.get(f, '')\n"
+                                 "    print(*[(re.findall(k + r'=\"([^\"]*)\"', s) or ['-'])[0] for k in ('style:horizontal-pos', 'style:vertical-pos')])\n",
+                                 path}));
+    }
+    // (LibreOffice writes a top against the paragraph as an offset.)
+    EXPECT_EQ(placed[0], "left from-top\nright from-top\ncenter top\ncenter from-top\n");
+    EXPECT_EQ(placed[1], placed[0]);
+    EXPECT_EQ(placed[2], placed[0]);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // LibreOffice reads each save as it reads the damaged source itself: the
 // same paragraphs, fields, form-field data and pictures (the pictures kept
 // whose declared size alone runs past the end of "Data" among them, and the

@@ -358,7 +358,7 @@ TEST(DocPicturesFilter, FloatingPicturesInsertedSinceJoinTheDrawing)
         {ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", 1, 3, "  shapes 1024 1025 1026\ndrawing header\n",
          "anchor headers 3 id 2049 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
         {ZV_SOURCE_DIR "/formats/word/tests/data/heads.doc", 1, 2,
-         "drawing header\n  record F002 i0 len 170\n  shapes 1024 1025\n",
+         "drawing header\n  record F002 i0 len 178\n  shapes 1024 1025\n",
          "anchor headers 2 id 1025 rect 1440,100,3600,1540 hrel 1 vrel 2 wrap 2 kind 0 rca 0 below 0 "},
     };
     // The headers' saves, for LibreOffice.
