@@ -1165,6 +1165,27 @@ void WordDocFilterWriter::ExportTableRuns(Scribent_DOM& document, Story_t story)
         Smart_ptr<SC_Paragraph> rowEnd(static_cast<SC_Paragraph*>(row.Clone()));
         SC_ParagraphRunInserter()(document, story, end, rowEnd);
     }
+    // The main text of a .doc ends with a paragraph outside any table, as
+    // Word's own files do: a text ending with a row end (a package whose body
+    // ends with a table) is no table to other readers. An empty paragraph of
+    // the default properties follows such a last row.
+    if (story == 0 && !rows.empty() && text.GetNumChars() != 0)
+    {
+        const Smart_ptr<SC_Paragraph> last = target.ParagraphList().GetParagraphFromTextOffset(text.GetNumChars() - 1);
+        if (last && last->NumChars() == 1)
+        {
+            const SC_ParagraphProperties* properties = SC_ParaPropsRetriever::GetProperties(document, story, *last);
+            if (properties && properties->getVeltrixObject() &&
+                properties->getVeltrixObject()->getTableTrailerParagraph())
+            {
+                const uint32_t end = text.GetNumChars();
+                CsString mark;
+                mark.append(static_cast<unsigned short>(kParagraphSeparator));
+                SC_TextInserterInParagraph()(document, story, mark, end);
+                SC_ParagraphRunInserter()(document, story, end, Smart_ptr<SC_Paragraph>(new SC_Paragraph(end, 1)));
+            }
+        }
+    }
 }
 
 void WordDocFilterWriter::RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story,

@@ -354,6 +354,22 @@ void WordDocFilterReader::importTableRuns(Scribent_DOM& document, Story_t story,
         }
         addFoundCells(target.TableCellList(), cells);
     }
+    // A story whose text ends with a row end (a .doc written from a package
+    // whose body ends with a table) gets the empty paragraph after the table
+    // that Word's own files end with: the story's last mark is never
+    // deleted, and the row end would stay behind as a character of the
+    // table, which the next save writes as a row of its own.
+    {
+        const std::vector<Smart_ptr<SC_Paragraph>> paragraphs = paragraphsOf(target);
+        SC_DocumentText& text = target.GetDocText();
+        const uint32_t length = text.GetNumChars();
+        if (!paragraphs.empty() && paragraphs.back()->EndPos() == length &&
+            isAnyRowEnd(wordSet(document, story, *paragraphs.back())))
+        {
+            text.AppendText(&kParagraphMark, 1);
+            target.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(length, 1)));
+        }
+    }
     // Backwards, so that each deletion leaves the paragraphs still to come
     // where they were.
     const std::vector<Smart_ptr<SC_Paragraph>> paragraphs = paragraphsOf(target);

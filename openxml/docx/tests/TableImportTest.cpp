@@ -21,7 +21,9 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdShading.h"
+#include "formats/word/WrdText.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include <gtest/gtest.h>
@@ -680,6 +682,75 @@ TEST(DocxTables, RowsOfDifferentEdgesOfADocKeepThemInTheDocx)
                                         stem + ".lo"))
             << cases[k].name << "\n" << zvtest::readFile(stem + ".lo");
     }
+}
+
+// The main text of a .doc as the Word reader gives it.
+std::u16string WordMainText(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return u"(no file)";
+    WrdBinaryReader reader;
+    std::u16string out;
+    if (reader.start(f, static_cast<const unsigned short*>(nullptr)) == 0)
+    {
+        WrdText piece(eMainText, 0, 0);
+        piece.text.m_tag = 0;
+        piece.text.allocBuffer(4096, true);
+        for (;;)
+        {
+            piece.text.m_length = 0;
+            reader.read(piece);
+            if (piece.text.m_length == 0)
+                break;
+            if (piece.text.m_encoding != CharacterEncoding_utf16)
+                piece.text.convert(CharacterEncoding_utf16);
+            const unsigned short* units = reinterpret_cast<const unsigned short*>(piece.text.m_pBuffer);
+            out.append(units, units + piece.text.m_length);
+            piece.text.m_tag += static_cast<int32_t>(piece.text.m_length);
+        }
+        reader.finish();
+    }
+    std::fclose(f);
+    return out;
+}
+
+// A package whose body ends with a table, saved as a .doc: an empty
+// paragraph follows the last row end, as Word's files end (a .doc text that
+// ends with the row end is no table to LibreOffice); the .doc loads and saves
+// again as it was, and the package's document is as before the save.
+TEST(DocxTables, BodyEndingWithATableSavedAsDoc)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtablelast");
+    std::unique_ptr<Scribent_DOM> package =
+        Load(PackageWithBody(dir, "last.docx",
+                             "<w:p><w:r><w:t>before</w:t></w:r></w:p><w:tbl><w:tblPr/>" + Grid({"2000", "3000"}) +
+                                 "<w:tr>" + Tc("a") + Tc("b") + "</w:tr></w:tbl><w:sectPr/>"));
+    ASSERT_TRUE(package);
+    const std::string before = Describe(*package);
+    const std::string doc = dir + "/last.doc", again = dir + "/again.doc";
+    FILE* f = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*package, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    EXPECT_EQ(before, Describe(*package));
+    EXPECT_EQ(u"before\ra\x07" u"b\x07\x07\r", WordMainText(doc));
+    std::unique_ptr<Scribent_DOM> loaded = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(loaded);
+    f = std::fopen(again.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*loaded, f, doc, ORX::zvstring());
+    std::fclose(f);
+    EXPECT_EQ(WordMainText(doc), WordMainText(again));
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/wordprocessing/filters/tests/lo_tables.py",
+                                     dir, doc},
+                                    dir + "/log.txt", 600))
+        << zvtest::readFile(dir + "/log.txt");
+    EXPECT_EQ("== main\nT 1 2|a|b\n== headers\n", zvtest::readFile(dir + "/last.tables"));
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 // A table the engine built, its rows of a table style that gives shading,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
@@ -109,19 +110,32 @@ boost::shared_ptr<PZX_GeometryGuideList> Guides(const char* text)
     return list;
 }
 
-PZX_Path Path(const char* text)
+// One path: its commands, after "P W H FILL STROKE" where the text gives
+// its coordinate space, fill mode and stroke.
+PZX_Path Path(const std::string& text)
 {
     PZX_Path path;
     std::istringstream words(text);
     std::string kind, a, b, c, d;
     while (words >> kind)
     {
-        PZX_PathCommand command;
-        if (kind == "M" || kind == "L")
+        if (kind == "P")
         {
-            words >> a >> b;
-            command.kind = kind == "M" ? PZX_PathCommand::kMoveTo : PZX_PathCommand::kLineTo;
-            command.pts.push_back({Argument(a), Argument(b)});
+            int32_t stroke = 1;
+            words >> path.w >> path.h >> path.fill >> stroke;
+            path.stroke = stroke != 0;
+            continue;
+        }
+        PZX_PathCommand command;
+        if (kind == "M" || kind == "L" || kind == "C" || kind == "Q")
+        {
+            command.kind = kind == "M"   ? PZX_PathCommand::kMoveTo
+                           : kind == "L" ? PZX_PathCommand::kLineTo
+                           : kind == "C" ? PZX_PathCommand::kCubicBezTo
+                                         : PZX_PathCommand::kQuadBezTo;
+            const int count = kind == "C" ? 3 : kind == "Q" ? 2 : 1;
+            for (int i = 0; i < count && words >> a >> b; ++i)
+                command.pts.push_back({Argument(a), Argument(b)});
         }
         else if (kind == "A")
         {
@@ -137,6 +151,39 @@ PZX_Path Path(const char* text)
     return path;
 }
 
+// The paths of a definition, separated by '|'.
+std::vector<PZX_Path> Paths(const char* text)
+{
+    std::vector<PZX_Path> paths;
+    std::istringstream all(text);
+    std::string one;
+    while (std::getline(all, one, '|'))
+        paths.push_back(Path(one));
+    return paths;
+}
+
+// The generated definition of a preset by its name; null for none.
+const PresetOutlineRow* GeneratedOutline(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const PresetOutlineRow* end = kPresetOutlineRows + kPresetOutlineRowCount;
+    const PresetOutlineRow* row = std::lower_bound(
+        kPresetOutlineRows, end, name, [](const PresetOutlineRow& r, const char* n) { return std::strcmp(r.name, n) < 0; });
+    return row != end && std::strcmp(row->name, name) == 0 ? row : nullptr;
+}
+
+void Fill(PZX_CustomGeometry& geometry, const char* adjust, const PZX_GeometryGuideList* avLst, const char* guides)
+{
+    // The defaults first: a value given later under the same name replaces
+    // its default.
+    geometry.avLst = Guides(adjust);
+    if (avLst)
+        for (unsigned i = 0; i < avLst->guides.GetCount(); ++i)
+            geometry.avLst->guides.Append(boost::make_shared<PZX_GeometryGuide>(avLst->guides.Get(i)));
+    geometry.gdLst = Guides(guides);
+}
+
 } // namespace
 
 bool PresetOutlines::Build(uint32_t prst, const PZX_GeometryGuideList* avLst, PZX_CustomGeometry& geometry)
@@ -145,17 +192,27 @@ bool PresetOutlines::Build(uint32_t prst, const PZX_GeometryGuideList* avLst, PZ
     {
         if (outline.prst != prst)
             continue;
-        // The defaults first: a value given later under the same name
-        // replaces its default.
-        geometry.avLst = Guides(outline.adjust);
-        if (avLst)
-            for (unsigned i = 0; i < avLst->guides.GetCount(); ++i)
-                geometry.avLst->guides.Append(boost::make_shared<PZX_GeometryGuide>(avLst->guides.Get(i)));
-        geometry.gdLst = Guides(outline.guides);
+        Fill(geometry, outline.adjust, avLst, outline.guides);
         geometry.paths.assign(1, Path(outline.path));
         return true;
     }
-    return false;
+    // A preset that no OfficeArt shape type draws (a heptagon, a cloud, a
+    // block arc ...) would be a free-form without paths, which shows
+    // nothing: it is drawn from its published definition.
+    if (ShapePropsConverterUtils::ShapeTypeOfPreset(prst) != 0)
+        return false;
+    const PresetOutlineRow* row = GeneratedOutline(ShapePropsConverterUtils::PresetName(prst));
+    if (!row)
+        return false;
+    Fill(geometry, row->adjust, avLst, row->guides);
+    geometry.paths = Paths(row->paths);
+    // A definition's lines drawn on its filled parts (the chart presets'
+    // crosses) come before them in the definition, and drawn in that order
+    // the fill would cover them: the filled paths go first, as other
+    // programs draw these presets.
+    std::stable_partition(geometry.paths.begin(), geometry.paths.end(),
+                          [](const PZX_Path& path) { return path.fill != PZX_Path::kFillNone; });
+    return true;
 }
 
 bool PresetOutlines::TextRect(uint32_t prst, const PZX_GeometryGuideList* avLst, int32_t w, int32_t h,

@@ -1,7 +1,8 @@
 #pragma once
 // DrawingML presets whose OfficeArt shape type of the same name draws
-// another outline: such a preset is converted as a custom geometry of its
-// own definition, so that it keeps the outline the .pptx gives it.
+// another outline, and those that no OfficeArt shape type draws: such a
+// preset is converted as a custom geometry of its own definition, so that it
+// keeps the outline the .pptx gives it.
 #include <cstdint>
 
 namespace ORX {
@@ -26,6 +27,20 @@ struct PresetTextRect
 };
 extern const PresetTextRect kPresetTextRects[];
 extern const unsigned kPresetTextRectCount;
+
+// A preset's whole definition: its adjust values' defaults and guides (as
+// above) and its paths, separated by '|', each "P W H FILL STROKE" and its
+// commands (M, L, A, C, Q, Z). Generated from the published definitions
+// for every preset, sorted by name.
+struct PresetOutlineRow
+{
+    const char* name;
+    const char* adjust;
+    const char* guides;
+    const char* paths;
+};
+extern const PresetOutlineRow kPresetOutlineRows[];
+extern const unsigned kPresetOutlineRowCount;
 
 class PresetOutlines
 {

@@ -11,3 +11,17 @@ add_custom_command(
   COMMENT "Generating the preset text rectangles"
   VERBATIM)
 target_sources(${ZV_TARGET} PRIVATE ${zv_text_rects})
+
+# The outlines of the DrawingML presets, for those no OfficeArt shape type
+# draws, generated the same way.
+set(zv_preset_outlines ${CMAKE_BINARY_DIR}/generated/openxml/pptx/PresetOutlineRows.cpp)
+add_custom_command(
+  OUTPUT ${zv_preset_outlines}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/openxml/pptx
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/make_preset_outlines.py
+          ${CMAKE_SOURCE_DIR}/formats/officeart/shapegen/presetShapeDefinitions.xml ${zv_preset_outlines}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_preset_outlines.py
+          ${CMAKE_SOURCE_DIR}/formats/officeart/shapegen/presetShapeDefinitions.xml
+  COMMENT "Generating the preset outlines"
+  VERBATIM)
+target_sources(${ZV_TARGET} PRIVATE ${zv_preset_outlines})

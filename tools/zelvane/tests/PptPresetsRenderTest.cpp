@@ -221,6 +221,53 @@ TEST(PptPresetsRender, UTurnArrowOfAPptxAsLibreOfficeDrawsIt)
     }
 }
 
+// The DrawingML presets that no OfficeArt shape type draws (a heptagon, a
+// cloud, a chord ...: make_preset_decks.py's UNSHAPED on the first slide of
+// a copy of presets.pptx) draw their own outlines, as LibreOffice draws the
+// same .pptx: they became free-forms without paths, which showed nothing
+// (left 19 to 108 on the mean, the corner tabs 2.3), and a .ppt saved
+// from the .pptx held them so. The measured figures after the comment.
+TEST(PptPresetsRender, PresetsWithoutAnOfficeArtTypeAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const Shape unshaped[] = {
+        {"chord", 2.0, 0.975},                 // 1.16, 98.59 %
+        {"mathEqual", 3.5, 0.955},             // 2.13, 96.87 %
+        {"leftRightRibbon", 3.2, 0.960},       // 1.97, 97.62 %
+        {"corner", 5.7, 0.945},                // 3.79, 96.06 %
+        {"chartStar", 2.6, 0.960},             // 1.71, 97.37 %
+        {"mathNotEqual", 5.0, 0.945},          // 3.33, 96.02 %
+        {"plaqueTabs", 1.6, 0.980},            // 0.88, 99.06 %
+        {"gear6", 4.5, 0.955},                 // 2.94, 96.77 %
+        {"decagon", 3.9, 0.955},               // 2.51, 96.69 %
+        {"mathMultiply", 3.2, 0.965},          // 1.95, 97.77 %
+        {"round2DiagRect", 3.2, 0.960},        // 1.96, 97.26 %
+        {"heptagon", 3.7, 0.960},              // 2.37, 97.26 %
+        {"star10", 3.6, 0.960},                // 2.27, 97.13 %
+        {"star12", 5.5, 0.945},                // 3.61, 95.89 %
+        {"teardrop", 4.3, 0.955},              // 2.75, 97.00 %
+        {"funnel", 6.0, 0.940},                // 3.94, 95.42 %
+        {"round1Rect", 5.2, 0.945},            // 3.35, 95.65 %
+        {"snip1Rect", 5.4, 0.945},             // 3.47, 96.14 %
+        {"snip2DiagRect", 3.4, 0.960},         // 2.15, 97.25 %
+        {"nonIsoscelesTrapezoid", 5.4, 0.945}, // 3.53, 96.09 %
+        {"diagStripe", 4.1, 0.955},            // 2.65, 97.06 %
+        {"cloud", 4.8, 0.950},                 // 3.09, 96.19 %
+        {"frame", 9.0, 0.920},                 // 6.58, 93.26 %
+        {"pieWedge", 5.1, 0.955},              // 3.34, 96.85 %
+    };
+    const int count = int(sizeof unshaped / sizeof unshaped[0]);
+    ASSERT_EQ(kPerSlide, count);
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-unshaped");
+    const std::string deck = dir + "/unshaped.pptx";
+    const HostResult made =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_preset_decks.py", "unshaped",
+                               ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/presets.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.err;
+    compareCells(deck, unshaped, count, "pages 4");
+}
+
 // LibreOffice's .ppt of its own .pptx writes every shape with geoRight and
 // geoBottom 0 beside vertices in 1/100 mm; the slide drawn blank, its text
 // too, left 38.5 on the mean and 76 % within 32 over the slide, 100 to 190

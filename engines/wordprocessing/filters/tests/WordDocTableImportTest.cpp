@@ -417,6 +417,37 @@ TEST(WordDocTableImport, ExportPutsRowEndsBack)
     }
 }
 
+// A text that ends with a row end (as LibreOffice writes a package whose
+// body ends with a table): the row end leaves the text like any other, an
+// empty paragraph outside the table ends the story, and the document saves
+// and loads again with the same table (the row end once stayed behind as a
+// character of the table, which the save wrote as a row the load refused).
+TEST(WordDocTableImport, TextEndingWithARowEnd)
+{
+    const std::vector<TablePara> lastRow = {cellPara(u"a\x07"), cellPara(u"b\x07"), rowEndPara(2)};
+    std::unique_ptr<Scribent_DOM> doc = loadTableBytes(writeTableDoc(lastRow));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(u"a\u2029b\u2029\u2029", tableStoryUnits(doc->MainTextStory()));
+    EXPECT_EQ((std::vector<std::string>{"R1:0+4", "C0:0+2", "C1:2+2"}), tableRuns(*doc));
+    EXPECT_EQ(0u, SC_TableUtils::GetTableNestingLevel(*doc, 0, 4));
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc, false));
+
+    FILE* out = std::tmpfile();
+    ASSERT_NE(nullptr, out);
+    DocSave(*doc, out, "", ORX::zvstring());
+    std::string bytes;
+    std::rewind(out);
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, out)) > 0)
+        bytes.append(chunk, n);
+    std::fclose(out);
+    std::unique_ptr<Scribent_DOM> back;
+    ASSERT_NO_THROW(back = loadTableBytes(bytes));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(tableStoryUnits(doc->MainTextStory()), tableStoryUnits(back->MainTextStory()));
+    EXPECT_EQ(tableRuns(*doc), tableRuns(*back));
+}
 
 // The rows of a story as lo_tables.py prints LibreOffice's: in text order,
 // outer rows before the rows nested in them, each with its level, its cells

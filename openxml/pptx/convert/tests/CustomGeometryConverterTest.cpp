@@ -3,6 +3,8 @@
 // as cubic curves, per-path fill and stroke marks, paths scaled into the
 // first path's rectangle), and the record a converted shape carries; the
 // text rectangles of presets and custom geometries in the shape's own size.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -447,6 +449,82 @@ TEST(CustomGeometry, LimoTypesKeepTheirOwnTextRectangle)
             }
     // The rounded rectangle at least: the table of presets is searched.
     EXPECT_GT(checked, 0);
+}
+
+// Every preset that no OfficeArt shape type draws is built from its
+// definition into a free-form whose points fill the shape's box (the
+// heptagon reaching its four sides, the chord its left, top and bottom):
+// such presets became free-forms without paths, which showed nothing. The
+// definition's unfilled paths (the chart presets' crosses) come after its
+// filled ones, so that the fill does not cover them.
+TEST(CustomGeometry, PresetsWithoutAnOfficeArtTypeKeepTheirOutline)
+{
+    const int32_t w = 2000000, h = 1000000;
+    int built = 0;
+    for (uint32_t prst = 0; prst <= 186; ++prst)
+    {
+        const char* name = ShapePropsConverterUtils::PresetName(prst);
+        if (!name || ShapePropsConverterUtils::ShapeTypeOfPreset(prst) != 0)
+            continue;
+        PZX_CustomGeometry outline;
+        ASSERT_TRUE(PresetOutlines::Build(prst, nullptr, outline)) << name;
+        ASSERT_FALSE(outline.paths.empty()) << name;
+        bool unfilled = false;
+        for (const PZX_Path& path : outline.paths)
+        {
+            EXPECT_FALSE(unfilled && path.fill != PZX_Path::kFillNone) << name << ": a filled path after a line";
+            unfilled = unfilled || path.fill == PZX_Path::kFillNone;
+        }
+        PptFreeformGeometry freeform;
+        ASSERT_TRUE(CustomGeometryConverter::Convert(outline, w, h, freeform)) << name;
+        ASSERT_GE(freeform.vertices.size(), 4u) << name;
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+        for (size_t i = 0; i + 1 < freeform.vertices.size(); i += 2)
+        {
+            x0 = std::min<int64_t>(x0, freeform.vertices[i]);
+            x1 = std::max<int64_t>(x1, freeform.vertices[i]);
+            y0 = std::min<int64_t>(y0, freeform.vertices[i + 1]);
+            y1 = std::max<int64_t>(y1, freeform.vertices[i + 1]);
+        }
+        const int64_t rw = freeform.rect[2] - freeform.rect[0], rh = freeform.rect[3] - freeform.rect[1];
+        ASSERT_GT(rw, 0) << name;
+        ASSERT_GT(rh, 0) << name;
+        // Within the box (curves' control points a little beyond it), over
+        // most of it.
+        EXPECT_GE(x0, freeform.rect[0] - rw / 10) << name;
+        EXPECT_LE(x1, freeform.rect[2] + rw / 10) << name;
+        EXPECT_GE(y0, freeform.rect[1] - rh / 10) << name;
+        EXPECT_LE(y1, freeform.rect[3] + rh / 10) << name;
+        EXPECT_GE(x1 - x0, rw / 2) << name;
+        EXPECT_GE(y1 - y0, rh / 5) << name;
+        ++built;
+    }
+    EXPECT_EQ(45, built);
+
+    // The heptagon's seven corners, the top one on the middle of the top
+    // side; the chart star's cross drawn after its filled square.
+    PZX_CustomGeometry heptagon;
+    uint32_t heptagonPrst = 0, chartStar = 0;
+    for (uint32_t prst = 0; prst <= 186; ++prst)
+        if (const char* name = ShapePropsConverterUtils::PresetName(prst))
+        {
+            if (std::string(name) == "heptagon")
+                heptagonPrst = prst;
+            if (std::string(name) == "chartStar")
+                chartStar = prst;
+        }
+    ASSERT_TRUE(PresetOutlines::Build(heptagonPrst, nullptr, heptagon));
+    PptFreeformGeometry corners;
+    ASSERT_TRUE(CustomGeometryConverter::Convert(heptagon, w, h, corners));
+    ASSERT_EQ(14u, corners.vertices.size());
+    EXPECT_EQ(corners.rect[2] / 2, corners.vertices[4]);
+    EXPECT_EQ(0, corners.vertices[5]);
+    PZX_CustomGeometry star;
+    ASSERT_TRUE(PresetOutlines::Build(chartStar, nullptr, star));
+    ASSERT_EQ(2u, star.paths.size());
+    EXPECT_EQ(PZX_Path::kFillNorm, star.paths[0].fill);
+    EXPECT_FALSE(star.paths[0].stroke);
+    EXPECT_EQ(PZX_Path::kFillNone, star.paths[1].fill);
 }
 
 } // namespace custom_geometry_test

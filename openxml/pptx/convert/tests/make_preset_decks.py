@@ -20,6 +20,10 @@
       one holding only its code page through `ZELVANE cfb-copy`, as
       ../../filter/data/make_blank_presentation.py does, and prints the
       paths written.
+  make_preset_decks.py unshaped DECK.pptx OUT.pptx
+      writes a copy of LibreOffice's presets.pptx whose first slide's 24
+      shapes are DrawingML presets that no OfficeArt shape type draws
+      (UNSHAPED, in order; their adjust values left to the defaults).
 
 presets.fodp, presets.pptx and presets.ppt in data/ are the outputs of the
 first and the third command; arrow-presets.fodp and arrow-presets.ppt those
@@ -29,10 +33,12 @@ with its adjust values (the .pptx) and once as an OfficeArt shape type with
 its adjust values (the .ppt); the test converts the first and compares it
 with the second."""
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..'))
 
@@ -73,6 +79,13 @@ ARROWS = [
     ('quad-arrow', ''), ('quad-arrow', '5000 8000 3000'), ('mso-spt182', ''), ('mso-spt182', '5000 8000 3000'),
     ('sun', ''), ('sun', '9000'), ('mso-spt101', ''),
 ]
+
+# Presets that no OfficeArt shape type draws, for the first slide of the
+# unshaped copy.
+UNSHAPED = ['chord', 'mathEqual', 'leftRightRibbon', 'corner', 'chartStar', 'mathNotEqual', 'plaqueTabs',
+            'gear6', 'decagon', 'mathMultiply', 'round2DiagRect', 'heptagon', 'star10', 'star12', 'teardrop',
+            'funnel', 'round1Rect', 'snip1Rect', 'snip2DiagRect', 'nonIsoscelesTrapezoid', 'diagStripe',
+            'cloud', 'frame', 'pieWedge']
 
 HEAD = '''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -148,11 +161,31 @@ def convert(source, outdir, zelvane):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def unshaped(deck, out):
+    names = iter(UNSHAPED)
+
+    def swap(match):
+        name = next(names, None)
+        return match.group(0) if name is None else '<a:prstGeom prst="%s"><a:avLst/></a:prstGeom>' % name
+
+    geometry = re.compile(r'<a:prstGeom prst="\w+">.*?</a:prstGeom>|<a:prstGeom prst="\w+"/>|'
+                          r'<a:custGeom>.*?</a:custGeom>', re.S)
+    with zipfile.ZipFile(deck) as zin, zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            if item.filename == 'ppt/slides/slide1.xml':
+                data = geometry.sub(swap, data.decode('utf-8')).encode('utf-8')
+            zout.writestr(item, data)
+    print(out)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == 'fodp':
         fodp(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == 'arrows':
         fodp(sys.argv[2], ARROWS)
+    elif len(sys.argv) == 4 and sys.argv[1] == 'unshaped':
+        unshaped(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 5 and sys.argv[1] == 'convert':
         convert(sys.argv[2], sys.argv[3], sys.argv[4])
     else:
