@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -159,10 +160,25 @@ bool BookLinkTable::ExternalNameText(int xti, int index, CsString& text, bool by
     NameLinkTable::createCsStringFromOcText(name->name->text, own);
     if (link->kind == XlSupBook::kExternal)
     {
-        // Another workbook's name is read through its book: "[book]!Name".
-        text.append(static_cast<unsigned short>('['));
-        text.append(byNumber ? numberText(ExternalBookNumber(book)) : fileNameOf(*link));
-        text.append(static_cast<unsigned short>(']'));
+        // Another workbook's name is read through its book: "[book]!Name";
+        // a name of one of its sheets through that sheet, "[book]Sheet!Name"
+        // (quoted as a sheet's name needs).
+        CsString prefix;
+        prefix.append(static_cast<unsigned short>('['));
+        prefix.append(byNumber ? numberText(ExternalBookNumber(book)) : fileNameOf(*link));
+        prefix.append(static_cast<unsigned short>(']'));
+        const uint16_t sheet = static_cast<uint16_t>(name->reserved & 0xFFFF);
+        if (sheet > 0 && sheet <= link->tabNames.m_count && link->getTabName(sheet - 1u))
+        {
+            CsString tab;
+            NameLinkTable::createCsStringFromOcText(link->getTabName(sheet - 1u)->text, tab);
+            prefix.append(tab);
+            std::unique_ptr<CsString> quoted(CXlFormulaTokenizer::EscapeSheetNameForFormula(
+                prefix, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(prefix) ||
+                            CXlFormulaTokenizer::SheetNameNeedsQuotes(tab)));
+            prefix = *quoted;
+        }
+        text.append(prefix);
         text.append(static_cast<unsigned short>('!'));
     }
     text.append(own);

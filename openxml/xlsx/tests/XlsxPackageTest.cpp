@@ -2055,6 +2055,21 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
             std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
             EXPECT_EQ(typed.second, ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount)) << typed.first;
         }
+        // A name of one of the book's sheets (as an .xls's token may name
+        // it) shows through that sheet.
+        {
+            Formula formula;
+            CsString text;
+            text.append("=[1]!Rate");
+            formula.InitializeFromText(text, main);
+            std::vector<unsigned char> tokens = formula.TokenBytes();
+            ASSERT_EQ(7u, tokens.size());
+            EXPECT_EQ(0x19, tokens[0] & 0x1F);
+            tokens[3] = 3; // Local, the third name
+            formula.SetBytes(tokens, {});
+            std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
+            EXPECT_EQ("='[other.xlsx]Other Sheet'!Local", ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount));
+        }
         // A name the book lacks, or has only for one of its sheets, does
         // not compile either.
         for (const char* refused : {"=[three.xlsx]Data!A1", "=[3]Data!A1", "=[1]Nope!A1", "=[1]Data:Other!A1",

@@ -6,7 +6,8 @@ zipfile, the parts as text):
                 A3 =SUM([1]Data!A2:C2)*B1 (9, the boolean left out),
                 A4 ='[1]Other Sheet'!A1 (5), A5 =[1]Data!D9+B1 (1, a cell
                 the cache lacks), A6 =[2]Data!A1*2 (6), A7 =[1]Data!C1 (#N/A),
-                A8 =[1]!Rate*2 (14), A9 =SUM([1]!Block) (9)
+                A8 =[1]!Rate*2 (0, stale: 14 once recalculated),
+                A9 =SUM([1]!Block) (0, stale: 9)
   externalLink1: "other.xlsx" beside the file, sheets "Data" and
                 "Other Sheet" with their cached cells (a number, a text, an
                 error; a number, a boolean, a number; one number), and its
@@ -64,8 +65,8 @@ def links():
         ('A1', '[1]Data!A1+B1', '<v>8</v>', ''), ('A2', '[1]Data!B1', '<v>word</v>', ' t="str"'),
         ('A3', 'SUM([1]Data!A2:C2)*B1', '<v>9</v>', ''), ('A4', "'[1]Other Sheet'!A1", '<v>5</v>', ''),
         ('A5', '[1]Data!D9+B1', '<v>1</v>', ''), ('A6', '[2]Data!A1*2', '<v>6</v>', ''),
-        ('A7', '[1]Data!C1', '<v>#N/A</v>', ' t="e"'), ('A8', '[1]!Rate*2', '<v>14</v>', ''),
-        ('A9', 'SUM([1]!Block)', '<v>9</v>', '')]
+        ('A7', '[1]Data!C1', '<v>#N/A</v>', ' t="e"'), ('A8', '[1]!Rate*2', '<v>0</v>', ''),
+        ('A9', 'SUM([1]!Block)', '<v>0</v>', '')]
     rows = ''
     for i, (ref, f, v, t) in enumerate(cells):
         extra = '<c r="B1"><v>1</v></c>' if ref == 'A1' else ''
