@@ -1,7 +1,7 @@
 // Fuzz target: typed formula text (the input's bytes widened to 16-bit units,
 // or after FF FE the rest as UTF-16 little-endian) into token bytes
 // on a workbook of three sheets that links another workbook ("[1]Data",
-// "[1]'Other Sheet'", a cached row on Data). Every text gives bytes or 22538
+// "[1]'Other Sheet'", a cached row on Data, its name "[1]!Rate"). Every text gives bytes or 22538
 // (22541 for a function without a record); bytes it gives decode and
 // evaluate, and only an array constant gives extra data.
 #include "engines/spreadsheet/formula/Formula.h"
@@ -52,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             row->appendOperand(value);
         }
         other->takeOperandRecord(row);
+        // Its defined name Rate, Data!B1 (as an .xls's EXTERNNAME holds it).
+        XlHeader nameHeader(0x0023, 0, 0);
+        XlExternName* rate = new XlExternName(nameHeader);
+        XlString* rateName = new XlString();
+        rateName->setString("Rate");
+        rate->setName(rateName);
+        rate->nameLength = 4;
+        rate->setNameDefinition(new unsigned char[9]{0x3A, 0, 0, 0, 0, 0, 0, 1, 0}, 9);
+        other->appendExternalName(rate);
         made->workbook().LinkTable().AppendLink(other);
         return made;
     }();

@@ -501,16 +501,19 @@ void XlBinaryReader::read(XlLink& link)
             link.appendTabName(book->tabNames[i]);
         book->ownsTabNames = 0;
         readHeader(h);
-        while (typeOf(h) == 0x0023)
+    }
+    // The link's names and its cached sheets (XCT and CRN) in any order:
+    // LibreOffice writes its EXTERNNAMEs after the cache.
+    while (typeOf(h) == 0x0023 || typeOf(h) == 0x0059 || typeOf(h) == 0x005A)
+    {
+        if (typeOf(h) == 0x0023)
         {
             link.appendExternalName(readAs<XlExternName>(h).release());
             readHeader(h);
+            continue;
         }
-        if (typeOf(h) == 0x0059 || typeOf(h) == 0x005A)
+        if (m_operandPosition < 0)
             m_operandPosition = static_cast<int32_t>(m_parser->getHeaderPosition());
-    }
-    while (typeOf(h) == 0x0059 || typeOf(h) == 0x005A)
-    {
         if (keep)
         {
             link.takeOperandRecord(readRecord(h).release());
@@ -539,8 +542,14 @@ void XlBinaryReader::read(XlLinkOperandTable& operands)
     seekTo(m_operandPosition);
     readHeader(h);
     m_operandPosition = -1;
-    while (typeOf(h) == 0x0059 || typeOf(h) == 0x005A)
+    while (typeOf(h) == 0x0059 || typeOf(h) == 0x005A || typeOf(h) == 0x0023)
     {
+        // The link's names among its cache were read with the link.
+        if (typeOf(h) == 0x0023)
+        {
+            m_parser->skipAhead(h, m_globalsVersion);
+            continue;
+        }
         operands.append(readRecord(h).release());
         if (parts && operands.records.count() >= operands.partSize)
         {

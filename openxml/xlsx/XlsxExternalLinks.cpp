@@ -1,5 +1,7 @@
 #include "openxml/xlsx/XlsxExternalLinks.h"
 
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
@@ -26,6 +28,8 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace ORX {
 namespace XlsXFilter {
@@ -228,6 +232,133 @@ void readSheetData(const XmlNode& data, uint16_t sheet, XlLink& link, size_t& ce
         link.takeOperandRecord(crn.release());
 }
 
+CsString textOf(const XlString* s)
+{
+    CsString text;
+    if (s)
+        TB_Engine::NameLinkTable::createCsStringFromOcText(s->text, text);
+    return text;
+}
+
+// One cell of a name's reference: "$B$1" or "B1" (the marks are not kept,
+// as another workbook's names are reached whole); false for other text.
+bool cellOf(const zvstring& text, size_t from, size_t to, uint16_t& row, uint16_t& column)
+{
+    size_t i = from;
+    if (i < to && text[i] == '$')
+        ++i;
+    uint32_t c = 0, r = 0;
+    const size_t letters = i;
+    for (; i < to && i - letters < 3; ++i)
+    {
+        const unsigned short ch = text[i] | 32;
+        if (text[i] > 0x7F || ch < 'a' || ch > 'z')
+            break;
+        c = c * 26 + (ch - 'a' + 1);
+    }
+    if (i == letters || c > 256)
+        return false;
+    if (i < to && text[i] == '$')
+        ++i;
+    const size_t digits = i;
+    for (; i < to && text[i] >= '0' && text[i] <= '9' && i - digits < 6; ++i)
+        r = r * 10 + (text[i] - '0');
+    if (i != to || i == digits || r < 1 || r > 65536)
+        return false;
+    row = static_cast<uint16_t>(r - 1);
+    column = static_cast<uint16_t>(c - 1);
+    return true;
+}
+
+void put16(std::vector<unsigned char>& bytes, uint16_t value)
+{
+    bytes.push_back(static_cast<unsigned char>(value));
+    bytes.push_back(static_cast<unsigned char>(value >> 8));
+}
+
+// The tokens of another workbook's name's reference ("=Sheet1!$B$1",
+// "='My sheet'!$A$1:$B$2") as an .xls keeps them: a 3-D reference whose
+// entry is the first and last sheet's place in the book (Excel's and
+// LibreOffice's form). Anything else is #REF!, as Excel writes it.
+std::vector<unsigned char> nameDefinition(const zvstring& text, const XlLink& link)
+{
+    const std::vector<unsigned char> none = {0x1C, 0x17};
+    size_t at = !text.empty() && text[0] == '=' ? 1 : 0;
+    const size_t bang = text.rfind('!');
+    if (bang == zvstring::npos || bang <= at)
+        return none;
+    zvstring sheet;
+    if (text[at] == '\'')
+    {
+        if (bang < at + 2 || text[bang - 1] != '\'')
+            return none;
+        for (size_t i = at + 1; i + 1 < bang; ++i)
+        {
+            sheet.push_back(text[i]);
+            if (text[i] == '\'' && i + 2 < bang && text[i + 1] == '\'')
+                ++i;
+        }
+    }
+    else
+        sheet = text.substr(at, bang - at);
+    CsString wanted;
+    wanted.append(sheet.data(), static_cast<uint32_t>(sheet.size()));
+    int tab = -1;
+    for (uint32_t i = 0; i < link.tabNames.m_count && tab < 0; ++i)
+        if (textOf(link.getTabName(i)) == wanted)
+            tab = static_cast<int>(i);
+    if (tab < 0)
+        return none;
+    const size_t colon = text.find(':', bang);
+    uint16_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    std::vector<unsigned char> bytes;
+    if (colon == zvstring::npos)
+    {
+        if (!cellOf(text, bang + 1, text.size(), r1, c1))
+            return none;
+        bytes.push_back(0x3A);
+        put16(bytes, static_cast<uint16_t>(tab));
+        put16(bytes, static_cast<uint16_t>(tab));
+        put16(bytes, r1);
+        put16(bytes, c1);
+        return bytes;
+    }
+    if (!cellOf(text, bang + 1, colon, r1, c1) || !cellOf(text, colon + 1, text.size(), r2, c2))
+        return none;
+    bytes.push_back(0x3B);
+    put16(bytes, static_cast<uint16_t>(tab));
+    put16(bytes, static_cast<uint16_t>(tab));
+    put16(bytes, std::min(r1, r2));
+    put16(bytes, std::max(r1, r2));
+    put16(bytes, std::min(c1, c2));
+    put16(bytes, std::max(c1, c2));
+    return bytes;
+}
+
+// A defined name of another workbook as an EXTERNNAME: its sheet (from 1,
+// 0 for the whole book) and the tokens of its reference.
+XlExternName* externName(const XmlNode& element, const XlLink& link)
+{
+    const zvstring* name = FindAttribute(element, u"name");
+    if (!name || name->empty())
+        return nullptr;
+    XlHeader header(0x0023, 0, 0);
+    std::unique_ptr<XlExternName> n(new XlExternName(header));
+    const zvstring* sheetId = FindAttribute(element, u"sheetId");
+    uint32_t sheet = 0;
+    if (sheetId && UnsignedText(*sheetId, sheet) && sheet < link.tabNames.m_count && sheet < 0xFFFF)
+        n->reserved = sheet + 1;
+    const zvstring kept = name->size() > 255 ? zvstring(name->data(), name->data() + 255) : *name;
+    n->setName(xlString(kept));
+    n->nameLength = static_cast<uint8_t>(kept.size());
+    const zvstring* refersTo = FindAttribute(element, u"refersTo");
+    const std::vector<unsigned char> tokens = nameDefinition(refersTo ? *refersTo : zvstring(), link);
+    unsigned char* bytes = new unsigned char[tokens.size()];
+    std::copy(tokens.begin(), tokens.end(), bytes);
+    n->setNameDefinition(bytes, static_cast<unsigned short>(tokens.size()));
+    return n.release();
+}
+
 // Another workbook's link from its externalBook element, the book's path
 // from its relationship.
 XlLink* externalBook(const XmlNode& book, const zvstring& target)
@@ -246,6 +377,11 @@ XlLink* externalBook(const XmlNode& book, const zvstring& target)
                 link->appendTabName(xlString(value ? *value : zvstring()));
             }
     link->sheetCount = static_cast<int16_t>(std::min<uint32_t>(link->tabNames.m_count, 32767));
+    if (const XmlNode* names = child(book, u"definedNames"))
+        for (const XmlNode::Child& c : names->Children())
+            if (named(c, u"definedName") && link->externNames.m_count < 65535)
+                if (XlExternName* n = externName(c.second, *link))
+                    link->appendExternalName(n);
     if (const XmlNode* set = child(book, u"sheetDataSet"))
     {
         size_t cells = 0;
@@ -316,14 +452,6 @@ void appendEscaped(std::string& out, const CsString& text)
 void appendEscaped(std::string& out, const zvstring& text)
 {
     appendEscaped(out, text.data(), text.size());
-}
-
-CsString textOf(const XlString* s)
-{
-    CsString text;
-    if (s)
-        TB_Engine::NameLinkTable::createCsStringFromOcText(s->text, text);
-    return text;
 }
 
 std::string numberText(double value)
@@ -402,6 +530,62 @@ void appendSheetDataSet(std::string& out, const XlLink& link)
         out += "</sheetData>";
     }
     out += "</sheetDataSet>";
+}
+
+// The reference of an EXTERNNAME's tokens ("=Sheet1!$B$1"): a 3-D cell or
+// area of one sheet, named by its place in the book; "=#REF!" for any
+// other tokens.
+std::string nameReference(const XlExternName& name, const XlLink& link)
+{
+    const unsigned char* b = name.definition;
+    const uint16_t n = b ? name.definitionLength : 0;
+    const auto at = [b](int i) { return static_cast<uint16_t>(b[i] | b[i + 1] << 8); };
+    const int kind = n ? (b[0] & 0x1F) : 0;
+    if (!((kind == 0x1A && n == 9) || (kind == 0x1B && n == 13)) || at(1) != at(3) ||
+        at(1) >= link.tabNames.m_count)
+        return "=#REF!";
+    CsString sheet = textOf(link.getTabName(at(1)));
+    std::unique_ptr<CsString> quoted(ORX::TB_Engine::CXlFormulaTokenizer::EscapeSheetNameForFormula(
+        sheet, ORX::TB_Engine::CXlFormulaTokenizer::SheetNameNeedsQuotes(sheet)));
+    std::string out = "=";
+    appendEscaped(out, *quoted);
+    const auto cell = [](uint16_t row, uint16_t column) {
+        CsString text;
+        ORX::TB_Engine::WriteCellRef(text, row, true, column & 0xFF, true);
+        return text;
+    };
+    out += "!";
+    if (kind == 0x1A)
+        appendEscaped(out, cell(at(5), at(7)));
+    else
+    {
+        appendEscaped(out, cell(at(5), at(9)));
+        out += ":";
+        appendEscaped(out, cell(at(7), at(11)));
+    }
+    return out;
+}
+
+// The definedNames of another workbook's link: its EXTERNNAMEs that are
+// defined names, with their sheet and reference.
+void appendDefinedNames(std::string& out, const XlLink& link)
+{
+    std::string names;
+    for (uint32_t i = 0; i < link.externNames.m_count; ++i)
+    {
+        const XlExternName* n = link.getExternalName(i);
+        if (!n || !n->name || n->getContentType() != XlExternName::kDefinedName)
+            continue;
+        names += "<definedName name=\"";
+        appendEscaped(names, textOf(n->name));
+        names += "\" refersTo=\"" + nameReference(*n, link) + "\"";
+        const uint16_t sheet = static_cast<uint16_t>(n->reserved & 0xFFFF);
+        if (sheet > 0 && sheet <= link.tabNames.m_count)
+            names += " sheetId=\"" + std::to_string(sheet - 1) + "\"";
+        names += "/>";
+    }
+    if (!names.empty())
+        out += "<definedNames>" + names + "</definedNames>";
 }
 
 const char kPartHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -605,7 +789,11 @@ int XlsxExternalLinks::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvs
         }
         const bool book = link->kind == XlSupBook::kExternal;
         const uint32_t sheets = link->tabNames.m_count;
+        const bool names = link->externNames.m_count > 0;
         const int index = table.AppendLink(link.release());
+        // The book's names are reached through the entry of the whole book.
+        if (book && names && table.Table()->lookup.entries.m_count < 60000)
+            table.AddOrFindExternalBook(index);
         // Each sheet's entry is made here, before the worksheets (read on
         // several threads) look them up: their formulas only find entries.
         // The entries an .xls can count stay well within its 16 bits.
@@ -639,6 +827,7 @@ std::vector<XlsxExternalLinks::Part> XlsxExternalLinks::Parts(const TB_Engine::C
                 part.xml += "\"/>";
             }
             part.xml += "</sheetNames>";
+            appendDefinedNames(part.xml, link);
             appendSheetDataSet(part.xml, link);
             part.xml += "</externalBook>";
             part.relationships = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -247,7 +247,14 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
             FormulaEvaluation::tArray(array->columns, array->rows, array->values).emitByteCode(bytes, extra);
         break;
     case EName:
-        bytes.push_back(GenerateTypedToken(0x03, desiredClass));
+        if (external >= 0)
+        {
+            // Another workbook's name: its book's entry, then the name.
+            bytes.push_back(GenerateTypedToken(0x19, desiredClass));
+            EmitValueOntoVector<uint16_t>(bytes, static_cast<uint16_t>(external));
+        }
+        else
+            bytes.push_back(GenerateTypedToken(0x03, desiredClass));
         EmitValueOntoVector<uint16_t>(bytes, static_cast<uint16_t>(nameIndex));
         EmitValueOntoVector<uint16_t>(bytes, 0);
         break;
@@ -509,11 +516,12 @@ void FormulaDeStringifier::ColumnRange(ISpreadSheet* sheet, const TToken::TCellR
     AddOneArgument(e);
 }
 
-void FormulaDeStringifier::Name(int index)
+void FormulaDeStringifier::Name(int index, int external)
 {
     FormulaElement e = operandElement();
     e.kind = TFormulaArg::EName;
     e.nameIndex = index;
+    e.external = external;
     AddOneArgument(e);
 }
 

@@ -37,8 +37,8 @@ struct TFormulaArg
     bool bottomRowAbsolute = false;
     bool rightColAbsolute = false;
     int nameIndex = 0; // EName: the defined name's 1-based index
-    // ECell, EArea of another workbook's sheet: its link-table entry (the
-    // sheet pointers null); -1 for this workbook.
+    // ECell, EArea of another workbook's sheet, EName of another workbook:
+    // its link-table entry (the sheet pointers null); -1 for this workbook.
     int external = -1;
     std::shared_ptr<const TArrayConstant> array; // EArray
 };
@@ -175,7 +175,9 @@ public:
     virtual void MakeRowRange(ISpreadSheet* sheet);
     virtual void ColumnRange(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& column1,
                              const TToken::TCellRefWithFlags& column2);
-    virtual void Name(int index);
+    // A defined name; with an external entry, another workbook's name
+    // (index among its link's names).
+    virtual void Name(int index, int external = -1);
     // The array constant of an ARRAY token.
     virtual void ArrayConstant(int index);
     // The last two operands joined by the union operator: false (a syntax

@@ -475,6 +475,35 @@ void FormulaEvaluatorVisitor::visit(const tArea3d& token)
     pushClone(token);
 }
 
+// Another workbook's defined name naming a cell or block of one of its
+// sheets reads the values the file cached there, as its 3-D reference
+// would; any other extern name (an add-in function, a name the cache cannot
+// give) cannot be read here.
+void FormulaEvaluatorVisitor::visit(const tNameX& token)
+{
+    std::vector<const XlOper*> cached;
+    unsigned width = 0;
+    if (!m_provider.sheet.Workbook().LinkTable().ExternalNameCachedBlock(token.xti(), token.index(),
+                                                                        kMostExternalCells, cached, width))
+        return refuse();
+    if (cached.size() == 1)
+        return push(externalValue(cached[0], false));
+    std::vector<ConstantOperandToken*> elements;
+    elements.reserve(cached.size());
+    struct Owned
+    {
+        std::vector<ConstantOperandToken*>& v;
+        ~Owned()
+        {
+            for (ConstantOperandToken* t : v)
+                delete t;
+        }
+    } owned{elements};
+    for (const XlOper* value : cached)
+        elements.push_back(externalValue(value, true));
+    push(new tArray(elements, width));
+}
+
 #define ZV_PUSH_REF_ERROR(T)                                                                                           \
     void FormulaEvaluatorVisitor::visit(const T&) { push(new tErr(kErrRef)); }
 ZV_PUSH_REF_ERROR(tRefErr)
@@ -571,7 +600,6 @@ ZV_REFUSED(tFuncCE)
 ZV_REFUSED(tTbl)
 ZV_REFUSED(tExp)
 ZV_REFUSED(tExtended)
-ZV_REFUSED(tNameX)
 ZV_REFUSED(tRefN)
 ZV_REFUSED(tAreaN)
 ZV_REFUSED(tMemNoMem)

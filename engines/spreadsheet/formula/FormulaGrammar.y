@@ -67,7 +67,7 @@ area_ref: SHEET ':' SHEET '!' CELLREF ':' CELLREF { if ($1.external >= 0 || $3.e
         | SHEET '!' row_bound ':' row_bound { D->External($1.external); D->MakeRowRange($1.sheet); }
         ;
 
-name_ref: NAME { D->Name($1.function); } ;
+name_ref: NAME { D->Name($1.function, $1.external); } ;
 
 row_bound: ROWREF { D->RowRefForRowRange($1.reference); }
          | VALUE { if (!D->RowRefForRowRange($1.value)) YYERROR; }

@@ -512,12 +512,12 @@ void FormulaStringifierVisitor::visit(const tAttrSum&)
     function(4, 1);
 }
 
-// An extern name: an add-in function's or another workbook's name; one the
-// link table lacks reads #REF!.
+// An extern name: an add-in function's name, or another workbook's name
+// after its book ("[book]!Name"); one the link table lacks reads #REF!.
 void FormulaStringifierVisitor::visit(const tNameX& token)
 {
     CsString name;
-    if (m_provider.sheet.Workbook().LinkTable().ExternalNameText(token.xti(), token.index(), name))
+    if (m_provider.sheet.Workbook().LinkTable().ExternalNameText(token.xti(), token.index(), name, m_bookNumbers))
         push().append(name);
     else
         appendString(push(), 7);

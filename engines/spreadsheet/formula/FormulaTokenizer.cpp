@@ -522,6 +522,62 @@ int CXlFormulaTokenizer::ExternalSheetEntry(const CsString& marked, unsigned pos
     return links.AddOrFindExternalSheets(link, std::min(first, last), std::max(first, last));
 }
 
+int CXlFormulaTokenizer::ExternalNameEntry(const CsString& marked, unsigned position, uint32_t& length,
+                                           int& index) const
+{
+    const unsigned short* text = marked.m_pBuffer;
+    uint32_t at = 0, end = marked.m_ulCount;
+    const CsString& all = m_lex->Text();
+    // Quoted, the quote closes the marked text and "!" follows it.
+    const bool quoted = end > 0 && text[0] == '\'';
+    uint32_t after = position + end; // where the name starts
+    if (quoted)
+    {
+        if (end < 4 || text[end - 1] != '\'' || after >= all.m_ulCount || all.m_pBuffer[after] != '!')
+            return -1;
+        ++after;
+        at = 1;
+        --end;
+    }
+    else
+    {
+        if (end < 4 || text[end - 1] != '!')
+            return -1;
+        --end;
+    }
+    if (text[at] != '[' || text[end - 1] != ']' || end - at < 3)
+        return -1;
+    CsString book;
+    for (uint32_t i = at + 1; i + 1 < end; ++i)
+    {
+        if (text[i] == '[' || text[i] == ']')
+            return -1;
+        if (quoted && text[i] == '\'')
+            ++i; // a doubled quote
+        book.append(text[i]);
+    }
+    uint32_t stop = after;
+    while (stop < all.m_ulCount && !endsRun(all.m_pBuffer[stop]) && all.m_pBuffer[stop] != ListSeparator() &&
+           all.m_pBuffer[stop] != '!' && all.m_pBuffer[stop] != '\'')
+        ++stop;
+    if (stop == after)
+        return -1;
+    CsString name;
+    name.append(all.m_pBuffer + after, stop - after);
+    BookLinkTable& links = m_sheet->Workbook().LinkTable();
+    int number = 0;
+    for (uint32_t i = 0; i < book.m_ulCount && number >= 0; ++i)
+        number = book.m_pBuffer[i] >= '0' && book.m_pBuffer[i] <= '9' && number < 100000
+                     ? number * 10 + (book.m_pBuffer[i] - '0')
+                     : -1;
+    const int link = number > 0 ? links.ExternalBookLink(number) : links.ExternalBookNamed(book);
+    index = links.ExternalNameIndex(link, name); // 0 for any link but another workbook's
+    if (index <= 0)
+        return -1;
+    length = stop - position;
+    return links.AddOrFindExternalBook(link);
+}
+
 // Two sheets in one pair of quotes ('First:Last'!A1): the first sheet, with
 // the last kept for the tokens that follow (":" and the last sheet); null
 // when the text is no such pair or "!" does not follow it.
@@ -655,6 +711,16 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
             token.sheet = nullptr;
             token.external = external;
             return SHEET;
+        }
+        int nameIndex = 0;
+        const int book = ExternalNameEntry(marked, p, length, nameIndex);
+        if (book >= 0)
+        {
+            lex.UnGetToPosition(p);
+            lex.Inc(length);
+            token.external = book;
+            token.function = nameIndex;
+            return NAME;
         }
         const CWorkbook& workbook = m_sheet->Workbook();
         for (int i = 0; i < workbook.SheetCount(); ++i)

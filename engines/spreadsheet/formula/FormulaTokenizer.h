@@ -129,6 +129,10 @@ private:
     // sheet of the workbook's n-th outside link: its link-table entry (made
     // when missing) and the length of the sheet token, or -1.
     int ExternalSheetEntry(const CsString& marked, unsigned position, uint32_t& length) const;
+    // "[book]!Name" (the book by number or file name, in quotes or not):
+    // the entry of the whole book, with the name's index among its link's
+    // names and the length of the text; -1 for any other text.
+    int ExternalNameEntry(const CsString& marked, unsigned position, uint32_t& length, int& index) const;
     ISpreadSheet* QuotedSheetSpan(const CsString& marked, unsigned position);
     bool GetNumber(double& value);
     // An error literal (#N/A, #DIV/0!, ...) at the position, as the

@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -14,6 +15,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,6 +62,31 @@ void forInternal(XlLinkTable* table, F f)
             continue;
         f(*e);
     }
+}
+
+CsString numberText(int number)
+{
+    CsString text;
+    for (const char digit : std::to_string(number))
+        text.append(static_cast<unsigned short>(digit));
+    return text;
+}
+
+// The file name of another workbook's link: what follows the last folder
+// mark (a control character or a slash) of its encoded path.
+CsString fileNameOf(const XlLink& link)
+{
+    CsString path, name;
+    if (!link.encodedName)
+        return name;
+    NameLinkTable::createCsStringFromOcText(link.encodedName->text, path);
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < path.m_ulCount; ++i)
+        if (path.m_pBuffer[i] < 0x20 || path.m_pBuffer[i] == '\\' || path.m_pBuffer[i] == '/')
+            start = i + 1;
+    if (start < path.m_ulCount)
+        name.append(path.m_pBuffer + start, path.m_ulCount - start);
+    return name;
 }
 
 } // namespace
@@ -116,7 +143,7 @@ void BookLinkTable::ResolveInternal(int xti, CWorkbook& workbook, ISpreadSheet*&
     last = const_cast<ISpreadSheet*>(b);
 }
 
-bool BookLinkTable::ExternalNameText(int xti, int index, CsString& text) const
+bool BookLinkTable::ExternalNameText(int xti, int index, CsString& text, bool byNumber) const
 {
     if (!IsValid(xti) || index < 1)
         return false;
@@ -129,8 +156,55 @@ bool BookLinkTable::ExternalNameText(int xti, int index, CsString& text) const
     const XlExternName* name = link->getExternalName(static_cast<unsigned long>(index - 1));
     if (!name || !name->name)
         return false;
-    NameLinkTable::createCsStringFromOcText(name->name->text, text);
+    CsString own;
+    NameLinkTable::createCsStringFromOcText(name->name->text, own);
+    if (link->kind == XlSupBook::kExternal)
+    {
+        // Another workbook's name is read through its book: "[book]!Name";
+        // a name of one of its sheets through that sheet, "[book]Sheet!Name"
+        // (quoted as a sheet's name needs).
+        CsString prefix;
+        prefix.append(static_cast<unsigned short>('['));
+        prefix.append(byNumber ? numberText(ExternalBookNumber(book)) : fileNameOf(*link));
+        prefix.append(static_cast<unsigned short>(']'));
+        const uint16_t sheet = static_cast<uint16_t>(name->reserved & 0xFFFF);
+        if (sheet > 0 && sheet <= link->tabNames.m_count && link->getTabName(sheet - 1u))
+        {
+            CsString tab;
+            NameLinkTable::createCsStringFromOcText(link->getTabName(sheet - 1u)->text, tab);
+            prefix.append(tab);
+            std::unique_ptr<CsString> quoted(CXlFormulaTokenizer::EscapeSheetNameForFormula(
+                prefix, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(prefix) ||
+                            CXlFormulaTokenizer::SheetNameNeedsQuotes(tab)));
+            prefix = *quoted;
+        }
+        text.append(prefix);
+        text.append(static_cast<unsigned short>('!'));
+    }
+    text.append(own);
     return true;
+}
+
+int BookLinkTable::ExternalNameIndex(int link, const CsString& name) const
+{
+    if (!m_table || link < 0 || static_cast<uint32_t>(link) >= m_table->links.m_count || name.m_ulCount == 0)
+        return 0;
+    const XlLink* book = m_table->getLink(static_cast<unsigned short>(link));
+    if (book->kind != XlSupBook::kExternal)
+        return 0;
+    for (uint32_t i = 0; i < book->externNames.m_count && i < 0xFFFF; ++i)
+    {
+        const XlExternName* n = book->getExternalName(i);
+        // A name of one of the book's sheets (its sheet field set) is not
+        // the book's own.
+        if (!n || !n->name || n->getContentType() != XlExternName::kDefinedName || (n->reserved & 0xFFFF) != 0)
+            continue;
+        CsString text;
+        NameLinkTable::createCsStringFromOcText(n->name->text, text);
+        if (CompareStringsFolded(name.m_pBuffer, name.m_ulCount, text.m_pBuffer, text.m_ulCount) == 0)
+            return static_cast<int>(i + 1);
+    }
+    return 0;
 }
 
 bool BookLinkTable::LinksOtherWorkbook(int xti) const
@@ -141,6 +215,15 @@ bool BookLinkTable::LinksOtherWorkbook(int xti) const
     return book < m_table->links.m_count && m_table->getLink(book)->kind == 1;
 }
 
+bool BookLinkTable::SheetCached(const XlLink& link, uint16_t sheet)
+{
+    for (uint32_t i = 0; i < link.operands.records.count(); ++i)
+        if (const XlXct* xct = dynamic_cast<const XlXct*>(link.operands.records[i]))
+            if (static_cast<uint16_t>(xct->sheet) == sheet)
+                return true;
+    return false;
+}
+
 bool BookLinkTable::ExternalSheetCached(int xti) const
 {
     if (!LinksOtherWorkbook(xti))
@@ -148,12 +231,47 @@ bool BookLinkTable::ExternalSheetCached(int xti) const
     const XlXti* entry = m_table->lookup.getExternRef(xti);
     if (entry->firstSheet != entry->lastSheet)
         return false;
-    const XlLink* link = m_table->getLink(static_cast<uint16_t>(entry->book));
-    for (uint32_t i = 0; i < link->operands.records.count(); ++i)
-        if (const XlXct* xct = dynamic_cast<const XlXct*>(link->operands.records[i]))
-            if (static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet))
-                return true;
-    return false;
+    return SheetCached(*m_table->getLink(static_cast<uint16_t>(entry->book)), static_cast<uint16_t>(entry->firstSheet));
+}
+
+bool BookLinkTable::ExternalNameCachedBlock(int xti, int index, unsigned long most,
+                                            std::vector<const XlOper*>& values, unsigned& width) const
+{
+    values.clear();
+    width = 0;
+    if (!LinksOtherWorkbook(xti) || index < 1)
+        return false;
+    const XlLink& link = *m_table->getLink(static_cast<uint16_t>(m_table->lookup.getExternRef(xti)->book));
+    if (static_cast<unsigned long>(index) > link.externNames.m_count)
+        return false;
+    const XlExternName* name = link.getExternalName(static_cast<unsigned long>(index - 1));
+    if (!name || name->getContentType() != XlExternName::kDefinedName || !name->definition)
+        return false;
+    // The name's reference: a 3-D cell (9 bytes) or area (13 bytes) whose
+    // first and last sheet are one sheet of the book, by its place.
+    const unsigned char* b = name->definition;
+    const uint16_t n = name->definitionLength;
+    const auto at = [b](int i) { return static_cast<unsigned>(b[i] | b[i + 1] << 8); };
+    const int kind = n ? (b[0] & 0x1F) : 0;
+    if (!((kind == 0x1A && n == 9) || (kind == 0x1B && n == 13)) || at(1) != at(3) ||
+        !SheetCached(link, static_cast<uint16_t>(at(1))))
+        return false;
+    unsigned top = at(5), bottom = top, left = at(7) & 0xFF, right = left;
+    if (kind == 0x1B)
+    {
+        bottom = at(7);
+        left = at(9) & 0xFF;
+        right = at(11) & 0xFF;
+        if (top > bottom)
+            std::swap(top, bottom);
+        if (left > right)
+            std::swap(left, right);
+    }
+    if (static_cast<unsigned long>(bottom - top + 1) * (right - left + 1) > most)
+        return false;
+    CachedBlock(link, static_cast<uint16_t>(at(1)), top, left, bottom, right, values);
+    width = right - left + 1;
+    return true;
 }
 
 const XlOper* BookLinkTable::ExternalCachedValue(int xti, unsigned row, unsigned column) const
@@ -203,15 +321,9 @@ int BookLinkTable::ExternalBookNamed(const CsString& name) const
         const XlLink* link = m_table->getLink(static_cast<unsigned short>(i));
         if (link->kind != XlSupBook::kExternal || !link->encodedName)
             continue;
-        // The file name follows the last folder mark of the encoded path,
-        // as ExternalSheetText shows it.
-        CsString path;
-        NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
-        uint32_t start = 0;
-        for (uint32_t k = 0; k < path.m_ulCount; ++k)
-            if (path.m_pBuffer[k] < 0x20 || path.m_pBuffer[k] == '\\' || path.m_pBuffer[k] == '/')
-                start = k + 1;
-        if (CompareStringsFolded(name.m_pBuffer, name.m_ulCount, path.m_pBuffer + start, path.m_ulCount - start) == 0)
+        // By its file name, as ExternalSheetText shows it.
+        const CsString file = fileNameOf(*link);
+        if (CompareStringsFolded(name.m_pBuffer, name.m_ulCount, file.m_pBuffer, file.m_ulCount) == 0)
             return static_cast<int>(i);
     }
     return -1;
@@ -268,20 +380,47 @@ int BookLinkTable::AddOrFindExternalSheets(int link, int first, int last)
     return static_cast<int>(lookup.entries.m_count - 1);
 }
 
+int BookLinkTable::AddOrFindExternalBook(int link)
+{
+    check(m_table && link >= 0 && static_cast<uint32_t>(link) < m_table->links.m_count);
+    check(m_table->getLink(static_cast<unsigned short>(link))->kind == XlSupBook::kExternal);
+    XlLinkLookupTable& lookup = m_table->lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
+    {
+        const XlXti* e = lookup.getExternRef(i);
+        if (static_cast<uint16_t>(e->book) == link && static_cast<uint16_t>(e->firstSheet) == kWholeBook &&
+            static_cast<uint16_t>(e->lastSheet) == kWholeBook)
+            return static_cast<int>(i);
+    }
+    std::unique_ptr<XlXti> entry(new XlXti(static_cast<short>(link), static_cast<short>(kWholeBook),
+                                           static_cast<short>(kWholeBook)));
+    lookup.appendExternRef(entry.get());
+    entry.release();
+    return static_cast<int>(lookup.entries.m_count - 1);
+}
+
 void BookLinkTable::ExternalCachedBlock(int xti, unsigned top, unsigned left, unsigned bottom, unsigned right,
                                        std::vector<const XlOper*>& values) const
 {
     values.clear();
     if (top > bottom || left > right)
         return;
-    const size_t width = right - left + 1;
-    values.assign(width * (bottom - top + 1), nullptr);
+    values.assign(static_cast<size_t>(right - left + 1) * (bottom - top + 1), nullptr);
     if (!LinksOtherWorkbook(xti))
         return;
     const XlXti* entry = m_table->lookup.getExternRef(xti);
     if (entry->firstSheet != entry->lastSheet)
         return;
-    const XlCollection& records = m_table->getLink(static_cast<uint16_t>(entry->book))->operands;
+    CachedBlock(*m_table->getLink(static_cast<uint16_t>(entry->book)), static_cast<uint16_t>(entry->firstSheet), top,
+                left, bottom, right, values);
+}
+
+void BookLinkTable::CachedBlock(const XlLink& link, uint16_t sheet, unsigned top, unsigned left, unsigned bottom,
+                                unsigned right, std::vector<const XlOper*>& values) const
+{
+    const size_t width = right - left + 1;
+    values.assign(width * (bottom - top + 1), nullptr);
+    const XlCollection& records = link.operands;
     // The CRN rows after an XCT belong to its sheet, up to the next XCT.
     bool inSheet = false;
     for (uint32_t i = 0; i < records.records.count(); ++i)
@@ -289,7 +428,7 @@ void BookLinkTable::ExternalCachedBlock(int xti, unsigned top, unsigned left, un
         const XlRecord* record = records.records[i];
         if (const XlXct* xct = dynamic_cast<const XlXct*>(record))
         {
-            inSheet = static_cast<uint16_t>(xct->sheet) == static_cast<uint16_t>(entry->firstSheet);
+            inSheet = static_cast<uint16_t>(xct->sheet) == sheet;
             continue;
         }
         const XlCrn* crn = dynamic_cast<const XlCrn*>(record);
@@ -325,23 +464,7 @@ bool BookLinkTable::ExternalSheetText(int xti, CsString& text, bool byNumber) co
     // The encoded path keeps its folders apart with control characters or
     // slashes; the file name follows the last of them.
     text.append(static_cast<unsigned short>('['));
-    if (byNumber)
-    {
-        const std::string number = std::to_string(ExternalBookNumber(book));
-        for (const char digit : number)
-            text.append(static_cast<unsigned short>(digit));
-    }
-    else
-    {
-        CsString path;
-        NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
-        uint32_t start = 0;
-        for (uint32_t i = 0; i < path.m_ulCount; ++i)
-            if (path.m_pBuffer[i] < 0x20 || path.m_pBuffer[i] == '\\' || path.m_pBuffer[i] == '/')
-                start = i + 1;
-        if (start < path.m_ulCount)
-            text.append(path.m_pBuffer + start, path.m_ulCount - start);
-    }
+    text.append(byNumber ? numberText(ExternalBookNumber(book)) : fileNameOf(*link));
     text.append(static_cast<unsigned short>(']'));
     const uint16_t first = static_cast<uint16_t>(entry->firstSheet), last = static_cast<uint16_t>(entry->lastSheet);
     for (const uint16_t sheet : {first, last})

@@ -4,6 +4,7 @@
 // on saving in the same form. 3-D references carry an index into it; the
 // entries whose link refers to this workbook (kind 2) name a first and a last
 // sheet and follow sheet insertions, removals and moves.
+#include <cstdint>
 #include <vector>
 
 class XlLinkTable;
@@ -41,9 +42,13 @@ public:
                          const ISpreadSheet*& last) const;
     int NumSheetsLinkSpans(int xti, const CWorkbook& workbook) const;
     // The name of extern name index (from 1) of the entry's link: an add-in
-    // function's own name, another workbook's defined name. False (text
-    // left alone) when the entry or the name is not there.
-    bool ExternalNameText(int xti, int index, CsString& text) const;
+    // function's own name; another workbook's defined name after its book,
+    // "[book]!Name" (by number with byNumber, as in ExternalSheetText).
+    // False (text left alone) when the entry or the name is not there.
+    bool ExternalNameText(int xti, int index, CsString& text, bool byNumber = false) const;
+    // The index (from 1) of another workbook's link's defined name of the
+    // whole book named so (case folded), or 0.
+    int ExternalNameIndex(int link, const CsString& name) const;
     // Valid, and the entry's link is another workbook (not this one, nor an
     // add-in or a DDE or OLE source).
     bool LinksOtherWorkbook(int xti) const;
@@ -70,6 +75,11 @@ public:
     // made when missing; 22541 for a link that is not another workbook's
     // or sheets it does not list.
     int AddOrFindExternalSheets(int link, int first, int last);
+    // The entry naming another workbook's link as a whole (both sheet fields
+    // kWholeBook), as its defined names are reached; made when missing,
+    // 22541 for a link that is not another workbook's.
+    static const unsigned short kWholeBook = 0xFFFE;
+    int AddOrFindExternalBook(int link);
     // The value another workbook's cell had when the file was saved, as the
     // file caches it (an XCT record per cached sheet of the link, followed by
     // its CRN rows): null when the entry is not one sheet of another
@@ -82,6 +92,13 @@ public:
     // The entry names one sheet of another workbook and the file caches
     // that sheet (a cell not in the cache was empty).
     bool ExternalSheetCached(int xti) const;
+    // Another workbook's defined name (extern name index, from 1, of the
+    // entry's link) that names a cell or block of one cached sheet of the
+    // book: that block's cached values row by row, as ExternalCachedBlock
+    // gives them, with its width. False for any other name, or a block of
+    // more than most cells.
+    bool ExternalNameCachedBlock(int xti, int index, unsigned long most, std::vector<const XlOper*>& values,
+                                 unsigned& width) const;
     // The first internal entry spanning the two sheets; 22541 without one.
     int FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b) const;
     // That entry, made when missing (with the internal link when missing).
@@ -111,6 +128,9 @@ public:
 
 private:
     void ForceTableExistence();
+    void CachedBlock(const XlLink& link, uint16_t sheet, unsigned top, unsigned left, unsigned bottom, unsigned right,
+                     std::vector<const XlOper*>& values) const;
+    static bool SheetCached(const XlLink& link, uint16_t sheet);
 
     XlLinkTable* m_table;
 };

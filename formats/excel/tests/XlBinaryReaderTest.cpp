@@ -10,6 +10,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlSupBook.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlObjectRecords.h"
@@ -539,6 +540,37 @@ TEST(XlBinaryReader, GlobalsScanSlotsAndTables)
     r.read(windows);
     EXPECT_EQ(1u, windows.windows.m_count);
     EXPECT_EQ(1005, codeOf([&] { r.setSheet(2); }));
+}
+
+// Another workbook's link as LibreOffice writes it: its cached sheet (XCT,
+// CRN) before its EXTERNNAME. The name, the cache and the EXTERNSHEET after
+// them are all read.
+TEST(XlBinaryReader, LinkNamesAfterTheCachedSheet)
+{
+    const Bytes self = {1, 0, 1, 4};
+    const Bytes book = {1, 0, 0x0B, 0, 0, 1, 'o', 't', 'h', 'e', 'r', '.', 'x', 'l', 's', 'x', 6, 0, 0,
+                        'S', 'h', 'e', 'e', 't', '1'};
+    const Bytes xct = {1, 0, 0, 0};
+    const Bytes crn = {0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x1C, 0x40};
+    const Bytes name = {0, 0, 0, 0, 0, 0, 4, 0, 'R', 'a', 't', 'e', 9, 0, 0x3A, 0, 0, 0, 0, 0, 0, 1, 0};
+    const Bytes externSheet = {2, 0, 1, 0, 0xFE, 0xFF, 0xFE, 0xFF, 1, 0, 0, 0, 0, 0};
+    Book file;
+    file.globals = join({record(0x01AE, self), record(0x01AE, book), record(0x0059, xct), record(0x005A, crn),
+                         record(0x0023, name), record(0x0017, externSheet)});
+    file.sheets = {{"One", join({row(0), number(0, 0, 1)})}};
+    Opened o(compoundFile(file.stream()));
+    ASSERT_EQ(0, o.result);
+    XlLinkTable links;
+    o.reader.read(links);
+    ASSERT_EQ(2u, links.links.m_count);
+    const XlLink* other = links.getLink(1);
+    ASSERT_EQ(1u, other->externNames.m_count);
+    EXPECT_EQ(u"Rate", text(other->getExternalName(0)->name->text));
+    EXPECT_EQ(9, other->getExternalName(0)->definitionLength);
+    EXPECT_EQ(2u, other->operands.records.count());
+    ASSERT_EQ(2u, links.lookup.entries.m_count);
+    EXPECT_EQ(-2, links.lookup.getExternRef(0)->firstSheet);
+    EXPECT_EQ(0, links.lookup.getExternRef(1)->firstSheet);
 }
 
 TEST(XlBinaryReader, RowBlocks)

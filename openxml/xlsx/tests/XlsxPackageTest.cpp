@@ -2008,8 +2008,9 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
 {
     const char* const formulas[] = {"=[other.xlsx]Data!A1+B1", "=[other.xlsx]Data!B1",
                                     "=SUM([other.xlsx]Data!A2:C2)*B1", "='[other.xlsx]Other Sheet'!A1",
-                                    "=[other.xlsx]Data!D9+B1", "=[two.xlsx]Data!A1*2", "=[other.xlsx]Data!C1"};
-    const char* const values[] = {"8", "word", "9", "5", "1", "6", "#6"};
+                                    "=[other.xlsx]Data!D9+B1", "=[two.xlsx]Data!A1*2", "=[other.xlsx]Data!C1",
+                                    "=[other.xlsx]!Rate*2", "=SUM([other.xlsx]!Block)"};
+    const char* const values[] = {"8", "word", "9", "5", "1", "6", "#6", "14", "9"};
     const std::string dir = zvtest::makeTempDir("zv-xlsxlinks");
     for (const std::string& file : {kData + "links.xlsx", dir + "/template.xlsx"})
     {
@@ -2021,7 +2022,7 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
         TB_DependencyRecalcEngine recalculation;
         recalculation.Init(*book.workbook);
         recalculation.GlobalRecalculate(*book.workbook);
-        for (int row = 0; row < 7; ++row)
+        for (int row = 0; row < 9; ++row)
         {
             EXPECT_EQ(formulas[row], FormulaShown(*book.workbook, row, 0)) << file << " row " << row + 1;
             EXPECT_EQ(values[row], ValueShown(*book.workbook, row, 0)) << file << " row " << row + 1;
@@ -2041,7 +2042,10 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
             {"=SUM([OTHER.XLSX]data!A1:B2)", "=SUM([other.xlsx]Data!A1:B2)"},
             // A span of the book's sheets, as one entry, its ends in order.
             {"=SUM('[1]Data:Other Sheet'!A1)", "=SUM('[other.xlsx]Data:Other Sheet'!A1)"},
-            {"=SUM('[other.xlsx]Other Sheet:Data'!A1:B2)", "=SUM('[other.xlsx]Data:Other Sheet'!A1:B2)"}};
+            {"=SUM('[other.xlsx]Other Sheet:Data'!A1:B2)", "=SUM('[other.xlsx]Data:Other Sheet'!A1:B2)"},
+            // The book's own names, by number or file name, in quotes or not.
+            {"=[1]!rate+'[OTHER.XLSX]'!Odd", "=[other.xlsx]!Rate+[other.xlsx]!Odd"},
+            {formulas[8], formulas[8]}};
         for (const auto& typed : retyped)
         {
             Formula formula;
@@ -2051,8 +2055,25 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
             std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
             EXPECT_EQ(typed.second, ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount)) << typed.first;
         }
+        // A name of one of the book's sheets (as an .xls's token may name
+        // it) shows through that sheet.
+        {
+            Formula formula;
+            CsString text;
+            text.append("=[1]!Rate");
+            formula.InitializeFromText(text, main);
+            std::vector<unsigned char> tokens = formula.TokenBytes();
+            ASSERT_EQ(7u, tokens.size());
+            EXPECT_EQ(0x19, tokens[0] & 0x1F);
+            tokens[3] = 3; // Local, the third name
+            formula.SetBytes(tokens, {});
+            std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(main, TCellRef(9, 0)));
+            EXPECT_EQ("='[other.xlsx]Other Sheet'!Local", ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount));
+        }
+        // A name the book lacks, or has only for one of its sheets, does
+        // not compile either.
         for (const char* refused : {"=[three.xlsx]Data!A1", "=[3]Data!A1", "=[1]Nope!A1", "=[1]Data:Other!A1",
-                                 "='[1]Data:'!A1"})
+                                 "='[1]Data:'!A1", "=[1]!Nope", "=[2]!Rate", "=[1]!Local", "=[]!Rate"})
         {
             Formula formula;
             CsString text;
@@ -2069,8 +2090,17 @@ TEST(XlsxLoad, ExternalLinksReadRecalculatedAndSaved)
             EXPECT_TRUE(fresh.has(part)) << part;
         }
         const std::string sheet = fresh.text("xl/worksheets/sheet1.xml");
-        for (const char* f : {"<f>[1]Data!A1+B1</f>", "<f>&apos;[1]Other Sheet&apos;!A1</f>", "<f>[2]Data!A1*2</f>"})
+        for (const char* f : {"<f>[1]Data!A1+B1</f>", "<f>&apos;[1]Other Sheet&apos;!A1</f>", "<f>[2]Data!A1*2</f>",
+                              "<f>[1]!Rate*2</f>"})
             EXPECT_NE(std::string::npos, sheet.find(f)) << f << "\n" << sheet;
+        // The book's names come back with their sheets and references.
+        const auto names = [](const std::string& part) {
+            const size_t from = part.find("<definedNames>"), to = part.find("</definedNames>");
+            return from == std::string::npos || to == std::string::npos ? std::string() : part.substr(from, to - from);
+        };
+        const std::string link = names(in.text("xl/externalLinks/externalLink1.xml"));
+        EXPECT_NE(std::string::npos, link.find("name=\"Local\""));
+        EXPECT_EQ(link, names(fresh.text("xl/externalLinks/externalLink1.xml")));
         EXPECT_NE(std::string::npos, fresh.text("xl/externalLinks/_rels/externalLink2.xml.rels")
                                          .find("Target=\"file:///C:/Books/two.xlsx\" TargetMode=\"External\""));
     }

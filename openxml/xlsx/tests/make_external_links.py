@@ -5,10 +5,14 @@ zipfile, the parts as text):
   sheet "Main": B1 1; A1 =[1]Data!A1+B1 (8), A2 =[1]Data!B1 ("word"),
                 A3 =SUM([1]Data!A2:C2)*B1 (9, the boolean left out),
                 A4 ='[1]Other Sheet'!A1 (5), A5 =[1]Data!D9+B1 (1, a cell
-                the cache lacks), A6 =[2]Data!A1*2 (6), A7 =[1]Data!C1 (#N/A)
+                the cache lacks), A6 =[2]Data!A1*2 (6), A7 =[1]Data!C1 (#N/A),
+                A8 =[1]!Rate*2 (0, stale: 14 once recalculated),
+                A9 =SUM([1]!Block) (0, stale: 9)
   externalLink1: "other.xlsx" beside the file, sheets "Data" and
                 "Other Sheet" with their cached cells (a number, a text, an
-                error; a number, a boolean, a number; one number)
+                error; a number, a boolean, a number; one number), and its
+                defined names Rate (Data!$A$1), Block (Data!$A$2:$C$2),
+                Local ('Other Sheet'!$A$1, of that sheet) and Odd (#REF!)
   externalLink2: "file:///C:/Books/two.xlsx", sheet "Data", A1 3
 And links-broken.xlsx: three external references, the first to a part the
 package lacks, the second to a part that is not well-formed, the third to
@@ -30,8 +34,12 @@ from make_fixtures import CT, HEAD, MAIN, REL, content_types, package_rels, rels
 LINK_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml"
 
 
-def external_link(sheets, data):
+def external_link(sheets, data, defined=()):
     names = ''.join('<sheetName val="%s"/>' % n for n in sheets)
+    if defined:
+        names += '</sheetNames><definedNames>%s</definedNames><sheetNames>' % ''.join(
+            '<definedName name="%s" refersTo="%s"%s/>' % (n, r, '' if s is None else ' sheetId="%d"' % s)
+            for n, r, s in defined)
     body = ''
     for sheet_id, rows in data:
         body += '<sheetData sheetId="%d">' % sheet_id
@@ -39,7 +47,8 @@ def external_link(sheets, data):
             body += '<row r="%d">' % r + ''.join(cells) + '</row>'
         body += '</sheetData>'
     return (HEAD + '<externalLink xmlns="%s" xmlns:r="%s"><externalBook r:id="rId1"><sheetNames>%s</sheetNames>'
-            '<sheetDataSet>%s</sheetDataSet></externalBook></externalLink>' % (MAIN, REL, names, body))
+            '<sheetDataSet>%s</sheetDataSet></externalBook></externalLink>' % (
+                MAIN, REL, names, body)).replace('<sheetNames></sheetNames>', '')
 
 
 def link_rels(target):
@@ -56,7 +65,8 @@ def links():
         ('A1', '[1]Data!A1+B1', '<v>8</v>', ''), ('A2', '[1]Data!B1', '<v>word</v>', ' t="str"'),
         ('A3', 'SUM([1]Data!A2:C2)*B1', '<v>9</v>', ''), ('A4', "'[1]Other Sheet'!A1", '<v>5</v>', ''),
         ('A5', '[1]Data!D9+B1', '<v>1</v>', ''), ('A6', '[2]Data!A1*2', '<v>6</v>', ''),
-        ('A7', '[1]Data!C1', '<v>#N/A</v>', ' t="e"')]
+        ('A7', '[1]Data!C1', '<v>#N/A</v>', ' t="e"'), ('A8', '[1]!Rate*2', '<v>0</v>', ''),
+        ('A9', 'SUM([1]!Block)', '<v>0</v>', '')]
     rows = ''
     for i, (ref, f, v, t) in enumerate(cells):
         extra = '<c r="B1"><v>1</v></c>' if ref == 'A1' else ''
@@ -68,7 +78,9 @@ def links():
                   '<cell r="C1" t="e"><v>#N/A</v></cell>']),
              (2, ['<cell r="A2"><v>2</v></cell>', '<cell r="B2" t="b"><v>1</v></cell>',
                   '<cell r="C2"><v>7</v></cell>'])]),
-        (1, [(1, ['<cell r="A1"><v>5</v></cell>'])])])
+        (1, [(1, ['<cell r="A1"><v>5</v></cell>'])])],
+        [("Rate", "=Data!$A$1", None), ("Block", "=Data!$A$2:$C$2", None), ("Local", "='Other Sheet'!$A$1", 1),
+         ("Odd", "=#REF!", None)])
     two = external_link(["Data"], [(0, [(1, ['<cell r="A1"><v>3</v></cell>'])])])
     return write("links.xlsx", [
         ("[Content_Types].xml", content_types([

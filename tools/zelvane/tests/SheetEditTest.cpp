@@ -1604,9 +1604,9 @@ TEST(SheetEdit, ALibreOfficePrintAreaGoesIntoAnXlsxOnce)
 // Formulas reading other workbooks (an .xlsx's external link parts) follow
 // an edit of this workbook's cell from the values the links cache, and go
 // into an .xlsx, an .xls and from that .xls into an .xlsx again with their
-// links: openpyxl reads the links, the formulas and the values, xlrd the
-// supporting books and their sheets, LibreOffice the formulas naming the
-// other books. Links a package could not read go into an .xls that xlrd
+// links, the other books' defined names among them ([1]!Rate): openpyxl
+// reads the links, the formulas and the values, xlrd the supporting books
+// and their sheets, LibreOffice the formulas naming the other books. Links a package could not read go into an .xls that xlrd
 // reads too.
 TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
 {
@@ -1638,22 +1638,27 @@ TEST(SheetEdit, ReferencesIntoOtherWorkbooksGoThroughEveryKind)
                           "openpyxl: A4 ='[1]Other Sheet'!A1 5\n"
                           "openpyxl: A5 =[1]Data!D9+B1 10\n"
                           "openpyxl: A6 =[2]Data!A1*2 6\n"
-                          "openpyxl: A7 =[1]Data!C1 #N/A\n";
+                          "openpyxl: A7 =[1]Data!C1 #N/A\n"
+                          "openpyxl: A8 =[1]!Rate*2 14\n"
+                          "openpyxl: A9 =SUM([1]!Block) 9\n";
     const std::string formulas = "[other.xlsx#$Data.A1]+[.B1] [other.xlsx#$Data.B1] SUM([other.xlsx#$Data.A2:.C2])*[.B1] "
                                  "[other.xlsx#$'Other Sheet'.A1] [other.xlsx#$Data.D9]+[.B1] [two.xlsx#$Data.A1]*2 "
-                                 "[other.xlsx#$Data.C1]\n";
+                                 "[other.xlsx#$Data.C1]";
+    // The other book's names, as LibreOffice reads them from the .xls.
+    const std::string names = " [other.xlsx#$$'Rate']*2 SUM([other.xlsx#$$'Block'])";
     EXPECT_EQ(package +
                   "xlrd: books [1, 2, 2]\n"
-                  "xlrd: sheets [(0, 0, 0), (1, 0, 0), (1, 1, 1), (2, 0, 0)]\n"
-                  "xlrd: values [17.0, 'word', 90.0, 5.0, 10.0, 6.0, 42]\n" +
+                  // The entry of the whole other book, for its names.
+                  "xlrd: sheets [(0, 0, 0), (1, 65534, 65534), (1, 0, 0), (1, 1, 1), (2, 0, 0)]\n"
+                  "xlrd: values [17.0, 'word', 90.0, 5.0, 10.0, 6.0, 42, 14.0, 9.0]\n" +
                   package +
                   // The links whose parts could not be read keep their
                   // numbers as DDE links of no name.
                   "xlrd: books [1, 4, 4, 2]\n"
                   "xlrd: sheets [(0, 0, 0), (3, 0, 0)]\n"
                   "xlrd: values [1.0, 2.0, 5.0, 9.0, 3.0]\n"
-                  "libreoffice: links.xlsx " + formulas + "libreoffice: links.xls " + formulas +
-                  "libreoffice: back.xlsx " + formulas + "libreoffice: broken.xls [ok.xlsx#$Data.A1]+1\n",
+                  "libreoffice: links.xlsx " + formulas + "\nlibreoffice: links.xls " + formulas + names +
+                  "\nlibreoffice: back.xlsx " + formulas + "\nlibreoffice: broken.xls [ok.xlsx#$Data.A1]+1\n",
               r.out);
 }
 

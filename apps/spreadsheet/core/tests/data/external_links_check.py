@@ -8,7 +8,7 @@
       supporting books, its EXTERNSHEET entries and the values of column
       A); then every file through LibreOffice (a conversion to .fods): the
       formulas of column A as it names them, the book by the end of its
-      path. One line each.
+      path (another workbook's names only for an .xls). One line each.
 """
 import os
 import re
@@ -53,6 +53,12 @@ def libreoffice_lines(paths):
             formulas = re.findall(r'table:formula="of:=([^"]*)"', main)
             # The book as the end of its path: LibreOffice makes relative paths absolute.
             formulas = [re.sub(r"&apos;file:///[^#]*/([^/#]*)&apos;#", r"\1#", f).replace("&apos;", "'") for f in formulas]
+            # LibreOffice reads another workbook's defined names from an .xls
+            # link; from an .xlsx link it resolves them only at times (the
+            # same package reads as "[1]!Rate*2" or as the name): those
+            # formulas are left out of an .xlsx's line.
+            if path.endswith(".xlsx"):
+                formulas = [f for f in formulas if "]!" not in f and "$$'" not in f]
             lines.append("libreoffice: %s %s" % (os.path.basename(path), " ".join(formulas)))
     return lines
 
