@@ -1159,6 +1159,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         format.widowControl = p.getVeltrixObject()->getWidowed() != 0;
         format.keepWithNext = p.getVeltrixObject()->getKeepFollowingParagraph() != 0;
         format.keepTogether = p.getVeltrixObject()->getKeepOnOnePage() != 0;
+        format.noLineNumbers = p.getVeltrixObject()->getNoLineNumbering() != 0;
         format.contextualSpacing = p.getVeltrixObject()->getContextualSpacing() != 0;
         format.justificationOverridden = p.JustificationOverridden();
         format.leadingIndentOverridden = p.IsLeadingIndentOverridden();

@@ -1329,6 +1329,50 @@ TEST(DocPages, NotesRestartingEachPageAreNumberedByTheirPage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Line numbers in the margin (line_numbers_check.py: every second line, on
+// through the document or again on each page), as LibreOffice draws them
+// from its own .doc and .docx of the file: the same numbers on each page,
+// beside the same lines (they were not drawn). The .docx saved by us as a
+// .doc keeps them (the section's count, start, distance and restart).
+TEST(DocPages, LineNumbersMatchLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-linenumbers");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/line_numbers_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    // Ours, then LibreOffice's, page by page.
+    const auto split = [](const std::string& out, std::string& ours, std::string& theirs) {
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            (line.compare(0, 3, "lo ") == 0 ? theirs : ours) += (line.compare(0, 3, "lo ") == 0 ? line.substr(3) : line) + "\n";
+    };
+    for (const char* name : {"lines", "pagelines"})
+        for (const char* kind : {"doc", "docx"})
+        {
+            const std::string file = dir + "/" + name + "." + kind;
+            ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/" + name + ".fodt"}, dir));
+            ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind, file}, dir));
+            const HostResult r = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), file, dir + "/out",
+                                                        dir + "/lo-" + kind + "/" + name + ".pdf"});
+            ASSERT_EQ(0, r.status) << r.err;
+            std::string ours, theirs;
+            split(r.out, ours, theirs);
+            EXPECT_NE(std::string::npos, theirs.find("page 2: ")) << name << kind << r.out;
+            EXPECT_EQ(theirs, ours) << name << "." << kind;
+            if (std::string(kind) != "docx")
+                continue;
+            const HostResult saved = runHost({"wp-doc", file, "--save", dir + "/saved.doc", "--as", "doc"});
+            ASSERT_EQ(0, saved.status) << saved.err;
+            const HostResult again = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), dir + "/saved.doc", dir + "/saved"});
+            ASSERT_EQ(0, again.status) << again.err;
+            EXPECT_EQ(ours, again.out) << name;
+        }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A .docx that names widow control nowhere (python-docx's template names it
 // neither in its defaults nor in its styles) has it on, as Word and
 // LibreOffice take it: of a five-line paragraph with four lines in room at
