@@ -1330,7 +1330,8 @@ TEST(DocPages, NotesRestartingEachPageAreNumberedByTheirPage)
 }
 
 // Line numbers in the margin (line_numbers_check.py: every second line, on
-// through the document or again on each page), as LibreOffice draws them
+// through the document or again on each page, two paragraphs whose style
+// suppresses them left uncounted), as LibreOffice draws them
 // from its own .doc and .docx of the file: the same numbers on each page,
 // beside the same lines (they were not drawn). The .docx saved by us as a
 // .doc keeps them (the section's count, start, distance and restart).

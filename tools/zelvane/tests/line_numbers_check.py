@@ -1,7 +1,8 @@
 """Line numbers in the margin, against LibreOffice: makes flat text
 documents of 40 paragraphs of one to four lines over three pages, their
 lines numbered every second line, on through the document
-(WORKDIR/lines.fodt) or again on each page (WORKDIR/pagelines.fodt).
+(WORKDIR/lines.fodt) or again on each page (WORKDIR/pagelines.fodt); the
+lines of two paragraphs on the first page are neither numbered nor counted.
 
 usage: line_numbers_check.py make WORKDIR: writes the two files and prints
 their paths; line_numbers_check.py numbers ZELVANE FILE OUTDIR [PDF] prints
@@ -20,10 +21,14 @@ import footnote_check  # noqa: E402
 
 def make(work):
     for name, restart in (("lines", "false"), ("pagelines", "true")):
-        body = ['<text:p text:style-name="Standard">%s</text:p>' % footnote_check.text(12 + 17 * (p % 4), p)
+        # Paragraphs 5 and 6 take no numbers and are not counted.
+        body = ['<text:p text:style-name="%s">%s</text:p>' % ("Unnumbered" if p in (5, 6) else "Standard",
+                                                             footnote_check.text(12 + 17 * (p % 4), p))
                 for p in range(40)]
         conf = ('<text:linenumbering-configuration text:number-lines="true" text:increment="2" text:offset="0.5cm"'
                 ' style:num-format="1" text:number-position="left" text:restart-on-page="%s"/>' % restart)
+        conf += ('<style:style style:name="Unnumbered" style:family="paragraph" style:parent-style-name="Standard">'
+                 '<style:paragraph-properties text:number-lines="false"/></style:style>')
         footnote_check.write_document(os.path.join(work, name + ".fodt"), body, styles=conf)
 
 
