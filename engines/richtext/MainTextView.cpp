@@ -1,13 +1,20 @@
 #include "engines/richtext/MainTextView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engines/richtext/DocumentView.h"
 #include "engines/richtext/FootnoteArea.h"
 #include "engines/richtext/SegmentDrawVisitor.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_Font.h"
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextLine.h"
@@ -276,6 +283,7 @@ void MainTextView::updateDocSize()
 
 void MainTextView::Layout(unsigned pos, unsigned, unsigned)
 {
+    m_lineCounts.clear();
     ZV_RichTextDocWorkingSet& set = m_layout->workingSet();
     if (isPrintLayout())
     {
@@ -305,6 +313,7 @@ static unsigned clampPos(const ZV_iRichTextProvider& provider, unsigned pos)
 
 void MainTextView::Update_ReformatAll()
 {
+    m_lineCounts.clear();
     m_layout->invalidate_cache();
     m_layout->invalidate();
     Layout(0);
@@ -313,6 +322,7 @@ void MainTextView::Update_ReformatAll()
 
 void MainTextView::Update_ScaleFactorChanged(unsigned pos)
 {
+    m_lineCounts.clear();
     pos = clampPos(m_provider, pos);
     m_transformation.screenOffsetY = 0;
     m_layout->invalidate_cache();
@@ -325,12 +335,14 @@ void MainTextView::Update_ScaleFactorChanged(unsigned pos)
 
 void MainTextView::Update_DrawAreaChanged()
 {
+    m_lineCounts.clear();
     const int pos = XyPosToDocPos_MainText(Point<kViewSpace>(ViewWidth() / 2, ViewHeight() / 2));
     Update_ScaleFactorChanged(static_cast<unsigned>(std::max(0, pos)));
 }
 
 void MainTextView::Update_FormatChanged(unsigned begin, unsigned)
 {
+    forgetLineCountsFrom(begin);
     m_layout->invalidate_cache();
     Layout(clampPos(m_provider, begin));
     updateCursorPositionIfInLayout();
@@ -338,6 +350,7 @@ void MainTextView::Update_FormatChanged(unsigned begin, unsigned)
 
 void MainTextView::Update_RangeRemoved(unsigned pos, unsigned)
 {
+    forgetLineCountsFrom(pos);
     pos = clampPos(m_provider, pos);
     m_layout->invalidateText(pos, pos + 1);
     updateDocSize();
@@ -348,6 +361,7 @@ void MainTextView::Update_RangeRemoved(unsigned pos, unsigned)
 
 void MainTextView::Update_CharRemoved(bool forward)
 {
+    forgetLineCountsFrom(selection().cursor);
     // The character removed lies next to the selection, on either side.
     const ZV_CursorSelection& s = selection();
     const unsigned lower = s.Lower();
@@ -365,6 +379,7 @@ void MainTextView::Update_CharRemoved(bool forward)
 
 void MainTextView::Update_RangeInserted(unsigned pos, unsigned length, unsigned advance)
 {
+    forgetLineCountsFrom(pos);
     pos = clampPos(m_provider, pos);
     // Events give the inserted length as either count.
     const unsigned span = std::max(length, advance);
@@ -376,6 +391,7 @@ void MainTextView::Update_RangeInserted(unsigned pos, unsigned length, unsigned 
 void MainTextView::Update_RangeCollnInserted(const std::vector<ZV_CursorSelection>& inserted,
                                              const std::vector<ZV_CursorSelection>&)
 {
+    m_lineCounts.clear();
     m_layout->invalidate_cache();
     Layout(0);
     if (!inserted.empty())
@@ -737,7 +753,10 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
-    m_layout->LayoutPageMainText(page, layoutIt || m_layout->workingSet().children().empty());
+    // Counting the lines of the pages before lays them out in its place.
+    bool laidOut = false;
+    const int firstLineNumber = FirstLineNumber(page, laidOut);
+    m_layout->LayoutPageMainText(page, layoutIt || laidOut || m_layout->workingSet().children().empty());
     std::vector<ZV_ShapeAnchor> anchors;
     m_provider.GetShapeAnchors(anchors);
     // The characters of the page: up to the next page's first.
@@ -748,7 +767,128 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     m_layout->DrawFast(visitor);
     DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, false);
     DrawColumnLines(device, page, area);
+    if (firstLineNumber > 0)
+        DrawLineNumbers(device, page, area, firstLineNumber);
     DrawPageFootnotes(device, page, outer, area, end);
+}
+
+void MainTextView::forgetLineCountsFrom(unsigned pos)
+{
+    // The page before the change's may take lines back from it too.
+    const ORX::Smart_ptr<ZV_RichTextPage> page = m_layout->paginator().FindPageByDocPos(pos > 0 ? pos - 1 : 0);
+    const int from = page ? page->pageIndex() - 1 : 0;
+    m_lineCounts.erase(m_lineCounts.lower_bound(from), m_lineCounts.end());
+}
+
+std::vector<const ZV_RichTextLine*> MainTextView::numberedLines(const ZV_RichTextPage& page) const
+{
+    std::vector<const ZV_RichTextLine*> out;
+    ZV_RichTextLayoutContext* context = m_layout->context().get();
+    if (!context)
+        return out;
+    // The main text's paragraphs, not a table's; the lines of each that
+    // stand on this page.
+    for (const ZV_RichTextLayoutSegment::Ptr& top : m_layout->workingSet().children())
+    {
+        const ZV_RichTextParagraph* paragraph = ZV_RichTextLayoutSegmentTypeCast(top.get()).paragraph;
+        if (!paragraph || context->GetParagraphFormat(paragraph->GetAbsBegCharPos())->noLineNumbers)
+            continue;
+        for (const ZV_RichTextLayoutSegment::Ptr& child : paragraph->children())
+        {
+            const ZV_RichTextLine* line = ZV_RichTextLayoutSegmentTypeCast(child.get()).line;
+            if (!line || line->length() <= 0)
+                continue;
+            const ORX::Smart_ptr<ZV_RichTextPage> at = m_layout->paginator().FindPage(
+                Point<kLayoutSpace>(line->TopLeftAbsX(), line->TopLeftAbsY()), false);
+            if (at.get() == &page)
+                out.push_back(line);
+        }
+    }
+    return out;
+}
+
+int MainTextView::FirstLineNumber(const ZV_RichTextPage& page, bool& laidOut)
+{
+    const ZV_PageProperties& properties = page.pageProperties();
+    if (properties.lineNumbersEvery == 0 || !m_layout->context())
+        return 0;
+    const int start = static_cast<int>(std::min<uint32_t>(properties.lineNumbersStart, 0x7FFF)) + 1;
+    if (properties.lineNumbersRestart != 1 && properties.lineNumbersRestart != 2)
+        return start;
+    // The pages the numbering runs on through: back to the section's first
+    // (restarting at each section) or the document's.
+    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> before;
+    for (ORX::Smart_ptr<ZV_RichTextPage> p = page.getPrevPage(); p; p = p->getPrevPage())
+    {
+        if (properties.lineNumbersRestart == 1 && p->section() != page.section())
+            break;
+        if (p->pageProperties().lineNumbersEvery == 0)
+            break;
+        before.push_back(p);
+    }
+    int64_t number = start;
+    for (auto it = before.rbegin(); it != before.rend(); ++it)
+    {
+        const ZV_RichTextPage& p = **it;
+        if (p.isEndnotesPage() || p.notesOnly())
+            continue;
+        auto kept = m_lineCounts.find(p.pageIndex());
+        if (kept == m_lineCounts.end())
+        {
+            m_layout->LayoutPageMainText(p, true);
+            laidOut = true;
+            kept = m_lineCounts.emplace(p.pageIndex(), static_cast<int>(numberedLines(p).size())).first;
+        }
+        number += kept->second;
+    }
+    return static_cast<int>(std::min<int64_t>(number, 0x7FFFFFFF));
+}
+
+void MainTextView::DrawLineNumbers(ZV_iDevice& device, const ZV_RichTextPage& page,
+                                   const Rectangle<kPaginatedSpace>& main, int first)
+{
+    ZV_RichTextLayoutContext* context = m_layout->context().get();
+    const ZV_PageProperties& properties = page.pageProperties();
+    if (!context || !context->fontFactory() || properties.lineNumbersEvery == 0)
+        return;
+    // A quarter of an inch from the text where no distance is given.
+    const int distance = properties.lineNumbersDistance > 0 ? std::min(properties.lineNumbersDistance, 31680) : 360;
+    const std::vector<const ZV_RichTextLine*> lines = numberedLines(page);
+    m_lineCounts[page.pageIndex()] = static_cast<int>(lines.size());
+    int64_t number = first;
+    for (const ZV_RichTextLine* line : lines)
+    {
+        const int64_t n = number++;
+        if (n % properties.lineNumbersEvery != 0)
+            continue;
+        // In the face and size of the line's first character, plain.
+        const std::shared_ptr<const ZV_CharFormat> run = context->GetCharFormat(line->GetAbsBegCharPos());
+        ZV_CharFormat format;
+        if (run)
+        {
+            format.fontSpec.typeface = run->fontSpec.typeface;
+            format.fontSpec.size = run->fontSpec.size;
+        }
+        const ORX::Smart_ptr<ZV_Font> font = context->fontFactory()->getFont(format.fontSpec);
+        if (!font)
+            continue;
+        CsString text;
+        text.append(std::to_string(n).c_str());
+        const double width = font->ExactWidth(text.m_pBuffer, static_cast<int>(text.m_ulCount));
+        const int64_t top = int64_t(main.top) + line->TopLeftAbsY() - page.layoutTop();
+        const int64_t baseline = top + line->ascent();
+        const int64_t bottom = top + line->height();
+        const int right = static_cast<int>(std::max<int64_t>(INT32_MIN / 2, int64_t(main.left) - distance));
+        const Point<kViewSpace> end = m_transformation.convertTwipsToScreen(
+            Point<kPaginatedSpace>(right, static_cast<int>(std::min<int64_t>(baseline, INT32_MAX / 2))));
+        const Point<kViewSpace> below = m_transformation.convertTwipsToScreen(
+            Point<kPaginatedSpace>(right, static_cast<int>(std::min<int64_t>(bottom, INT32_MAX / 2))));
+        const Point<kViewSpace> above = m_transformation.convertTwipsToScreen(
+            Point<kPaginatedSpace>(right, static_cast<int>(std::min<int64_t>(top, INT32_MAX / 2))));
+        const int left = end.x - static_cast<int>(std::lround(width));
+        device.DrawText(text.m_pBuffer, text.m_ulCount, false, format, left, end.x, end.y, below.y, below.y - above.y,
+                        true, false, false);
+    }
 }
 
 void MainTextView::DrawColumnLines(ZV_iDevice& device, const ZV_RichTextPage& page,

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engines/richtext/DocSubComponentView.h"
@@ -119,6 +120,15 @@ public:
     // outer: the transformation of the page (page space).
     void DrawPageFootnotes(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
                            const Rectangle<kPaginatedSpace>& main, int end);
+    // Line numbers: the number the page's first numbered line takes (0
+    // where its section numbers no lines), counting the lines of the pages
+    // before it that the numbering runs on through (each laid out once and
+    // its count kept until the next change: laidOut tells whether any
+    // was); and the numbers drawn in the margin beside the lines of the
+    // page as laid out.
+    int FirstLineNumber(const ZV_RichTextPage& page, bool& laidOut);
+    void DrawLineNumbers(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPaginatedSpace>& main,
+                         int first);
     // Notes in footnoteRoom twips at the foot (bottom) of the band left to
     // right, below their separator, the first shown from continuedFrom on.
     void DrawFootnoteRoom(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
@@ -160,6 +170,10 @@ private:
     void drawCaret(ZV_iDevice& device, bool printGaps);
     Rectangle<kViewSpace> leafViewRect(const ZV_RichTextLayoutSegment& leaf, bool inTable) const;
     bool tableInBand(int y) const;
+    // The lines of the page as laid out that take line numbers, in order.
+    std::vector<const ZV_RichTextLine*> numberedLines(const ZV_RichTextPage& page) const;
+    // Forgets the counts of the pages from the one before pos's on.
+    void forgetLineCountsFrom(unsigned pos);
 
     Rectangle<kViewSpace> m_docRect;
     CursorSelectionMgr m_selection;
@@ -171,6 +185,9 @@ private:
     int m_pendingTarget;
     int m_pageIndex;
     uint8_t m_editMode;
+    // The count of numbered lines of each page laid out for it, by page
+    // index; forgotten at each change of the text or its layout.
+    std::map<int, int> m_lineCounts;
 };
 
 } // namespace RTEngine

@@ -125,6 +125,10 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
                                                         : ZV_PageProperties::kBorderAllPages;
         page.pageBorderBehind = word->getPageBorderDepth() == 1;
         page.pageBorderFromEdge = word->getPageBorderOffsetFrom() == 1;
+        page.lineNumbersEvery = word->getLineNumberingCountBy();
+        page.lineNumbersStart = word->getLineNumberStart();
+        page.lineNumbersDistance = std::max<int32_t>(0, word->getLineNumberDistance());
+        page.lineNumbersRestart = word->getLineNumberingRestart();
     }
     if (ORX::Smart_ptr<SC_DocProperties> document = Document().GetDocumentProperties())
         page.background = document->getShownPageBackground();

@@ -960,7 +960,7 @@ void noteNumberText(uint32_t n, int32_t numberFormat, CsString& out)
 
 } // namespace
 
-bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) const
+const std::vector<SC_RichTextProvider::NoteMark>& SC_RichTextProvider::noteMarks() const
 {
     static_assert(sizeof(NoteMark::units) / sizeof(NoteMark::units[0]) == ZV_CharFormat::kMarkUnits,
                   "a note's mark fits the format's");
@@ -1012,10 +1012,12 @@ bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) con
                     {
                         const int32_t restart =
                             endnote ? word->getEndnoteNumberingRestart() : word->getFootnoteNumberingRestart();
-                        // Numbering restarted on each page restarts each
-                        // section (the pages are not known here) and
-                        // begins at 1, whatever first number is named.
+                        // Numbering restarted on each page begins at 1 on
+                        // each, whatever first number is named: the marks
+                        // here count on through the section, the layout
+                        // numbers them by the page they stand on.
                         numbering.restartsEachSection = restart == 1 || restart == 2;
+                        numbering.restartsEachPage = restart == 2;
                         if (restart == 2)
                             numbering.start = 1;
                     }
@@ -1029,6 +1031,9 @@ bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) con
             noteNumberText(number++, numbering.format, text);
             NoteMark mark;
             mark.offset = run.Anchor();
+            mark.endnote = endnote;
+            mark.eachPage = numbering.restartsEachPage;
+            mark.format = numbering.format;
             mark.length = static_cast<uint8_t>(std::min<uint32_t>(text.m_ulCount, ZV_CharFormat::kMarkUnits));
             std::copy(text.m_pBuffer, text.m_pBuffer + mark.length, mark.units);
             marks.marks.push_back(mark);
@@ -1039,13 +1044,48 @@ bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) con
         marks.runs = runs;
         marks.built = true;
     }
+    return marks.marks;
+}
+
+bool SC_RichTextProvider::noteMarkAt(uint32_t offset, ZV_CharFormat& format) const
+{
+    const std::vector<NoteMark>& marks = noteMarks();
     const std::vector<NoteMark>::const_iterator found =
-        std::lower_bound(marks.marks.begin(), marks.marks.end(), offset,
-                         [](const NoteMark& m, uint32_t at) { return m.offset < at; });
-    if (found == marks.marks.end() || found->offset != offset || found->length == 0)
+        std::lower_bound(marks.begin(), marks.end(), offset, [](const NoteMark& m, uint32_t at) { return m.offset < at; });
+    if (found == marks.end() || found->offset != offset || found->length == 0)
         return false;
     std::copy(found->units, found->units + found->length, format.mark);
     format.markLength = found->length;
+    return true;
+}
+
+bool SC_RichTextProvider::NumberNoteOnPage(int pos, int pageStart, ZV_CharFormat& format) const
+{
+    uint32_t offset = 0;
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
+        return false;
+    const std::vector<NoteMark>& marks = noteMarks();
+    const std::vector<NoteMark>::const_iterator found =
+        std::lower_bound(marks.begin(), marks.end(), offset, [](const NoteMark& m, uint32_t at) { return m.offset < at; });
+    if (found == marks.end() || found->offset != offset || !found->eachPage)
+        return false;
+    // The notes of its kind that number again on each page, referenced on
+    // the page before it.
+    const uint32_t from = start + static_cast<uint32_t>(std::max(0, std::min(pageStart, pos)));
+    uint32_t number = 1;
+    for (std::vector<NoteMark>::const_iterator it = found; it != marks.begin();)
+    {
+        --it;
+        if (it->offset < from)
+            break;
+        if (it->eachPage && it->endnote == found->endnote)
+            ++number;
+    }
+    CsString text;
+    noteNumberText(number, found->format, text);
+    format.markLength = static_cast<uint8_t>(std::min<uint32_t>(text.m_ulCount, ZV_CharFormat::kMarkUnits));
+    std::copy(text.m_pBuffer, text.m_pBuffer + format.markLength, format.mark);
     return true;
 }
 
@@ -1119,6 +1159,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         format.widowControl = p.getVeltrixObject()->getWidowed() != 0;
         format.keepWithNext = p.getVeltrixObject()->getKeepFollowingParagraph() != 0;
         format.keepTogether = p.getVeltrixObject()->getKeepOnOnePage() != 0;
+        format.noLineNumbers = p.getVeltrixObject()->getNoLineNumbering() != 0;
         format.contextualSpacing = p.getVeltrixObject()->getContextualSpacing() != 0;
         format.justificationOverridden = p.JustificationOverridden();
         format.leadingIndentOverridden = p.IsLeadingIndentOverridden();

@@ -61,6 +61,7 @@ public:
     void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const override;
     void GetShapeAnchorsIn(int begin, int end, std::vector<ZV_ShapeAnchor>& anchors) const override;
     void GetFootnotesIn(int begin, int end, std::vector<ZV_Footnote>& notes) const override;
+    bool NumberNoteOnPage(int pos, int pageStart, ZV_CharFormat& format) const override;
     void GetEndnotes(std::vector<ZV_Footnote>& notes) const override;
     ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const override;
     // Adds the anchor of a picture the story floats at position.
@@ -223,6 +224,10 @@ private:
     struct NoteMark
     {
         uint32_t offset = 0;
+        // Its kind, whether it numbers again on each page and in which format.
+        bool endnote = false;
+        bool eachPage = false;
+        int32_t format = 0;
         uint8_t length = 0;
         unsigned short units[16] = {};
     };
@@ -234,6 +239,8 @@ private:
         std::vector<NoteMark> marks;
     };
     mutable NoteMarks m_noteMarks;
+    // The marks of the numbered notes, built again after a change.
+    const std::vector<NoteMark>& noteMarks() const;
     // The story's opaque runs of one character, for one revision of its text
     // and one count of its opaque runs: the layout asks for the notes of
     // every page at each of its lines, and for the run of every placeholder

@@ -200,6 +200,8 @@ public:
     // with next), and whole on one page (keep together).
     bool keepWithNext = false;
     bool keepTogether = false;
+    // The paragraph's lines take no line numbers and are not counted.
+    bool noLineNumbers = false;
     // A paragraph placed in a frame beside the text (its own position, the
     // text around it): its vertical offset from where it stands, in twips.
     bool framed = false;

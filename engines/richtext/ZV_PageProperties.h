@@ -93,6 +93,16 @@ public:
     // its width.
     Rectangle<kPageSpace> GetPageBorderRectangle() const;
 
+    // Line numbers in the left margin, lineNumbersDistance twips left of
+    // the text (0: a quarter inch), on every lineNumbersEvery-th line (0:
+    // none) of the main text outside tables, from lineNumbersStart + 1,
+    // again on each page (restart 0), at each section (1) or on through the
+    // document (2).
+    uint32_t lineNumbersEvery = 0;
+    uint32_t lineNumbersStart = 0;
+    int32_t lineNumbersDistance = 0;
+    int32_t lineNumbersRestart = 0;
+
     // The main text's columns: columnCount of equal width, columnGap apart,
     // or of the widths given with the gap after each (as many as columns,
     // within the main text's width). A count below 1, or columns that would

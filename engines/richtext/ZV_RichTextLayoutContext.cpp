@@ -10,6 +10,7 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_PictureBase.h"
 #include "engines/richtext/ZV_ShapeAnchor.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iDevice.h"
@@ -97,16 +98,20 @@ const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContex
         return false;
     };
     if (m_charRuns[m_lastCharRun].format && answers(m_charRuns[m_lastCharRun]))
+    {
+        numberOnPage(m_charRuns[m_lastCharRun]);
         return m_charRuns[m_lastCharRun];
+    }
     for (int i = 1, slot = m_nextCharRun; i <= kCharRunsKept; ++i)
     {
         slot = slot == 0 ? kCharRunsKept - 1 : slot - 1;
-        const ZV_CharFormatCacheEntry& e = m_charRuns[slot];
+        ZV_CharFormatCacheEntry& e = m_charRuns[slot];
         if (!e.format)
             break;
         if (answers(e))
         {
             m_lastCharRun = slot;
+            numberOnPage(e);
             return e;
         }
     }
@@ -124,7 +129,20 @@ const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContex
     // A run of no character, or of one, holds no other position.
     e.end = e.length > 1 ? pos + e.length : pos;
     length = e.length;
+    e.pageMark = e.length == 1 && e.format->markLength > 0 && m_story == kMainTextStory;
+    numberOnPage(e);
     return e;
+}
+
+void ZV_RichTextLayoutContext::numberOnPage(ZV_CharFormatCacheEntry& entry) const
+{
+    if (!entry.pageMark || !m_paginator.isOn())
+        return;
+    const ZV_RichTextPaginator::PagePtr page = m_paginator.FindPageByDocPos(static_cast<unsigned>(entry.begin));
+    // A format handed out before stays as it was given.
+    if (entry.format.use_count() > 1)
+        entry.format = std::make_shared<ZV_CharFormat>(*entry.format);
+    entry.pageMark = m_provider.NumberNoteOnPage(entry.begin, page ? page->firstCharPos() : 0, *entry.format);
 }
 
 std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int pos)

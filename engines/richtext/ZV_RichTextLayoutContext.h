@@ -51,6 +51,10 @@ public:
         int end = 0;
         int length = -1; // what the provider gave for begin
         std::shared_ptr<ZV_CharFormat> format;
+        // A note's mark numbered by the page it stands on: numbered again
+        // each time it is asked for, the page being known only as the text
+        // is paginated (a line moved on to the next page renumbers).
+        bool pageMark = false;
     };
 
     struct ZV_TableCellPropsCacheKey
@@ -170,6 +174,9 @@ private:
     // The run holding pos, asked of the provider only when no run kept
     // holds it; the run's length from pos is set in length.
     const ZV_CharFormatCacheEntry& charEntry(int pos, int& length);
+    // Numbers the entry's note mark by the page its position stands on,
+    // where its note numbers again on each page.
+    void numberOnPage(ZV_CharFormatCacheEntry& entry) const;
     void fitToPreferredWidth(ZV_TableCellProps& props, int level) const;
 
     ZV_DomAdapter& m_adapter;

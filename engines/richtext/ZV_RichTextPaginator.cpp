@@ -259,6 +259,17 @@ std::vector<ZV_Footnote> ZV_RichTextPaginator::PageFootnotes(const ZV_RichTextPa
     for (ZV_Footnote& note : own)
         if (carried.empty() || !std::binary_search(memo.sorted.begin(), memo.sorted.end(), note.position))
             notes.push_back(std::move(note));
+    // Notes numbered again on each page show the number of their
+    // reference's page (a carried note that of the page before).
+    for (ZV_Footnote& note : notes)
+    {
+        if (note.number.empty())
+            continue;
+        const PagePtr at = context.paginator().FindPageByDocPos(static_cast<unsigned>(note.position));
+        ZV_CharFormat format;
+        if (context.provider().NumberNoteOnPage(note.position, at ? at->firstCharPos() : 0, format))
+            note.number.assign(format.mark, format.mark + std::min<int>(format.markLength, ZV_CharFormat::kMarkUnits));
+    }
     return notes;
 }
 

@@ -60,6 +60,10 @@ public:
     // position order, whose text the document holds (none for a provider
     // of other text).
     virtual void GetFootnotesIn(int, int, std::vector<ZV_Footnote>&) const {}
+    // Where the note referenced at pos numbers again on each page: its mark
+    // as the page that begins at pageStart numbers it, into the format's
+    // mark; false (the format as it was) for any other.
+    virtual bool NumberNoteOnPage(int, int, ZV_CharFormat&) const { return false; }
     // The endnotes of the whole text that stand on a page of their own
     // after it, in position order (none for a provider of other text).
     virtual void GetEndnotes(std::vector<ZV_Footnote>&) const {}

@@ -68,10 +68,12 @@ struct PieceUnit
 const unsigned short kPieceCellMark = 0x07;
 
 // The tables of the piece as the file's tables: the last paragraph mark of
-// each cell (a cell mark in the file), and the row closing at each offset
-// (its last cell's mark; the file's row mark follows it). None (the cells'
-// paragraphs written as plain ones) when the piece holds a nested table, or
-// a table running past either end of the piece.
+// each cell of an outermost table (a cell mark in the file; a nested cell
+// keeps its paragraph mark, flagged as an inner cell's end), and the row
+// closing at each offset (its last cell's mark; the file's row mark follows
+// it: a cell mark for an outermost row, a paragraph mark for a nested one).
+// None (the cells' paragraphs written as plain ones) when a table runs past
+// either end of the piece, or two rows end at one place.
 bool PieceTables(const WordSubStoryPiece& piece, std::set<uint32_t>& cellEnds,
                  std::map<uint32_t, const SC_TableRow*>& rowEnds)
 {
@@ -82,36 +84,40 @@ bool PieceTables(const WordSubStoryPiece& piece, std::set<uint32_t>& cellEnds,
         const SC_TableRow& row = static_cast<const SC_TableRow&>(*base);
         if (row.EndPos() <= piece.start || row.Anchor() >= piece.end)
             continue;
-        if (row.Anchor() < piece.start || row.EndPos() > piece.end || row.NumChars() == 0)
+        if (row.Anchor() < piece.start || row.EndPos() > piece.end || row.NumChars() == 0 ||
+            !rowEnds.emplace(row.EndPos() - 1, &row).second)
             return false;
-        rowEnds[row.EndPos() - 1] = &row;
     }
+    std::set<uint32_t> innerEnds;
     for (const SC_BaseRunList::RunPtr& cell : story.TableCellList())
     {
         if (cell->EndPos() <= piece.start || cell->Anchor() >= piece.end)
             continue;
+        const uint32_t last = cell->EndPos() - 1;
         if (cell->Anchor() < piece.start || cell->EndPos() > piece.end || cell->NumChars() == 0 ||
-            text.GetChar(cell->EndPos() - 1) != kParagraphSeparator)
+            text.GetChar(last) != kParagraphSeparator)
             return false;
-        cellEnds.insert(cell->EndPos() - 1);
-    }
-    if (rowEnds.empty() && cellEnds.empty())
-        return true;
-    for (const SC_BaseRunList::RunPtr& base : story.ParagraphList())
-    {
-        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
-        if (paragraph.EndPos() <= piece.start || paragraph.Anchor() >= piece.end)
-            continue;
-        const SC_ParagraphProperties* set = SC_ParaPropsRetriever::GetOrigRef(*piece.document, piece.story, paragraph);
+        const Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(last);
+        const SC_ParagraphProperties* set =
+            paragraph ? SC_ParaPropsRetriever::GetOrigRef(*piece.document, piece.story, *paragraph) : nullptr;
         const WrdParagraphProperties* own = set ? set->getVeltrixObject() : nullptr;
-        if (own && own->getParagraphInTable() && (own->getTableNestingLevel() > 1 || own->getInnerTableCell()))
-            return false;
+        (own && own->getInnerTableCell() ? innerEnds : cellEnds).insert(last);
     }
     // Every row ends with a cell.
     for (const auto& row : rowEnds)
-        if (!cellEnds.count(row.first))
+        if (!cellEnds.count(row.first) && !innerEnds.count(row.first))
             return false;
     return true;
+}
+
+// Whether the row is a nested table's: its closing mark is a paragraph mark
+// flagged as an inner row's end.
+bool NestedRow(Scribent_DOM& document, Story_t story, const SC_TableRow& row)
+{
+    const SC_ParagraphProperties* set = SC_ParaPropsRetriever::GetOrigRef(document, story, row);
+    const WrdParagraphProperties* own = set ? set->getVeltrixObject() : nullptr;
+    return own && own->getParagraphInTable() &&
+           (own->getInnerTableTrailerParagraph() || own->getTableNestingLevel() > 1);
 }
 
 const unsigned short kPieceFieldBegin = 0x13;
@@ -227,7 +233,10 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
         units.push_back({u, cp, kind});
         const auto row = rowEnds.find(cp);
         if (row != rowEnds.end())
-            units.push_back({kPieceCellMark, cp, PieceUnit::kRowEnd, row->second});
+            units.push_back({NestedRow(*piece.document, piece.story, *row->second)
+                                 ? static_cast<unsigned short>(eParagraphMark)
+                                 : kPieceCellMark,
+                             cp, PieceUnit::kRowEnd, row->second});
         if (cp + 1 == fieldEnd)
         {
             units.push_back({kPieceFieldEnd, cp, PieceUnit::kFieldMark});
@@ -393,12 +402,16 @@ void WriteSubStoryParagraphRuns(WrdWriter& writer, TextTypeEnums type, const std
             if (!rowEnd)
                 continue;
             // The row's mark: a paragraph of the table closing the row, with
-            // the row's table properties.
+            // the row's table properties (a nested row's at its level, as an
+            // inner row's end).
             const SC_TableRow& row = *units[i - 1].row;
             WrdParagraphProperties* rowSet = setOf(SC_ParaPropsRetriever::GetOrigRef(document, piece.story, row));
             std::unique_ptr<WrdParagraphProperties> closing(rowSet ? rowSet->clone() : own->clone());
             closing->setParagraphInTable(1);
-            closing->setTableTrailerParagraph(1);
+            if (units[i - 1].unit == kPieceCellMark)
+                closing->setTableTrailerParagraph(1);
+            else
+                closing->setInnerTableTrailerParagraph(1);
             std::unique_ptr<WrdTableProperties> made;
             WrdTableProperties* table = WordDocFilterWriter::RowEndTableProperties(document, piece.story, row, made);
             WrdParagraphTextRun out(type, at + static_cast<uint32_t>(last), closing.get(), nullptr, table, nullptr,

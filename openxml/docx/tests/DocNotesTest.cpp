@@ -297,6 +297,51 @@ TEST(DocSave, TablesInNotesOfADocx)
     EXPECT_EQ("x1,y1\nx2,y2\n", zvtest::readFile(cells));
 }
 
+// A table nested in a cell of a note's or comment's table goes into the .doc
+// as the main text's nested tables do (its paragraphs at level 2, each cell
+// ending with a paragraph mark flagged as an inner cell's end, each row with
+// an inner row's end and the row's table properties; the outer cells keep
+// their cell marks): our reader gives both levels back in each part, antiword
+// draws the footnote's inner cells inside the outer table as it draws the
+// main text's, and LibreOffice reads the main text's nested table of the same
+// .doc (it runs a .doc footnote's table cells together, its limit). The
+// notes' tables were written as plain paragraphs, both levels.
+TEST(DocSave, NestedTablesInNotesOfADocx)
+{
+    const std::string tables = kNoteChecks + "note_tables.py";
+    const std::string dir = zvtest::makeTempDir("zv-docnotenested");
+    const std::string docx = dir + "/nested.docx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "make", docx, "nested"}));
+    const std::string doc = dir + "/nested.doc", back = dir + "/back.docx";
+    ThroughADoc(docx, doc, back);
+    const std::string listed = dir + "/tables.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "list", back}, listed));
+    const std::string expected = "footnotes a1,b1 / a2,b2\nfootnotes > ia1,ib1 / ia2,ib2\n"
+                                 "comments ca1,cb1 / ca2,cb2\ncomments > cia1,cib1 / cia2,cib2\n"
+                                 "document ma1,mb1 / ma2,mb2\ndocument > mia1,mib1 / mia2,mib2\n";
+    EXPECT_EQ(expected, zvtest::readFile(listed));
+
+    ZV_REQUIRE_TOOL("antiword");
+    const std::string shown = dir + "/antiword.txt";
+    ASSERT_EQ(0, zvtest::runCommand({"/usr/bin/antiword", doc}, shown));
+    const std::string text = zvtest::readFile(shown);
+    for (const char* cells : {"|ma1            |mb1            |\n|mia1           |               |\n"
+                              "|mib1           |               |\n",
+                              "|a1             |b1             |\n|ia1            |               |\n"
+                              "|ib1            |               |\n"})
+        EXPECT_NE(std::string::npos, text.find(cells)) << text;
+    EXPECT_LT(text.find("|mia1 "), text.find("[1] Note before")) << text;
+    EXPECT_GT(text.find("|ia1 "), text.find("[1] Note before")) << text;
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string lo = zvtest::convertWithLibreOffice(doc, "docx", dir + "/lo");
+    ASSERT_FALSE(lo.empty());
+    const std::string read = dir + "/lo.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, tables, "list", lo}, read));
+    EXPECT_NE(std::string::npos, zvtest::readFile(read).find("document ma1,mb1 / ma2,mb2\ndocument > mia1,mib1 / mia2,mib2\n"))
+        << zvtest::readFile(read);
+}
+
 // Where the notes stand and how they are numbered, the document's and a
 // section's own, cross a .docx saved as a new .doc and that .doc saved as a
 // .docx: footnotes beneath the text numbered again on each page, endnotes at

@@ -1293,6 +1293,87 @@ TEST(DocPages, NotesRestartingEachPageBeginAtOne)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Footnotes numbered again on each page are numbered where the page they
+// land on is known (footnote_check.py restart, saved by LibreOffice as .doc
+// with rncFtn 2 and as .docx with numRestart eachPage): two notes on the
+// first page, then a paragraph whose note's line moves it on whole, and two
+// more after it. Each page's marks in the text and numbers at the foot count
+// from 1 (they counted on through the document: 3 4 5 on the second page).
+// LibreOffice shows the first page's and the second page's last two alike;
+// the moved note it keeps as 3, the number of the page it was first laid
+// out on, beside another 3: its own fault.
+TEST(DocPages, NotesRestartingEachPageAreNumberedByTheirPage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-pagenotes");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/footnote_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const char* kind : {"doc", "docx"})
+    {
+        ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/restart.fodt"}, dir));
+        ASSERT_EQ(0, zvtest::runLibreOffice(
+                         {"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind, dir + "/restart." + kind}, dir));
+        const HostResult r = runProgram(ZV_PYTHON, {script, "marks", hostProgram(), dir + "/restart." + kind,
+                                                    dir + "/out-" + kind, dir + "/lo-" + kind + "/restart.pdf"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(std::string("page 1 refs=1 2 notes=1 2\n"
+                              "page 2 refs=1 2 3 notes=1 2 3\n"
+                              "lo page 1 notes=1 2\n"
+                              "lo page 2 notes=3 2 3\n"),
+                  r.out)
+            << kind;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Line numbers in the margin (line_numbers_check.py: every second line, on
+// through the document or again on each page, two paragraphs whose style
+// suppresses them left uncounted), as LibreOffice draws them
+// from its own .doc and .docx of the file: the same numbers on each page,
+// beside the same lines (they were not drawn). The .docx saved by us as a
+// .doc keeps them (the section's count, start, distance and restart).
+TEST(DocPages, LineNumbersMatchLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-linenumbers");
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/line_numbers_check.py";
+    const HostResult made = runProgram(ZV_PYTHON, {script, "make", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    // Ours, then LibreOffice's, page by page.
+    const auto split = [](const std::string& out, std::string& ours, std::string& theirs) {
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            (line.compare(0, 3, "lo ") == 0 ? theirs : ours) += (line.compare(0, 3, "lo ") == 0 ? line.substr(3) : line) + "\n";
+    };
+    for (const char* name : {"lines", "pagelines"})
+        for (const char* kind : {"doc", "docx"})
+        {
+            const std::string file = dir + "/" + name + "." + kind;
+            ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", kind, "--outdir", dir, dir + "/" + name + ".fodt"}, dir));
+            ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pdf", "--outdir", dir + "/lo-" + kind, file}, dir));
+            const HostResult r = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), file, dir + "/out",
+                                                        dir + "/lo-" + kind + "/" + name + ".pdf"});
+            ASSERT_EQ(0, r.status) << r.err;
+            std::string ours, theirs;
+            split(r.out, ours, theirs);
+            EXPECT_NE(std::string::npos, theirs.find("page 2: ")) << name << kind << r.out;
+            EXPECT_EQ(theirs, ours) << name << "." << kind;
+            if (std::string(kind) != "docx")
+                continue;
+            const HostResult saved = runHost({"wp-doc", file, "--save", dir + "/saved.doc", "--as", "doc"});
+            ASSERT_EQ(0, saved.status) << saved.err;
+            const HostResult again = runProgram(ZV_PYTHON, {script, "numbers", hostProgram(), dir + "/saved.doc", dir + "/saved"});
+            ASSERT_EQ(0, again.status) << again.err;
+            EXPECT_EQ(ours, again.out) << name;
+        }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A .docx that names widow control nowhere (python-docx's template names it
 // neither in its defaults nor in its styles) has it on, as Word and
 // LibreOffice take it: of a five-line paragraph with four lines in room at

@@ -187,6 +187,61 @@ TEST(DocView, PageBordersOfADocxAreDrawn)
     }
 }
 
+// The page preview of a .docx whose section numbers its lines (the
+// fixture's section with w:lnNumType added): the numbers stand in the left
+// margin, left of where any text of the page begins; without it nothing is
+// drawn there.
+TEST(DocView, LineNumbersStandInTheMargin)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-linenumbers");
+    const std::string numbered = dir + "/numbered.docx";
+    const HostResult made = runProgram(
+        ZV_PYTHON,
+        {"-c",
+         "import sys, zipfile\n"
+         "src = zipfile.ZipFile(sys.argv[1]); out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+         "for i in src.infolist():\n"
+         "    data = src.read(i.filename)\n"
+         "    if i.filename == 'word/document.xml':\n"
+         "        text = data.decode()\n"
+         "        at = text.index('/>', text.index('<w:pgMar')) + 2\n"
+         "        data = (text[:at] + '<w:lnNumType w:countBy=\"1\" w:distance=\"360\"/>' + text[at:]).encode()\n"
+         "    out.writestr(i, data)\n"
+         "out.close()\n",
+         kFixture, numbered});
+    ASSERT_EQ(0, made.status) << made.err;
+    // The leftmost column inside the preview's frame holding a pixel of
+    // text: darker than the grey round the page (the small text is drawn in
+    // greys).
+    const auto leftmost = [](const pg::Image& image) {
+        // Right of the page's left edge: the first white column at mid-height.
+        int page = 3;
+        while (page < image.width() - 3 && (image.pixel(page, image.height() / 2) & 0xFFFFFF) != 0xFFFFFF)
+            ++page;
+        // The text's rows: the page's upper half (its shadow is below it).
+        for (int i = page + 2; i < image.width() - 3; ++i)
+            for (int j = 3; j < image.height() / 2; ++j)
+            {
+                const uint32_t p = image.pixel(i, j);
+                if (((p >> 16) & 0xFF) < 0xA0 && ((p >> 8) & 0xFF) < 0xA0 && (p & 0xFF) < 0xA0)
+                    return i;
+            }
+        return image.width();
+    };
+    const HostResult plain = runHost({"doc-view", kFixture, dir + "/plain.png", "--pages"});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    const HostResult lines = runHost({"doc-view", numbered, dir + "/numbered.png", "--pages"});
+    ASSERT_EQ(0, lines.status) << lines.err;
+    pg::ImageRef without = readPng(dir + "/plain.png");
+    pg::ImageRef with = readPng(dir + "/numbered.png");
+    ASSERT_TRUE(without && with);
+    const int text = leftmost(*without);
+    ASSERT_LT(text, without->width());
+    EXPECT_LT(leftmost(*with), text - 2);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(DocView, ScrollMovesTheText)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);

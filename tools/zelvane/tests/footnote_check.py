@@ -199,19 +199,29 @@ def make_section_columns(work):
                    '<style:columns fo:column-count="2" fo:column-gap="1.27cm"/></style:section-properties></style:style>')
 
 
-def make_widow(work):
+def make_widow(work, restart=False):
     """44 one-line paragraphs, then a paragraph of four lines whose second
     references a note: the page has room for two more lines but not for the
     second with its note, so LibreOffice moves the whole paragraph on rather
-    than leave its first line alone."""
-    fill = "".join('<text:p text:style-name="Standard">filler line number %d</text:p>\n' % i for i in range(44))
+    than leave its first line alone. restart (restart.fodt): footnotes
+    numbered again on each page, two more on one-line paragraphs of the
+    first page (two lines fewer there) and two on the last lines after it:
+    the moved note is 1 on its page, as are the first page's first."""
+    fill = "".join('<text:p text:style-name="Standard">filler line number %d%s</text:p>\n'
+                   % (i, note("footnote", i, "kilo lima") if restart and i in (3, 10) else "")
+                   for i in range(42 if restart else 44))
     words = (" ".join(WORDS) + " ") * 4
     words = words.split()
-    note = ('<text:note text:id="w1" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
-            '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
-            % " ".join(NOTE[:4]))
-    body = '<text:p text:style-name="Standard">%s%s %s</text:p>' % (" ".join(words[:20]), note, " ".join(words[20:60]))
-    path = os.path.join(work, "widow.fodt")
+    moved = ('<text:note text:id="w1" text:note-class="footnote"><text:note-citation>1</text:note-citation>'
+             '<text:note-body><text:p text:style-name="Footnote">%s</text:p></text:note-body></text:note>'
+             % " ".join(NOTE[:4]))
+    body = '<text:p text:style-name="Standard">%s%s %s</text:p>' % (" ".join(words[:20]), moved, " ".join(words[20:60]))
+    if restart:
+        body += "".join('<text:p text:style-name="Standard">after line %d%s</text:p>'
+                        % (i, note("footnote", 50 + i, "mike")) for i in range(2))
+    conf = ('<text:notes-configuration text:note-class="footnote" style:num-format="1" text:start-value="0"'
+            ' text:footnotes-position="page" text:start-numbering-at="page"/>' if restart else "")
+    path = os.path.join(work, "restart.fodt" if restart else "widow.fodt")
     with open(path, "w", encoding="utf-8") as f:
         f.write('''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -228,7 +238,7 @@ def make_widow(work):
  fo:font-size="12pt"/></style:style>
 <style:style style:name="Footnote" style:family="paragraph" style:parent-style-name="Standard">
 <style:text-properties fo:font-size="10pt"/></style:style>
-</office:styles>
+''' + conf + '''</office:styles>
 <office:automatic-styles><style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21.59cm"
  fo:page-height="27.94cm" fo:margin-top="2.54cm" fo:margin-bottom="2.54cm" fo:margin-left="2.54cm"
  fo:margin-right="2.54cm"/></style:page-layout></office:automatic-styles>
@@ -403,6 +413,27 @@ def numbers(zelvane, path, out_dir):
             print("%s after=%d raised=%d" % (t, x1 - x, y1 - y))
 
 
+def marks(zelvane, path, out_dir, pdf=None):
+    """Prints 'page N refs=... notes=...' for each page doc-render draws:
+    the note numbers drawn in the text (right of the left margin) and at the
+    foot (at the margin); with pdf, 'lo page N notes=...' for each page of
+    LibreOffice's PDF, the numbers its note lines begin with."""
+    out = subprocess.run([zelvane, "doc-render", path, out_dir, "--text"], capture_output=True, text=True,
+                         check=True).stdout
+    pages = {}
+    for line in out.splitlines():
+        m = re.match(r'text (\d+) (-?\d+) (-?\d+) "(\w+)"$', line)
+        if m and (m.group(4).isdigit() or re.fullmatch("[ivxlc]+|[a-z]", m.group(4))):
+            kind = "refs" if int(m.group(2)) > 80 else "notes"
+            pages.setdefault(int(m.group(1)), {"refs": [], "notes": []})[kind].append(m.group(4))
+    for n in sorted(pages):
+        print("page %d refs=%s notes=%s" % (n, " ".join(pages[n]["refs"]), " ".join(pages[n]["notes"])))
+    if pdf:
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        for n, page in enumerate(text.split("\f")[:-1], 1):
+            print("lo page %d notes=%s" % (n, " ".join(re.findall(r"^ *(\d+)\s*[a-z]", page, re.M))))
+
+
 def is_note(words):
     return any(w in NOTE or w in ENDNOTE for w in words)
 
@@ -549,6 +580,7 @@ def main():
         make_kinds(os.path.abspath(sys.argv[2]))
         make_styled(os.path.abspath(sys.argv[2]))
         make_widow(os.path.abspath(sys.argv[2]))
+        make_widow(os.path.abspath(sys.argv[2]), True)
         make_columns(os.path.abspath(sys.argv[2]))
         # A note longer than its column's foot holds: the rest at the next
         # column's foot.
@@ -562,6 +594,8 @@ def main():
         make(os.path.abspath(sys.argv[2]), None, "spaced", "0.2cm")
     elif sys.argv[1] == "foot":
         foot(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "marks":
+        marks(*sys.argv[2:6])
     elif sys.argv[1] == "numbers":
         numbers(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "styled":
