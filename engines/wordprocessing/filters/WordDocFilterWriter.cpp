@@ -779,6 +779,8 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
             dop->pctWwdSaved = kept.zoom;
         if (kept.view != SC_DocProperties::Settings::kNoView)
             dop->wvkoSaved = kept.view;
+        if (kept.revision)
+            dop->nRevision = static_cast<int16_t>(kept.revision);
         if (kept.protection <= 3)
         {
             // The newer record's kind, and the older flag where one stands
@@ -789,6 +791,20 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
             dop->fLockAtn = kept.protection == 1;
             dop->fProtEnabled = kept.protection == 2;
         }
+    }
+    // The revision number a package gave (a whole number), as the summary
+    // set states it too.
+    {
+        const ORX::zvstring& text = document.FileProperties().revision;
+        uint32_t revision = 0;
+        bool digits = !text.empty() && text.size() <= 9;
+        for (unsigned short u : text)
+            if (u >= '0' && u <= '9')
+                revision = revision * 10 + (u - '0');
+            else
+                digits = false;
+        if (digits && revision > 0)
+            dop->nRevision = static_cast<int16_t>(std::min<uint32_t>(revision, 0x7FFF));
     }
     // The pages show the background shape the drawing holds.
     if (properties)

@@ -35,6 +35,7 @@ namespace ORX { namespace ZavOFilter {
 
 using namespace ZavO::WML;
 using SCEngine::SC_CharacterProperties;
+using SCEngine::SC_Color;
 
 namespace {
 
@@ -119,11 +120,14 @@ private:
 class ColorGenerator : public iCT_Color_Generator
 {
 public:
-    explicit ColorGenerator(uint32_t rgb) : m_rgb(rgb) {}
+    explicit ColorGenerator(const SC_Color& colour) : m_rgb(colour.HexValue()), m_auto(colour.Alpha() == 0 && m_rgb == 0)
+    {
+    }
     ORX::ObjectOrNothing<ORX::zvstring> Get_val_Attribute() override
     {
-        // Black is the automatic colour; others six upper-case digits.
-        if (m_rgb == 0)
+        // The automatic colour (a .doc's cvAuto, or "auto" as read) stays
+        // automatic; any other, black included, six upper-case digits.
+        if (m_auto)
             return ORX::zvstring(L"auto");
         char hex[8];
         std::snprintf(hex, sizeof hex, "%06X", m_rgb & 0xFFFFFFu);
@@ -135,6 +139,7 @@ public:
 
 private:
     uint32_t m_rgb;
+    bool m_auto;
 };
 
 // An underline of a .doc run's kind (single where it has no name), or none,
@@ -488,7 +493,7 @@ public:
             return nullptr;
         if (!m_properties.FontColorOverridden())
             return nullptr;
-        return new ColorGenerator(m_properties.GetFontColor().HexValue());
+        return new ColorGenerator(m_properties.GetFontColor());
     }
     // Character spacing (twips), width scale (per cent), the size from which
     // the font is kerned and the raised or lowered position (half-points),
