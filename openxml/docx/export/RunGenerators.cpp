@@ -17,6 +17,7 @@
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/LanguageTags.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/KeptChildren.h"
@@ -140,6 +141,27 @@ public:
 private:
     uint32_t m_rgb;
     bool m_auto;
+};
+
+// w:lang's three tags, each where it is not empty.
+class LanguageGenerator : public iCT_Language_Generator
+{
+public:
+    LanguageGenerator(const ORX::zvstring& latin, const ORX::zvstring& eastAsian, const ORX::zvstring& complex)
+        : m_latin(latin), m_eastAsian(eastAsian), m_complex(complex)
+    {
+    }
+    bool Empty() const { return m_latin.empty() && m_eastAsian.empty() && m_complex.empty(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_val_Attribute() override { return of(m_latin); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_eastAsia_Attribute() override { return of(m_eastAsian); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_bidi_Attribute() override { return of(m_complex); }
+
+private:
+    static ORX::ObjectOrNothing<ORX::zvstring> of(const ORX::zvstring& tag)
+    {
+        return tag.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(tag);
+    }
+    ORX::zvstring m_latin, m_eastAsian, m_complex;
 };
 
 // An underline of a .doc run's kind (single where it has no name), or none,
@@ -568,6 +590,22 @@ public:
         m_border.reset(new OfficeOpenXML::XmlNode(WriteBorderLine(SCEngine::SC_Border(border))));
         m_border->Attributes().emplace_back(WmlName("space"), TextOf(std::to_string(border.space).c_str()));
         return new OfficeOpenXML::OpaqueGenerator<iCT_Border_Generator>(*m_border);
+    }
+    // The languages of a run of another format (a .doc's ids), each whose
+    // id has a tag; a package's element is kept as read.
+    iCT_Language_Generator* Get_lang_Generator() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (!word || keptHas(LocalNameCode("lang")))
+            return nullptr;
+        const auto tag = [](bool set, LanguageIDEnums id) {
+            return set ? LanguageTagOf(static_cast<uint32_t>(id)) : ORX::zvstring();
+        };
+        std::unique_ptr<LanguageGenerator> out(new LanguageGenerator(
+            tag(word->getOverridden().LanguageIDForDefaultText, word->getLanguageIDForDefaultText()),
+            tag(word->getOverridden().LanguageIDForFarEastAsianText, word->getLanguageIDForFarEastAsianText()),
+            tag(word->getOverridden().LanguageIDForBiText, word->getLanguageIDForBiText())));
+        return out->Empty() ? nullptr : out.release();
     }
     iCT_Shd_Generator* Get_shd_Generator() override
     {
