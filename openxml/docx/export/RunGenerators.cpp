@@ -592,19 +592,24 @@ public:
         return new OfficeOpenXML::OpaqueGenerator<iCT_Border_Generator>(*m_border);
     }
     // The languages of a run of another format (a .doc's ids), each whose
-    // id has a tag; a package's element is kept as read.
+    // id has a tag; a package's element is kept as read. Where the blank
+    // package's styles stand (no style sheet of the document's own is
+    // written) a language its defaults give (en-US, en-US, ar-SA) is left to
+    // them.
     iCT_Language_Generator* Get_lang_Generator() override
     {
         const WrdCharacterProperties* word = m_properties.getVeltrixObject();
         if (!word || keptHas(LocalNameCode("lang")))
             return nullptr;
-        const auto tag = [](bool set, LanguageIDEnums id) {
-            return set ? LanguageTagOf(static_cast<uint32_t>(id)) : ORX::zvstring();
+        const bool blankStyles = !m_context.styleIds;
+        const auto tag = [blankStyles](bool set, LanguageIDEnums id, uint32_t byDefault) {
+            const uint32_t value = static_cast<uint32_t>(id);
+            return set && !(blankStyles && value == byDefault) ? LanguageTagOf(value) : ORX::zvstring();
         };
         std::unique_ptr<LanguageGenerator> out(new LanguageGenerator(
-            tag(word->getOverridden().LanguageIDForDefaultText, word->getLanguageIDForDefaultText()),
-            tag(word->getOverridden().LanguageIDForFarEastAsianText, word->getLanguageIDForFarEastAsianText()),
-            tag(word->getOverridden().LanguageIDForBiText, word->getLanguageIDForBiText())));
+            tag(word->getOverridden().LanguageIDForDefaultText, word->getLanguageIDForDefaultText(), 0x0409),
+            tag(word->getOverridden().LanguageIDForFarEastAsianText, word->getLanguageIDForFarEastAsianText(), 0x0409),
+            tag(word->getOverridden().LanguageIDForBiText, word->getLanguageIDForBiText(), 0x0401)));
         return out->Empty() ? nullptr : out.release();
     }
     iCT_Shd_Generator* Get_shd_Generator() override
