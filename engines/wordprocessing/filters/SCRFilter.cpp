@@ -29,8 +29,6 @@
 #include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
-#include "foundation/engine/Utf8.h"
-#include "engines/wordprocessing/model/SC_DocProperties.h"
 
 using ORX::SCEngine::Scribent_DOM;
 using ORX::SCEngine::WordDocFilterReader;
@@ -367,13 +365,6 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     catch (const CsException&)
     {
         document.FileProperties() = ORX::DocumentProperties();
-    }
-    // A file whose summary states no revision number has the record's.
-    {
-        ORX::DocumentProperties& props = document.FileProperties();
-        const ORX::Smart_ptr<ORX::SCEngine::SC_DocProperties> settings = document.GetDocumentProperties();
-        if (props.revision.empty() && settings && settings->getSettings().revision)
-            props.revision = ORX::FromUtf8(std::to_string(settings->getSettings().revision));
     }
     // The user-defined properties too, as unfailing.
     try

@@ -150,8 +150,6 @@ void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& r
     // package's own default.
     if (word->wvkoSaved == 2 || word->wvkoSaved == 5)
         kept.view = static_cast<uint8_t>(word->wvkoSaved);
-    if (word->nRevision > 0)
-        kept.revision = static_cast<uint16_t>(word->nRevision);
     // The enforced protection of newer files names its kind; older files
     // have a flag a kind (a form's protection also stands for the write
     // reservation, so the record's own bit is asked).

@@ -792,8 +792,6 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
             dop->pctWwdSaved = kept.zoom;
         if (kept.view != SC_DocProperties::Settings::kNoView)
             dop->wvkoSaved = kept.view;
-        if (kept.revision)
-            dop->nRevision = static_cast<int16_t>(kept.revision);
         if (kept.protection <= 3)
         {
             // The newer record's kind, and the older flag where one stands

@@ -93,8 +93,6 @@ public:
         uint16_t zoom = 100;
         uint8_t view = kNoView;
         uint8_t protection = kNoProtection;
-        // The revision number a .doc's record holds (0 none).
-        uint16_t revision = 0;
     };
     // The pages' background colour (0xRRGGBB; -1 none), and whether the
     // document shows it on its pages (a .docx's w:displayBackgroundShape; a
