@@ -1089,6 +1089,41 @@ bool SC_RichTextProvider::NumberNoteOnPage(int pos, int pageStart, ZV_CharFormat
     return true;
 }
 
+bool SC_RichTextProvider::frameArea(const SC_Paragraph& paragraph, const WrdParagraphProperties& word,
+                                    int32_t& left, int32_t& column) const
+{
+    const int32_t width = word.getWidth();
+    // The main text's frames of a width of their own, outside tables.
+    if (m_story != 0 || !word.isWidthOverridden() || width <= 0 || word.getParagraphInTable())
+        return false;
+    int32_t pageWidth = 12240, leftMargin = 1800, rightMargin = 1800;
+    if (ORX::Smart_ptr<SC_Section> in = m_document.SectionList().GetSectionFromTextOffset(paragraph.Anchor()))
+        if (const SC_SectionProperties* p = SC_SectionPropsRetriever::GetProperties(m_document, *in))
+        {
+            pageWidth = p->getPageWidth();
+            leftMargin = p->getLeftMargin();
+            rightMargin = p->getRightMargin();
+        }
+    column = pageWidth - leftMargin - rightMargin;
+    if (pageWidth <= 0 || leftMargin < 0 || rightMargin < 0 || column <= 0 || width > pageWidth)
+        return false;
+    // Measured from the page's edge or from the margin (the column's edge
+    // too: one column); an alignment places it in that area (inside as
+    // left, outside as right).
+    const bool page = word.getHorizontalPosition() == eHorizontalPositionPage;
+    const int32_t origin = page ? -leftMargin : 0, area = page ? pageWidth : column;
+    const int32_t across = word.getHorizontalPlacement();
+    if (across == -4)
+        left = origin + (area - width) / 2;
+    else if (across == -8 || across == -16)
+        left = origin + area - width;
+    else if (across == -12 || across < 0)
+        left = origin;
+    else
+        left = origin + across;
+    return true;
+}
+
 void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const
 {
     uint32_t offset = 0;
@@ -1215,7 +1250,15 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         {
             format.framed = true;
             const int32_t across = word.getHorizontalPlacement();
-            if (across == -4)
+            int32_t frameLeft = 0, column = 0;
+            if (frameArea(*paragraph, word, frameLeft, column))
+            {
+                // A frame of a width of its own: the paragraph's lines run
+                // across it (its indents inside it), wherever it stands.
+                format.frameShift = frameLeft;
+                format.trailingIndent += column - word.getWidth();
+            }
+            else if (across == -4)
                 format.alignment = ZV_ParagraphFormat::kAlignCentre;
             else if (across == -8)
                 format.alignment = ZV_ParagraphFormat::kAlignRight;

@@ -12,6 +12,7 @@ namespace pg {
 enum class SymbolFont : uint8_t;
 }
 class WrdCharacterProperties;
+class WrdParagraphProperties;
 
 namespace ORX {
 namespace SCEngine {
@@ -64,6 +65,11 @@ public:
     bool NumberNoteOnPage(int pos, int pageStart, ZV_CharFormat& format) const override;
     void GetEndnotes(std::vector<ZV_Footnote>& notes) const override;
     ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const override;
+    // For a paragraph of the main text in a frame of a width of its own:
+    // the frame's left edge from the column's (twips; before it where
+    // negative) and the column's width; false for any other.
+    bool frameArea(const ORX::SCEngine::SC_Paragraph& paragraph, const WrdParagraphProperties& word, int32_t& left,
+                   int32_t& column) const;
     // Adds the anchor of a picture the story floats at position.
     void addFloatingPicture(int position, const ORX::SCEngine::SC_FloatingPicture& floating,
                             std::vector<ZV_ShapeAnchor>& anchors) const;

@@ -206,6 +206,10 @@ public:
     // text around it): its vertical offset from where it stands, in twips.
     bool framed = false;
     int32_t frameOffset = 0;
+    // A frame of a width of its own in the main text: how far across from
+    // the column's edge it stands (twips; into the margin where negative),
+    // the paragraph's lines running across it.
+    int32_t frameShift = 0;
     // The colour the paragraph's shading covers its box with (none when
     // not shaded).
     bool shaded = false;

@@ -964,6 +964,12 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const float scale = m_context->GetIndentAndTabScaleFactor(first);
     const int savedLeft = format->leftIndent;
     const int savedLeading = format->leadingIndent;
+    // A main-text frame stands where its position puts it.
+    const int shift = format->framed && m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory
+                          ? format->frameShift
+                          : 0;
+    setX(x() + shift - m_frameShift);
+    m_frameShift = shift;
     // The lines run from the leading indent to the width less the trailing
     // indent (a negative one reaches into the margin).
     int available = static_cast<int>(static_cast<float>(width) - static_cast<float>(format->trailingIndent) * scale);

@@ -165,6 +165,8 @@ private:
     int m_lineWidth = -1;
     // The width Layout was given (the column's).
     unsigned m_columnWidth = 0;
+    // How far across the paragraph's frame moved it (twips).
+    int m_frameShift = 0;
     int m_borderAbove = 0;
     int m_borderBelow = 0;
     // The space above the text where only the larger of the space after the

@@ -241,7 +241,8 @@ void OcBinaryReader::initializeCodePages(OcSummary& s, CharacterEncodingEnums su
                               &s.m_template, &s.m_lastAuthor, &s.m_revNum, &s.m_appName};
     for (OcText* t : summaryTexts)
         t->m_encoding = summaryCodePage;
-    OcText* documentTexts[] = {&s.m_category, &s.m_presFormat, &s.m_manager, &s.m_company};
+    OcText* documentTexts[] = {&s.m_category, &s.m_presFormat,    &s.m_manager,
+                               &s.m_company,  &s.m_contentStatus, &s.m_language, &s.m_docVersion};
     for (OcText* t : documentTexts)
         t->m_encoding = documentCodePage;
 }
@@ -264,6 +265,9 @@ void OcBinaryReader::readSummary(OcSummary& s)
     parseStringProp(DOC_SUMMARY_INFO, 3, s.m_presFormat);
     parseStringProp(DOC_SUMMARY_INFO, 14, s.m_manager);
     parseStringProp(DOC_SUMMARY_INFO, 15, s.m_company);
+    parseStringProp(DOC_SUMMARY_INFO, 0x1B, s.m_contentStatus);
+    parseStringProp(DOC_SUMMARY_INFO, 0x1C, s.m_language);
+    parseStringProp(DOC_SUMMARY_INFO, 0x1D, s.m_docVersion);
 
     parseDateTimeProp(SUMMARY_INFO, 10, s.m_editTime);
     parseDateTimeProp(SUMMARY_INFO, 11, s.m_lastPrinted);

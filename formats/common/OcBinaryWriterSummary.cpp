@@ -205,6 +205,9 @@ void OcBinaryWriter::writeSummaryBinary(const OcSummary& s)
     writeStringProp(DOC_SUMMARY_INFO, 3, s.m_presFormat);
     writeStringProp(DOC_SUMMARY_INFO, 14, s.m_manager);
     writeStringProp(DOC_SUMMARY_INFO, 15, s.m_company);
+    writeStringProp(DOC_SUMMARY_INFO, 0x1B, s.m_contentStatus);
+    writeStringProp(DOC_SUMMARY_INFO, 0x1C, s.m_language);
+    writeStringProp(DOC_SUMMARY_INFO, 0x1D, s.m_docVersion);
 
     writeDateTimeProp(SUMMARY_INFO, 10, s.m_editTime);
     writeDateTimeProp(SUMMARY_INFO, 11, s.m_lastPrinted);

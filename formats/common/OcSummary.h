@@ -57,6 +57,11 @@ public:
     OcText m_presFormat;
     OcText m_manager;
     OcText m_company;
+    // The content status, the language tag and the document's version of
+    // the document summary set (strings of its code page).
+    OcText m_contentStatus;
+    OcText m_language;
+    OcText m_docVersion;
     tagChWinTime m_editTime;
     tagChWinTime m_lastPrinted;
     tagChWinTime m_created;

@@ -117,6 +117,10 @@ ORX::DocumentProperties OcPropertiesOfSummary(const OcSummary& s)
     p.category = unitsOf(s.m_category);
     p.manager = unitsOf(s.m_manager);
     p.company = unitsOf(s.m_company);
+    p.revision = unitsOf(s.m_revNum);
+    p.contentStatus = unitsOf(s.m_contentStatus);
+    p.language = unitsOf(s.m_language);
+    p.version = unitsOf(s.m_docVersion);
     p.created = (static_cast<uint64_t>(s.m_created.dwHighDateTime) << 32) | s.m_created.dwLowDateTime;
     p.read = true;
     return p;
@@ -135,7 +139,11 @@ void OcSetSummaryProperties(const ORX::DocumentProperties& p, OcSummary& s)
                        {s.m_comments, p.comments},     {s.m_lastAuthor, p.lastAuthor},
                        {s.m_category, p.category},     {s.m_manager, p.manager},
                        {s.m_company, p.company},       {s.m_template, unitsOf(s.m_template)},
-                       {s.m_revNum, unitsOf(s.m_revNum)}, {s.m_appName, unitsOf(s.m_appName)},
+                       {s.m_contentStatus, p.contentStatus}, {s.m_language, p.language},
+                       {s.m_docVersion, p.version},
+                       // A revision number the properties do not give stays.
+                       {s.m_revNum, p.revision.empty() ? unitsOf(s.m_revNum) : p.revision},
+                       {s.m_appName, unitsOf(s.m_appName)},
                        {s.m_presFormat, unitsOf(s.m_presFormat)}};
     bool utf8 = false;
     for (const Entry& e : entries)

@@ -86,7 +86,9 @@ private:
         static const unsigned int title = codeOf("title"), subject = codeOf("subject"), creator = codeOf("creator"),
                                   description = codeOf("description"), keywords = codeOf("keywords"),
                                   lastModifiedBy = codeOf("lastModifiedBy"), category = codeOf("category"),
-                                  created = codeOf("created");
+                                  created = codeOf("created"), revision = codeOf("revision"),
+                                  contentStatus = codeOf("contentStatus"), language = codeOf("language"),
+                                  version = codeOf("version");
         const unsigned int ns = name.GetNamespace(), local = name.GetLocalName();
         zvstring* target = nullptr;
         if (ns == dc)
@@ -94,11 +96,15 @@ private:
                    : local == subject ? &m_props.subject
                    : local == creator ? &m_props.author
                    : local == description ? &m_props.comments
+                   : local == language ? &m_props.language
                                           : nullptr;
         else if (ns == cp)
             target = local == keywords ? &m_props.keywords
                    : local == lastModifiedBy ? &m_props.lastAuthor
                    : local == category ? &m_props.category
+                   : local == revision ? &m_props.revision
+                   : local == contentStatus ? &m_props.contentStatus
+                   : local == version ? &m_props.version
                                        : nullptr;
         else if (ns == extended)
             target = local == company ? &m_props.company : local == manager ? &m_props.manager : nullptr;
@@ -417,7 +423,9 @@ std::string CorePropertiesPart(const DocumentProperties& props, uint64_t saved)
     } texts[] = {{"dc:title", props.title},           {"dc:subject", props.subject},
                  {"dc:creator", props.author},        {"cp:keywords", props.keywords},
                  {"dc:description", props.comments},  {"cp:lastModifiedBy", props.lastAuthor},
-                 {"cp:category", props.category}};
+                 {"cp:category", props.category},     {"dc:language", props.language},
+                 {"cp:revision", props.revision},     {"cp:contentStatus", props.contentStatus},
+                 {"cp:version", props.version}};
     for (const auto& t : texts)
     {
         if (t.value.empty())

@@ -38,6 +38,10 @@ struct CustomProperty
 struct DocumentProperties
 {
     zvstring title, subject, author, keywords, comments, lastAuthor, category, manager, company;
+    // The revision number (cp:revision, a binary file's revision number
+    // text), the content status, the language tag (dc:language) and the
+    // version (cp:version): kept as text, as both kinds store them.
+    zvstring revision, contentStatus, language, version;
     // The creation time as a Windows file time (100-ns ticks since 1601); 0
     // when the file gave none.
     uint64_t created = 0;
@@ -50,13 +54,15 @@ struct DocumentProperties
     bool HasText() const
     {
         return !title.empty() || !subject.empty() || !author.empty() || !keywords.empty() || !comments.empty() ||
-               !lastAuthor.empty() || !category.empty() || !manager.empty() || !company.empty();
+               !lastAuthor.empty() || !category.empty() || !manager.empty() || !company.empty() ||
+               !revision.empty() || !contentStatus.empty() || !language.empty() || !version.empty();
     }
 };
 
 // Reads a core properties part (cp:coreProperties) into props: the Dublin
 // Core title, subject, creator and description, cp:keywords,
-// cp:lastModifiedBy, cp:category and dcterms:created; of an extended
+// cp:lastModifiedBy, cp:category, cp:revision, cp:contentStatus,
+// dc:language, cp:version and dcterms:created; of an extended
 // properties part, Company and Manager. What else it holds is left. A part
 // that is not well-formed throws as the XML reader does, with props
 // unchanged. Takes the source.

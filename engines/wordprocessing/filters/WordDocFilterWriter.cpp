@@ -80,6 +80,13 @@ WrdTableProperties* wordSet(SC_TableProperties* properties)
     return properties ? properties->getVeltrixObject() : nullptr;
 }
 
+// The set of a new table, as the engine makes it.
+const WrdTableProperties& NewTableDefaults()
+{
+    static const SC_TableProperties* const made = new SC_TableProperties();
+    return *made->getVeltrixObject();
+}
+
 bool sameSet(const WrdCharacterProperties* a, const WrdCharacterProperties* b)
 {
     return a == b || (a && b && *a == *b);
@@ -581,6 +588,12 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
         // A cell paragraph keeps what its table's style gives it where the
         // document defaults, which the written styles carry, would hide it.
         WrdParagraphProperties* own = wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, paragraph));
+        // A paragraph outside a table whose set is a new table's defaults (a
+        // package's paragraphs, a new document's) writes none: those are no
+        // table's, and would make every paragraph's properties carry a
+        // table's width, padding and borders.
+        if (table && !cells && !(own && own->getParagraphInTable()) && *table == NewTableDefaults())
+            table = nullptr;
         std::unique_ptr<WrdParagraphProperties> withTable;
         if (own && sheet && own->getParagraphInTable())
         {
@@ -789,6 +802,20 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
             dop->fLockAtn = kept.protection == 1;
             dop->fProtEnabled = kept.protection == 2;
         }
+    }
+    // The revision number a package gave (a whole number), as the summary
+    // set states it too.
+    {
+        const ORX::zvstring& text = document.FileProperties().revision;
+        uint32_t revision = 0;
+        bool digits = !text.empty() && text.size() <= 9;
+        for (unsigned short u : text)
+            if (u >= '0' && u <= '9')
+                revision = revision * 10 + (u - '0');
+            else
+                digits = false;
+        if (digits && revision > 0)
+            dop->nRevision = static_cast<int16_t>(std::min<uint32_t>(revision, 0x7FFF));
     }
     // The pages show the background shape the drawing holds.
     if (properties)

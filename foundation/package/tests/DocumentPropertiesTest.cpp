@@ -80,6 +80,7 @@ TEST(DocumentProperties, CorePartReadAndWritten)
         "<dc:title>A &amp; B</dc:title><dc:creator>Ann</dc:creator><cp:keywords>k</cp:keywords>"
         "<dc:description>d</dc:description><cp:lastModifiedBy>Bob</cp:lastModifiedBy>"
         "<cp:category>c</cp:category><dc:subject>s</dc:subject><cp:revision>3</cp:revision>"
+        "<cp:contentStatus>Draft</cp:contentStatus><dc:language>de-DE</dc:language><cp:version>1.2</cp:version>"
         "<dcterms:created>2020-05-06T07:08:09Z</dcterms:created></cp:coreProperties>";
     DocumentProperties props;
     props.company = FromUtf8("kept");
@@ -93,7 +94,21 @@ TEST(DocumentProperties, CorePartReadAndWritten)
     EXPECT_EQ(FromUtf8("Bob"), props.lastAuthor);
     EXPECT_EQ(FromUtf8("c"), props.category);
     EXPECT_EQ(FromUtf8("kept"), props.company);
+    EXPECT_EQ(FromUtf8("3"), props.revision);
+    EXPECT_EQ(FromUtf8("Draft"), props.contentStatus);
+    EXPECT_EQ(FromUtf8("de-DE"), props.language);
+    EXPECT_EQ(FromUtf8("1.2"), props.version);
     EXPECT_EQ(kMay2020, props.created);
+    // Written again, each comes back.
+    {
+        DocumentProperties again;
+        Read(ORX::CorePropertiesPart(props, kMay2020), again);
+        EXPECT_EQ(props.revision, again.revision);
+        EXPECT_EQ(props.contentStatus, again.contentStatus);
+        EXPECT_EQ(props.language, again.language);
+        EXPECT_EQ(props.version, again.version);
+        EXPECT_EQ(props.category, again.category);
+    }
 
     // A part cut short throws and changes nothing.
     DocumentProperties held = props;

@@ -17,6 +17,7 @@
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/LanguageTags.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/KeptChildren.h"
@@ -35,6 +36,7 @@ namespace ORX { namespace ZavOFilter {
 
 using namespace ZavO::WML;
 using SCEngine::SC_CharacterProperties;
+using SCEngine::SC_Color;
 
 namespace {
 
@@ -119,11 +121,14 @@ private:
 class ColorGenerator : public iCT_Color_Generator
 {
 public:
-    explicit ColorGenerator(uint32_t rgb) : m_rgb(rgb) {}
+    explicit ColorGenerator(const SC_Color& colour) : m_rgb(colour.HexValue()), m_auto(colour.Alpha() == 0 && m_rgb == 0)
+    {
+    }
     ORX::ObjectOrNothing<ORX::zvstring> Get_val_Attribute() override
     {
-        // Black is the automatic colour; others six upper-case digits.
-        if (m_rgb == 0)
+        // The automatic colour (a .doc's cvAuto, or "auto" as read) stays
+        // automatic; any other, black included, six upper-case digits.
+        if (m_auto)
             return ORX::zvstring(L"auto");
         char hex[8];
         std::snprintf(hex, sizeof hex, "%06X", m_rgb & 0xFFFFFFu);
@@ -135,6 +140,28 @@ public:
 
 private:
     uint32_t m_rgb;
+    bool m_auto;
+};
+
+// w:lang's three tags, each where it is not empty.
+class LanguageGenerator : public iCT_Language_Generator
+{
+public:
+    LanguageGenerator(const ORX::zvstring& latin, const ORX::zvstring& eastAsian, const ORX::zvstring& complex)
+        : m_latin(latin), m_eastAsian(eastAsian), m_complex(complex)
+    {
+    }
+    bool Empty() const { return m_latin.empty() && m_eastAsian.empty() && m_complex.empty(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_val_Attribute() override { return of(m_latin); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_eastAsia_Attribute() override { return of(m_eastAsian); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_bidi_Attribute() override { return of(m_complex); }
+
+private:
+    static ORX::ObjectOrNothing<ORX::zvstring> of(const ORX::zvstring& tag)
+    {
+        return tag.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(tag);
+    }
+    ORX::zvstring m_latin, m_eastAsian, m_complex;
 };
 
 // An underline of a .doc run's kind (single where it has no name), or none,
@@ -488,7 +515,7 @@ public:
             return nullptr;
         if (!m_properties.FontColorOverridden())
             return nullptr;
-        return new ColorGenerator(m_properties.GetFontColor().HexValue());
+        return new ColorGenerator(m_properties.GetFontColor());
     }
     // Character spacing (twips), width scale (per cent), the size from which
     // the font is kerned and the raised or lowered position (half-points),
@@ -563,6 +590,27 @@ public:
         m_border.reset(new OfficeOpenXML::XmlNode(WriteBorderLine(SCEngine::SC_Border(border))));
         m_border->Attributes().emplace_back(WmlName("space"), TextOf(std::to_string(border.space).c_str()));
         return new OfficeOpenXML::OpaqueGenerator<iCT_Border_Generator>(*m_border);
+    }
+    // The languages of a run of another format (a .doc's ids), each whose
+    // id has a tag; a package's element is kept as read. Where the blank
+    // package's styles stand (no style sheet of the document's own is
+    // written) a language its defaults give (en-US, en-US, ar-SA) is left to
+    // them.
+    iCT_Language_Generator* Get_lang_Generator() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (!word || keptHas(LocalNameCode("lang")))
+            return nullptr;
+        const bool blankStyles = !m_context.styleIds;
+        const auto tag = [blankStyles](bool set, LanguageIDEnums id, uint32_t byDefault) {
+            const uint32_t value = static_cast<uint32_t>(id);
+            return set && !(blankStyles && value == byDefault) ? LanguageTagOf(value) : ORX::zvstring();
+        };
+        std::unique_ptr<LanguageGenerator> out(new LanguageGenerator(
+            tag(word->getOverridden().LanguageIDForDefaultText, word->getLanguageIDForDefaultText(), 0x0409),
+            tag(word->getOverridden().LanguageIDForFarEastAsianText, word->getLanguageIDForFarEastAsianText(), 0x0409),
+            tag(word->getOverridden().LanguageIDForBiText, word->getLanguageIDForBiText(), 0x0401)));
+        return out->Empty() ? nullptr : out.release();
     }
     iCT_Shd_Generator* Get_shd_Generator() override
     {

@@ -13,6 +13,7 @@
 #include "openxml/docx/BorderLine.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/LanguageTags.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/RevisionDate.h"
@@ -102,7 +103,9 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
                               vertAlign = LocalNameCode("vertAlign"), rPrChange = LocalNameCode("rPrChange"),
                               val = LocalNameCode("val"), rStyle = LocalNameCode("rStyle"),
-                              bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd"), em = LocalNameCode("em");
+                              bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd"), em = LocalNameCode("em"),
+                              lang = LocalNameCode("lang"), eastAsia = LocalNameCode("eastAsia"),
+                              bidi = LocalNameCode("bidi");
     WrdCharacterProperties& word = *p.getVeltrixObject();
     for (const XmlNode::Child& c : rPr)
     {
@@ -158,12 +161,18 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             p.SetRightToLeft(Modifier<PropsModifier_t>(on));
         else if (local == color)
         {
-            // "auto" and anything not six hexadecimal digits leave the colour
-            // unset.
+            // "auto" is the automatic colour index, as a .doc run states it
+            // over its style's colour; anything not six hexadecimal digits
+            // leaves the colour unset.
             uint32_t rgb = 0;
             if (value && HexColour(*value, rgb))
                 p.SetFontColor(SC_Color(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                                         static_cast<uint8_t>(rgb), 255));
+            else if (value && TextIs(*value, "auto"))
+            {
+                word.clearColor();
+                word.setColor97(eWord97Auto);
+            }
         }
         // Spacing (twips), kerning's least size and the raised or lowered
         // position (half points) go to a .doc as 16-bit values: a value out
@@ -211,6 +220,24 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             const ORX::zvstring* colour = WmlAttribute(c.second, colorAttribute);
             if (colour && HexColour(*colour, rgb))
                 word.getUnderlineColorReference() = CsColour(rgb);
+        }
+        else if (local == lang)
+        {
+            // The languages of Latin, East Asian and right-to-left text, each
+            // whose tag has an id; another tag leaves its language unset.
+            const ORX::zvstring* eastAsian = WmlAttribute(c.second, eastAsia);
+            const ORX::zvstring* complex = WmlAttribute(c.second, bidi);
+            if (const uint16_t id = value ? LanguageIdOf(*value) : 0)
+                word.setLanguageIDForDefaultText(static_cast<LanguageIDEnums>(id));
+            // Both forms of the East Asian one, as Word and LibreOffice write it
+            // (LibreOffice reads the newer alone).
+            if (const uint16_t id = eastAsian ? LanguageIdOf(*eastAsian) : 0)
+            {
+                word.setLanguageIDForFarEastAsianText(static_cast<LanguageIDEnums>(id));
+                word.setFarEastLanguageForms(3);
+            }
+            if (const uint16_t id = complex ? LanguageIdOf(*complex) : 0)
+                word.setLanguageIDForBiText(static_cast<LanguageIDEnums>(id));
         }
         else if (local == em && value)
         {

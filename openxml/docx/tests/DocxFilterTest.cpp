@@ -438,19 +438,22 @@ TEST(DocxSave, OverTheBlankPackage)
     EXPECT_NE(std::string::npos, document.find("<w:tab")) << document;
     EXPECT_NE(std::string::npos, document.find("<w:br")) << document;
     // A colour given by its Word 97 index alone (a .doc of Word 97 or older)
-    // is written as the index's colour; the automatic index writes none.
+    // is written as the index's colour, black as black; the automatic index
+    // writes none.
     std::unique_ptr<Scribent_DOM> coloured =
         zvwp::DocumentBuilder()
-            .Paragraph({{"red", zvwp::kPlain, 0, 6}, {" green", zvwp::kBold, 0, 4}, {" auto", zvwp::kItalic, 0, 0}})
+            .Paragraph({{"red", zvwp::kPlain, 0, 6}, {" green", zvwp::kBold, 0, 4}, {" auto", zvwp::kItalic, 0, 0},
+                        {" black", zvwp::kPlain, 0, 1}})
             .Build();
     Save(*coloured, dir + "/coloured.docx", std::string(), DocxKind::Document);
     const std::string colours = Member(dir + "/coloured.docx", "word/document.xml", dir);
     EXPECT_NE(std::string::npos, colours.find("<w:color w:val=\"FF0000\"")) << colours;
     EXPECT_NE(std::string::npos, colours.find("<w:color w:val=\"00FF00\"")) << colours;
+    EXPECT_NE(std::string::npos, colours.find("<w:color w:val=\"000000\"")) << colours;
     size_t written = 0;
     for (size_t at = colours.find("<w:color "); at != std::string::npos; at = colours.find("<w:color ", at + 1))
         ++written;
-    EXPECT_EQ(2u, written) << colours;
+    EXPECT_EQ(3u, written) << colours;
     // The loaded one has everything of lo.docx's main part; its runs' sizes
     // come in addition (the effective properties of a new package).
     const std::string diff = dir + "/loaded.diff";

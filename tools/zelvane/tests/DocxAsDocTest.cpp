@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,61 @@ TEST(DocxAsDoc, PageBackgroundCrossesAndIsDrawn)
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("protection fProtEnabled=0 iDocProtCur=0 ")) << r.out;
         EXPECT_EQ(c.page, corner(theirs));
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A paragraph outside a table carries no table properties in its .doc
+// properties (a package's paragraphs and a new document's carried a new
+// table's width, cell padding and borders each); a table's paragraphs keep
+// theirs, its row ends the row's cells.
+TEST(DocxAsDoc, OnlyTableParagraphsCarryTableProperties)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-papx");
+    const std::string docx = dir + "/table.docx", doc = dir + "/table.doc", fresh = dir + "/new.doc";
+    const HostResult made = runProgram(ZV_PYTHON, {"-c",
+                                                   "import sys, docx\n"
+                                                   "d = docx.Document()\n"
+                                                   "d.add_paragraph('before')\n"
+                                                   "t = d.add_table(rows=2, cols=2)\n"
+                                                   "t.cell(0, 0).text = 'a'\n"
+                                                   "d.add_paragraph('after')\n"
+                                                   "d.save(sys.argv[1])\n",
+                                                   docx});
+    ASSERT_EQ(0, made.status) << made.err;
+    for (const auto& step : {std::vector<std::string>{"doc-save", docx, doc},
+                             std::vector<std::string>{"doc-save", "new", fresh}})
+    {
+        const HostResult r = runHost(step);
+        ASSERT_EQ(0, r.status) << step[1] << ": " << r.err;
+    }
+    for (const std::string& file : {doc, fresh})
+    {
+        const HostResult sprms = runHost({"doc-sprms", file});
+        ASSERT_EQ(0, sprms.status) << sprms.err;
+        size_t outside = 0, inside = 0, rowEnds = 0;
+        std::istringstream lines(sprms.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("pap ", 0) != 0)
+                continue;
+            // sprmPFInTable, the table width and cell padding modifiers.
+            const bool inTable = line.find(" 2416:1:01") != std::string::npos;
+            const bool table = line.find(" f661:") != std::string::npos || line.find(" d634:") != std::string::npos ||
+                               line.find(" d47f:") != std::string::npos;
+            (inTable ? inside : outside) += 1;
+            if (inTable && line.find(" d608:") != std::string::npos)
+                ++rowEnds;
+            if (!inTable)
+                EXPECT_FALSE(table) << file << ": " << line;
+        }
+        EXPECT_GE(outside, 1u) << file;
+        if (file == doc)
+        {
+            EXPECT_EQ(6u, inside) << sprms.out;
+            EXPECT_EQ(2u, rowEnds) << sprms.out;
+        }
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }

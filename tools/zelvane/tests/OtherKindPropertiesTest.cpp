@@ -1,6 +1,7 @@
 // A document or workbook saved as the other kind keeps its descriptive
 // properties (title, subject, author, keywords, comments, last author,
-// category, manager, company and creation time; a document its
+// category, manager, company, revision number, content status, language,
+// version and creation time; a document its
 // user-defined properties too) both ways, as
 // python-docx, openpyxl, olefile and LibreOffice read them; a new package
 // says when it was made and nothing more; a save of the same kind keeps
@@ -86,6 +87,20 @@ TEST(OtherKindProperties, KeptBothWays)
             ASSERT_EQ(0, r.status) << step[0] << ": " << r.err;
             EXPECT_EQ(expected, Properties(step[2])) << step[0] << " " << step[2];
         }
+        // A .doc's document record states the revision number too.
+        if (kind == "docx")
+        {
+            const HostResult dop = runProgram(
+                ZV_PYTHON, {"-c",
+                            "import olefile, struct, sys\n"
+                            "o = olefile.OleFileIO(sys.argv[1])\n"
+                            "w = o.openstream('WordDocument').read()\n"
+                            "t = '1Table' if struct.unpack_from('<H', w, 0xA)[0] & 0x200 else '0Table'\n"
+                            "fc = struct.unpack_from('<I', w, 0x192)[0]\n"
+                            "print(struct.unpack_from('<h', o.openstream(t).read(), fc + 0x20)[0])\n",
+                            other});
+            EXPECT_EQ("7\n", dop.out) << dop.err;
+        }
 
         const HostResult r = runHost({c.back, source, same});
         ASSERT_EQ(0, r.status) << r.err;
@@ -101,6 +116,11 @@ TEST(OtherKindProperties, KeptBothWays)
             EXPECT_NE(std::string::npos, text.find("<dc:title>Ελληνικά &amp; &lt;report&gt;</dc:title>")) << f;
             EXPECT_NE(std::string::npos, text.find("<meta:initial-creator>Ann Author</meta:initial-creator>")) << f;
             EXPECT_NE(std::string::npos, text.find("<meta:creation-date>2020-05-06T07:08:09")) << f;
+            EXPECT_NE(std::string::npos, text.find("<meta:editing-cycles>7</meta:editing-cycles>")) << f;
+            // LibreOffice reads a package's language (a compound file's it
+            // leaves).
+            if (f == flat[1])
+                EXPECT_NE(std::string::npos, text.find("<dc:language>de-DE</dc:language>")) << f;
             if (kind == "docx")
                 for (const char* custom : {"<meta:user-defined meta:name=\"Город\" meta:value-type=\"string\">Да<",
                                            "meta:name=\"Count\" meta:value-type=\"float\">-42<",

@@ -219,9 +219,10 @@ TEST(WpDoc, UnderlineKindsAndEmphasisMarksCrossKinds)
                              "text-emphasize)=\"([^\"]*)\"', s)))))\n";
     const std::string log = dir + "/kinds.txt";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", list, dir + "/lo/marks.fodt", dir + "/lo/back.fodt"}, log));
-    // (LibreOffice places a .doc's dot below the text and a .docx's above,
-    // as it does for the files it writes itself.)
-    EXPECT_EQ("circle above dot below dotted double long-dash solid wave\n"
+    // (LibreOffice places a dot below the text where the East Asian
+    // language is Chinese, which it took for a .doc that named none; the
+    // .doc now names the package's.)
+    EXPECT_EQ("circle above dot above dotted double long-dash solid wave\n"
               "circle above dot above dotted double long-dash solid wave\n",
               zvtest::readFile(log));
 }

@@ -1,14 +1,15 @@
 """Makes and reads the descriptive properties of documents and workbooks.
 
 make docx|xlsx OUT: a package made by python-docx or openpyxl with a title,
-  subject, author, keywords, comments, last author, category and creation
-  time, and a manager and company added to its extended properties; a
+  subject, author, keywords, comments, last author, category, revision
+  number, content status, language, version and creation time, and a manager and company added to its extended properties; a
   document gets user-defined properties of each kind (CUSTOM) in a custom
   properties part.
 read FILE: the properties as the other readers see them, one "name: value"
   a line in a fixed order: python-docx's or openpyxl's core properties and
   the extended properties part for a package, olefile's get_metadata
-  (decoded in the set's code page) for a compound file; a time as
+  (decoded in the set's code page; the content status, language and
+  document version at their ids 0x1B-0x1D) for a compound file; a time as
   YYYY-MM-DD hh:mm:ss, "set" for the last-saved time (the save's own).
   Then each user-defined property as "custom: NAME KIND VALUE" (text, int,
   number, bool, time), from the package's custom part or the second
@@ -31,13 +32,17 @@ TEXTS = {
     "category": "Reports",
     "manager": "Mia Manager",
     "company": "Acme € Ltd",
+    "revision": "7",
+    "content_status": "Draft ü",
+    "language": "de-DE",
+    "version": "1.2",
 }
 # The user-defined properties: name, the custom part's value type, value.
 CUSTOM = [("Client", "lpwstr", "Zürich € & <Co>"), ("Город", "lpwstr", "Да"), ("Count", "i4", "-42"),
           ("Ratio", "r8", "2.5"), ("Done", "bool", "true"), ("Due", "filetime", "2026-03-04T05:06:07Z")]
 KINDS = {"lpwstr": "text", "lpstr": "text", "i4": "int", "r8": "number", "bool": "bool", "filetime": "time"}
 NAMES = ["title", "subject", "author", "keywords", "comments", "last_author", "category", "manager", "company",
-         "created", "saved"]
+         "revision", "content_status", "language", "version", "created", "saved"]
 
 
 def add_extended(path):
@@ -148,6 +153,8 @@ def make(kind, out):
         p.title, p.subject, p.author = TEXTS["title"], TEXTS["subject"], TEXTS["author"]
         p.keywords, p.comments, p.last_modified_by = TEXTS["keywords"], TEXTS["comments"], TEXTS["last_author"]
         p.category, p.created = TEXTS["category"], CREATED
+        p.revision, p.content_status = int(TEXTS["revision"]), TEXTS["content_status"]
+        p.language, p.version = TEXTS["language"], TEXTS["version"]
         d.save(out)
         add_custom(out)
     else:
@@ -158,6 +165,8 @@ def make(kind, out):
         p.title, p.subject, p.creator = TEXTS["title"], TEXTS["subject"], TEXTS["author"]
         p.keywords, p.description, p.lastModifiedBy = TEXTS["keywords"], TEXTS["comments"], TEXTS["last_author"]
         p.category, p.created = TEXTS["category"], CREATED
+        p.revision, p.contentStatus = TEXTS["revision"], TEXTS["content_status"]
+        p.language, p.version = TEXTS["language"], TEXTS["version"]
         wb.save(out)
     add_extended(out)
 
@@ -186,17 +195,24 @@ def read(path):
             p = docx.Document(path).core_properties
             values = dict(title=p.title, subject=p.subject, author=p.author, keywords=p.keywords,
                           comments=p.comments, last_author=p.last_modified_by, category=p.category,
-                          created=p.created, saved=p.modified)
+                          revision=str(p.revision) if p.revision else "", content_status=p.content_status,
+                          language=p.language, version=p.version, created=p.created, saved=p.modified)
         else:
             import openpyxl
             p = openpyxl.load_workbook(path).properties
             values = dict(title=p.title, subject=p.subject, author=p.creator, keywords=p.keywords,
                           comments=p.description, last_author=p.lastModifiedBy, category=p.category,
-                          created=p.created, saved=p.modified)
+                          revision=p.revision, content_status=p.contentStatus, language=p.language,
+                          version=p.version, created=p.created, saved=p.modified)
         values.update(extended(path))
     else:
         import olefile
-        m = olefile.OleFileIO(path).get_metadata()
+        ole = olefile.OleFileIO(path)
+        m = ole.get_metadata()
+        # The content status, language and document version by their ids
+        # (0x1B-0x1D): olefile's names for them sit one id lower.
+        ids = ole.getproperties("\x05DocumentSummaryInformation") if ole.exists(
+            "\x05DocumentSummaryInformation") else {}
 
         def text(b, page):
             return b.decode("utf-8" if page in (65001, -535) else "cp1252") if b else ""
@@ -205,7 +221,10 @@ def read(path):
                       author=text(m.author, m.codepage), keywords=text(m.keywords, m.codepage),
                       comments=text(m.comments, m.codepage), last_author=text(m.last_saved_by, m.codepage),
                       category=text(m.category, m.codepage_doc), manager=text(m.manager, m.codepage_doc),
-                      company=text(m.company, m.codepage_doc), created=m.create_time, saved=m.last_saved_time)
+                      company=text(m.company, m.codepage_doc), revision=text(m.revision_number, m.codepage),
+                      content_status=text(ids.get(0x1B), m.codepage_doc),
+                      language=text(ids.get(0x1C), m.codepage_doc), version=text(ids.get(0x1D), m.codepage_doc),
+                      created=m.create_time, saved=m.last_saved_time)
     for name in NAMES:
         v = values.get(name)
         if name == "saved":
