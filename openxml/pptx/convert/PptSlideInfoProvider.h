@@ -66,6 +66,9 @@ public:
     // The master's title, body and other text styles, completed from the
     // presentation defaults and resolved against the master's colours.
     virtual const PptMasterSlideTextStyleInfoProvider& GetMasterTextStyles() const = 0;
+    // The transition of the master (of the layout it stands for, else of
+    // its master); null (none) by default.
+    virtual const PZX_Engine::PZX_Transition* GetTransition() const { return nullptr; }
 };
 
 class PptNotesInfoProvider : public virtual PptSlideCommonInfoProvider
@@ -196,6 +199,8 @@ public:
     const PZX_Engine::PZX_SlideMaster& GetMaster() const { return m_master; }
     const PptMasterSlideTextStyleInfoProvider& GetMasterTextStyles() const override { return m_textStyles; }
     const PptMasterSlideTextStyleInfoProviderImpl& GetMasterTextStylesImpl() const { return m_textStyles; }
+    const PZX_Engine::PZX_Transition* GetTransition() const override { return m_transition; }
+    void SetTransition(const PZX_Engine::PZX_Transition* transition) { m_transition = transition; }
     // The shapes' texts inherit the master's styles completed from the
     // defaults; then the master's own styles are completed from the
     // defaults and resolved against the master's colours.
@@ -204,6 +209,7 @@ public:
 private:
     const PZX_Engine::PZX_SlideMaster& m_master;
     PptMasterSlideTextStyleInfoProviderImpl m_textStyles;
+    const PZX_Engine::PZX_Transition* m_transition = nullptr;
 };
 
 class PptNotesInfoProviderImpl : public PptNotesInfoProvider, public PptSlideCommonInfoProviderImpl
@@ -234,7 +240,8 @@ public:
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
     bool IsShown() const override { return m_model.show; }
     const std::vector<PZX_Engine::PZX_Comment>* GetComments() const override { return &m_model.comments; }
-    const PZX_Engine::PZX_Transition* GetTransition() const override { return m_model.transition.get(); }
+    // The slide's own transition, else its layout's, else its master's.
+    const PZX_Engine::PZX_Transition* GetTransition() const override;
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:

@@ -28,6 +28,9 @@ class PZ_Notes;
 class PZ_Slide;
 class PZ_SlideBase;
 }
+namespace PZX_Engine {
+struct PZX_Transition;
+}
 namespace PZX_Engine_Conv {
 
 class PptFontInfoProvider;
@@ -144,6 +147,9 @@ protected:
     // Takes the shape's object into the page and counts it in the drawing.
     virtual void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object);
     void IncDgShapesNumber();
+    // The page's slide show record when it has a transition or is hidden
+    // (a slide's inherited one, a master's own); nothing otherwise.
+    void AppendSlideShowInfo(const PZX_Engine::PZX_Transition* transition, bool shown);
     // Where the page's duotone pictures get their recoloured copies (none
     // by default: notes pages).
     virtual PZEngine::PZ_ImageList* Pictures() { return nullptr; }
@@ -171,8 +177,6 @@ private:
     // each a comment container of author, text and initials strings and the
     // comment atom (number, date, marker corner).
     void AppendComments();
-    // The slide show record of a slide with a transition or hidden.
-    void AppendSlideShowInfo();
     // Whether the slide's colours are its master's.
     bool SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const;
 

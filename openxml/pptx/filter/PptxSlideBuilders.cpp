@@ -291,6 +291,18 @@ PptX::PML::iCT_SlideTransition_Builder* CT_Slide_Builder::GettransitionBuilder()
     return new CT_SlideTransition_Builder(*m_slide.transition);
 }
 
+PptX::PML::iCT_SlideTransition_Builder* CT_SlideLayout_Builder::GettransitionBuilder()
+{
+    m_layout.transition.reset(new PZX_Transition);
+    return new CT_SlideTransition_Builder(*m_layout.transition);
+}
+
+PptX::PML::iCT_SlideTransition_Builder* CT_SlideMaster_Builder::GettransitionBuilder()
+{
+    m_master.transition.reset(new PZX_Transition);
+    return new CT_SlideTransition_Builder(*m_master.transition);
+}
+
 PptX::PML::iCT_HeaderFooter_Builder* CT_SlideLayout_Builder::GethfBuilder()
 {
     m_hf.reset(new PZX_HeaderFooter);

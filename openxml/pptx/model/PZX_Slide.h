@@ -64,6 +64,7 @@ class PZX_SlideNotes;
 class PZX_SlideMaster;
 class PZX_NotesMaster;
 class PZX_ParentSlide;
+struct PZX_Transition;
 
 class PZX_SlideVisitor
 {
@@ -169,6 +170,9 @@ public:
     std::vector<boost::shared_ptr<PZX_SlideLayout>> layouts;
     bool preserve = false;
     boost::shared_ptr<PZX_TextStyles> textStyles;
+    // The transition of the slides that have none of their own nor their
+    // layout's; null without a transition element.
+    boost::shared_ptr<PZX_Transition> transition;
 };
 
 class PZX_NotesMaster final : public PZX_MasterBase
@@ -204,6 +208,9 @@ public:
     zvstring matchingName;
     bool userDrawn = false;
     boost::shared_ptr<PZX_HeaderFooter> headerFooter;
+    // The transition of its slides that have none of their own; null
+    // without a transition element.
+    boost::shared_ptr<PZX_Transition> transition;
 
 private:
     PZX_SlideMaster* m_master;

@@ -282,6 +282,37 @@ TEST(PrezDocLibreOffice, PptxTransitionsReadFromTheSavedPpt)
     EXPECT_NE(std::string::npos, ppt[25].find("presentation:duration=PT3S")) << read.out;
 }
 
+// Slides without a transition of their own take their layout's, else their
+// master's, into the .ppt (LibreOffice's reading of the .pptx itself shows
+// only the slide's own); the masters keep theirs in their own slide show
+// records, which LibreOffice does not read.
+TEST(PrezDocLibreOffice, PptxInheritedTransitionsReadFromTheSavedPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdocinherited");
+    const std::string deck = dir + "/inherited.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made = runPythonScript("openxml/pptx/filter/tests/make_inherited_transitions.py",
+                                              kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_transitions_odp.py", saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    const std::string semi = " presentation:transition-type=semi-automatic ";
+    EXPECT_EQ("saved.ppt pages 5\n"
+              "1\tpresentation:transition-speed=fast" + semi + "smil:type=dissolve transitionFilter:dur=0.5s\n"
+              "2\tpresentation:transition-speed=fast" + semi +
+                  "smil:direction=reverse smil:subtype=topToBottom smil:type=barWipe transitionFilter:dur=1s\n"
+              "3\tpresentation:transition-speed=fast" + semi +
+                  "smil:direction=reverse smil:subtype=topToBottom smil:type=barWipe transitionFilter:dur=1s\n"
+              "4\tpresentation:transition-speed=fast" + semi +
+                  "smil:subtype=fromLeft smil:type=pushWipe transitionFilter:dur=0.5s\n"
+              "5\tpresentation:duration=PT2S presentation:transition-speed=fast "
+              "presentation:transition-type=automatic smil:subtype=circle smil:type=ellipseWipe "
+              "transitionFilter:dur=0.5s\n",
+              read.out);
+}
+
 // A .pptx's boxes that act on a click keep their actions in its .ppt:
 // LibreOffice reads the show's jumps from the saved file as from the
 // .pptx; a web address it reads as a program to run, as it reads its own
