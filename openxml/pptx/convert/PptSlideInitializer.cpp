@@ -427,6 +427,7 @@ void PptSlideInitializer::InitSlide()
     PptSlideShapeProcessor processor;
     processor.slide = &m_slide;
     processor.presentation = &m_presentation;
+    processor.slideJumps = m_slideJumps;
     processor.pictures = Pictures();
     AppendShapes(processor);
     AppendComments();

@@ -42,6 +42,7 @@ class PptShapeInfoProviderBaseImpl;
 class PptShapeProcessorBase;
 class PptSlideCommonInfoProvider;
 class PptSlideInfoProvider;
+class PptSlideJumps;
 
 // An engine object that owns one record of class T and holds children.
 template <class T>
@@ -164,6 +165,9 @@ public:
     PptSlideInitializer(PZEngine::PZ_Presentation& presentation, PZEngine::PZ_Slide& slide,
                         const PptSlideInfoProvider& provider);
     void InitSlide();
+    // Where the shapes' and texts' links to slides wait for their entries
+    // (none by default: such links go to the slide's part as to a file).
+    void SetSlideJumps(PptSlideJumps* jumps) { m_slideJumps = jumps; }
     PZEngine::PZ_SlideBase& Slide() override;
     const PptSlideCommonInfoProvider& InfoProv() const override;
 
@@ -183,6 +187,7 @@ private:
     PZEngine::PZ_Presentation& m_presentation;
     PZEngine::PZ_Slide& m_slide;
     const PptSlideInfoProvider& m_provider;
+    PptSlideJumps* m_slideJumps = nullptr;
 };
 
 class PptMasterSlideInitializer : public PptCommonSlideInitializer

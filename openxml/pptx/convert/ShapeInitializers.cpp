@@ -1,5 +1,7 @@
 #include "openxml/pptx/convert/ShapeInitializers.h"
 
+#include "openxml/pptx/convert/PptSlideJumps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +26,7 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/PptSlideJumps.h"
 #include "formats/officeart/EshPath.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshPropertyGroup.h"
@@ -113,6 +116,8 @@ void PptShapeProcessorBase::AppendClickAction(PZ_Object& clientData, const PptSh
         atom->m_action = kJumpAction;
         atom->m_jump = shape.GetClickJump();
     }
+    else if (const uint32_t slide = slideJumps ? slideJumps->SlideOf(shape.GetClickTarget()) : 0)
+        slideJumps->Defer(*atom, slide);
     else if (!shape.GetClickTarget().empty() && presentation)
     {
         CsString text;
@@ -141,7 +146,7 @@ void PptShapeProcessorBase::AppendClickAction(PZ_Object& clientData, const PptSh
 
 void PptShapeProcessorBase::AppendText(PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType)
 {
-    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType, presentation);
+    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType, presentation, slideJumps);
 }
 
 bool PptSlideShapeProcessor::TextInOutline(const PptShapeInfoProviderImpl& shape) const
@@ -166,7 +171,8 @@ void PptSlideShapeProcessor::AppendText(PZ_Object& object, const PptShapeInfoPro
     // fields.
     PptSlidePersistAtom& persist = *slide->GetPersistAtom();
     const uint32_t n = persist.m_textCount;
-    PptTextRecords records = PptTextInitializer::CreateTextRecords(*shape.GetText(), textType, presentation);
+    PptTextRecords records =
+        PptTextInitializer::CreateTextRecords(*shape.GetText(), textType, presentation, slideJumps);
     records.header->setInstance(static_cast<int16_t>(shape.GetPlaceholderIndex()));
     PptTextOnSlide& texts = *slide->GetOutlineText();
     texts.push_back(records.header.get());
@@ -209,7 +215,7 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
         return PptShapeInitializer::Initialize(processor, *s, inGroup);
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
         return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings, processor.presentation,
-                                               processor.pictures);
+                                               processor.pictures, processor.slideJumps);
     if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
     {
         // A slide's table waits for the pass after loading, which the page
@@ -485,7 +491,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
 std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
                                                            const PptPageWarnings& warnings,
                                                            PZEngine::PZ_Presentation* presentation,
-                                                           PZEngine::PZ_ImageList* pictures)
+                                                           PZEngine::PZ_ImageList* pictures,
+                                                           PptSlideJumps* slideJumps)
 {
     PptObjectFactory factory;
     factory.init();
@@ -523,6 +530,7 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
     processor.warnings = warnings;
     processor.presentation = presentation;
     processor.pictures = pictures;
+    processor.slideJumps = slideJumps;
     processor.childAnchorsOnly = true;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
         if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))

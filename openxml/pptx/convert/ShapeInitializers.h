@@ -24,6 +24,7 @@ class PptGroupInfoProviderImpl;
 class PptPhShapeInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
 class PptShapeInfoProviderImpl;
+class PptSlideJumps;
 struct PptFreeformGeometry;
 struct PptTextRect;
 
@@ -55,6 +56,10 @@ public:
     // The presentation whose hyperlink table the texts' links are entered
     // in; null elsewhere (the links then name no entry).
     PZEngine::PZ_Presentation* presentation = nullptr;
+    // Where links that jump to a slide get their entries once every slide
+    // is converted; null elsewhere (such a link is then written as a link
+    // to the slide's part).
+    PptSlideJumps* slideJumps = nullptr;
     // The pictures of the presentation, where a picture drawn in a duotone
     // gets its recoloured copy; null in the tests that build a page alone
     // (the duotone then stays on the fill, drawn but not saved).
@@ -131,7 +136,8 @@ public:
     static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
                                                            const PptPageWarnings& warnings = PptPageWarnings(),
                                                            PZEngine::PZ_Presentation* presentation = nullptr,
-                                                           PZEngine::PZ_ImageList* pictures = nullptr);
+                                                           PZEngine::PZ_ImageList* pictures = nullptr,
+                                                           PptSlideJumps* slideJumps = nullptr);
 };
 
 } // namespace PZX_Engine_Conv

@@ -276,6 +276,8 @@ public:
     bool showMasterSp = true;
     bool showMasterPhAnim = true;
     bool show = true;
+    // The part the slide was read from, by which links jump to it.
+    zvstring part;
     // Null without a transition element.
     boost::shared_ptr<PZX_Transition> transition;
     boost::shared_ptr<PZX_SlideNotes> notes;

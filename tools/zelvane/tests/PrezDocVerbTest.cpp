@@ -314,10 +314,10 @@ TEST(PrezDocLibreOffice, PptxInheritedTransitionsReadFromTheSavedPpt)
 }
 
 // A .pptx's boxes that act on a click keep their actions in its .ppt:
-// LibreOffice reads the show's jumps from the saved file as from the
-// .pptx; a web address it reads as a program to run, as it reads its own
-// .ppt of the .pptx (the records are the same). A jump to a slide is not
-// kept.
+// LibreOffice reads the show's jumps and a jump to a slide (of a box and of
+// a text's run) from the saved file as from the .pptx; a web address it
+// reads as a program to run, as it reads its own .ppt of the .pptx (the
+// records are the same).
 TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -330,9 +330,9 @@ TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
     ASSERT_EQ(0, run.status) << run.err;
     const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_clicks_odp.py", deck + " " + saved);
     ASSERT_EQ(0, read.status) << read.out;
-    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page\n4\tnext-page\n"
+    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n4\tnext-page\n"
               "5\tshow https://example.org/page\n"
-              "saved.ppt pages 5\n1\tstop\n2\t\n3\tprevious-page\n4\tnext-page\n"
+              "saved.ppt pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n4\tnext-page\n"
               "5\texecute https://example.org/page\n",
               read.out);
 }

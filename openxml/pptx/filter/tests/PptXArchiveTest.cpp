@@ -359,8 +359,8 @@ TEST(PptXArchive, SlidesTransitions)
 }
 
 // A box's click (make_click_decks.py): the show's jumps by the .ppt's
-// numbers, a web address by its relationship's target; a jump to a slide
-// is not kept.
+// numbers, a web address and a jump to a slide by their relationships'
+// targets (the slide's part, which the slide names as its own).
 TEST(PptXArchive, ShapesClickActions)
 {
     const std::string dir = zvtest::makeTempDir("pptxclicks");
@@ -373,7 +373,7 @@ TEST(PptXArchive, ShapesClickActions)
     {
         const char* target;
         uint8_t jump;
-    } cases[] = {{"", 6}, {"", 0}, {"", 2}, {"", 1}, {"https://example.org/page", 0}};
+    } cases[] = {{"", 6}, {"ppt/slides/slide3.xml", 0}, {"", 2}, {"", 1}, {"https://example.org/page", 0}};
     for (unsigned int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);
@@ -384,6 +384,7 @@ TEST(PptXArchive, ShapesClickActions)
         ASSERT_NE(nullptr, box);
         EXPECT_EQ(cases[i].target, ToUtf8(box->nvProps.cNvPr.clickTarget));
         EXPECT_EQ(cases[i].jump, box->nvProps.cNvPr.clickJump);
+        EXPECT_EQ("ppt/slides/slide" + std::to_string(i + 1) + ".xml", ToUtf8(slide.part));
     }
 }
 
