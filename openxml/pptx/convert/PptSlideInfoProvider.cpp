@@ -1,6 +1,7 @@
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/AnimationConverter.h"
 #include "openxml/pptx/convert/BackgroundConverter.h"
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
@@ -236,6 +237,7 @@ void PptSlideInfoProviderImpl::InitShapes(PptShapeInfoProviderBuilder& builder,
 {
     PptSlideCommonInfoProviderImpl::InitShapes(builder);
     PptShapesMerger::MergeLayoutShapesToSlide(*this, layoutShapes);
+    AssignShapeBuilds(m_model.animations, m_shapes);
 }
 
 const PZX_Engine::PZX_Transition* PptSlideInfoProviderImpl::GetTransition() const

@@ -15,6 +15,7 @@
 #include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/EshTextBox.h"
+#include "formats/powerpoint/PptAnimationInfoAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
@@ -140,6 +141,33 @@ void PptShapeProcessorBase::AppendClickAction(PZ_Object& clientData, const PptSh
     atom.release();
     container->AppendChild(*action);
     action.release();
+    clientData.AppendChild(*container);
+    container.release();
+}
+
+void PptShapeProcessorBase::AppendBuild(PZ_Object& clientData, const PptShapeInfoProviderImpl& shape)
+{
+    const PptShapeBuild* build = shape.GetBuild();
+    if (!build)
+        return;
+    const uint16_t kAnimationInfoType = 0x1014;
+    const uint8_t kAnimationInfoVersion = 1;
+    EshHeader header = Utils::GetTypedEshHeader(PptAnimationInfoAtom::RecordType);
+    header.m_version = kAnimationInfoVersion;
+    std::unique_ptr<PptAnimationInfoAtom> atom(new PptAnimationInfoAtom(header));
+    atom->setEffectFromFile(build->effect, build->direction);
+    atom->m_order = build->order;
+    atom->m_buildType = build->buildType;
+    atom->m_automatic = build->automatic;
+    atom->m_delayTime = build->delay;
+    // As the click action's: the atom is the container's child object.
+    std::unique_ptr<PptContainer> containerRecord(new PptContainer(kAnimationInfoType));
+    std::unique_ptr<PZ_Object> container(new GenericObject(*containerRecord));
+    containerRecord.release();
+    std::unique_ptr<PZ_Object> child(new GenericObject(*atom));
+    atom.release();
+    container->AppendChild(*child);
+    child.release();
     clientData.AppendChild(*container);
     container.release();
 }
@@ -465,11 +493,13 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     for (size_t i = 0; i < adjust.size(); ++i)
         properties.setAdj(static_cast<uint16_t>(i), adjust[i]);
 
-    // A shape's click action, then a typed placeholder's slot, in its client
-    // data; then the text follows.
-    if (shape.GetPlaceholder() != PptPlaceholder_none || !shape.GetClickTarget().empty() || shape.GetClickJump())
+    // A shape's build, its click action, then a typed placeholder's slot, in
+    // its client data; then the text follows.
+    if (shape.GetPlaceholder() != PptPlaceholder_none || !shape.GetClickTarget().empty() || shape.GetClickJump() ||
+        shape.GetBuild())
     {
         GenericObjDecorator<PptEshClientData>::auto_ptr data = Utils::CreateGenObj<PptEshClientData>();
+        processor.AppendBuild(*data, shape);
         processor.AppendClickAction(*data, shape);
         processor.AppendShapePhAtom(*data, shape);
         if (data->NumChildren() > 0)

@@ -45,6 +45,9 @@ public:
     // hyperlinks, or a jump in the show) into its client data; nothing for
     // a shape without one, or a link without a presentation to enter it in.
     void AppendClickAction(PZEngine::PZ_Object& clientData, const PptShapeInfoProviderImpl& shape);
+    // The shape's build in the slide's animation (an animation record in
+    // its container) into its client data; nothing for a shape without one.
+    static void AppendBuild(PZEngine::PZ_Object& clientData, const PptShapeInfoProviderImpl& shape);
 
     // Where the page's shapes note what they draw otherwise than the file
     // says (a group's members note to the same list).

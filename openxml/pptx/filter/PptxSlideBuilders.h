@@ -16,8 +16,9 @@ namespace PZX_Filter {
 // The builders of the slide-level parts: masters, layouts, slides, notes and
 // notes masters. cSld is required of each (1003) and of masters and notes
 // masters clrMap; the slide content and list styles are not read yet (their
-// builders answer none), nor are timing and extensions. The transitions of
-// slides, layouts and masters are read.
+// builders answer none), nor are extensions and the timing of layouts and
+// masters. The transitions of slides, layouts and masters are read, and the
+// main sequence of a slide's timing.
 
 // A colour map: all twelve attributes required (fields 0..11 in the order
 // bg1, tx1, bg2, tx2, accent1..6, hlink, folHlink).
@@ -204,7 +205,8 @@ public:
     void set_show_Attribute(bool v) override { m_slide.show = v; }
     // The last transition wins.
     PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override;
-    PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override { return nullptr; }
+    // The effects of the main sequence; the last timing wins.
+    PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
 
 private:

@@ -255,6 +255,24 @@ struct PZX_Transition
     int64_t advTm = -1;
 };
 
+// One effect of a slide's main animation sequence as its timing gives it:
+// the shape it animates (its id, and the paragraph when the effect builds
+// one paragraph of the shape's text), the preset's class, number and
+// subtype (the direction of most entrances), how it starts and its delay
+// in milliseconds.
+struct PZX_Animation
+{
+    enum Class { Entrance, Exit, Emphasis, Path, Other };
+    enum Start { OnClick, WithPrevious, AfterPrevious };
+    uint32_t shapeId = 0;
+    int32_t paragraph = -1;
+    Class presetClass = Other;
+    uint32_t preset = 0;
+    uint32_t subtype = 0;
+    Start start = OnClick;
+    uint32_t delay = 0;
+};
+
 // An author of comments as the presentation lists them, by id.
 struct PZX_CommentAuthor
 {
@@ -280,6 +298,9 @@ public:
     zvstring part;
     // Null without a transition element.
     boost::shared_ptr<PZX_Transition> transition;
+    // The effects of the main sequence of its timing, in the order they
+    // play.
+    std::vector<PZX_Animation> animations;
     boost::shared_ptr<PZX_SlideNotes> notes;
     std::vector<PZX_Comment> comments;
 
