@@ -73,8 +73,15 @@ bool PptBuildEffect(const PZX_Animation& animation, uint8_t& effect, uint8_t& di
     return false;
 }
 
-void AssignShapeBuilds(const std::vector<PZX_Animation>& animations, const PptShapeInfoProviders& shapes)
+std::vector<std::string> AssignShapeBuilds(const std::vector<PZX_Animation>& animations,
+                                           const PptShapeInfoProviders& shapes)
 {
+    static const char* const classes[] = {"entrance", "exit", "emphasis", "motion path", "other"};
+    std::vector<std::string> notes;
+    auto leftOut = [&](const PZX_Animation& a) {
+        notes.push_back(std::string(classes[a.presetClass]) + " effect (preset " + std::to_string(a.preset) +
+                        ") of shape " + std::to_string(a.shapeId));
+    };
     std::map<uint32_t, PptShapeInfoProviderImpl*> byId;
     for (const PptShapeInfoProviderPtr& shape : shapes)
         if (PptShapeInfoProviderImpl* s = dynamic_cast<PptShapeInfoProviderImpl*>(shape.get()))
@@ -88,17 +95,25 @@ void AssignShapeBuilds(const std::vector<PZX_Animation>& animations, const PptSh
     {
         const auto shape = byId.find(animation.shapeId);
         if (shape == byId.end())
+        {
+            leftOut(animation);
             continue;
+        }
         const auto made = builds.find(animation.shapeId);
         if (made != builds.end())
         {
             if (animation.paragraph > 0 && animation.presetClass == PZX_Animation::Entrance)
                 made->second.buildType = 2;
+            else
+                leftOut(animation);
             continue;
         }
         PptShapeBuild build;
         if (!PptBuildEffect(animation, build.effect, build.direction) || order == 0xFFFF)
+        {
+            leftOut(animation);
             continue;
+        }
         build.order = ++order;
         build.buildType = animation.paragraph >= 0 ? 2 : 1;
         build.automatic = animation.start != PZX_Animation::OnClick;
@@ -107,6 +122,7 @@ void AssignShapeBuilds(const std::vector<PZX_Animation>& animations, const PptSh
     }
     for (const auto& b : builds)
         byId[b.first]->SetBuild(b.second);
+    return notes;
 }
 
 } // namespace PZX_Engine_Conv

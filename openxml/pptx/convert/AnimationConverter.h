@@ -4,6 +4,7 @@
 // shapes first enter. Effects that form has no build for (exits, emphases,
 // motion paths, entrances of no .ppt kind such as a fade) are left out.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "openxml/pptx/convert/ShapeMerger.h"
@@ -18,8 +19,10 @@ namespace PZX_Engine_Conv {
 // none of its kind.
 bool PptBuildEffect(const PZX_Engine::PZX_Animation& animation, uint8_t& effect, uint8_t& direction);
 
-// Gives the slide's top-level shapes their builds.
-void AssignShapeBuilds(const std::vector<PZX_Engine::PZX_Animation>& animations, const PptShapeInfoProviders& shapes);
+// Gives the slide's top-level shapes their builds; returns a note of each
+// effect left out ("exit effect (preset 10) of shape 84").
+std::vector<std::string> AssignShapeBuilds(const std::vector<PZX_Engine::PZX_Animation>& animations,
+                                           const PptShapeInfoProviders& shapes);
 
 } // namespace PZX_Engine_Conv
 } // namespace ORX

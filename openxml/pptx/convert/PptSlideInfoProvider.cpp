@@ -237,7 +237,7 @@ void PptSlideInfoProviderImpl::InitShapes(PptShapeInfoProviderBuilder& builder,
 {
     PptSlideCommonInfoProviderImpl::InitShapes(builder);
     PptShapesMerger::MergeLayoutShapesToSlide(*this, layoutShapes);
-    AssignShapeBuilds(m_model.animations, m_shapes);
+    m_animationNotes = AssignShapeBuilds(m_model.animations, m_shapes);
 }
 
 const PZX_Engine::PZX_Transition* PptSlideInfoProviderImpl::GetTransition() const

@@ -5,6 +5,7 @@
 // .pptx layout becomes a .ppt master of its own, made from its master.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -93,6 +94,9 @@ public:
     virtual const std::vector<PZX_Engine::PZX_Comment>* GetComments() const { return nullptr; }
     // The slide's transition; null (none) by default.
     virtual const PZX_Engine::PZX_Transition* GetTransition() const { return nullptr; }
+    // The effects of the slide's animation its .ppt builds leave out; none
+    // by default.
+    virtual const std::vector<std::string>* GetAnimationNotes() const { return nullptr; }
 };
 
 // The common part of the page providers.
@@ -242,10 +246,12 @@ public:
     const std::vector<PZX_Engine::PZX_Comment>* GetComments() const override { return &m_model.comments; }
     // The slide's own transition, else its layout's, else its master's.
     const PZX_Engine::PZX_Transition* GetTransition() const override;
+    const std::vector<std::string>* GetAnimationNotes() const override { return &m_animationNotes; }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:
     const PZX_Engine::PZX_Slide& m_model;
+    std::vector<std::string> m_animationNotes;
     const PptNotesInfoProviderImpl* m_notes = nullptr;
     const PptMasterInfoProviderImpl* m_master = nullptr;
     bool m_showMasterShapes;

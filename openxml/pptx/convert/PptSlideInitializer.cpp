@@ -431,6 +431,9 @@ void PptSlideInitializer::InitSlide()
     processor.pictures = Pictures();
     AppendShapes(processor);
     AppendComments();
+    if (Warnings().list && m_provider.GetAnimationNotes())
+        for (const std::string& note : *m_provider.GetAnimationNotes())
+            Warnings().list->push_back(note + " on " + Warnings().page + " not kept in the builds of its .ppt");
 }
 
 void PptCommonSlideInitializer::AppendSlideShowInfo(const PZX_Engine::PZX_Transition* transition, bool shown)

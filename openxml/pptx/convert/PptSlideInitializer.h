@@ -133,6 +133,7 @@ public:
     void SetWarnings(const PptPageWarnings& warnings) { m_warnings = warnings; }
 
 protected:
+    const PptPageWarnings& Warnings() const { return m_warnings; }
     // Master ids are the provider's id + 0x80000000, others + 0x100.
     uint32_t GetSlideId(bool master) const;
     void SetSlideIds(bool master);

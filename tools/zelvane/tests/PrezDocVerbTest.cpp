@@ -287,9 +287,10 @@ TEST(PrezDocLibreOffice, PptxTransitionsReadFromTheSavedPpt)
 // fly, wipe, appear, blinds, checkerboard, dissolve, random bars, box,
 // peek, crawl and random with their directions, after the previous one
 // (flag 4) with its delay or on a click, a text's paragraphs one after the
-// other (build 2). Left out, as a .ppt build has no form for them: the
-// fades (82 on slide 1, 84's exit), the spin (93) and the circle (104);
-// with the previous effect becomes after it.
+// other (build 2). Left out, as a .ppt build has no form for them, each
+// with a warning of the load: the fades (82 on slide 1, 84's exit), the
+// spin (93) and the circle (104); with the previous effect becomes after
+// it.
 TEST(PrezDocVerb, PptxAnimationsBecomeShapeBuilds)
 {
     const std::string dir = zvtest::makeTempDir("zvprezdocbuilds");
@@ -299,6 +300,16 @@ TEST(PrezDocVerb, PptxAnimationsBecomeShapeBuilds)
     ASSERT_EQ(0, made.status) << made.out;
     const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
     ASSERT_EQ(0, run.status) << run.err;
+    std::string warnings;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.compare(0, 5, "warn ") == 0)
+            warnings += line + "\n";
+    EXPECT_EQ("warn \"entrance effect (preset 10) of shape 82 on slide 1 not kept in the builds of its .ppt\"\n"
+              "warn \"exit effect (preset 10) of shape 84 on slide 3 not kept in the builds of its .ppt\"\n"
+              "warn \"emphasis effect (preset 8) of shape 93 on slide 3 not kept in the builds of its .ppt\"\n"
+              "warn \"entrance effect (preset 6) of shape 104 on slide 4 not kept in the builds of its .ppt\"\n",
+              warnings);
     const PythonOutput read = runPythonScript("tools/zelvane/tests/ppt_builds.py", saved);
     ASSERT_EQ(0, read.status) << read.out;
     const char* const want[] = {
