@@ -1,6 +1,7 @@
 #include "openxml/pptx/convert/PptSlideJumps.h"
 
 #include "engines/presentation/model/PZ_Presentation.h"
+#include "foundation/engine/Utf8.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
@@ -18,6 +19,8 @@ const uint8_t kSlideNumberLink = 7;
 
 PptSlideJumps::PptSlideJumps(const PZX_Engine::PZX_Presentation& model, uint32_t first)
 {
+    if (model.slides.GetCount() > 0)
+        m_first = first, m_last = first + model.slides.GetCount() - 1;
     for (unsigned int i = 0; i < model.slides.GetCount(); ++i)
     {
         const zvstring& part = model.slides.Get(i).part;
@@ -26,8 +29,20 @@ PptSlideJumps::PptSlideJumps(const PZX_Engine::PZX_Presentation& model, uint32_t
     }
 }
 
+bool PptSlideJumps::IsShowJump(const zvstring& target)
+{
+    static const zvstring prefix = FromUtf8("ppaction://hlinkshowjump?jump=");
+    return target.compare(0, prefix.size(), prefix) == 0;
+}
+
 uint32_t PptSlideJumps::SlideOf(const zvstring& target) const
 {
+    static const zvstring first = FromUtf8("ppaction://hlinkshowjump?jump=firstslide");
+    static const zvstring last = FromUtf8("ppaction://hlinkshowjump?jump=lastslide");
+    if (target == first)
+        return m_first;
+    if (target == last)
+        return m_last;
     const auto found = m_slides.find(target);
     return found == m_slides.end() ? 0 : found->second;
 }

@@ -28,9 +28,13 @@ public:
     // The model's slides by their parts, numbered from first (the number
     // its first slide takes in the presentation).
     PptSlideJumps(const PZX_Engine::PZX_Presentation& model, uint32_t first);
-    // The number of the slide whose part the target names; 0 for any other
-    // target (an address, a file, a part that is no slide).
+    // The number of the slide whose part the target names, or of the first
+    // or last slide for a target that is the show's jump to it; 0 for any
+    // other target (an address, a file, a part that is no slide).
     uint32_t SlideOf(const zvstring& target) const;
+    // Whether the target is a jump of the show (a run's link to the first
+    // or last slide), which no presentation outside a conversion has.
+    static bool IsShowJump(const zvstring& target);
     // Makes the action a link to the slide; its hyperlink entry comes with
     // Resolve. The action must outlive the call of Resolve.
     void Defer(PptInteractiveInfoAtom& action, uint32_t slide);
@@ -40,6 +44,8 @@ public:
 
 private:
     std::map<zvstring, uint32_t> m_slides;
+    uint32_t m_first = 0;
+    uint32_t m_last = 0;
     std::vector<std::pair<PptInteractiveInfoAtom*, uint32_t>> m_pending;
 };
 

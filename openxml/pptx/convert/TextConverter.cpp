@@ -279,11 +279,16 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
     // Hyperlinks as a .ppt's text holds them: an action of kind hyperlink
     // and the range of characters it covers.
     for (const TextLink& link : text.GetLinks()) {
+        // A jump of the show goes to its slide, or nowhere outside the
+        // slides (a notes page's text).
+        const uint32_t slide = slideJumps ? slideJumps->SlideOf(link.target) : 0;
+        if (slide == 0 && PptSlideJumps::IsShowJump(link.target))
+            continue;
         PptTextRecords::Link out;
         out.action.reset(new PptInteractiveInfoAtom);
         out.action->m_action = kHyperlinkAction;
         out.action->m_hyperlinkType = kUrlHyperlink;
-        if (const uint32_t slide = slideJumps ? slideJumps->SlideOf(link.target) : 0)
+        if (slide != 0)
             slideJumps->Defer(*out.action, slide);
         else
             out.action->m_hyperlinkIdRef = presentation ? hyperlinkIdFor(*presentation, link.target) : 0;

@@ -404,7 +404,9 @@ TEST(PrezDocLibreOffice, PptxInheritedTransitionsReadFromTheSavedPpt)
 // LibreOffice reads the show's jumps and a jump to a slide (of a box and of
 // a text's run) from the saved file as from the .pptx; a web address it
 // reads as a program to run, as it reads its own .ppt of the .pptx (the
-// records are the same).
+// records are the same). A run's jump to the last slide is saved as a link
+// to that slide, which LibreOffice reads as such (from the .pptx it reads
+// the action itself; its own .ppt of the .pptx loses it).
 TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -417,10 +419,10 @@ TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
     ASSERT_EQ(0, run.status) << run.err;
     const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_clicks_odp.py", deck + " " + saved);
     ASSERT_EQ(0, read.status) << read.out;
-    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n4\tnext-page\n"
-              "5\tshow https://example.org/page\n"
-              "saved.ppt pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n4\tnext-page\n"
-              "5\texecute https://example.org/page\n",
+    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n"
+              "4\tnext-page|link #action?jump=lastslide\n5\tshow https://example.org/page\n"
+              "saved.ppt pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n"
+              "4\tnext-page|link #Slide 5\n5\texecute https://example.org/page\n",
               read.out);
 }
 

@@ -11,7 +11,8 @@ IN is masters-4x3.pptx (one text box on each of its five slides, ids 82 to
            relationship)
   slide 3  the previous slide; its text "Slide 3" a jump to the fifth
            slide (a run's a:hlinkClick)
-  slide 4  the next slide
+  slide 4  the next slide; its text "Slide 4" a jump to the show's last
+           slide (a run's a:hlinkClick without a relationship)
   slide 5  a web address (an external hyperlink relationship)
 Every other member is copied unchanged."""
 import sys
@@ -51,6 +52,12 @@ def main(src, dst):
     text = members[rels].decode()
     members[rels] = text.replace('</Relationships>', REL % ('rIdC2', 'slide', 'slide5.xml', '') +
                                  '</Relationships>').encode()
+    name = 'ppt/slides/slide4.xml'
+    run = '<a:latin typeface="Arial"/></a:rPr><a:t>Slide 4</a:t>'
+    text = members[name].decode()
+    assert run in text, name
+    link = '<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=lastslide"/>'
+    members[name] = text.replace(run, run.replace('</a:rPr>', link + '</a:rPr>'), 1).encode()
     with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
         for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
             zout.writestr(n, members[n])
