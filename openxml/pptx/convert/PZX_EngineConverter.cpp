@@ -10,6 +10,7 @@
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
+#include "openxml/pptx/convert/PptSlideJumps.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -109,11 +110,13 @@ void ConverterImpl::ConvertSlides(ProgressDivisor& divisor)
 {
     const uint32_t n = m_provider->GetSlidesCount();
     ProgressDivisor each = share(divisor, n);
+    PptSlideJumps jumps(m_model, m_presentation.SlideCount() + 1);
     for (uint32_t i = 0; i < n; ++i)
     {
         const PptSlideInfoProvider& provider = m_provider->GetSlideInfoProvider(i);
         Smart_ptr<PZ_Slide> slide(PZ_Slide::NewL());
         PptSlideInitializer initializer(m_presentation, *slide, provider);
+        initializer.SetSlideJumps(&jumps);
         initializer.SetWarnings({m_warnings, "slide " + std::to_string(i + 1)});
         initializer.InitSlide();
         if (const PptNotesInfoProvider* notesProvider = provider.GetNotesInfoProvider())
@@ -127,6 +130,8 @@ void ConverterImpl::ConvertSlides(ProgressDivisor& divisor)
         m_presentation.appendSlide(slide);
         each.increment(1);
     }
+    // Every slide is in: the links to slides get their entries.
+    jumps.Resolve(m_presentation);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/AnimationConverter.h"
 #include "openxml/pptx/convert/BackgroundConverter.h"
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
@@ -168,7 +169,7 @@ PptLayoutInfoProvider::PptLayoutInfoProvider(const PptSlideIdGenerator& generato
 PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptSlideIdGenerator& generator,
                                                      const PZX_Engine::PZX_SlideMaster& master,
                                                      PptFontInfoProviderBuilder* fontBuilder)
-    : PptSlideCommonInfoProviderImpl(generator, master), m_master(master)
+    : PptSlideCommonInfoProviderImpl(generator, master), m_master(master), m_transition(master.transition.get())
 {
     m_layoutType = 1;
     if (fontBuilder)
@@ -213,7 +214,7 @@ PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptMasterInfoProvider
                                                      const PptSlideIdGenerator& generator, bool hideMasterShapes)
     : PptSlideCommonInfoProvider(), PptMasterInfoProvider(),
       PptSlideCommonInfoProviderImpl(other, generator, hideMasterShapes), m_master(other.m_master),
-      m_textStyles(other.m_textStyles)
+      m_textStyles(other.m_textStyles), m_transition(other.m_transition)
 {
 }
 
@@ -236,6 +237,20 @@ void PptSlideInfoProviderImpl::InitShapes(PptShapeInfoProviderBuilder& builder,
 {
     PptSlideCommonInfoProviderImpl::InitShapes(builder);
     PptShapesMerger::MergeLayoutShapesToSlide(*this, layoutShapes);
+    m_animationNotes = AssignShapeBuilds(m_model.animations, m_shapes);
+}
+
+const PZX_Engine::PZX_Transition* PptSlideInfoProviderImpl::GetTransition() const
+{
+    if (m_model.transition)
+        return m_model.transition.get();
+    const PZX_Engine::PZX_SlideLayout* layout = m_model.GetLayout();
+    if (!layout)
+        return nullptr;
+    if (layout->transition)
+        return layout->transition.get();
+    const PZX_Engine::PZX_SlideMaster* master = layout->GetMaster();
+    return master ? master->transition.get() : nullptr;
 }
 
 void PptSlideInfoProviderImpl::OnMasterInitialized(const PptMasterInfoProviderImpl* master)
@@ -263,6 +278,8 @@ void PptMasterInfoProvidersBuilder::MergeLayout(const PptLayoutInfoProvider& lay
     PptShapesMerger::MergeLayoutToMaster(*master, layout);
     // It shows the layout's background and colours.
     master->SetColorPage(layout.GetLayout());
+    if (layout.GetLayout().transition)
+        master->SetTransition(layout.GetLayout().transition.get());
     m_layouts[&layout.GetLayout()] = master.get();
     m_presentation.AppendMasterInfoProviderImpl(master);
 }

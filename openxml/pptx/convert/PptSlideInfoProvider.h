@@ -5,6 +5,7 @@
 // .pptx layout becomes a .ppt master of its own, made from its master.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -66,6 +67,9 @@ public:
     // The master's title, body and other text styles, completed from the
     // presentation defaults and resolved against the master's colours.
     virtual const PptMasterSlideTextStyleInfoProvider& GetMasterTextStyles() const = 0;
+    // The transition of the master (of the layout it stands for, else of
+    // its master); null (none) by default.
+    virtual const PZX_Engine::PZX_Transition* GetTransition() const { return nullptr; }
 };
 
 class PptNotesInfoProvider : public virtual PptSlideCommonInfoProvider
@@ -90,6 +94,9 @@ public:
     virtual const std::vector<PZX_Engine::PZX_Comment>* GetComments() const { return nullptr; }
     // The slide's transition; null (none) by default.
     virtual const PZX_Engine::PZX_Transition* GetTransition() const { return nullptr; }
+    // The effects of the slide's animation its .ppt builds leave out; none
+    // by default.
+    virtual const std::vector<std::string>* GetAnimationNotes() const { return nullptr; }
 };
 
 // The common part of the page providers.
@@ -196,6 +203,8 @@ public:
     const PZX_Engine::PZX_SlideMaster& GetMaster() const { return m_master; }
     const PptMasterSlideTextStyleInfoProvider& GetMasterTextStyles() const override { return m_textStyles; }
     const PptMasterSlideTextStyleInfoProviderImpl& GetMasterTextStylesImpl() const { return m_textStyles; }
+    const PZX_Engine::PZX_Transition* GetTransition() const override { return m_transition; }
+    void SetTransition(const PZX_Engine::PZX_Transition* transition) { m_transition = transition; }
     // The shapes' texts inherit the master's styles completed from the
     // defaults; then the master's own styles are completed from the
     // defaults and resolved against the master's colours.
@@ -204,6 +213,7 @@ public:
 private:
     const PZX_Engine::PZX_SlideMaster& m_master;
     PptMasterSlideTextStyleInfoProviderImpl m_textStyles;
+    const PZX_Engine::PZX_Transition* m_transition = nullptr;
 };
 
 class PptNotesInfoProviderImpl : public PptNotesInfoProvider, public PptSlideCommonInfoProviderImpl
@@ -234,11 +244,14 @@ public:
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
     bool IsShown() const override { return m_model.show; }
     const std::vector<PZX_Engine::PZX_Comment>* GetComments() const override { return &m_model.comments; }
-    const PZX_Engine::PZX_Transition* GetTransition() const override { return m_model.transition.get(); }
+    // The slide's own transition, else its layout's, else its master's.
+    const PZX_Engine::PZX_Transition* GetTransition() const override;
+    const std::vector<std::string>* GetAnimationNotes() const override { return &m_animationNotes; }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:
     const PZX_Engine::PZX_Slide& m_model;
+    std::vector<std::string> m_animationNotes;
     const PptNotesInfoProviderImpl* m_notes = nullptr;
     const PptMasterInfoProviderImpl* m_master = nullptr;
     bool m_showMasterShapes;

@@ -421,25 +421,28 @@ void PptSlideInitializer::InitSlide()
     AppendHeadersFooters();
     AppendPptDrawingObj();
     AppendProgTags();
-    AppendSlideShowInfo();
+    AppendSlideShowInfo(m_provider.GetTransition(), m_provider.IsShown());
     SetupSlidePersistAtom(false);
     PptInitializerUtils::InitSlideOutline(m_slide);
     PptSlideShapeProcessor processor;
     processor.slide = &m_slide;
     processor.presentation = &m_presentation;
+    processor.slideJumps = m_slideJumps;
     processor.pictures = Pictures();
     AppendShapes(processor);
     AppendComments();
+    if (Warnings().list && m_provider.GetAnimationNotes())
+        for (const std::string& note : *m_provider.GetAnimationNotes())
+            Warnings().list->push_back(note + " on " + Warnings().page + " not kept in the builds of its .ppt");
 }
 
-void PptSlideInitializer::AppendSlideShowInfo()
+void PptCommonSlideInitializer::AppendSlideShowInfo(const PZX_Engine::PZX_Transition* transition, bool shown)
 {
-    const PZX_Engine::PZX_Transition* transition = m_provider.GetTransition();
-    if (!transition && m_provider.IsShown())
+    if (!transition && shown)
         return;
     GenericObjDecorator<PptSSSlideInfoAtom>::auto_ptr show = Utils::CreateGenObj<PptSSSlideInfoAtom>();
     PptSSSlideInfoAtom& record = show->record();
-    if (!m_provider.IsShown())
+    if (!shown)
         record.m_flags |= kHiddenSlide;
     if (transition)
     {
@@ -458,8 +461,8 @@ void PptSlideInitializer::AppendSlideShowInfo()
                 static_cast<int32_t>(transition->advTm > INT32_MAX ? INT32_MAX : transition->advTm);
         }
     }
-    m_slide.GetSlideContainer()->addChild(record);
-    m_slide.AppendSlideObject(show.get());
+    Slide().GetSlideContainer()->addChild(record);
+    Slide().AppendSlideObject(show.get());
     show.release();
 }
 
@@ -575,6 +578,9 @@ void PptMasterSlideInitializer::InitMaster()
         m_master.GetSlideContainer()->addChild(*atom);
         m_master.AppendTxStyle(atom.release());
     }
+    // A master's transition stands in its own slide show record, after the
+    // text styles as a .ppt master holds it.
+    AppendSlideShowInfo(m_provider.GetTransition(), true);
     AppendColorScheme();
     AppendPptDrawingObj();
     SetupSlidePersistAtom(true);

@@ -28,6 +28,9 @@ class PZ_Notes;
 class PZ_Slide;
 class PZ_SlideBase;
 }
+namespace PZX_Engine {
+struct PZX_Transition;
+}
 namespace PZX_Engine_Conv {
 
 class PptFontInfoProvider;
@@ -39,6 +42,7 @@ class PptShapeInfoProviderBaseImpl;
 class PptShapeProcessorBase;
 class PptSlideCommonInfoProvider;
 class PptSlideInfoProvider;
+class PptSlideJumps;
 
 // An engine object that owns one record of class T and holds children.
 template <class T>
@@ -129,6 +133,7 @@ public:
     void SetWarnings(const PptPageWarnings& warnings) { m_warnings = warnings; }
 
 protected:
+    const PptPageWarnings& Warnings() const { return m_warnings; }
     // Master ids are the provider's id + 0x80000000, others + 0x100.
     uint32_t GetSlideId(bool master) const;
     void SetSlideIds(bool master);
@@ -144,6 +149,9 @@ protected:
     // Takes the shape's object into the page and counts it in the drawing.
     virtual void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object);
     void IncDgShapesNumber();
+    // The page's slide show record when it has a transition or is hidden
+    // (a slide's inherited one, a master's own); nothing otherwise.
+    void AppendSlideShowInfo(const PZX_Engine::PZX_Transition* transition, bool shown);
     // Where the page's duotone pictures get their recoloured copies (none
     // by default: notes pages).
     virtual PZEngine::PZ_ImageList* Pictures() { return nullptr; }
@@ -158,6 +166,9 @@ public:
     PptSlideInitializer(PZEngine::PZ_Presentation& presentation, PZEngine::PZ_Slide& slide,
                         const PptSlideInfoProvider& provider);
     void InitSlide();
+    // Where the shapes' and texts' links to slides wait for their entries
+    // (none by default: such links go to the slide's part as to a file).
+    void SetSlideJumps(PptSlideJumps* jumps) { m_slideJumps = jumps; }
     PZEngine::PZ_SlideBase& Slide() override;
     const PptSlideCommonInfoProvider& InfoProv() const override;
 
@@ -171,14 +182,13 @@ private:
     // each a comment container of author, text and initials strings and the
     // comment atom (number, date, marker corner).
     void AppendComments();
-    // The slide show record of a slide with a transition or hidden.
-    void AppendSlideShowInfo();
     // Whether the slide's colours are its master's.
     bool SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const;
 
     PZEngine::PZ_Presentation& m_presentation;
     PZEngine::PZ_Slide& m_slide;
     const PptSlideInfoProvider& m_provider;
+    PptSlideJumps* m_slideJumps = nullptr;
 };
 
 class PptMasterSlideInitializer : public PptCommonSlideInitializer

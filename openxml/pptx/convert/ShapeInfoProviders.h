@@ -26,6 +26,21 @@ class PZX_LineProps;
 }
 namespace PZX_Engine_Conv {
 
+// A shape's build as a .ppt's per-shape animation record holds it: its place
+// in the slide's builds (from 1), the effect and its direction as the file
+// numbers them, the build kind (1 the shape at once, 2 its text paragraph
+// by paragraph), whether it starts by itself after the build before it,
+// and after how many milliseconds.
+struct PptShapeBuild
+{
+    uint16_t order = 0;
+    uint8_t effect = 0;
+    uint8_t direction = 0;
+    uint8_t buildType = 1;
+    bool automatic = false;
+    uint32_t delay = 0;
+};
+
 struct PptFreeformGeometry;
 struct PptTextRect;
 class PptDefShapeTextStyleProviderImpl;
@@ -204,6 +219,10 @@ public:
     const zvstring& GetClickTarget() const { return m_clickTarget; }
     uint8_t GetClickJump() const { return m_clickJump; }
     void SetClickAction(const zvstring& target, uint8_t jump) { m_clickTarget = target, m_clickJump = jump; }
+    // The shape's build in its slide's animation, in the .ppt's per-shape
+    // form; null without one. Never merged.
+    const PptShapeBuild* GetBuild() const { return m_build.get(); }
+    void SetBuild(const PptShapeBuild& build) { m_build.reset(new PptShapeBuild(build)); }
     // What a graphic frame holds that is not drawn ("chart", "diagram",
     // "object"), for the load's warnings; empty for everything else.
     const std::string& GetUnshown() const { return m_unshown; }
@@ -265,6 +284,7 @@ private:
     uint32_t m_fileId = 0;
     zvstring m_clickTarget;
     uint8_t m_clickJump = 0;
+    boost::shared_ptr<const PptShapeBuild> m_build;
     std::string m_unshown;
     bool m_picture = false;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;

@@ -1,5 +1,7 @@
 #include "openxml/pptx/convert/ShapeInitializers.h"
 
+#include "openxml/pptx/convert/PptSlideJumps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,7 @@
 #include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/EshTextBox.h"
+#include "formats/powerpoint/PptAnimationInfoAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
@@ -24,6 +27,7 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/PptSlideJumps.h"
 #include "formats/officeart/EshPath.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshPropertyGroup.h"
@@ -113,6 +117,8 @@ void PptShapeProcessorBase::AppendClickAction(PZ_Object& clientData, const PptSh
         atom->m_action = kJumpAction;
         atom->m_jump = shape.GetClickJump();
     }
+    else if (const uint32_t slide = slideJumps ? slideJumps->SlideOf(shape.GetClickTarget()) : 0)
+        slideJumps->Defer(*atom, slide);
     else if (!shape.GetClickTarget().empty() && presentation)
     {
         CsString text;
@@ -139,9 +145,36 @@ void PptShapeProcessorBase::AppendClickAction(PZ_Object& clientData, const PptSh
     container.release();
 }
 
+void PptShapeProcessorBase::AppendBuild(PZ_Object& clientData, const PptShapeInfoProviderImpl& shape)
+{
+    const PptShapeBuild* build = shape.GetBuild();
+    if (!build)
+        return;
+    const uint16_t kAnimationInfoType = 0x1014;
+    const uint8_t kAnimationInfoVersion = 1;
+    EshHeader header = Utils::GetTypedEshHeader(PptAnimationInfoAtom::RecordType);
+    header.m_version = kAnimationInfoVersion;
+    std::unique_ptr<PptAnimationInfoAtom> atom(new PptAnimationInfoAtom(header));
+    atom->setEffectFromFile(build->effect, build->direction);
+    atom->m_order = build->order;
+    atom->m_buildType = build->buildType;
+    atom->m_automatic = build->automatic;
+    atom->m_delayTime = build->delay;
+    // As the click action's: the atom is the container's child object.
+    std::unique_ptr<PptContainer> containerRecord(new PptContainer(kAnimationInfoType));
+    std::unique_ptr<PZ_Object> container(new GenericObject(*containerRecord));
+    containerRecord.release();
+    std::unique_ptr<PZ_Object> child(new GenericObject(*atom));
+    atom.release();
+    container->AppendChild(*child);
+    child.release();
+    clientData.AppendChild(*container);
+    container.release();
+}
+
 void PptShapeProcessorBase::AppendText(PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType)
 {
-    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType, presentation);
+    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType, presentation, slideJumps);
 }
 
 bool PptSlideShapeProcessor::TextInOutline(const PptShapeInfoProviderImpl& shape) const
@@ -166,7 +199,8 @@ void PptSlideShapeProcessor::AppendText(PZ_Object& object, const PptShapeInfoPro
     // fields.
     PptSlidePersistAtom& persist = *slide->GetPersistAtom();
     const uint32_t n = persist.m_textCount;
-    PptTextRecords records = PptTextInitializer::CreateTextRecords(*shape.GetText(), textType, presentation);
+    PptTextRecords records =
+        PptTextInitializer::CreateTextRecords(*shape.GetText(), textType, presentation, slideJumps);
     records.header->setInstance(static_cast<int16_t>(shape.GetPlaceholderIndex()));
     PptTextOnSlide& texts = *slide->GetOutlineText();
     texts.push_back(records.header.get());
@@ -209,7 +243,7 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
         return PptShapeInitializer::Initialize(processor, *s, inGroup);
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
         return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings, processor.presentation,
-                                               processor.pictures);
+                                               processor.pictures, processor.slideJumps);
     if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
     {
         // A slide's table waits for the pass after loading, which the page
@@ -459,11 +493,13 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     for (size_t i = 0; i < adjust.size(); ++i)
         properties.setAdj(static_cast<uint16_t>(i), adjust[i]);
 
-    // A shape's click action, then a typed placeholder's slot, in its client
-    // data; then the text follows.
-    if (shape.GetPlaceholder() != PptPlaceholder_none || !shape.GetClickTarget().empty() || shape.GetClickJump())
+    // A shape's build, its click action, then a typed placeholder's slot, in
+    // its client data; then the text follows.
+    if (shape.GetPlaceholder() != PptPlaceholder_none || !shape.GetClickTarget().empty() || shape.GetClickJump() ||
+        shape.GetBuild())
     {
         GenericObjDecorator<PptEshClientData>::auto_ptr data = Utils::CreateGenObj<PptEshClientData>();
+        processor.AppendBuild(*data, shape);
         processor.AppendClickAction(*data, shape);
         processor.AppendShapePhAtom(*data, shape);
         if (data->NumChildren() > 0)
@@ -485,7 +521,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
 std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
                                                            const PptPageWarnings& warnings,
                                                            PZEngine::PZ_Presentation* presentation,
-                                                           PZEngine::PZ_ImageList* pictures)
+                                                           PZEngine::PZ_ImageList* pictures,
+                                                           PptSlideJumps* slideJumps)
 {
     PptObjectFactory factory;
     factory.init();
@@ -523,6 +560,7 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
     processor.warnings = warnings;
     processor.presentation = presentation;
     processor.pictures = pictures;
+    processor.slideJumps = slideJumps;
     processor.childAnchorsOnly = true;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
         if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))

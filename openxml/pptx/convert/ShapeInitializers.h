@@ -24,6 +24,7 @@ class PptGroupInfoProviderImpl;
 class PptPhShapeInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
 class PptShapeInfoProviderImpl;
+class PptSlideJumps;
 struct PptFreeformGeometry;
 struct PptTextRect;
 
@@ -44,6 +45,9 @@ public:
     // hyperlinks, or a jump in the show) into its client data; nothing for
     // a shape without one, or a link without a presentation to enter it in.
     void AppendClickAction(PZEngine::PZ_Object& clientData, const PptShapeInfoProviderImpl& shape);
+    // The shape's build in the slide's animation (an animation record in
+    // its container) into its client data; nothing for a shape without one.
+    static void AppendBuild(PZEngine::PZ_Object& clientData, const PptShapeInfoProviderImpl& shape);
 
     // Where the page's shapes note what they draw otherwise than the file
     // says (a group's members note to the same list).
@@ -55,6 +59,10 @@ public:
     // The presentation whose hyperlink table the texts' links are entered
     // in; null elsewhere (the links then name no entry).
     PZEngine::PZ_Presentation* presentation = nullptr;
+    // Where links that jump to a slide get their entries once every slide
+    // is converted; null elsewhere (such a link is then written as a link
+    // to the slide's part).
+    PptSlideJumps* slideJumps = nullptr;
     // The pictures of the presentation, where a picture drawn in a duotone
     // gets its recoloured copy; null in the tests that build a page alone
     // (the duotone then stays on the fill, drawn but not saved).
@@ -131,7 +139,8 @@ public:
     static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
                                                            const PptPageWarnings& warnings = PptPageWarnings(),
                                                            PZEngine::PZ_Presentation* presentation = nullptr,
-                                                           PZEngine::PZ_ImageList* pictures = nullptr);
+                                                           PZEngine::PZ_ImageList* pictures = nullptr,
+                                                           PptSlideJumps* slideJumps = nullptr);
 };
 
 } // namespace PZX_Engine_Conv

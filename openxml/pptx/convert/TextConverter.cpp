@@ -16,6 +16,7 @@
 #include "formats/powerpoint/PptProgBinaryTag.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
+#include "openxml/pptx/convert/PptSlideJumps.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
@@ -180,7 +181,8 @@ PptTextRecords::PptTextRecords(PptTextRecords&&) = default;
 PptTextRecords::~PptTextRecords() = default;
 
 PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& text, int32_t textType,
-                                                     PZEngine::PZ_Presentation* presentation)
+                                                     PZEngine::PZ_Presentation* presentation,
+                                                     PptSlideJumps* slideJumps)
 {
     const zvstring& plain = text.GetPlainText();
     PptTextRecords records;
@@ -277,11 +279,19 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
     // Hyperlinks as a .ppt's text holds them: an action of kind hyperlink
     // and the range of characters it covers.
     for (const TextLink& link : text.GetLinks()) {
+        // A jump of the show goes to its slide, or nowhere outside the
+        // slides (a notes page's text).
+        const uint32_t slide = slideJumps ? slideJumps->SlideOf(link.target) : 0;
+        if (slide == 0 && PptSlideJumps::IsShowJump(link.target))
+            continue;
         PptTextRecords::Link out;
         out.action.reset(new PptInteractiveInfoAtom);
         out.action->m_action = kHyperlinkAction;
         out.action->m_hyperlinkType = kUrlHyperlink;
-        out.action->m_hyperlinkIdRef = presentation ? hyperlinkIdFor(*presentation, link.target) : 0;
+        if (slide != 0)
+            slideJumps->Defer(*out.action, slide);
+        else
+            out.action->m_hyperlinkIdRef = presentation ? hyperlinkIdFor(*presentation, link.target) : 0;
         out.range.reset(new PptTxInteracInfoAtom);
         out.range->m_begin = static_cast<int32_t>(link.begin);
         out.range->m_end = static_cast<int32_t>(link.end);
@@ -291,11 +301,12 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
 }
 
 void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text,
-                                             int32_t textType, PZEngine::PZ_Presentation* presentation)
+                                             int32_t textType, PZEngine::PZ_Presentation* presentation,
+                                             PptSlideJumps* slideJumps)
 {
     if (text.GetPlainText().empty())
         return;
-    PptTextRecords records = CreateTextRecords(text, textType, presentation);
+    PptTextRecords records = CreateTextRecords(text, textType, presentation, slideJumps);
     std::unique_ptr<PptEshClientTextBox> boxRecord(new PptEshClientTextBox);
     std::unique_ptr<PZEngine::PZ_Object> box(new PZEngine::GenericObject(*boxRecord));
     boxRecord.release();

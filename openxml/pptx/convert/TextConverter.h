@@ -37,6 +37,8 @@ class PZX_TextAutofitChoice;
 }
 namespace PZX_Engine_Conv {
 
+class PptSlideJumps;
+
 // A slide number (kind 0) or a date-time (kinds 1-13, the format index
 // plus one) on one character of the text.
 struct MetaChar
@@ -214,16 +216,20 @@ struct PptTextRecords
 // An empty text writes nothing. A link's action names the entry of its
 // target in the presentation's hyperlink table (made on first use, its id
 // taken from the external objects' ids); without a presentation it names
-// id 0, which no entry has.
+// id 0, which no entry has. A link to a slide of the presentation (its
+// part) is kept aside in the slide jumps given, which give it its entry
+// once every slide is converted.
 class PptTextInitializer
 {
 public:
     static void AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text, int32_t textType,
-                                    PZEngine::PZ_Presentation* presentation = nullptr);
+                                    PZEngine::PZ_Presentation* presentation = nullptr,
+                                    PptSlideJumps* slideJumps = nullptr);
     // The records AppendClientTextBox writes (for a text kept elsewhere,
     // such as a slide's outline).
     static PptTextRecords CreateTextRecords(const PptTextInfoProvider& text, int32_t textType,
-                                            PZEngine::PZ_Presentation* presentation = nullptr);
+                                            PZEngine::PZ_Presentation* presentation = nullptr,
+                                            PptSlideJumps* slideJumps = nullptr);
 
 private:
     static void AppendBulletStyles(PZEngine::PZ_Object& shape, std::unique_ptr<PptTxBulletStyleAtom> styles);

@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/NonVisualBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationship.h"
 #include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/pptx/filter/PptXArchive.h"
@@ -16,9 +17,10 @@ namespace PML = PptX::PML;
 
 namespace {
 
-// hlinkClick of a shape: a link to the target its r:id names, or one of the
-// show's jumps its action names; any other action (a jump to a slide, a
-// program, a macro) is left out, the shape then doing nothing.
+// hlinkClick of a shape: a link to the target its r:id names (a jump to a
+// slide names the slide's part), or one of the show's jumps its action
+// names; any other action (a program, a macro) is left out, the shape then
+// doing nothing.
 class CT_ShapeHyperlink_Builder : public DM::iCT_Hyperlink_Builder
 {
 public:
@@ -40,7 +42,7 @@ public:
     {
         m_props.clickTarget.clear();
         m_props.clickJump = 0;
-        if (m_action.empty())
+        if (m_action.empty() || m_action == FromUtf8("ppaction://hlinksldjump"))
         {
             if (m_id.empty() || !m_parameter || !m_parameter->relationships)
                 return;

@@ -898,6 +898,7 @@ void PptXArchive::ReadSlide(const zvstring& part, ProgressDivisor& perSlide)
     if (!layout)
         throw CsException(23555);
     boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout));
+    slide->part = part;
     const TopLevelParameter parameter = {this, &own, &perSlide, &part};
     Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide, parameter), "slide", "sld");
     m_presentation.slides.Append(slide);

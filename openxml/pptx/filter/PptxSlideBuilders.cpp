@@ -2,6 +2,7 @@
 
 #include "foundation/xml/Mapping.h"
 #include "openxml/pptx/filter/ListStyleBuilders.h"
+#include "openxml/pptx/filter/TimingBuilders.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -289,6 +290,24 @@ PptX::PML::iCT_SlideTransition_Builder* CT_Slide_Builder::GettransitionBuilder()
 {
     m_slide.transition.reset(new PZX_Transition);
     return new CT_SlideTransition_Builder(*m_slide.transition);
+}
+
+PptX::PML::iCT_SlideTiming_Builder* CT_Slide_Builder::GettimingBuilder()
+{
+    m_slide.animations.clear();
+    return new CT_SlideTiming_Builder(m_slide.animations);
+}
+
+PptX::PML::iCT_SlideTransition_Builder* CT_SlideLayout_Builder::GettransitionBuilder()
+{
+    m_layout.transition.reset(new PZX_Transition);
+    return new CT_SlideTransition_Builder(*m_layout.transition);
+}
+
+PptX::PML::iCT_SlideTransition_Builder* CT_SlideMaster_Builder::GettransitionBuilder()
+{
+    m_master.transition.reset(new PZX_Transition);
+    return new CT_SlideTransition_Builder(*m_master.transition);
 }
 
 PptX::PML::iCT_HeaderFooter_Builder* CT_SlideLayout_Builder::GethfBuilder()

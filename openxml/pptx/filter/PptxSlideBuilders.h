@@ -16,8 +16,9 @@ namespace PZX_Filter {
 // The builders of the slide-level parts: masters, layouts, slides, notes and
 // notes masters. cSld is required of each (1003) and of masters and notes
 // masters clrMap; the slide content and list styles are not read yet (their
-// builders answer none), nor are timing, extensions and the transitions of
-// layouts and masters (a slide's own is read).
+// builders answer none), nor are extensions and the timing of layouts and
+// masters. The transitions of slides, layouts and masters are read, and the
+// main sequence of a slide's timing.
 
 // A colour map: all twelve attributes required (fields 0..11 in the order
 // bg1, tx1, bg2, tx2, accent1..6, hlink, folHlink).
@@ -204,7 +205,8 @@ public:
     void set_show_Attribute(bool v) override { m_slide.show = v; }
     // The last transition wins.
     PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override;
-    PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override { return nullptr; }
+    // The effects of the main sequence; the last timing wins.
+    PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
 
 private:
@@ -225,7 +227,8 @@ public:
     void set_type_Attribute(PptX::PML::ST_SlideLayoutType::Values) override {}
     void set_preserve_Attribute(bool v) override { m_layout.preserve = v; }
     void set_userDrawn_Attribute(bool v) override { m_layout.userDrawn = v; }
-    PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override { return nullptr; }
+    // The last transition wins.
+    PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override;
     PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override { return nullptr; }
     PptX::PML::iCT_HeaderFooter_Builder* GethfBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
@@ -264,7 +267,8 @@ public:
     PptX::PML::iCT_CommonSlideData_Builder* GetcSldBuilder() override;
     DML::DrawMain::iCT_ColorMapping_Builder* GetclrMapBuilder() override;
     PptX::PML::iCT_SlideLayoutIdList_Builder* GetsldLayoutIdLstBuilder() override;
-    PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override { return nullptr; }
+    // The last transition wins.
+    PptX::PML::iCT_SlideTransition_Builder* GettransitionBuilder() override;
     PptX::PML::iCT_SlideTiming_Builder* GettimingBuilder() override { return nullptr; }
     PptX::PML::iCT_HeaderFooter_Builder* GethfBuilder() override;
     PptX::PML::iCT_SlideMasterTextStyles_Builder* GettxStylesBuilder() override;

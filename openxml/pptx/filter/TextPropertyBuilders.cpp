@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/TextPropertyBuilders.h"
 
+#include "foundation/engine/Utf8.h"
 #include "openxml/pptx/filter/EffectBuilders.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 
@@ -86,8 +87,9 @@ private:
 
 // hlinkClick of a run: the target of the relationship its r:id names (a
 // web address or mail link, external; a slide or file of the package,
-// internal). An action without an id (next slide, end of show) names no
-// target and is not a link.
+// internal). Without a target, a jump to the show's first or last slide
+// keeps its action as the target; any other action without an id (next
+// slide, end of show) names no target and is not a link.
 class CT_RunHyperlink_Builder : public DM::iCT_Hyperlink_Builder
 {
 public:
@@ -109,7 +111,13 @@ public:
             }
     }
     void set_invalidUrl_Attribute(const zvstring&) override {}
-    void set_action_Attribute(const zvstring&) override {}
+    void set_action_Attribute(const zvstring& value) override
+    {
+        static const zvstring first = FromUtf8("ppaction://hlinkshowjump?jump=firstslide");
+        static const zvstring last = FromUtf8("ppaction://hlinkshowjump?jump=lastslide");
+        if (m_target.empty() && (value == first || value == last))
+            m_target = value;
+    }
     void set_tgtFrame_Attribute(const zvstring&) override {}
     void set_tooltip_Attribute(const zvstring&) override {}
     void set_history_Attribute(bool) override {}

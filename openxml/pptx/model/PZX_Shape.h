@@ -59,7 +59,8 @@ public:
     zvstring descr;
     bool hidden = false;
     // What a click on the shape does: open the target of its link (a web
-    // address or a file), or move the show (clickJump, numbered as the
+    // address or a file; a slide's part name: a jump to that slide), or
+    // move the show (clickJump, numbered as the
     // .ppt numbers its jumps: 1 next slide, 2 previous, 3 first, 4 last,
     // 5 last viewed, 6 end of show). Nothing when both are empty.
     zvstring clickTarget;

@@ -64,6 +64,7 @@ class PZX_SlideNotes;
 class PZX_SlideMaster;
 class PZX_NotesMaster;
 class PZX_ParentSlide;
+struct PZX_Transition;
 
 class PZX_SlideVisitor
 {
@@ -169,6 +170,9 @@ public:
     std::vector<boost::shared_ptr<PZX_SlideLayout>> layouts;
     bool preserve = false;
     boost::shared_ptr<PZX_TextStyles> textStyles;
+    // The transition of the slides that have none of their own nor their
+    // layout's; null without a transition element.
+    boost::shared_ptr<PZX_Transition> transition;
 };
 
 class PZX_NotesMaster final : public PZX_MasterBase
@@ -204,6 +208,9 @@ public:
     zvstring matchingName;
     bool userDrawn = false;
     boost::shared_ptr<PZX_HeaderFooter> headerFooter;
+    // The transition of its slides that have none of their own; null
+    // without a transition element.
+    boost::shared_ptr<PZX_Transition> transition;
 
 private:
     PZX_SlideMaster* m_master;
@@ -248,6 +255,24 @@ struct PZX_Transition
     int64_t advTm = -1;
 };
 
+// One effect of a slide's main animation sequence as its timing gives it:
+// the shape it animates (its id, and the paragraph when the effect builds
+// one paragraph of the shape's text), the preset's class, number and
+// subtype (the direction of most entrances), how it starts and its delay
+// in milliseconds.
+struct PZX_Animation
+{
+    enum Class { Entrance, Exit, Emphasis, Path, Other };
+    enum Start { OnClick, WithPrevious, AfterPrevious };
+    uint32_t shapeId = 0;
+    int32_t paragraph = -1;
+    Class presetClass = Other;
+    uint32_t preset = 0;
+    uint32_t subtype = 0;
+    Start start = OnClick;
+    uint32_t delay = 0;
+};
+
 // An author of comments as the presentation lists them, by id.
 struct PZX_CommentAuthor
 {
@@ -269,8 +294,13 @@ public:
     bool showMasterSp = true;
     bool showMasterPhAnim = true;
     bool show = true;
+    // The part the slide was read from, by which links jump to it.
+    zvstring part;
     // Null without a transition element.
     boost::shared_ptr<PZX_Transition> transition;
+    // The effects of the main sequence of its timing, in the order they
+    // play.
+    std::vector<PZX_Animation> animations;
     boost::shared_ptr<PZX_SlideNotes> notes;
     std::vector<PZX_Comment> comments;
 

@@ -282,11 +282,131 @@ TEST(PrezDocLibreOffice, PptxTransitionsReadFromTheSavedPpt)
     EXPECT_NE(std::string::npos, ppt[25].find("presentation:duration=PT3S")) << read.out;
 }
 
+// A .pptx's entrances that a .ppt build has reach the saved .ppt as its
+// shapes' builds (make_animation_deck.py): in the order the shapes enter,
+// fly, wipe, appear, blinds, checkerboard, dissolve, random bars, box,
+// peek, crawl and random with their directions, after the previous one
+// (flag 4) with its delay or on a click, a text's paragraphs one after the
+// other (build 2). Left out, as a .ppt build has no form for them, each
+// with a warning of the load: the fades (82 on slide 1, 84's exit), the
+// spin (93) and the circle (104); with the previous effect becomes after
+// it.
+TEST(PrezDocVerb, PptxAnimationsBecomeShapeBuilds)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezdocbuilds");
+    const std::string deck = dir + "/animations.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made = runPythonScript("openxml/pptx/filter/tests/make_animation_deck.py",
+                                              kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    std::string warnings;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.compare(0, 5, "warn ") == 0)
+            warnings += line + "\n";
+    EXPECT_EQ("warn \"entrance effect (preset 10) of shape 82 on slide 1 not kept in the builds of its .ppt\"\n"
+              "warn \"exit effect (preset 10) of shape 84 on slide 3 not kept in the builds of its .ppt\"\n"
+              "warn \"emphasis effect (preset 8) of shape 93 on slide 3 not kept in the builds of its .ppt\"\n"
+              "warn \"entrance effect (preset 6) of shape 104 on slide 4 not kept in the builds of its .ppt\"\n",
+              warnings);
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/ppt_builds.py", saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    const char* const want[] = {
+        "1\tBox 90\torder 1 build 1 effect 12 direction 0 flags 4 delay 500 after 0",
+        "1\tBox 91\torder 2 build 1 effect 10 direction 1 flags 4 delay 0 after 0",
+        "1\tBox 92\torder 3 build 1 effect 0 direction 0 flags 0 delay 0 after 0",
+        "2\tSlide 2\torder 1 build 2 effect 10 direction 1 flags 0 delay 0 after 0",
+        "3\tBox 94\torder 1 build 1 effect 12 direction 3 flags 0 delay 0 after 0",
+        "4\tSlide 4\torder 1 build 1 effect 2 direction 1 flags 0 delay 0 after 0",
+        "4\tBox 95\torder 2 build 1 effect 3 direction 0 flags 0 delay 0 after 0",
+        "4\tBox 96\torder 3 build 1 effect 5 direction 0 flags 0 delay 0 after 0",
+        "4\tBox 97\torder 4 build 1 effect 8 direction 0 flags 0 delay 0 after 0",
+        "4\tBox 98\torder 5 build 1 effect 11 direction 1 flags 0 delay 0 after 0",
+        "4\tBox 99\torder 6 build 1 effect 12 direction 9 flags 0 delay 0 after 0",
+        "4\tBox 100\torder 7 build 1 effect 12 direction 14 flags 0 delay 0 after 0",
+        "4\tBox 101\torder 8 build 1 effect 1 direction 0 flags 0 delay 0 after 0",
+        "4\tBox 102\torder 9 build 1 effect 12 direction 4 flags 0 delay 0 after 0",
+        "4\tBox 103\torder 10 build 1 effect 10 direction 3 flags 0 delay 0 after 0",
+    };
+    std::string expected;
+    for (const char* line : want)
+        expected += std::string(line) + "\n";
+    EXPECT_EQ(expected, read.out);
+    // Our own reading of the saved file keeps every build.
+    const HostResult again = runHost({"ppt-records", saved, "--parse"});
+    ASSERT_EQ(0, again.status) << again.err;
+    size_t atoms = 0;
+    for (size_t at = again.out.find("PptAnimationInfoAtom parsed"); at != std::string::npos;
+         at = again.out.find("PptAnimationInfoAtom parsed", at + 1))
+        ++atoms;
+    EXPECT_EQ(sizeof want / sizeof want[0], atoms);
+}
+
+// LibreOffice shows the .pptx's effects (animations.pptx) but none of the
+// saved .ppt's builds: it reads no shape's build of the older form (nor
+// those of the engine's own animations_permuted.ppt), only the newer
+// time-node tree, which the save does not write.
+TEST(PrezDocLibreOffice, PptxAnimationsAsLibreOfficeReadsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdocanimations");
+    const std::string deck = dir + "/animations.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made = runPythonScript("openxml/pptx/filter/tests/make_animation_deck.py",
+                                              kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_animations_odp.py", deck + " " + saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    const std::string pptx = read.out.substr(0, read.out.find("saved.ppt pages"));
+    EXPECT_NE(std::string::npos, pptx.find("1\tafter-previous entrance ooo-entrance-fly-in from-left 0.5s Box 90\n"))
+        << read.out;
+    EXPECT_NE(std::string::npos, pptx.find("1\twith-previous entrance ooo-entrance-wipe from-bottom 0s Box 91\n"))
+        << read.out;
+    EXPECT_NE(std::string::npos, pptx.find("3\ton-click exit ooo-exit-fade-out - 0s Slide 3\n")) << read.out;
+    EXPECT_NE(std::string::npos, read.out.find("\nsaved.ppt pages 5\n")) << read.out;
+    EXPECT_EQ(std::string::npos, read.out.find("\n", read.out.find("saved.ppt pages 5\n") + 18)) << read.out;
+}
+
+// Slides without a transition of their own take their layout's, else their
+// master's, into the .ppt (LibreOffice's reading of the .pptx itself shows
+// only the slide's own); the masters keep theirs in their own slide show
+// records, which LibreOffice does not read.
+TEST(PrezDocLibreOffice, PptxInheritedTransitionsReadFromTheSavedPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdocinherited");
+    const std::string deck = dir + "/inherited.pptx", saved = dir + "/saved.ppt";
+    const PythonOutput made = runPythonScript("openxml/pptx/filter/tests/make_inherited_transitions.py",
+                                              kPptx + "masters-4x3.pptx " + deck);
+    ASSERT_EQ(0, made.status) << made.out;
+    const HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_transitions_odp.py", saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    const std::string semi = " presentation:transition-type=semi-automatic ";
+    EXPECT_EQ("saved.ppt pages 5\n"
+              "1\tpresentation:transition-speed=fast" + semi + "smil:type=dissolve transitionFilter:dur=0.5s\n"
+              "2\tpresentation:transition-speed=fast" + semi +
+                  "smil:direction=reverse smil:subtype=topToBottom smil:type=barWipe transitionFilter:dur=1s\n"
+              "3\tpresentation:transition-speed=fast" + semi +
+                  "smil:direction=reverse smil:subtype=topToBottom smil:type=barWipe transitionFilter:dur=1s\n"
+              "4\tpresentation:transition-speed=fast" + semi +
+                  "smil:subtype=fromLeft smil:type=pushWipe transitionFilter:dur=0.5s\n"
+              "5\tpresentation:duration=PT2S presentation:transition-speed=fast "
+              "presentation:transition-type=automatic smil:subtype=circle smil:type=ellipseWipe "
+              "transitionFilter:dur=0.5s\n",
+              read.out);
+}
+
 // A .pptx's boxes that act on a click keep their actions in its .ppt:
-// LibreOffice reads the show's jumps from the saved file as from the
-// .pptx; a web address it reads as a program to run, as it reads its own
-// .ppt of the .pptx (the records are the same). A jump to a slide is not
-// kept.
+// LibreOffice reads the show's jumps and a jump to a slide (of a box and of
+// a text's run) from the saved file as from the .pptx; a web address it
+// reads as a program to run, as it reads its own .ppt of the .pptx (the
+// records are the same). A run's jump to the last slide is saved as a link
+// to that slide, which LibreOffice reads as such (from the .pptx it reads
+// the action itself; its own .ppt of the .pptx loses it).
 TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -299,10 +419,10 @@ TEST(PrezDocLibreOffice, PptxClickActionsReadFromTheSavedPpt)
     ASSERT_EQ(0, run.status) << run.err;
     const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_clicks_odp.py", deck + " " + saved);
     ASSERT_EQ(0, read.status) << read.out;
-    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page\n4\tnext-page\n"
-              "5\tshow https://example.org/page\n"
-              "saved.ppt pages 5\n1\tstop\n2\t\n3\tprevious-page\n4\tnext-page\n"
-              "5\texecute https://example.org/page\n",
+    EXPECT_EQ("clicks.pptx pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n"
+              "4\tnext-page|link #action?jump=lastslide\n5\tshow https://example.org/page\n"
+              "saved.ppt pages 5\n1\tstop\n2\tshow #page3\n3\tprevious-page|link #Slide 5\n"
+              "4\tnext-page|link #Slide 5\n5\texecute https://example.org/page\n",
               read.out);
 }
 

@@ -4,8 +4,8 @@
 tools/testsupport/zvtools.py) and prints, per file, "FILE pages N" and then
 one line per page: its number and the click actions of its shapes as
 content.xml holds them (presentation:action and xlink:href of each click
-listener, in document order), so that two files can be compared line by
-line."""
+listener, in document order), then "link" and the xlink:href of each link
+of their texts (text:a), so that two files can be compared line by line."""
 import os
 import sys
 import tempfile
@@ -19,6 +19,7 @@ DRAW = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
 OFFICE = "urn:oasis:names:tc:opendocument:xmlns:office:1.0"
 PRES = "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"
 XLINK = "http://www.w3.org/1999/xlink"
+TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
 
 
 def main(*paths):
@@ -36,6 +37,8 @@ def main(*paths):
             for e in page.iter("{%s}event-listener" % PRES):
                 href = e.get("{%s}href" % XLINK)
                 actions.append(e.get("{%s}action" % PRES, "") + (" " + href if href else ""))
+            for a in page.iter("{%s}a" % TEXT):
+                actions.append("link " + a.get("{%s}href" % XLINK, ""))
             print("%d\t%s" % (n, "|".join(actions)))
     return 0
 

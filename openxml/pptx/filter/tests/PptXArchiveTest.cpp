@@ -359,8 +359,8 @@ TEST(PptXArchive, SlidesTransitions)
 }
 
 // A box's click (make_click_decks.py): the show's jumps by the .ppt's
-// numbers, a web address by its relationship's target; a jump to a slide
-// is not kept.
+// numbers, a web address and a jump to a slide by their relationships'
+// targets (the slide's part, which the slide names as its own).
 TEST(PptXArchive, ShapesClickActions)
 {
     const std::string dir = zvtest::makeTempDir("pptxclicks");
@@ -373,7 +373,7 @@ TEST(PptXArchive, ShapesClickActions)
     {
         const char* target;
         uint8_t jump;
-    } cases[] = {{"", 6}, {"", 0}, {"", 2}, {"", 1}, {"https://example.org/page", 0}};
+    } cases[] = {{"", 6}, {"ppt/slides/slide3.xml", 0}, {"", 2}, {"", 1}, {"https://example.org/page", 0}};
     for (unsigned int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);
@@ -384,6 +384,75 @@ TEST(PptXArchive, ShapesClickActions)
         ASSERT_NE(nullptr, box);
         EXPECT_EQ(cases[i].target, ToUtf8(box->nvProps.cNvPr.clickTarget));
         EXPECT_EQ(cases[i].jump, box->nvProps.cNvPr.clickJump);
+        EXPECT_EQ("ppt/slides/slide" + std::to_string(i + 1) + ".xml", ToUtf8(slide.part));
+    }
+}
+
+// The main sequence of a slide's timing (make_animation_deck.py): each
+// effect's shape, paragraph, class, preset, subtype, start and delay in the
+// order they play; the groups around the effects and their behaviours are
+// not kept.
+TEST(PptXArchive, SlidesMainSequenceEffects)
+{
+    const std::string dir = zvtest::makeTempDir("pptxanimations");
+    const std::string path = dir + "/animations.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_animation_deck.py", kTests + "data/masters-4x3.pptx",
+                                     path}));
+    ReadDeck deck(path);
+    ASSERT_EQ(5u, deck.presentation.slides.GetCount());
+    typedef PZX_Engine::PZX_Animation A;
+    const struct
+    {
+        unsigned int slide;
+        uint32_t shape;
+        int32_t paragraph;
+        A::Class presetClass;
+        uint32_t preset, subtype;
+        A::Start start;
+        uint32_t delay;
+    } cases[] = {
+        {1, 82, -1, A::Entrance, 10, 0, A::OnClick, 0},
+        {1, 90, -1, A::Entrance, 2, 8, A::AfterPrevious, 500},
+        {1, 91, -1, A::Entrance, 22, 4, A::WithPrevious, 0},
+        {1, 92, -1, A::Entrance, 1, 0, A::OnClick, 0},
+        {2, 83, 0, A::Entrance, 22, 4, A::OnClick, 0},
+        {2, 83, 1, A::Entrance, 22, 4, A::OnClick, 0},
+        {2, 83, 2, A::Entrance, 22, 4, A::OnClick, 0},
+        {3, 84, -1, A::Exit, 10, 0, A::OnClick, 0},
+        {3, 93, -1, A::Emphasis, 8, 0, A::OnClick, 0},
+        {3, 94, -1, A::Entrance, 2, 4, A::OnClick, 0},
+    };
+    std::vector<std::vector<A>> bySlide(5);
+    for (const auto& c : cases)
+    {
+        A a;
+        a.shapeId = c.shape, a.paragraph = c.paragraph, a.presetClass = c.presetClass, a.preset = c.preset;
+        a.subtype = c.subtype, a.start = c.start, a.delay = c.delay;
+        bySlide[c.slide - 1].push_back(a);
+    }
+    for (unsigned int s = 0; s < 5; ++s)
+    {
+        SCOPED_TRACE(s + 1);
+        const std::vector<A>& got = deck.presentation.slides.Get(s).animations;
+        if (s == 3)
+        {
+            // Eleven entrances, each on a click.
+            EXPECT_EQ(11u, got.size());
+            continue;
+        }
+        ASSERT_EQ(bySlide[s].size(), got.size());
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const A& want = bySlide[s][i];
+            EXPECT_EQ(want.shapeId, got[i].shapeId);
+            EXPECT_EQ(want.paragraph, got[i].paragraph);
+            EXPECT_EQ(want.presetClass, got[i].presetClass);
+            EXPECT_EQ(want.preset, got[i].preset);
+            EXPECT_EQ(want.subtype, got[i].subtype);
+            EXPECT_EQ(want.start, got[i].start);
+            EXPECT_EQ(want.delay, got[i].delay);
+        }
     }
 }
 

@@ -8,9 +8,11 @@ IN is masters-4x3.pptx (one text box on each of its five slides, ids 82 to
 86). The boxes gain:
   slide 1  the show's end (ppaction://hlinkshowjump?jump=endshow)
   slide 2  a jump to the third slide (ppaction://hlinksldjump and a slide
-           relationship): not kept, the box then does nothing
-  slide 3  the previous slide
-  slide 4  the next slide
+           relationship)
+  slide 3  the previous slide; its text "Slide 3" a jump to the fifth
+           slide (a run's a:hlinkClick)
+  slide 4  the next slide; its text "Slide 4" a jump to the show's last
+           slide (a run's a:hlinkClick without a relationship)
   slide 5  a web address (an external hyperlink relationship)
 Every other member is copied unchanged."""
 import sys
@@ -41,6 +43,21 @@ def main(src, dst):
             rels = 'ppt/slides/_rels/slide%d.xml.rels' % n
             text = members[rels].decode()
             members[rels] = text.replace('</Relationships>', REL % ((rid,) + rel) + '</Relationships>').encode()
+    name, rels = 'ppt/slides/slide3.xml', 'ppt/slides/_rels/slide3.xml.rels'
+    run = '<a:latin typeface="Arial"/></a:rPr><a:t>Slide 3</a:t>'
+    text = members[name].decode()
+    assert run in text, name
+    link = '<a:hlinkClick r:id="rIdC2" action="ppaction://hlinksldjump"/>'
+    members[name] = text.replace(run, run.replace('</a:rPr>', link + '</a:rPr>'), 1).encode()
+    text = members[rels].decode()
+    members[rels] = text.replace('</Relationships>', REL % ('rIdC2', 'slide', 'slide5.xml', '') +
+                                 '</Relationships>').encode()
+    name = 'ppt/slides/slide4.xml'
+    run = '<a:latin typeface="Arial"/></a:rPr><a:t>Slide 4</a:t>'
+    text = members[name].decode()
+    assert run in text, name
+    link = '<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=lastslide"/>'
+    members[name] = text.replace(run, run.replace('</a:rPr>', link + '</a:rPr>'), 1).encode()
     with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
         for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
             zout.writestr(n, members[n])
