@@ -225,6 +225,35 @@ void XlBinaryReader::read(XlCellFormatTable& formats)
         formats.append(readAs<XlXf>(h).release());
         readHeader(h);
     }
+    // The XFCRC and XFEXT records that follow the XFs; the checksum is
+    // written anew with them.
+    formats.exts.clear();
+    while (typeOf(h) == XlXfExt::kChecksumType || typeOf(h) == XlXfExt::kRecordType)
+    {
+        const bool ext = typeOf(h) == XlXfExt::kRecordType;
+        const bool skipping = m_parser->skipsGenericContents();
+        m_parser->setSkipGenericContents(!ext);
+        std::unique_ptr<XlRecord> record;
+        try
+        {
+            record = readRecord(h);
+        }
+        catch (...)
+        {
+            m_parser->setSkipGenericContents(skipping);
+            throw;
+        }
+        m_parser->setSkipGenericContents(skipping);
+        const XlGenericRecord* body = dynamic_cast<const XlGenericRecord*>(record.get());
+        if (ext && body)
+        {
+            XlXfExt parsed;
+            XlXfExt::Parse(body->contents, body->contentsLength, parsed);
+            if (parsed.xf < formats.size())
+                formats.exts.push_back(std::move(parsed));
+        }
+        readHeader(h);
+    }
     seekTo(m_parser->getHeaderPosition());
 }
 
