@@ -158,6 +158,38 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
     }
 }
 
+// Gradient fills go from an .xlsx into its .xls as XFEXT gradients (after
+// the XF checksum), from that .xls back into an .xlsx and through an .xls
+// saved over itself. LibreOffice reads no XFEXT gradient: it shows the
+// stops' mean, which the XF's solid fill gives it, as it shows an .xlsx
+// gradient.
+TEST(SheetEdit, GradientsCrossBetweenXlsAndXlsx)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetgradients");
+    const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
+    const std::string script = writeScript(dir, "none.txt", "");
+    const std::string xls = dir + "/gradients.xls", again = dir + "/again.xls", xlsx = dir + "/back.xlsx";
+    ASSERT_EQ(0, runHost({"sheet-edit", data + "gradients.xlsx", xls, script, "--as", "xls"}).status);
+    ASSERT_EQ(0, runHost({"sheet-edit", xls, again, script}).status);
+    ASSERT_EQ(0, runHost({"sheet-edit", again, xlsx, script, "--as", "xlsx"}).status);
+    const char* const expected = "checksum 0 90 0 0 0 0 0:FF0000,1:0000FF\n"
+                                 "checksum 1 0 0.5 0.5 0.5 0.5 0:FFFFFF,1:00FF00\n";
+    for (const std::string& file : {xls, again})
+    {
+        const std::string log = file + ".check";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "xfext_gradients.py", file}, log)) << zvtest::readFile(log);
+        EXPECT_EQ(expected, zvtest::readFile(log)) << file;
+    }
+    const std::string log = xlsx + ".check";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "gradient_check.py", xlsx, "A1", "B2"}, log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("A1 lin linear 90 0 0 0 0 0:FFFF0000,1:FF0000FF\n"
+              "B2 path path 0 0.5 0.5 0.5 0.5 0:FFFFFFFF,1:FF00FF00\n",
+              zvtest::readFile(log));
+}
+
 // Through an .xls and back, a sheet keeps its frozen pane (with the pane
 // that scrolls both ways active), its tab selection, hidden grid lines, its
 // zoom, right-to-left, a split pane (its offsets in whole twips, as an .xls
@@ -2969,6 +3001,28 @@ for sheet, first, last in (("Styles", "A18", "A43"), ("Styles", "C1", "C26"), ("
     EXPECT_EQ("Styles 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nStyles named solid   Heading Mine\n"
               "Styles 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nStyles named solid   Heading Mine\n"
               "Other 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nOther named solid   Heading Mine\n",
+              zvtest::readFile(log));
+}
+
+// A gradient copied in one workbook and pasted into a new one in a later
+// run, from the stored clipboard alone, is in the .xlsx saved.
+TEST_F(SheetClipboard, GradientsPasteIntoAnotherWorkbookFromTheStoredClipboard)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string copy = writeScript(m_dir, "copy.txt", "select A1:B2\nactive A1\ncopy\n");
+    const std::string paste = writeScript(m_dir, "paste.txt", "select C3\nactive C3\npaste\n");
+    HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/tools/zelvane/tests/data/gradients.xlsx", "-", copy});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = m_dir + "/pasted.xlsx";
+    r = runHost({"sheet-edit", "new", out, paste, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = out + ".check";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/zelvane/tests/data/gradient_check.py", out, "C3",
+                                     "D4"},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("C3 lin linear 90 0 0 0 0 0:FFFF0000,1:FF0000FF\n"
+              "D4 path path 0 0.5 0.5 0.5 0.5 0:FFFFFFFF,1:FF00FF00\n",
               zvtest::readFile(log));
 }
 

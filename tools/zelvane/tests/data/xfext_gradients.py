@@ -1,0 +1,32 @@
+# Prints the gradient properties of an .xls's XFEXT records (olefile): per
+# record its kind, angle, left, right, top, bottom and the stops (position
+# and colour as RRGGBB), after whether an XFCRC came before them.
+import struct
+import sys
+import olefile
+
+data = olefile.OleFileIO(sys.argv[1]).openstream("Workbook").read()
+at = 0
+checksum = False
+while at + 4 <= len(data):
+    kind, length = struct.unpack_from("<HH", data, at)
+    body = data[at + 4:at + 4 + length]
+    at += 4 + length
+    if kind == 0x087C:
+        checksum = True
+    if kind != 0x087D:
+        continue
+    count = struct.unpack_from("<H", body, 18)[0]
+    p = 20
+    for _ in range(count):
+        ptype, size = struct.unpack_from("<HH", body, p)
+        if ptype == 6:
+            g = body[p + 4:p + size]
+            shade = struct.unpack_from("<I5d", g, 0)
+            stops = struct.unpack_from("<I", g, 44)[0]
+            text = []
+            for i in range(stops):
+                ctype, value, pos, tint = struct.unpack_from("<HIdd", g, 48 + 22 * i)
+                text.append("%g:%06X" % (pos, ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF)))
+            print("checksum" if checksum else "no checksum", " ".join("%g" % v for v in shade), ",".join(text))
+        p += size
