@@ -296,6 +296,41 @@ TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
     EXPECT_EQ("2,2 40x30 5,1 20x10\n2,2 40x30 5,1 20x10\n", zvtest::readFile(log));
 }
 
+// An .xlsx's EMF and WMF pictures go into its .xls as metafile blips
+// (deflated, a WMF without its placeable header), which LibreOffice draws
+// as it draws the .xlsx's, and come back whole from that .xls into an .xlsx.
+TEST(SheetEdit, MetafilePicturesOfAnXlsxGoIntoItsXls)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetmetafiles");
+    const std::string pictures = ZV_SOURCE_DIR "/tools/zelvane/tests/data/pictures/";
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", pictures + "metafiles.xlsx", dir + "/metafiles.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
+    const std::string log = dir + "/check.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, pictures + "metafile_check.py", dir + "/metafiles.xls",
+                                     pictures + "metafiles.xlsx", dir},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("blips emf wmf\npages alike\n", zvtest::readFile(log));
+    r = runHost({"sheet-edit", dir + "/metafiles.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string back = dir + "/back.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "for name, file in (('emf', sys.argv[2]), ('wmf', sys.argv[3])):\n"
+                                     "    media = [n for n in z.namelist() if n.endswith('.' + name)]\n"
+                                     "    print(name, [z.read(n) == open(file, 'rb').read() for n in media])\n",
+                                     dir + "/back.xlsx", pictures + "quad.emf", pictures + "quad.wmf"},
+                                    back))
+        << zvtest::readFile(back);
+    EXPECT_EQ("emf [True]\nwmf [True]\n", zvtest::readFile(back));
+}
+
 // A workbook's calculation settings (by hand, iteration with its count and
 // change, precision as displayed) and a sheet's tab colour, outline
 // summaries and hidden outline symbols go through an .xls and back (a save
