@@ -160,13 +160,14 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
 
 // Gradient fills go from an .xlsx into its .xls as XFEXT gradients (after
 // the XF checksum), from that .xls back into an .xlsx and through an .xls
-// saved over itself. LibreOffice reads no XFEXT gradient: it shows the
-// stops' mean, which the XF's solid fill gives it, as it shows an .xlsx
-// gradient.
+// saved over itself. LibreOffice shades no cell gradient and reads no
+// XFEXT: it shows an .xlsx gradient as the mean of its stops, which the
+// .xls's XF gives it as a solid fill.
 TEST(SheetEdit, GradientsCrossBetweenXlsAndXlsx)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-sheetgradients");
     const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
     const std::string script = writeScript(dir, "none.txt", "");
@@ -188,6 +189,12 @@ TEST(SheetEdit, GradientsCrossBetweenXlsAndXlsx)
     EXPECT_EQ("A1 lin linear 90 0 0 0 0 0:FFFF0000,1:FF0000FF\n"
               "B2 path path 0 0.5 0.5 0.5 0.5 0:FFFFFFFF,1:FF00FF00\n",
               zvtest::readFile(log));
+    const std::string shown = dir + "/shown.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "gradient_check.py", "--lo", xls, data + "gradients.xlsx", dir,
+                                     "A1", "B2"},
+                                    shown))
+        << zvtest::readFile(shown);
+    EXPECT_EQ("A1 alike\nB2 alike\n", zvtest::readFile(shown));
 }
 
 // Through an .xls and back, a sheet keeps its frozen pane (with the pane
