@@ -247,15 +247,15 @@ std::vector<uint8_t> XlXfExt::Body() const
 
 std::vector<uint8_t> XlXfExt::ChecksumBody(const std::vector<std::vector<uint8_t>>& xfBodies)
 {
-    // The checksum of the Office formats: a CRC over polynomial 0x04C11DB7,
-    // most significant bit first, starting from 0.
+    // A CRC of the XF bodies over the polynomial 0xAF, most significant bit
+    // first, starting from 0 (as Excel's files hold it).
     static const std::vector<uint32_t> table = [] {
         std::vector<uint32_t> t(256);
         for (uint32_t i = 0; i < 256; ++i)
         {
             uint32_t v = i << 24;
             for (int bit = 0; bit < 8; ++bit)
-                v = (v & 0x80000000u) ? (v << 1) ^ 0x04C11DB7u : v << 1;
+                v = (v & 0x80000000u) ? (v << 1) ^ 0xAFu : v << 1;
             t[i] = v;
         }
         return t;
