@@ -225,36 +225,33 @@ void XlBinaryReader::read(XlCellFormatTable& formats)
         formats.append(readAs<XlXf>(h).release());
         readHeader(h);
     }
-    // The XFCRC and XFEXT records that follow the XFs; the checksum is
-    // written anew with them.
+    // The XFEXT records of the globals (the XFCRC before them is written
+    // anew with them); one for an XF past the table is dropped. The scan
+    // notes the first record of each run.
+    const long after = m_parser->getHeaderPosition();
     formats.exts.clear();
-    while (typeOf(h) == XlXfExt::kChecksumType || typeOf(h) == XlXfExt::kRecordType)
+    for (const int32_t at : m_xfExtAt)
     {
-        const bool ext = typeOf(h) == XlXfExt::kRecordType;
-        const bool skipping = m_parser->skipsGenericContents();
-        m_parser->setSkipGenericContents(!ext);
-        std::unique_ptr<XlRecord> record;
-        try
+        seekTo(at);
+        readHeader(h);
+        while (typeOf(h) == XlXfExt::kRecordType)
         {
-            record = readRecord(h);
-        }
-        catch (...)
-        {
-            m_parser->setSkipGenericContents(skipping);
-            throw;
-        }
-        m_parser->setSkipGenericContents(skipping);
-        const XlGenericRecord* body = dynamic_cast<const XlGenericRecord*>(record.get());
-        if (ext && body)
-        {
+            if (h.length > 8224)
+                throw CsException(3002);
+            std::vector<unsigned char> body(h.length);
+            uint32_t n = h.length;
+            if (n)
+                m_parser->getStream()->read(body.data(), &n);
+            if (n != h.length)
+                throw CsException(3002);
             XlXfExt parsed;
-            XlXfExt::Parse(body->contents, body->contentsLength, parsed);
+            XlXfExt::Parse(body.data(), body.size(), parsed);
             if (parsed.xf < formats.size())
                 formats.exts.push_back(std::move(parsed));
+            readHeader(h);
         }
-        readHeader(h);
     }
-    seekTo(m_parser->getHeaderPosition());
+    seekTo(after);
 }
 
 void XlBinaryReader::read(XlStyleTable& styles)

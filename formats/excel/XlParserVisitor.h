@@ -40,7 +40,6 @@ public:
     // When on (after construction), a generic record's body is skipped;
     // readers that keep unknown records turn it off.
     void setSkipGenericContents(bool skip) { m_skipGeneric = skip; }
-    bool skipsGenericContents() const { return m_skipGeneric; }
 
     // Reads the next header and leaves the stream at the presented record's
     // first body byte. FRTWRAPPER presents its inner record; STARTOBJECT
