@@ -197,6 +197,27 @@ TEST(SheetEdit, GradientsCrossBetweenXlsAndXlsx)
     EXPECT_EQ("A1 alike\nB2 alike\n", zvtest::readFile(shown));
 }
 
+// What an .xls's XF extensions hold besides gradients (full colours, a
+// property of a kind no reader knows) comes back as read from a save over
+// it, beside the gradients written from the engine.
+TEST(SheetEdit, XfExtensionsComeBackFromAnXls)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetxfext");
+    const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
+    const std::string script = writeScript(dir, "none.txt", "");
+    const std::string xls = dir + "/gradients.xls", colours = dir + "/colours.xls", again = dir + "/again.xls";
+    ASSERT_EQ(0, runHost({"sheet-edit", data + "gradients.xlsx", xls, script, "--as", "xls"}).status);
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "xfext_colours.py", "make", xls, colours}, made))
+        << zvtest::readFile(made);
+    ASSERT_EQ(0, runHost({"sheet-edit", colours, again, script}).status);
+    const std::string log = dir + "/same.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "xfext_colours.py", "same", colours, again}, log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("same\n", zvtest::readFile(log));
+}
+
 // Through an .xls and back, a sheet keeps its frozen pane (with the pane
 // that scrolls both ways active), its tab selection, hidden grid lines, its
 // zoom, right-to-left, a split pane (its offsets in whole twips, as an .xls
