@@ -597,6 +597,7 @@ bool XlBinaryReader::readPlainWorkbook(std::vector<unsigned char>& out)
 
 int XlBinaryReader::scanGlobals(const Password& password)
 {
+    m_xfExtAt.clear();
     XlHeader header(static_cast<short>(kBof), 0, m_globalsVersion);
     while (true)
     {
@@ -635,6 +636,9 @@ void XlBinaryReader::scanGlobalRecord(XlHeader& header)
     case 0x00E0: // XF
     case 0x0443:
         setSlot(kCellFormats, true);
+        return;
+    case 0x087D: // XFEXT, read with the XFs wherever it stands
+        m_xfExtAt.push_back(static_cast<int32_t>(m_parser->getHeaderPosition()));
         return;
     case 0x01AE: // SUPBOOK
         setSlot(kLinks, false);

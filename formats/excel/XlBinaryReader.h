@@ -366,6 +366,8 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_cellTableRuns;
     // Where the current sheet's LIST12 records stand.
     std::vector<int32_t> m_list12At;
+    // Where the globals' XFEXT records stand.
+    std::vector<int32_t> m_xfExtAt;
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_knownRuns;
     // The kept runs of the sheet being scanned, or null.
     const std::vector<std::pair<uint32_t, uint32_t>>* m_scanKnown = nullptr;

@@ -225,7 +225,33 @@ void XlBinaryReader::read(XlCellFormatTable& formats)
         formats.append(readAs<XlXf>(h).release());
         readHeader(h);
     }
-    seekTo(m_parser->getHeaderPosition());
+    // The XFEXT records of the globals (the XFCRC before them is written
+    // anew with them); one for an XF past the table is dropped. The scan
+    // notes the first record of each run.
+    const long after = m_parser->getHeaderPosition();
+    formats.exts.clear();
+    for (const int32_t at : m_xfExtAt)
+    {
+        seekTo(at);
+        readHeader(h);
+        while (typeOf(h) == XlXfExt::kRecordType)
+        {
+            if (h.length > 8224)
+                throw CsException(3002);
+            std::vector<unsigned char> body(h.length);
+            uint32_t n = h.length;
+            if (n)
+                m_parser->getStream()->read(body.data(), &n);
+            if (n != h.length)
+                throw CsException(3002);
+            XlXfExt parsed;
+            XlXfExt::Parse(body.data(), body.size(), parsed);
+            if (parsed.xf < formats.size())
+                formats.exts.push_back(std::move(parsed));
+            readHeader(h);
+        }
+    }
+    seekTo(after);
 }
 
 void XlBinaryReader::read(XlStyleTable& styles)

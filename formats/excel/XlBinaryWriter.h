@@ -295,6 +295,8 @@ protected:
     void patch32(uint32_t at, uint32_t value);
 
 private:
+    // A record of a later version: its type and body as given.
+    void writeFutureRecord(uint16_t type, const std::vector<uint8_t>& body);
     XlBinaryWriter(const XlBinaryWriter&) = delete;
     XlBinaryWriter& operator=(const XlBinaryWriter&) = delete;
 

@@ -25,14 +25,27 @@
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/excel/XlXf.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // Every record of a collection as it is held.
 } // namespace
+
+void XlBinaryWriter::writeFutureRecord(uint16_t type, const std::vector<uint8_t>& body)
+{
+    XlGenericRecord record(static_cast<short>(type), static_cast<short>(body.size()), 8);
+    unsigned char* copy = body.empty() ? nullptr : new unsigned char[body.size()];
+    if (copy)
+        std::copy(body.begin(), body.end(), copy);
+    record.takeContents(copy, static_cast<unsigned long>(body.size()));
+    record.accept(*m_visitor);
+}
 
 void XlBinaryWriter::write(XlInterfaceTable& table)
 {
@@ -231,6 +244,24 @@ void XlBinaryWriter::write(XlCellFormatTable& xfs)
         xf->getHeader()->length = 20;
         xf->accept(*m_visitor);
     }
+    if (xfs.exts.empty())
+        return;
+    // The checksum of the XF bodies as written, by which a reader takes the
+    // XFEXT records as written with these XFs.
+    std::vector<std::vector<uint8_t>> bodies;
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+    {
+        // The XF as written, header and body.
+        SsrwOOVectorStream out;
+        XlWriterVisitor writer(&out);
+        xfs.at(i)->accept(writer);
+        const std::vector<unsigned char> bytes = out.takeBytes();
+        bodies.emplace_back(bytes.size() > 4 ? bytes.begin() + 4 : bytes.end(), bytes.end());
+    }
+    writeFutureRecord(XlXfExt::kChecksumType, XlXfExt::ChecksumBody(bodies));
+    for (const XlXfExt& ext : xfs.exts)
+        if (ext.xf < xfs.size())
+            writeFutureRecord(XlXfExt::kRecordType, ext.Body());
 }
 
 void XlBinaryWriter::write(XlStyleTable& styles)

@@ -65,6 +65,8 @@ int16_t globalsGroup(uint16_t type)
         return W::kFormats;
     case 0x00E0:
     case 0x0443:
+    case 0x087C: // XFCRC and XFEXT, written with the XFs
+    case 0x087D:
         return W::kCellFormats;
     case 0x0293:
     case 0x0892: // STYLEEXT, which belongs right after its STYLE

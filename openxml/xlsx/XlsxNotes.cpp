@@ -283,6 +283,15 @@ std::string pictureKind(const std::string& bytes)
         return "bmp";
     if (starts("II*\0", 4) || starts("MM\0*", 4))
         return "tiff";
+    // A metafile: an enhanced one's header record with its signature, a
+    // placeable one's key, or a standard one's header (memory or disk, nine
+    // words, version 1 or 3).
+    if (starts("\x01\0\0\0", 4) && bytes.size() >= 88 && bytes.compare(40, 4, " EMF") == 0)
+        return "emf";
+    if (starts("\xD7\xCD\xC6\x9A", 4) ||
+        (bytes.size() >= 18 && (starts("\x01\0\x09\0", 4) || starts("\x02\0\x09\0", 4)) &&
+         (bytes.compare(4, 2, "\0\x03", 2) == 0 || bytes.compare(4, 2, "\0\x01", 2) == 0)))
+        return "wmf";
     return std::string();
 }
 

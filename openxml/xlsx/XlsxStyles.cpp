@@ -7,6 +7,7 @@
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
+#include "openxml/xlsx/XlsxGradients.h"
 #include "openxml/xlsx/XlsxRecords.h"
 
 #include <atomic>
@@ -21,6 +22,7 @@ using ORX::TB_Engine::CWorkbook;
 using ORX::TB_Engine::TB_Color;
 using ORX::TB_Engine::TCellFont;
 using ORX::TB_Engine::TCellFormat;
+using ORX::TB_Engine::TCellGradient;
 
 namespace {
 
@@ -203,7 +205,9 @@ bool operator<(const FileIndices::Fill& a, const FileIndices::Fill& b)
         return Less(a.background, b.background);
     if (a.pattern != b.pattern)
         return a.pattern < b.pattern;
-    return a.gradient < b.gradient;
+    if (a.gradient != b.gradient)
+        return a.gradient < b.gradient;
+    return a.engineGradient < b.engineGradient;
 }
 
 namespace {
@@ -706,6 +710,12 @@ public:
     {
         BookOpaqueFilterData* record = Record(m_workbook);
         m_format.keptFill = m_extras.gradient != 0;
+        // The engine's form of the gradient, which a save as .xls and a
+        // paste into another workbook carry.
+        TCellGradient gradient;
+        if (record && m_extras.gradient && m_extras.gradient <= record->gradients.size() &&
+            GradientOfElement(record->gradients[m_extras.gradient - 1], gradient))
+            m_format.gradient = m_workbook.GradientTable().Add(gradient);
         if (m_style)
         {
             if (record)

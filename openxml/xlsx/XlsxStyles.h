@@ -38,6 +38,9 @@ struct FileIndices
         // A kept gradient (its position in the book record's list plus one),
         // which stands in place of the pattern; 0: none.
         uint32_t gradient = 0;
+        // A gradient of the engine's table (TCellFormat::gradient) that no
+        // kept element stands for; 0: none.
+        uint32_t engineGradient = 0;
     };
     struct Borders
     {

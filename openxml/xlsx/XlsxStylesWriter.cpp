@@ -14,6 +14,7 @@
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
+#include "openxml/xlsx/XlsxGradients.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxValues.h"
@@ -359,13 +360,29 @@ FileIndices::Borders BordersOf(const TCellFormat& format)
 }
 
 // The fill of a format as written: its kept gradient while no fill was set
-// in the session, else the engine's pattern.
+// in the session (the element as read, else the engine's gradient of a
+// format read from an .xls or pasted from another workbook), else the
+// engine's pattern.
 FileIndices::Fill FillOf(const TCellFormat& format, const FormatExtras& extras)
 {
     FileIndices::Fill fill(format);
     fill.gradient = format.keptFill ? extras.gradient : 0;
+    if (!fill.gradient)
+        fill.engineGradient = format.StandingGradient();
     return fill;
 }
+
+// A gradientFill made from the engine's gradient, written as a kept one.
+class EngineGradientWriter : public iCT_GradientFill_Generator
+{
+public:
+    explicit EngineGradientWriter(const ORX::TB_Engine::TCellGradient& gradient) : m_node(ElementOfGradient(gradient)) {}
+    const XmlNode* GetOpaqueOverride() override { return &m_node; }
+    bool ForceStart() override { return true; }
+
+private:
+    XmlNode m_node;
+};
 
 class PatternFillWriter : public iCT_PatternFill_Generator
 {
@@ -401,6 +418,8 @@ public:
         if (m_fill.gradient && m_record && m_fill.gradient <= m_record->gradients.size())
             return new CT_Fill_Choice_gradientFill(
                 new OpaqueGenerator<iCT_GradientFill_Generator>(m_record->gradients[m_fill.gradient - 1]));
+        if (const ORX::TB_Engine::TCellGradient* gradient = m_workbook.GradientTable().Get(m_fill.engineGradient))
+            return new CT_Fill_Choice_gradientFill(new EngineGradientWriter(*gradient));
         return new CT_Fill_Choice_patternFill(new PatternFillWriter(m_fill, m_workbook));
     }
 

@@ -54,6 +54,7 @@ const char* const key_shrink_to_fit = "shrink_to_fit";
 const char* const key_merge_cell = "merge_cell";
 const char* const key_alt_prot = "alt_prot";
 const char* const key_sx_button = "sx_button";
+const char* const key_gradient = "gradient";
 
 void encodeText(pf::Coder& coder, const char* key, const std::u16string& value, bool nullWhenEmpty)
 {
@@ -131,6 +132,8 @@ void CellInfo::encodeWithCoder(pf::Coder& coder) const
     coder.encodeBool(key_merge_cell, mergeCell);
     coder.encodeBool(key_alt_prot, altProt);
     coder.encodeBool(key_sx_button, sxButton);
+    if (!gradient.empty())
+        coder.encodeData(key_gradient, gradient);
 }
 
 void CellInfo::initWithCoder(pf::Coder& coder)
@@ -181,4 +184,5 @@ void CellInfo::initWithCoder(pf::Coder& coder)
     mergeCell = coder.decodeBool(key_merge_cell);
     altProt = coder.decodeBool(key_alt_prot);
     sxButton = coder.decodeBool(key_sx_button);
+    gradient = coder.decodeData(key_gradient);
 }

@@ -75,6 +75,11 @@ public:
     bool mergeCell = false;
     bool altProt = false;
     bool sxButton = false;
+    // The gradient fill of the cell's format (archived only when there is
+    // one, under a key that readers without it skip): its kind, angle and
+    // rectangle, then its stops, as TBClipboardHandler packs them. Empty:
+    // none.
+    std::vector<uint8_t> gradient;
     // Not archived: what the cell's format kept of its file beyond these
     // fields (TCellFormat::keptLook, keptFill: a gradient fill, a named
     // style). Its key names something only in this process, so it travels

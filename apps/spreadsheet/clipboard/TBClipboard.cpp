@@ -96,6 +96,8 @@ void checkInfo(const pf::Ref<CellInfo>& info)
     for (const std::u16string* s : {&info->text, &info->displayableText, &info->fontName, &info->numberFormat})
         if (s->size() > TBClipboard::kMaxStringUnits)
             damaged();
+    if (info->gradient.size() > TBClipboard::kMaxFormulaBytes)
+        damaged();
     if (info->formulaData.empty())
         return;
     if (info->formulaData.size() > TBClipboard::kMaxFormulaBytes ||

@@ -32,6 +32,7 @@
 #include "foundation/base/CsString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <tuple>
@@ -126,6 +127,104 @@ pf::Ref<CellInfo> runSnapshot(const ISpreadSheet& sheet, const TRowColInfo* run)
 
 } // namespace
 
+namespace {
+
+// A gradient as the clipboard stores it: kind (1 byte), angle, left, right,
+// top and bottom (8-byte numbers), the stop count (2 bytes), then per stop
+// its position, its colour's kind (1 byte), value (4 bytes) and tint; all
+// little-endian.
+void putBytes(std::vector<uint8_t>& out, uint64_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void putNumber(std::vector<uint8_t>& out, double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    putBytes(out, bits, 8);
+}
+
+std::vector<uint8_t> packedGradient(const TCellGradient& g)
+{
+    std::vector<uint8_t> out;
+    putBytes(out, g.kind == TCellGradient::EPath ? 1 : 0, 1);
+    for (double v : {g.degree, g.left, g.right, g.top, g.bottom})
+        putNumber(out, v);
+    const size_t count = std::min<size_t>(g.stops.size(), 0xFFFF);
+    putBytes(out, count, 2);
+    for (size_t i = 0; i < count; ++i)
+    {
+        putNumber(out, g.stops[i].position);
+        putBytes(out, static_cast<uint32_t>(g.stops[i].color.kind), 1);
+        putBytes(out, g.stops[i].color.value, 4);
+        putNumber(out, g.stops[i].color.tint);
+    }
+    return out;
+}
+
+struct PackedReader
+{
+    const std::vector<uint8_t>& bytes;
+    size_t at = 0;
+    bool ok = true;
+    uint64_t take(size_t n)
+    {
+        if (!ok || bytes.size() - at < n)
+        {
+            ok = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
+        at += n;
+        return v;
+    }
+    double number()
+    {
+        const uint64_t bits = take(8);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            ok = false;
+        return v;
+    }
+};
+
+// False for bytes that are no whole gradient with stops.
+bool unpackedGradient(const std::vector<uint8_t>& bytes, TCellGradient& g)
+{
+    PackedReader r{bytes};
+    g = TCellGradient();
+    g.kind = r.take(1) == 1 ? TCellGradient::EPath : TCellGradient::ELinear;
+    g.degree = r.number();
+    g.left = r.number();
+    g.right = r.number();
+    g.top = r.number();
+    g.bottom = r.number();
+    const size_t count = static_cast<size_t>(r.take(2));
+    for (size_t i = 0; i < count && r.ok; ++i)
+    {
+        TCellGradient::Stop stop;
+        stop.position = r.number();
+        const uint64_t kind = r.take(1);
+        const uint32_t value = static_cast<uint32_t>(r.take(4));
+        const double tint = r.number();
+        if (kind == TB_Color::kRgb)
+            stop.color = TB_Color::Rgb(value & 0xFFFFFFu);
+        else if (kind == TB_Color::kThemed)
+            stop.color = TB_Color::Themed(static_cast<int>(value & 0xFF), tint >= -1 && tint <= 1 ? tint : 0);
+        else
+            stop.color = TB_Color::Indexed(static_cast<int>(value));
+        g.stops.push_back(stop);
+    }
+    return r.ok && r.at == bytes.size() && !g.stops.empty();
+}
+
+} // namespace
+
 void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellFormat& format, CellInfo& info)
 {
     const CWorkbook& workbook = sheet.Workbook();
@@ -194,6 +293,8 @@ void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellForm
     }
     info.keptLook = format.keptLook;
     info.keptFill = format.keptFill;
+    if (const TCellGradient* gradient = workbook.GradientTable().Get(format.StandingGradient()))
+        info.gradient = packedGradient(*gradient);
     try
     {
         if (const ExcelContentFormat* numberFormat = workbook.FormatTable().GetL(format.contentFormatIndex))
@@ -250,6 +351,14 @@ void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format
                                              static_cast<uint8_t>(info.indent & 0xFF), info.readOrder, info.locked,
                                              info.hidden, info.style, info.prefix123, info.justLast, info.shrinkToFit,
                                              info.mergeCell, info.altProt, info.sxButton);
+    // The copied gradient goes into this workbook's table: the stored form
+    // travels between workbooks and launches.
+    TCellGradient gradient;
+    if (!info.gradient.empty() && unpackedGradient(info.gradient, gradient))
+    {
+        format.gradient = workbook.GradientTable().Add(gradient);
+        format.keptFill = true;
+    }
 }
 
 pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& controller)

@@ -260,6 +260,7 @@ void CWorkbook::Close()
     m_stringTable.Reset();
     m_styleTable.Reset();
     m_cellFormatTable.Reset();
+    m_gradientTable.Reset();
     m_formatTable.Reset();
     m_fontTable.Reset();
     m_fontNameTable.Reset();

@@ -12,6 +12,7 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/TCellGradient.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/zvstring.h"
 #include "foundation/package/DocumentProperties.h"
@@ -69,6 +70,9 @@ public:
     virtual const TFormatTable& FormatTable() const { return m_formatTable; }
     virtual TCellFormatTable& CellFormatTable() { return m_cellFormatTable; }
     virtual const TCellFormatTable& CellFormatTable() const { return m_cellFormatTable; }
+    // The gradient fills cell formats name (TCellFormat::gradient).
+    TCellGradientTable& GradientTable() { return m_gradientTable; }
+    const TCellGradientTable& GradientTable() const { return m_gradientTable; }
     virtual TStyleNameTable& StyleNameTable() { return m_styleNameTable; }
     virtual const TStyleNameTable& StyleNameTable() const { return m_styleNameTable; }
     virtual TStyleTable& StyleTable() { return m_styleTable; }
@@ -209,6 +213,7 @@ private:
     TFontTable m_fontTable;
     TFormatTable m_formatTable;
     TCellFormatTable m_cellFormatTable;
+    TCellGradientTable m_gradientTable;
     TStyleNameTable m_styleNameTable;
     TStyleTable m_styleTable;
     TB_StringTable m_stringTable;

@@ -65,6 +65,7 @@ void TCellFormat::Clear()
     usedParts = 0;
     keptLook = 0;
     keptFill = false;
+    gradient = 0;
 }
 
 bool TCellFormat::operator==(const TCellFormat& o) const
@@ -82,7 +83,7 @@ bool TCellFormat::operator==(const TCellFormat& o) const
            locked == o.locked && formulaHidden == o.formulaHidden && isStyle == o.isStyle &&
            quotePrefix == o.quotePrefix && justifyLastLine == o.justifyLastLine && shrinkToFit == o.shrinkToFit &&
            mergeCell == o.mergeCell && applyProtection == o.applyProtection && pivotButton == o.pivotButton &&
-           keptLook == o.keptLook && keptFill == o.keptFill;
+           keptLook == o.keptLook && keptFill == o.keptFill && gradient == o.gradient;
 }
 
 void TCellFormat::SetBorderColors(const TB_Color& left, const TB_Color& right, const TB_Color& bottom,

@@ -134,6 +134,13 @@ public:
     // Both are part of the format's value.
     uint32_t keptLook;
     bool keptFill;
+    // The gradient fill of the file's own fill (a key of the workbook's
+    // gradient table, 0: none), which stands while keptFill does: the
+    // filters of both kinds read and write it, and a paste carries it into
+    // another workbook. Part of the format's value.
+    uint32_t gradient;
+    // The gradient that stands in place of the pattern, else 0.
+    uint32_t StandingGradient() const { return keptFill ? gradient : 0; }
 };
 
 // The read policy of the cell-format table: copies of the built-in style

@@ -2,6 +2,7 @@
 // the other, each index a record refers to translated through the map built
 // while its table was mapped.
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
@@ -232,6 +233,11 @@ TCellFormat::TVerAlign vertical(int value)
 void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& maps)
 {
     TCellFormatTable& table = workbook.CellFormatTable();
+    // The gradient fills of the XFEXT records, by XF (the first for an XF).
+    std::map<uint32_t, const XlXfGradient*> gradients;
+    for (const XlXfExt& ext : xfs.exts)
+        if (ext.hasGradient)
+            gradients.emplace(ext.xf, &ext.gradient);
     for (uint32_t i = 0; i < xfs.size(); ++i)
     {
         const XlXf& xf = *xfs.at(i);
@@ -282,6 +288,15 @@ void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& map
             TCellFormat::kPartsRead | (xf.usesNumberFormat ? TCellFormat::kUsesNumberFormat : 0) |
             (xf.usesFont ? TCellFormat::kUsesFont : 0) | (xf.usesAlignment ? TCellFormat::kUsesAlignment : 0) |
             (xf.usesBorders ? TCellFormat::kUsesBorders : 0) | (xf.usesPattern ? TCellFormat::kUsesPattern : 0));
+        // A gradient stands in place of the XF's pattern, which readers
+        // without gradients show.
+        const auto gradient = gradients.find(i);
+        TCellGradient shade;
+        if (gradient != gradients.end() && EngineGradient(*gradient->second, shade))
+        {
+            f.gradient = workbook.GradientTable().Add(shade);
+            f.keptFill = true;
+        }
         maps.xfs[static_cast<int>(i)] = table.AppendL(f);
     }
     maps.cellFormatOfXf.assign(xfs.size(), 0);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <zlib.h>
+
 namespace ORX {
 namespace XlsFilter {
 
@@ -130,8 +132,76 @@ struct BlipKind
     uint16_t instance, type;
     uint8_t number;
 };
-const BlipKind kBlipKinds[] = {
-    {"png", 0x6E0, 0xF01E, 6}, {"jpeg", 0x46A, 0xF01D, 5}, {"bmp", 0x7A8, 0xF01F, 7}, {"tiff", 0x6E4, 0xF029, 17}};
+const BlipKind kBlipKinds[] = {{"png", 0x6E0, 0xF01E, 6},  {"jpeg", 0x46A, 0xF01D, 5}, {"bmp", 0x7A8, 0xF01F, 7},
+                                {"tiff", 0x6E4, 0xF029, 17}, {"emf", 0x3D4, 0xF01A, 2},  {"wmf", 0x216, 0xF01B, 3}};
+
+bool isMetafile(const std::string& kind)
+{
+    return kind == "emf" || kind == "wmf";
+}
+
+int32_t signedDword(const unsigned char* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+int16_t signedWord(const unsigned char* p)
+{
+    return static_cast<int16_t>(p[0] | p[1] << 8);
+}
+
+// What a picture store's record holds of a metafile after its identity:
+// the metafile header (its size, bounds, size in EMUs, the stored size,
+// deflate, no filter), then the deflated metafile; a WMF without its
+// placeable header, whose bounds and units give the header's. Empty when
+// the bytes do not deflate.
+std::vector<unsigned char> metafileRecordBody(const std::string& kind, const std::vector<unsigned char>& file)
+{
+    const unsigned char* data = file.data();
+    size_t size = file.size();
+    int32_t bounds[4] = {0, 0, 0, 0};
+    int64_t emus[2] = {0, 0};
+    if (kind == "emf" && size >= 40)
+    {
+        // The header's bounds in device units, its frame in 0.01 mm.
+        for (int k = 0; k < 4; ++k)
+            bounds[k] = signedDword(data + 8 + 4 * k);
+        emus[0] = (static_cast<int64_t>(signedDword(data + 32)) - signedDword(data + 24)) * 360;
+        emus[1] = (static_cast<int64_t>(signedDword(data + 36)) - signedDword(data + 28)) * 360;
+    }
+    else if (kind == "wmf" && size >= 22 && signedDword(data) == static_cast<int32_t>(0x9AC6CDD7u))
+    {
+        for (int k = 0; k < 4; ++k)
+            bounds[k] = signedWord(data + 6 + 2 * k);
+        const int inch = data[14] | data[15] << 8;
+        if (inch > 0)
+        {
+            emus[0] = (static_cast<int64_t>(bounds[2]) - bounds[0]) * 914400 / inch;
+            emus[1] = (static_cast<int64_t>(bounds[3]) - bounds[1]) * 914400 / inch;
+        }
+        data += 22;
+        size -= 22;
+    }
+    uLongf packed = compressBound(static_cast<uLong>(size));
+    std::vector<unsigned char> out(34 + packed);
+    if (compress2(out.data() + 34, &packed, data, static_cast<uLong>(size), Z_BEST_COMPRESSION) != Z_OK)
+        return std::vector<unsigned char>();
+    out.resize(34 + packed);
+    const auto put = [&out](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            out[at + k] = static_cast<unsigned char>(v >> (8 * k));
+    };
+    put(0, static_cast<uint32_t>(size));
+    for (int k = 0; k < 4; ++k)
+        put(4 + 4 * k, static_cast<uint32_t>(bounds[k]));
+    for (int k = 0; k < 2; ++k)
+        put(20 + 4 * k, static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(emus[k], 0x7FFFFFFF))));
+    put(28, static_cast<uint32_t>(packed));
+    out[32] = 0;    // deflate
+    out[33] = 0xFE; // no filter
+    return out;
+}
 
 const BlipKind* blipKindOf(const std::string& kind)
 {
@@ -148,6 +218,9 @@ bool pictureFits(const SheetFeatures::Picture& p)
     if (!p.bytes || p.bytes->empty() || p.bytes->size() > 0x7FFFFF00u || !blipKindOf(p.kind))
         return false;
     if (p.kind == "bmp" && p.bytes->size() <= 14)
+        return false;
+    // A metafile's record counts its bytes in 32 bits, deflated or not.
+    if (isMetafile(p.kind) && (p.bytes->size() > 0x3FFFFFFFu || (p.kind == "wmf" && p.bytes->size() <= 22)))
         return false;
     return p.firstColumn >= 0 && p.lastColumn >= p.firstColumn && p.lastColumn <= TB_Engine::kMaxCol &&
            p.firstRow >= 0 && p.lastRow >= p.firstRow && p.lastRow <= TB_Engine::kMaxRow;
@@ -268,14 +341,23 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, con
     const uint32_t fdgg = 16 + 8 * clusters;
     const uint32_t options = 6 * 3;
     // The store: an entry a picture (its kinds, identity, size and uses),
-    // each holding the picture's record (identity, tag, bytes; a bitmap
-    // without its file header).
-    const auto pictureBytes = [](const std::pair<std::string, std::shared_ptr<const std::vector<unsigned char>>>& f) {
-        return f.first == "bmp" ? f.second->size() - 14 : f.second->size();
-    };
-    uint32_t storeLength = 0;
+    // each holding the picture's record: its identity, then a tag and the
+    // bytes of a bitmap (without its file header), the metafile header and
+    // the deflated bytes of a metafile.
+    std::vector<std::vector<unsigned char>> bodies;
     for (const auto& f : store.files)
-        storeLength += 8 + 36 + 8 + 17 + static_cast<uint32_t>(pictureBytes(f));
+    {
+        if (isMetafile(f.first))
+            bodies.push_back(metafileRecordBody(f.first, *f.second));
+        else
+        {
+            bodies.emplace_back(1, static_cast<unsigned char>(0xFF));
+            bodies.back().insert(bodies.back().end(), f.second->begin() + (f.first == "bmp" ? 14 : 0), f.second->end());
+        }
+    }
+    uint32_t storeLength = 0;
+    for (const std::vector<unsigned char>& body : bodies)
+        storeLength += 8 + 36 + 8 + 16 + static_cast<uint32_t>(body.size());
     b.header(0xF, 0, kDggContainer, (8 + fdgg) + (store.files.empty() ? 0 : 8 + storeLength) + (8 + options));
     b.header(0, 0, kFdgg, fdgg);
     const uint32_t lastUsed = static_cast<uint32_t>((notesPerDrawing.back() + 1) % kShapesPerDrawing);
@@ -302,20 +384,19 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, con
         {
             const auto& f = store.files[k];
             const BlipKind* kind = blipKindOf(f.first);
-            const uint32_t length = static_cast<uint32_t>(pictureBytes(f));
-            b.header(2, kind->number, kBse, 36 + 8 + 17 + length);
+            const uint32_t length = 16 + static_cast<uint32_t>(bodies[k].size());
+            b.header(2, kind->number, kBse, 36 + 8 + length);
             b.bytes.push_back(kind->number);
             b.bytes.push_back(kind->number);
             pictureId(*f.second, b);
             b.u16(0x00FF);
-            b.u32(8 + 17 + length); // the picture's record
+            b.u32(8 + length); // the picture's record
             b.u32(store.uses[k]);
             b.u32(0); // no delay stream: the record follows
             b.u32(0);
-            b.header(0, kind->instance, kind->type, 17 + length);
+            b.header(0, kind->instance, kind->type, length);
             pictureId(*f.second, b);
-            b.bytes.push_back(0xFF);
-            b.bytes.insert(b.bytes.end(), f.second->end() - length, f.second->end());
+            b.bytes.insert(b.bytes.end(), bodies[k].begin(), bodies[k].end());
         }
     }
     // The defaults of new shapes: text fitted to the shape, and the fill and

@@ -7,6 +7,7 @@
 
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
@@ -843,6 +844,27 @@ bool shownRgb(const TB_Color& color, const CWorkbook& workbook, uint32_t& rgb)
     }
 }
 
+// The solid colour an XF shows for a format's gradient to readers without
+// gradients: the mean of its stops, as LibreOffice shows the gradient of a
+// package; false without a standing gradient or under a pattern of the
+// format's own.
+bool gradientStandIn(const TCellFormat& format, const CWorkbook& workbook, TB_Color& color)
+{
+    const TCellGradient* gradient = workbook.GradientTable().Get(format.StandingGradient());
+    if (format.fillPattern != 0 || !gradient || gradient->stops.empty())
+        return false;
+    unsigned sums[3] = {0, 0, 0};
+    for (const TCellGradient::Stop& stop : gradient->stops)
+    {
+        const unsigned rgb = resolve(stop.color, workbook, 0xFFFFFF);
+        for (int c = 0; c < 3; ++c)
+            sums[c] += (rgb >> (8 * c)) & 0xFF;
+    }
+    const unsigned n = static_cast<unsigned>(gradient->stops.size());
+    color = TB_Color::Rgb((sums[0] / n) | (sums[1] / n) << 8 | (sums[2] / n) << 16);
+    return true;
+}
+
 unsigned char getIndex(const TB_Color& color, const CWorkbook& workbook, const XlObjectToTBObjectMap& colors)
 {
     if (isDefault(color, workbook))
@@ -937,6 +959,9 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
     for (int i = 0; i < formats.Count(); ++i)
     {
         const TCellFormat& f = formats.GetLForOutput(i);
+        TB_Color standIn;
+        if (gradientStandIn(f, workbook, standIn))
+            want(standIn);
         if (f.fillPattern != 0)
         {
             want(f.patternColor);
@@ -1259,7 +1284,15 @@ void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, c
     }
     xf.usesAlignment = 1;
 
-    if (format.fillPattern == 0)
+    TB_Color standIn;
+    if (gradientStandIn(format, workbook, standIn))
+    {
+        xf.usesPattern = 1;
+        xf.fillPattern = 1;
+        const unsigned char fore = getIndex(standIn, workbook, maps.colors);
+        xf.patternColor = fore == 255 ? 64 : fore;
+    }
+    else if (format.fillPattern == 0)
     {
         xf.usesPattern = 0;
     }
@@ -1328,6 +1361,43 @@ void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, c
         xf.usesProtection = 0;
     }
     keepUsedParts(xf, format, workbook);
+}
+
+// The XFEXT records of the XFs written: the properties the source's XF of
+// the same index had beyond its gradient (full colours, font scheme: the
+// engine's formats keep the source's order), and the gradient of the
+// engine's format.
+void PopulateExcelCellFormatExtensions(XlCellFormatTable& table, const CWorkbook& workbook, const SaveMaps& maps,
+                                       XlBinaryCopyingReader* source)
+{
+    std::map<uint32_t, XlXfExt> exts;
+    if (source)
+    {
+        XlCellFormatTable sourceXfs;
+        source->read(sourceXfs);
+        for (XlXfExt& ext : sourceXfs.exts)
+        {
+            ext.hasGradient = false;
+            ext.gradient = XlXfGradient();
+            if (!ext.others.empty() && ext.xf < table.size())
+                exts.emplace(ext.xf, std::move(ext));
+        }
+    }
+    const TCellFormatTable& engine = workbook.CellFormatTable();
+    for (int i = 0; i < engine.Count(); ++i)
+    {
+        const int written = maps.cellFormats.Retrieve(i);
+        const TCellGradient* gradient = workbook.GradientTable().Get(engine.GetLForOutput(i).StandingGradient());
+        if (!gradient || gradient->stops.empty() || written < 0 || written > 0xFFFF)
+            continue;
+        XlXfExt& ext = exts[static_cast<uint32_t>(written)];
+        ext.xf = static_cast<uint16_t>(written);
+        ext.hasGradient = true;
+        ext.gradient = FileGradient(*gradient);
+    }
+    table.exts.clear();
+    for (auto& ext : exts)
+        table.exts.push_back(std::move(ext.second));
 }
 
 void PopulateExcelCellFormatTable(XlCellFormatTable& table, const CWorkbook& workbook, SaveMaps& maps)
@@ -2096,6 +2166,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     if (source)
         keepBuiltInFormats(*formats, *source, workbook);
     PopulateExcelCellFormatTable(*xfs, workbook, maps);
+    PopulateExcelCellFormatExtensions(*xfs, workbook, maps, source);
 
     if (source)
     {

@@ -191,6 +191,77 @@ TEST(XlCellFormatTableTest, DefaultsAndMasking)
     EXPECT_EQ(8003, codeOf([&] { tooOld.accept(q); }));
 }
 
+// An XF's extension: a full colour and a gradient come back from the body
+// written; damaged bodies end the list at the damage, keeping what came
+// before it.
+TEST(XlXfExtTest, BodiesAndDamage)
+{
+    XlXfExt ext;
+    ext.xf = 23;
+    ext.others.emplace_back(4, std::vector<uint8_t>(16, 0x11));
+    ext.hasGradient = true;
+    ext.gradient.type = 1;
+    ext.gradient.left = ext.gradient.right = 0.5;
+    ext.gradient.stops = {{2, 0xFF0000FFu, 0, 0}, {3, 4, 1, -0.25}};
+    const std::vector<uint8_t> body = ext.Body();
+    ASSERT_EQ(20u + 20 + 4 + 48 + 2 * 22, body.size());
+    EXPECT_EQ(0x7D, body[0]);
+    EXPECT_EQ(0x08, body[1]);
+    XlXfExt back;
+    ASSERT_TRUE(XlXfExt::Parse(body.data(), body.size(), back));
+    EXPECT_EQ(23, back.xf);
+    ASSERT_EQ(1u, back.others.size());
+    EXPECT_EQ(ext.others[0], back.others[0]);
+    ASSERT_TRUE(back.hasGradient);
+    EXPECT_EQ(1u, back.gradient.type);
+    EXPECT_EQ(0.5, back.gradient.right);
+    ASSERT_EQ(2u, back.gradient.stops.size());
+    EXPECT_EQ(0xFF0000FFu, back.gradient.stops[0].colorValue);
+    EXPECT_EQ(3, back.gradient.stops[1].colorType);
+    EXPECT_EQ(-0.25, back.gradient.stops[1].tint);
+    EXPECT_EQ(body, back.Body());
+
+    // The colour property is at 20, the gradient's at 40, its stop count at
+    // 40 + 4 + 44.
+    struct Case
+    {
+        const char* what;
+        size_t length;      // of the body kept
+        size_t patchAt;     // 0: none
+        uint32_t patch;     // a 16-bit value there (32-bit at the count)
+        size_t others;      // properties kept
+        bool gradient;
+    };
+    const Case cases[] = {
+        {"shorter than its header", 19, 0, 0, 0, false},
+        {"cut inside the gradient", body.size() - 1, 0, 0, 1, false},
+        {"a property under its own header's size", body.size(), 22, 3, 0, false},
+        {"a property past the body", body.size(), 42, 0xFFFF, 1, false},
+        {"more stops than its bytes", body.size(), 88, 1000, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> damaged(body.begin(), body.begin() + static_cast<long>(c.length));
+        if (c.patchAt == 88)
+            for (int k = 0; k < 4; ++k)
+                damaged[c.patchAt + k] = static_cast<uint8_t>(c.patch >> (8 * k));
+        else if (c.patchAt)
+        {
+            damaged[c.patchAt] = static_cast<uint8_t>(c.patch);
+            damaged[c.patchAt + 1] = static_cast<uint8_t>(c.patch >> 8);
+        }
+        XlXfExt read;
+        EXPECT_FALSE(XlXfExt::Parse(damaged.data(), damaged.size(), read)) << c.what;
+        EXPECT_EQ(c.others, read.others.size()) << c.what;
+        EXPECT_EQ(c.gradient, read.hasGradient) << c.what;
+    }
+    // The checksum record: its type, then the XFs' count.
+    const std::vector<uint8_t> crc = XlXfExt::ChecksumBody({std::vector<uint8_t>(20, 0), std::vector<uint8_t>(20, 1)});
+    ASSERT_EQ(20u, crc.size());
+    EXPECT_EQ(0x7C, crc[0]);
+    EXPECT_EQ(2, crc[14]);
+}
+
 TEST(XlStyleTableTest, DefaultsAndRecords)
 {
     XlStyleTable t;

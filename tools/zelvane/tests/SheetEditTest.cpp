@@ -158,6 +158,66 @@ TEST(SheetEdit, SheetViewsSurviveChoosingASheet)
     }
 }
 
+// Gradient fills go from an .xlsx into its .xls as XFEXT gradients (after
+// the XF checksum), from that .xls back into an .xlsx and through an .xls
+// saved over itself. LibreOffice shades no cell gradient and reads no
+// XFEXT: it shows an .xlsx gradient as the mean of its stops, which the
+// .xls's XF gives it as a solid fill.
+TEST(SheetEdit, GradientsCrossBetweenXlsAndXlsx)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetgradients");
+    const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
+    const std::string script = writeScript(dir, "none.txt", "");
+    const std::string xls = dir + "/gradients.xls", again = dir + "/again.xls", xlsx = dir + "/back.xlsx";
+    ASSERT_EQ(0, runHost({"sheet-edit", data + "gradients.xlsx", xls, script, "--as", "xls"}).status);
+    ASSERT_EQ(0, runHost({"sheet-edit", xls, again, script}).status);
+    ASSERT_EQ(0, runHost({"sheet-edit", again, xlsx, script, "--as", "xlsx"}).status);
+    const char* const expected = "checksum 0 90 0 0 0 0 0:FF0000,1:0000FF\n"
+                                 "checksum 1 0 0.5 0.5 0.5 0.5 0:FFFFFF,1:00FF00\n";
+    for (const std::string& file : {xls, again})
+    {
+        const std::string log = file + ".check";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "xfext_gradients.py", file}, log)) << zvtest::readFile(log);
+        EXPECT_EQ(expected, zvtest::readFile(log)) << file;
+    }
+    const std::string log = xlsx + ".check";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "gradient_check.py", xlsx, "A1", "B2"}, log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("A1 lin linear 90 0 0 0 0 0:FFFF0000,1:FF0000FF\n"
+              "B2 path path 0 0.5 0.5 0.5 0.5 0:FFFFFFFF,1:FF00FF00\n",
+              zvtest::readFile(log));
+    const std::string shown = dir + "/shown.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "gradient_check.py", "--lo", xls, data + "gradients.xlsx", dir,
+                                     "A1", "B2"},
+                                    shown))
+        << zvtest::readFile(shown);
+    EXPECT_EQ("A1 alike\nB2 alike\n", zvtest::readFile(shown));
+}
+
+// What an .xls's XF extensions hold besides gradients (full colours, a
+// property of a kind no reader knows) comes back as read from a save over
+// it, beside the gradients written from the engine.
+TEST(SheetEdit, XfExtensionsComeBackFromAnXls)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetxfext");
+    const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
+    const std::string script = writeScript(dir, "none.txt", "");
+    const std::string xls = dir + "/gradients.xls", colours = dir + "/colours.xls", again = dir + "/again.xls";
+    ASSERT_EQ(0, runHost({"sheet-edit", data + "gradients.xlsx", xls, script, "--as", "xls"}).status);
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "xfext_colours.py", "make", xls, colours}, made))
+        << zvtest::readFile(made);
+    ASSERT_EQ(0, runHost({"sheet-edit", colours, again, script}).status);
+    const std::string log = dir + "/same.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, data + "xfext_colours.py", "same", colours, again}, log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("same\n", zvtest::readFile(log));
+}
+
 // Through an .xls and back, a sheet keeps its frozen pane (with the pane
 // that scrolls both ways active), its tab selection, hidden grid lines, its
 // zoom, right-to-left, a split pane (its offsets in whole twips, as an .xls
@@ -262,6 +322,41 @@ TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
                                      dir + "/back.xlsx"},
                                     log));
     EXPECT_EQ("2,2 40x30 5,1 20x10\n2,2 40x30 5,1 20x10\n", zvtest::readFile(log));
+}
+
+// An .xlsx's EMF and WMF pictures go into its .xls as metafile blips
+// (deflated, a WMF without its placeable header), which LibreOffice draws
+// as it draws the .xlsx's, and come back whole from that .xls into an .xlsx.
+TEST(SheetEdit, MetafilePicturesOfAnXlsxGoIntoItsXls)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetmetafiles");
+    const std::string pictures = ZV_SOURCE_DIR "/tools/zelvane/tests/data/pictures/";
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", pictures + "metafiles.xlsx", dir + "/metafiles.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
+    const std::string log = dir + "/check.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, pictures + "metafile_check.py", dir + "/metafiles.xls",
+                                     pictures + "metafiles.xlsx", dir},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("blips emf wmf\npages alike\n", zvtest::readFile(log));
+    r = runHost({"sheet-edit", dir + "/metafiles.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string back = dir + "/back.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "for name, file in (('emf', sys.argv[2]), ('wmf', sys.argv[3])):\n"
+                                     "    media = [n for n in z.namelist() if n.endswith('.' + name)]\n"
+                                     "    print(name, [z.read(n) == open(file, 'rb').read() for n in media])\n",
+                                     dir + "/back.xlsx", pictures + "quad.emf", pictures + "quad.wmf"},
+                                    back))
+        << zvtest::readFile(back);
+    EXPECT_EQ("emf [True]\nwmf [True]\n", zvtest::readFile(back));
 }
 
 // A workbook's calculation settings (by hand, iteration with its count and
@@ -3110,6 +3205,28 @@ for sheet, first, last in (("Styles", "A18", "A43"), ("Styles", "C1", "C26"), ("
     EXPECT_EQ("Styles 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nStyles named solid   Heading Mine\n"
               "Styles 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nStyles named solid   Heading Mine\n"
               "Other 17 linear 45.0 0:FF0000FF,1:FFFFFFFF Normal\nOther named solid   Heading Mine\n",
+              zvtest::readFile(log));
+}
+
+// A gradient copied in one workbook and pasted into a new one in a later
+// run, from the stored clipboard alone, is in the .xlsx saved.
+TEST_F(SheetClipboard, GradientsPasteIntoAnotherWorkbookFromTheStoredClipboard)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string copy = writeScript(m_dir, "copy.txt", "select A1:B2\nactive A1\ncopy\n");
+    const std::string paste = writeScript(m_dir, "paste.txt", "select C3\nactive C3\npaste\n");
+    HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/tools/zelvane/tests/data/gradients.xlsx", "-", copy});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = m_dir + "/pasted.xlsx";
+    r = runHost({"sheet-edit", "new", out, paste, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = out + ".check";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/zelvane/tests/data/gradient_check.py", out, "C3",
+                                     "D4"},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("C3 lin linear 90 0 0 0 0 0:FFFF0000,1:FF0000FF\n"
+              "D4 path path 0 0.5 0.5 0.5 0.5 0:FFFFFFFF,1:FF00FF00\n",
               zvtest::readFile(log));
 }
 
