@@ -52,6 +52,21 @@ namespace {
 
 using namespace XlRecordType;
 
+// The body of the record whose header was just read (at most one record's
+// 8,224 bytes); 3002 for a longer one or one the stream cuts short.
+std::vector<unsigned char> recordBody(XlParserVisitor& parser, const XlHeader& h)
+{
+    if (h.length > 8224)
+        throw CsException(3002);
+    std::vector<unsigned char> body(h.length);
+    uint32_t n = h.length;
+    if (n)
+        parser.getStream()->read(body.data(), &n);
+    if (n != h.length)
+        throw CsException(3002);
+    return body;
+}
+
 template <class T>
 std::unique_ptr<T> make(XlObjectFactory& factory, XlObjectEnum kind)
 {
@@ -236,14 +251,7 @@ void XlBinaryReader::read(XlCellFormatTable& formats)
         readHeader(h);
         while (typeOf(h) == XlXfExt::kRecordType)
         {
-            if (h.length > 8224)
-                throw CsException(3002);
-            std::vector<unsigned char> body(h.length);
-            uint32_t n = h.length;
-            if (n)
-                m_parser->getStream()->read(body.data(), &n);
-            if (n != h.length)
-                throw CsException(3002);
+            std::vector<unsigned char> body = recordBody(*m_parser, h);
             XlXfExt parsed;
             XlXfExt::Parse(body.data(), body.size(), parsed);
             if (parsed.xf < formats.size())
@@ -865,14 +873,7 @@ void XlBinaryReader::read(XlListTable& lists)
         readHeader(h);
         while (typeOf(h) == kList12)
         {
-            if (h.length > 8224)
-                throw CsException(3002);
-            std::vector<unsigned char> body(h.length);
-            uint32_t n = h.length;
-            if (n)
-                m_parser->getStream()->read(body.data(), &n);
-            if (n != h.length)
-                throw CsException(3002);
+            std::vector<unsigned char> body = recordBody(*m_parser, h);
             lists.list12.push_back(std::move(body));
             readHeader(h);
         }

@@ -420,6 +420,26 @@ ConstantOperandToken* externalValue(const XlOper* cached, bool arrayElement)
     return value;
 }
 
+// The values another workbook cached for a block, in rows of width, as an
+// array (which copies the elements).
+tArray* cachedArray(const std::vector<const XlOper*>& cached, unsigned width)
+{
+    std::vector<ConstantOperandToken*> elements;
+    elements.reserve(cached.size());
+    struct Owned
+    {
+        std::vector<ConstantOperandToken*>& v;
+        ~Owned()
+        {
+            for (ConstantOperandToken* t : v)
+                delete t;
+        }
+    } owned{elements};
+    for (const XlOper* value : cached)
+        elements.push_back(externalValue(value, true));
+    return new tArray(elements, width);
+}
+
 } // namespace
 
 // A 3-D reference into one sheet of another workbook reads the values the
@@ -454,23 +474,10 @@ void FormulaEvaluatorVisitor::visit(const tArea3d& token)
         const unsigned long cells = static_cast<unsigned long>(bottom - top + 1) * (right - left + 1);
         if (!links.ExternalSheetCached(xti) || cells > kMostExternalCells)
             return refuse();
-        std::vector<ConstantOperandToken*> elements;
-        elements.reserve(cells);
-        struct Owned
-        {
-            std::vector<ConstantOperandToken*>& v;
-            ~Owned()
-            {
-                for (ConstantOperandToken* t : v)
-                    delete t;
-            }
-        } owned{elements};
         // The block's cached values in one pass over the cache.
         std::vector<const XlOper*> cached;
         links.ExternalCachedBlock(xti, top, left, bottom, right, cached);
-        for (const XlOper* value : cached)
-            elements.push_back(externalValue(value, true));
-        return push(new tArray(elements, right - left + 1));
+        return push(cachedArray(cached, right - left + 1));
     }
     pushClone(token);
 }
@@ -488,20 +495,7 @@ void FormulaEvaluatorVisitor::visit(const tNameX& token)
         return refuse();
     if (cached.size() == 1)
         return push(externalValue(cached[0], false));
-    std::vector<ConstantOperandToken*> elements;
-    elements.reserve(cached.size());
-    struct Owned
-    {
-        std::vector<ConstantOperandToken*>& v;
-        ~Owned()
-        {
-            for (ConstantOperandToken* t : v)
-                delete t;
-        }
-    } owned{elements};
-    for (const XlOper* value : cached)
-        elements.push_back(externalValue(value, true));
-    push(new tArray(elements, width));
+    push(cachedArray(cached, width));
 }
 
 #define ZV_PUSH_REF_ERROR(T)                                                                                           \
