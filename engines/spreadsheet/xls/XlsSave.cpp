@@ -1899,6 +1899,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.write(protection);
     }
     carryOver<XlRangeProtectionTable, kXlRangeProtectionTable>(writer, from);
+    if (!from && !sheet.Features().protectedRanges.empty())
+    {
+        XlRangeProtectionTable ranges;
+        XlsSheetFeatures::WriteProtectedRanges(sheet.Features(), ranges);
+        if (ranges.records.count() > 0)
+            writer.write(ranges);
+    }
 
     {
         std::unique_ptr<XlColumnTable> sourceColumns;

@@ -25,6 +25,7 @@ class XlNameTable;
 class XlNoteTable;
 class XlPageProperties;
 class XlPivotInfoTable;
+class XlRangeProtectionTable;
 class XlScenarioTable;
 class XlWorksheetProperties;
 class XlWorksheetProtection;
@@ -61,6 +62,11 @@ public:
     // the write sets protection to the default when the sheet has none.
     static void ReadProtection(const XlWorksheetProtection& protection, TB_Engine::SheetFeatures& layout);
     static void WriteProtection(const TB_Engine::SheetFeatures& layout, XlWorksheetProtection& protection);
+    // The editable ranges of the FEAT records of the protection kind whose
+    // body was read whole; the write makes one record for each range that
+    // has an area in the sheet.
+    static void ReadProtectedRanges(const XlRangeProtectionTable& ranges, TB_Engine::SheetFeatures& layout);
+    static void WriteProtectedRanges(const TB_Engine::SheetFeatures& layout, XlRangeProtectionTable& ranges);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
     // The notes of the reader's current sheet: each NOTE record's cell,
     // author and shown flag with the text of the note object it names, and
