@@ -70,6 +70,38 @@ WrdCharacterProperties* wordSet(SC_CharacterProperties* properties)
     return properties ? properties->getVeltrixObject() : nullptr;
 }
 
+} // namespace
+
+std::unique_ptr<WrdCharacterProperties> WordDocFilterWriter::ShownTrackedSet(Scribent_DOM& document, Story_t story,
+                                                                             const SC_AttributeRun& run)
+{
+    if (!run.IsTrackedPropertiesUsed())
+        return nullptr;
+    const WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run));
+    if (!tracked || tracked->doRevisionsExist())
+        return nullptr;
+    std::unique_ptr<WrdCharacterProperties> shown(tracked->clone());
+    if (const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)))
+    {
+        const WrdCharacterProperties::WrdCharacterPropertiesOverridden& f = own->getOverridden();
+        if (f.RevisionMark)
+            shown->setRevisionMark(own->getRevisionMark());
+        if (f.IndexToAuthorIDOfRevisionEdit)
+            shown->setIndexToAuthorIDOfRevisionEdit(own->getIndexToAuthorIDOfRevisionEdit());
+        if (f.RevisionEdit)
+            shown->getRevisionEditReference() = own->getRevisionEdit();
+        if (f.RevisionMarkDelete)
+            shown->setRevisionMarkDelete(own->getRevisionMarkDelete());
+        if (f.IndexToAuthorIDOfRevisionDelete)
+            shown->setIndexToAuthorIDOfRevisionDelete(own->getIndexToAuthorIDOfRevisionDelete());
+        if (f.RevisionDelete)
+            shown->getRevisionDeleteReference() = own->getRevisionDelete();
+    }
+    return shown;
+}
+
+namespace {
+
 WrdParagraphProperties* wordSet(SC_ParagraphProperties* properties)
 {
     return properties ? properties->getVeltrixObject() : nullptr;
@@ -118,6 +150,14 @@ public:
         SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
         WrdCharacterProperties* own = wordSet(stored);
         WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
+        if (std::unique_ptr<WrdCharacterProperties> shown = WordDocFilterWriter::ShownTrackedSet(m_document, m_story, run))
+        {
+            // The formatting shown, written whole (a table style's text is
+            // a .docx's business, whose tracked runs these are).
+            WrdCharacterProperties* set = shown.get();
+            addPiece(run.Anchor(), run.NumChars(), set, std::move(shown), nullptr);
+            return;
+        }
         // The run piece by piece of each paragraph it covers, where the
         // table style of a cell it lies in gives its text anything.
         std::vector<std::pair<uint32_t, std::unique_ptr<WrdCharacterProperties>>> pieces;
