@@ -1898,7 +1898,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         XlsSheetFeatures::WriteProtection(sheet.Features(), protection);
         writer.write(protection);
     }
-    carryOver<XlRangeProtectionTable, kXlRangeProtectionTable>(writer, from);
+    carryMoved<XlRangeProtectionTable, kXlRangeProtectionTable>(
+        writer, from, edits, [&](XlRangeProtectionTable& ranges) { XlsSheetFeatures::MoveProtectedRanges(ranges, edits); });
     if (!from && !sheet.Features().protectedRanges.empty())
     {
         XlRangeProtectionTable ranges;

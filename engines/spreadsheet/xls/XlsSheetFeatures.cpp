@@ -2007,6 +2007,19 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
+void XlsSheetFeatures::MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits)
+{
+    // A range whose areas the edits all deleted goes; one held raw stays as
+    // it was read.
+    keepElements(ranges.records.m_vector, [&](XlRecord* record) {
+        XlRangeProtection* range = dynamic_cast<XlRangeProtection*>(record);
+        if (!range || !range->understood)
+            return true;
+        keepElements(range->ranges, [&](XlRef* r) { return r && movedRef(*r, edits); });
+        return range->ranges.m_count > 0;
+    });
+}
+
 namespace {
 
 uint32_t u32At(const std::vector<unsigned char>& b, size_t at)

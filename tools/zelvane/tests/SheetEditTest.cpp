@@ -240,15 +240,20 @@ TEST(SheetEdit, ProtectedRangesGoThroughAnXlsAndBack)
         libreoffice += std::string("libreoffice ") + line;
     }
     EXPECT_EQ(xls + libreoffice + xls, zvtest::readFile(log));
-    // A row inserted above them moves them in the .xls (they stayed).
+    // A row inserted above them moves them in an .xls, saved from the .xlsx
+    // or from the .xls itself (they stayed).
     const std::string insert = writeScript(dir, "insert.txt", "select 1:1\ninsert-rows before\n");
-    r = runHost({"sheet-edit", source, dir + "/moved.xls", insert, "--as", "xls"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string moved = dir + "/moved.txt";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "ranges", dir + "/moved.xls"}, moved));
     const std::string movedRanges = "range Two & more A2:B3 D5 password CC1A\nrange Second C4 password 0000\n"
                                     "range  E6 password 0000\n";
-    EXPECT_EQ(movedRanges, zvtest::readFile(moved).substr(0, movedRanges.size()));
+    for (const std::string& from : {source, dir + "/ranges.xls"})
+    {
+        const std::string out = from + ".moved.xls";
+        r = runHost({"sheet-edit", from, out, insert, "--as", "xls"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string moved = out + ".txt";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "ranges", out}, moved));
+        EXPECT_EQ(movedRanges, zvtest::readFile(moved).substr(0, movedRanges.size())) << from;
+    }
 }
 
 // A sheet's background picture goes through an .xls and back: the .xlsx's
