@@ -82,22 +82,25 @@ std::unique_ptr<WrdCharacterProperties> WordDocFilterWriter::ShownTrackedSet(Scr
         return nullptr;
     std::unique_ptr<WrdCharacterProperties> shown(tracked->clone());
     if (const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)))
-    {
-        const WrdCharacterProperties::WrdCharacterPropertiesOverridden& f = own->getOverridden();
-        if (f.RevisionMark)
-            shown->setRevisionMark(own->getRevisionMark());
-        if (f.IndexToAuthorIDOfRevisionEdit)
-            shown->setIndexToAuthorIDOfRevisionEdit(own->getIndexToAuthorIDOfRevisionEdit());
-        if (f.RevisionEdit)
-            shown->getRevisionEditReference() = own->getRevisionEdit();
-        if (f.RevisionMarkDelete)
-            shown->setRevisionMarkDelete(own->getRevisionMarkDelete());
-        if (f.IndexToAuthorIDOfRevisionDelete)
-            shown->setIndexToAuthorIDOfRevisionDelete(own->getIndexToAuthorIDOfRevisionDelete());
-        if (f.RevisionDelete)
-            shown->getRevisionDeleteReference() = own->getRevisionDelete();
-    }
+        CopyRevisionMarks(*own, *shown);
     return shown;
+}
+
+void WordDocFilterWriter::CopyRevisionMarks(const WrdCharacterProperties& from, WrdCharacterProperties& to)
+{
+    const WrdCharacterProperties::WrdCharacterPropertiesOverridden& f = from.getOverridden();
+    if (f.RevisionMark)
+        to.setRevisionMark(from.getRevisionMark());
+    if (f.IndexToAuthorIDOfRevisionEdit)
+        to.setIndexToAuthorIDOfRevisionEdit(from.getIndexToAuthorIDOfRevisionEdit());
+    if (f.RevisionEdit)
+        to.getRevisionEditReference() = from.getRevisionEdit();
+    if (f.RevisionMarkDelete)
+        to.setRevisionMarkDelete(from.getRevisionMarkDelete());
+    if (f.IndexToAuthorIDOfRevisionDelete)
+        to.setIndexToAuthorIDOfRevisionDelete(from.getIndexToAuthorIDOfRevisionDelete());
+    if (f.RevisionDelete)
+        to.getRevisionDeleteReference() = from.getRevisionDelete();
 }
 
 namespace {
@@ -150,13 +153,14 @@ public:
         SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
         WrdCharacterProperties* own = wordSet(stored);
         WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
-        if (std::unique_ptr<WrdCharacterProperties> shown = WordDocFilterWriter::ShownTrackedSet(m_document, m_story, run))
+        // A tracked change of formatting is written as the formatting shown.
+        std::unique_ptr<WrdCharacterProperties> shown = WordDocFilterWriter::ShownTrackedSet(m_document, m_story, run);
+        const WrdCharacterProperties* marks = own;
+        if (shown)
         {
-            // The formatting shown, written whole (a table style's text is
-            // a .docx's business, whose tracked runs these are).
-            WrdCharacterProperties* set = shown.get();
-            addPiece(run.Anchor(), run.NumChars(), set, std::move(shown), nullptr);
-            return;
+            stored = SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run);
+            own = shown.get();
+            tracked = nullptr;
         }
         // The run piece by piece of each paragraph it covers, where the
         // table style of a cell it lies in gives its text anything.
@@ -171,18 +175,24 @@ public:
             std::unique_ptr<WrdCharacterProperties> set;
             if (paragraph)
                 set = withTableStyle(*stored, *paragraph, at);
+            if (set && shown && marks)
+                WordDocFilterWriter::CopyRevisionMarks(*marks, *set);
             taken = taken || set;
             pieces.emplace_back(next - at, std::move(set));
             at = next;
         }
         if (!taken)
         {
-            addPiece(run.Anchor(), run.NumChars(), own, nullptr, tracked);
+            addPiece(run.Anchor(), run.NumChars(), own, std::move(shown), tracked);
             return;
         }
         uint32_t at = run.Anchor();
         for (auto& piece : pieces)
         {
+            // A piece of the shown set holds a copy of its own: the pending
+            // run keeps what it points at.
+            if (!piece.second && shown)
+                piece.second.reset(shown->clone());
             WrdCharacterProperties* set = piece.second ? piece.second.get() : own;
             addPiece(at, piece.first, set, std::move(piece.second), tracked);
             at += piece.first;

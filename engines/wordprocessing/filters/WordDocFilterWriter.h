@@ -46,6 +46,8 @@ public:
     // marks. Null for every other run.
     static std::unique_ptr<WrdCharacterProperties> ShownTrackedSet(Scribent_DOM& document, Story_t story,
                                                                    const SC_AttributeRun& run);
+    // The insertion's and deletion's marks (flag, author, time) of from.
+    static void CopyRevisionMarks(const WrdCharacterProperties& from, WrdCharacterProperties& to);
 
     // The story's text, chunk by chunk from the store, with U+2028 as the
     // line break (11) and U+2029 as the paragraph mark (13).

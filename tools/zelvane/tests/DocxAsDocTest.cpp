@@ -186,8 +186,9 @@ TEST(DocxAsDoc, BookmarksInAContentControl)
 }
 
 // Runs whose formatting change a package tracks (w:rPrChange) keep the
-// formatting they show in the .doc, in the main text and in a header, and
-// an inserted one its insertion's mark with it: they were written with no
+// formatting they show in the .doc, in the main text and in a header, an
+// inserted one its insertion's mark with it and one in a table's first row
+// the colour the table style gives it: they were written with no
 // formatting at all.
 TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
 {
@@ -208,19 +209,26 @@ TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
          "'</w:t></w:r>'\n"
          "body = ('<w:p>' + run('changed') + '</w:p><w:p><w:ins w:id=\"2\" w:author=\"Bo\" "
          "w:date=\"2021-02-03T04:05:00Z\">' + run('inserted', '<w:color w:val=\"FF0000\"/>') + "
-         "'</w:ins></w:p><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rH\"/></w:sectPr>')\n"
+         "'</w:ins></w:p><w:tbl><w:tblPr><w:tblStyle w:val=\"Head\"/><w:tblLook w:val=\"04A0\"/></w:tblPr>"
+         "<w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p>' + run('cell') + '</w:p></w:tc></w:tr>"
+         "</w:tbl><w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rH\"/></w:sectPr>')\n"
          "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
          "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
          "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
          "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
          "PartName=\"/word/document.xml\" ContentType=\"' + T + 'document.main+xml\"/><Override "
-         "PartName=\"/word/header1.xml\" ContentType=\"' + T + 'header+xml\"/></Types>')\n"
+         "PartName=\"/word/header1.xml\" ContentType=\"' + T + 'header+xml\"/><Override "
+         "PartName=\"/word/styles.xml\" ContentType=\"' + T + 'styles+xml\"/></Types>')\n"
          "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
          "relationships\"><Relationship Id=\"rId1\" Type=\"' + R + 'officeDocument\" "
          "Target=\"word/document.xml\"/></Relationships>')\n"
          "z.writestr('word/_rels/document.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/"
          "package/2006/relationships\"><Relationship Id=\"rH\" Type=\"' + R + 'header\" "
-         "Target=\"header1.xml\"/></Relationships>')\n"
+         "Target=\"header1.xml\"/><Relationship Id=\"rS\" Type=\"' + R + 'styles\" Target=\"styles.xml\"/>"
+         "</Relationships>')\n"
+         "z.writestr('word/styles.xml', '<w:styles ' + W + '><w:style w:type=\"table\" w:styleId=\"Head\">"
+         "<w:name w:val=\"Head\"/><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:color w:val=\"00FF00\"/></w:rPr>"
+         "</w:tblStylePr></w:style></w:styles>')\n"
          "z.writestr('word/document.xml', '<w:document ' + W + '><w:body>' + body + '</w:body></w:document>')\n"
          "z.writestr('word/header1.xml', '<w:hdr ' + W + '><w:p>' + run('head') + '</w:p></w:hdr>')\n"
          "z.close()\n",
@@ -234,7 +242,7 @@ TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
     for (const char* line : {"chp main 0 8 Bold=1 FontSize=32\n",
                              "chp main 8 8 Color=#FF0000 RevisionEdit=2021-02-03T04:05 Bold=1 RevisionMark=1 "
                              "IndexToAuthorIDOfRevisionEdit=1 FontSize=32\n",
-                             "chp headers 0 5 Bold=1 FontSize=32\n"})
+                             "chp headers 0 5 Bold=1 FontSize=32\n", "chp main 17 5 Color=#00FF00 Bold=1 FontSize=32\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << "\n" << r.out;
 }
 
