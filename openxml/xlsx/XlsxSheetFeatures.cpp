@@ -185,6 +185,27 @@ bool protectedWhereNotGiven(int bit)
     return bit != 10 && bit != 14;
 }
 
+// The legacy hash of a password attribute, four hexadecimal digits; a hash
+// of another algorithm (hashValue) has no form of this kind.
+void readLegacyHash(const XmlNode& node, uint16_t& out)
+{
+    const zvstring* hash = FindAttribute(node, u"password");
+    if (!hash)
+        return;
+    uint32_t value = 0;
+    bool good = !hash->empty() && hash->size() <= 4;
+    for (char16_t c : *hash)
+    {
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        good = good && digit >= 0;
+        value = value * 16 + static_cast<uint32_t>(digit < 0 ? 0 : digit);
+    }
+    if (good)
+        out = static_cast<uint16_t>(value);
+}
+
 void readProtection(const XmlNode& node, SheetFeatures::Protection& p)
 {
     p = SheetFeatures::Protection();
@@ -199,23 +220,14 @@ void readProtection(const XmlNode& node, SheetFeatures::Protection& p)
         if (!locked)
             p.allowed = static_cast<uint16_t>(p.allowed | (1u << a.bit));
     }
-    // The legacy hash as four hexadecimal digits; a hash of another
-    // algorithm (hashValue) has no form of this kind.
-    if (const zvstring* hash = FindAttribute(node, u"password"))
-    {
-        uint32_t value = 0;
-        bool good = !hash->empty() && hash->size() <= 4;
-        for (char16_t c : *hash)
-        {
-            const int digit = c >= '0' && c <= '9' ? c - '0'
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            good = good && digit >= 0;
-            value = value * 16 + static_cast<uint32_t>(digit < 0 ? 0 : digit);
-        }
-        if (good)
-            p.passwordHash = static_cast<uint16_t>(value);
-    }
+    readLegacyHash(node, p.passwordHash);
+}
+
+zvstring legacyHashText(uint16_t hash)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(hash));
+    return zvstring(hex, hex + 4);
 }
 
 void writeProtection(const SheetFeatures::Protection& p, SheetOpaqueFilterData& record)
@@ -224,11 +236,7 @@ void writeProtection(const SheetFeatures::Protection& p, SheetOpaqueFilterData& 
         return;
     XmlNode* node = newSlot(record, kSheetProtection);
     if (p.passwordHash != 0)
-    {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(p.passwordHash));
-        SetAttribute(*node, u"password", zvstring(hex, hex + 4));
-    }
+        SetAttribute(*node, u"password", legacyHashText(p.passwordHash));
     const std::pair<bool, const char16_t*> locked[] = {{p.sheet, u"sheet"}, {p.objects, u"objects"},
                                                        {p.scenarios, u"scenarios"}};
     for (const auto& l : locked)
@@ -392,6 +400,44 @@ bool isMainChild(const XmlNode::Child& c, const char16_t* local)
 {
     const XmlName wanted = mainName(local);
     return c.first.GetLocalName() == wanted.GetLocalName() && c.first.GetNamespace() == wanted.GetNamespace();
+}
+
+// The editable ranges of protectedRanges that name an area of the sheet.
+void readProtectedRanges(const XmlNode& node, std::vector<SheetFeatures::ProtectedRange>& out)
+{
+    for (const XmlNode::Child& c : node.Children())
+    {
+        const zvstring* sqref = isMainChild(c, u"protectedRange") ? FindAttribute(c.second, u"sqref") : nullptr;
+        if (!sqref)
+            continue;
+        SheetFeatures::ProtectedRange range;
+        areasOfList(*sqref, range.areas);
+        if (range.areas.empty())
+            continue;
+        if (const zvstring* name = FindAttribute(c.second, u"name"))
+            AppendUnescapedXstring(range.title, *name);
+        readLegacyHash(c.second, range.passwordHash);
+        out.push_back(range);
+    }
+}
+
+void writeProtectedRanges(const std::vector<SheetFeatures::ProtectedRange>& ranges, SheetOpaqueFilterData& record)
+{
+    XmlNode* node = nullptr;
+    for (const SheetFeatures::ProtectedRange& range : ranges)
+    {
+        const zvstring areas = listOfAreas(range.areas);
+        if (areas.empty())
+            continue;
+        if (!node)
+            node = newSlot(record, kSheetProtectedRanges);
+        XmlNode element;
+        if (range.passwordHash != 0)
+            SetAttribute(element, u"password", legacyHashText(range.passwordHash));
+        SetAttribute(element, u"sqref", areas);
+        SetAttribute(element, u"name", escapedXstring(range.title));
+        node->Children().emplace_back(mainName(u"protectedRange"), std::move(element));
+    }
 }
 
 // The names of a filter's comparisons, by their number in the form.
@@ -1527,6 +1573,9 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
     readConditionalFormats(record.conditionalFormatting, dxfs, layout);
     if (const XmlNode* protection = record.sheet[kSheetProtection].get())
         readProtection(*protection, layout.protection);
+    layout.protectedRanges.clear();
+    if (const XmlNode* ranges = record.sheet[kSheetProtectedRanges].get())
+        readProtectedRanges(*ranges, layout.protectedRanges);
 }
 
 namespace {
@@ -1594,6 +1643,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
     writeAutoFilter(layout, record);
     writeConditionalFormats(layout, firstDxf, record);
     writeProtection(layout.protection, record);
+    writeProtectedRanges(layout.protectedRanges, record);
     std::vector<TB_Engine::TSheetArea> whole;
     for (const TB_Engine::TSheetArea& range : layout.merges)
         if (wholeArea(range))

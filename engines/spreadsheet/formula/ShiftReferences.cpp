@@ -577,6 +577,10 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
         shiftFormula(v.formula2, edit, sheetName);
         return !v.areas.empty();
     });
+    keepMovedFeatures(features.protectedRanges, [&](SheetFeatures::ProtectedRange& r) {
+        keepMovedFeatures(r.areas, area);
+        return !r.areas.empty();
+    });
     shiftAutoFilter(features, edit);
     // A table whose header row goes keeps its body without a header, and
     // so without the filter its header held.
@@ -762,6 +766,10 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
             for (const TSheetArea& a : v.areas)
                 if (areaReaches(a, rows, first))
                     return true;
+    for (const SheetFeatures::ProtectedRange& r : features.protectedRanges)
+        for (const TSheetArea& a : r.areas)
+            if (areaReaches(a, rows, first))
+                return true;
     if (features.hasAutoFilter && areaReaches(features.autoFilter, rows, first))
         return true;
     for (const std::vector<TSheetArea>* tables : {&features.tableFilters, &features.tableHeaders})

@@ -90,9 +90,9 @@ bool ShiftByOtherSheets(std::u16string& text, const ISpreadSheet& own, int maxRo
 // Whether rows or columns of any sheet of the workbook were inserted or
 // deleted since the load.
 bool AnySheetEdited(const ISpreadSheet& anySheet);
-// Whether a merge, link, note, check, autofilter, table's filter, conditional
-// format or page break of the features lies at or after the line first (a row, or a column
-// when rows is false).
+// Whether a merge, link, note, check, editable range, autofilter, table's
+// filter, conditional format or page break of the features lies at or after
+// the line first (a row, or a column when rows is false).
 bool FeaturesFrom(const SheetFeatures& features, bool rows, int first);
 
 namespace FormulaEvaluation {

@@ -253,6 +253,17 @@ struct SheetFeatures
     };
     Protection protection;
 
+    // The ranges a protected sheet leaves editable: each with its title,
+    // its areas and the 16-bit password hash of the older kind that both
+    // file kinds store for it (0: none).
+    struct ProtectedRange
+    {
+        CsString title;
+        std::vector<TSheetArea> areas;
+        uint16_t passwordHash = 0;
+    };
+    std::vector<ProtectedRange> protectedRanges;
+
     // How the sheet is shown beyond its frozen pane and its selections:
     // grid lines, row and column headings, zero values, formulas in place
     // of values, right to left, the zoom in percent (10 to 400). Both kinds

@@ -975,6 +975,9 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 XlWorksheetProtection protection;
                 reader.read(protection);
                 XlsSheetFeatures::ReadProtection(protection, sheet->Features());
+                XlRangeProtectionTable protectedRanges;
+                reader.read(protectedRanges);
+                XlsSheetFeatures::ReadProtectedRanges(protectedRanges, sheet->Features());
                 // Records the engine does not model otherwise: one it cannot
                 // read leaves its part of the form out, not the workbook
                 // unread (a save as .xls carries the records as they are).

@@ -1968,7 +1968,15 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         XlsSheetFeatures::WriteProtection(sheet.Features(), protection);
         writer.write(protection);
     }
-    carryOver<XlRangeProtectionTable, kXlRangeProtectionTable>(writer, from);
+    carryMoved<XlRangeProtectionTable, kXlRangeProtectionTable>(
+        writer, from, edits, [&](XlRangeProtectionTable& ranges) { XlsSheetFeatures::MoveProtectedRanges(ranges, edits); });
+    if (!from && !sheet.Features().protectedRanges.empty())
+    {
+        XlRangeProtectionTable ranges;
+        XlsSheetFeatures::WriteProtectedRanges(sheet.Features(), ranges);
+        if (ranges.records.count() > 0)
+            writer.write(ranges);
+    }
 
     {
         std::unique_ptr<XlColumnTable> sourceColumns;

@@ -1710,6 +1710,46 @@ void XlsSheetFeatures::WriteProtection(const SheetFeatures& layout, XlWorksheetP
         static_cast<uint16_t>((p.allowed & 0x7FFC) | (p.objects ? 0 : 1) | (p.scenarios ? 0 : 2)));
 }
 
+void XlsSheetFeatures::ReadProtectedRanges(const XlRangeProtectionTable& ranges, SheetFeatures& layout)
+{
+    layout.protectedRanges.clear();
+    for (uint32_t i = 0; i < ranges.records.count(); ++i)
+    {
+        const XlRangeProtection* r = dynamic_cast<const XlRangeProtection*>(ranges.records[i]);
+        if (!r || !r->understood)
+            continue;
+        SheetFeatures::ProtectedRange range;
+        readAreas(r->ranges, range.areas);
+        if (range.areas.empty())
+            continue;
+        range.title = linkText(r->rangeTitle);
+        range.passwordHash = r->passwordVerifier;
+        layout.protectedRanges.push_back(range);
+    }
+}
+
+void XlsSheetFeatures::WriteProtectedRanges(const SheetFeatures& layout, XlRangeProtectionTable& ranges)
+{
+    ranges.records.clear();
+    for (const SheetFeatures::ProtectedRange& range : layout.protectedRanges)
+    {
+        XlHeader header(0x0868, 0, 0);
+        std::unique_ptr<XlRangeProtection> record(new XlRangeProtection(header));
+        for (const TB_Engine::TSheetArea& area : range.areas)
+            if (areaInSheet(area))
+                record->appendRange(areaRef(area));
+        if (record->ranges.m_count == 0)
+            continue;
+        // The record's title holds at most 255 characters.
+        if (range.title.m_pBuffer && range.title.m_ulCount > 0)
+            record->setRangeTitle(
+                CreateNonReferenceXlStringFromUnicodeBuffer(range.title.m_pBuffer, std::min(range.title.m_ulCount, 255u)));
+        record->passwordVerifier = range.passwordHash;
+        record->understood = 1;
+        ranges.append(record.release());
+    }
+}
+
 void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& layout)
 {
     layout.hyperlinks.clear();
@@ -2210,6 +2250,19 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
             return false;
         const bool single = r->firstRow == r->lastRow && r->firstColumn == r->lastColumn;
         return movedRef(*r, edits) && (single || r->firstRow != r->lastRow || r->firstColumn != r->lastColumn);
+    });
+}
+
+void XlsSheetFeatures::MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits)
+{
+    // A range whose areas the edits all deleted goes; one held raw stays as
+    // it was read.
+    keepElements(ranges.records.m_vector, [&](XlRecord* record) {
+        XlRangeProtection* range = dynamic_cast<XlRangeProtection*>(record);
+        if (!range || !range->understood)
+            return true;
+        keepElements(range->ranges, [&](XlRef* r) { return r && movedRef(*r, edits); });
+        return range->ranges.m_count > 0;
     });
 }
 

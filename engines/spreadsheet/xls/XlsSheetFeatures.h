@@ -25,6 +25,7 @@ class XlNameTable;
 class XlNoteTable;
 class XlPageProperties;
 class XlPivotInfoTable;
+class XlRangeProtectionTable;
 class XlScenarioTable;
 class XlWorksheetProperties;
 class XlWorksheetProtection;
@@ -62,6 +63,11 @@ public:
     // the write sets protection to the default when the sheet has none.
     static void ReadProtection(const XlWorksheetProtection& protection, TB_Engine::SheetFeatures& layout);
     static void WriteProtection(const TB_Engine::SheetFeatures& layout, XlWorksheetProtection& protection);
+    // The editable ranges of the FEAT records of the protection kind whose
+    // body was read whole; the write makes one record for each range that
+    // has an area in the sheet.
+    static void ReadProtectedRanges(const XlRangeProtectionTable& ranges, TB_Engine::SheetFeatures& layout);
+    static void WriteProtectedRanges(const TB_Engine::SheetFeatures& layout, XlRangeProtectionTable& ranges);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
     // The notes of the reader's current sheet: each NOTE record's cell,
     // author and shown flag with the text of the note object it names, and
@@ -112,6 +118,8 @@ public:
     // tip over the same cells), the rest keeps every other field.
     typedef std::vector<TB_Engine::SheetLineEdit> Edits;
     static void MoveMerges(XlMergeTable& merges, const Edits& edits);
+    // The areas of the FEAT records of editable ranges moved by the edits.
+    static void MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits);
     // The sheet's range tables (its list records) in the engine's form: a
     // list whose area is not within the sheet, or whose columns are not
     // one for each column of its area, is left out.

@@ -70,6 +70,41 @@ WrdCharacterProperties* wordSet(SC_CharacterProperties* properties)
     return properties ? properties->getVeltrixObject() : nullptr;
 }
 
+} // namespace
+
+std::unique_ptr<WrdCharacterProperties> WordDocFilterWriter::ShownTrackedSet(Scribent_DOM& document, Story_t story,
+                                                                             const SC_AttributeRun& run)
+{
+    if (!run.IsTrackedPropertiesUsed())
+        return nullptr;
+    const WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run));
+    if (!tracked || tracked->doRevisionsExist())
+        return nullptr;
+    std::unique_ptr<WrdCharacterProperties> shown(tracked->clone());
+    if (const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)))
+        CopyRevisionMarks(*own, *shown);
+    return shown;
+}
+
+void WordDocFilterWriter::CopyRevisionMarks(const WrdCharacterProperties& from, WrdCharacterProperties& to)
+{
+    const WrdCharacterProperties::WrdCharacterPropertiesOverridden& f = from.getOverridden();
+    if (f.RevisionMark)
+        to.setRevisionMark(from.getRevisionMark());
+    if (f.IndexToAuthorIDOfRevisionEdit)
+        to.setIndexToAuthorIDOfRevisionEdit(from.getIndexToAuthorIDOfRevisionEdit());
+    if (f.RevisionEdit)
+        to.getRevisionEditReference() = from.getRevisionEdit();
+    if (f.RevisionMarkDelete)
+        to.setRevisionMarkDelete(from.getRevisionMarkDelete());
+    if (f.IndexToAuthorIDOfRevisionDelete)
+        to.setIndexToAuthorIDOfRevisionDelete(from.getIndexToAuthorIDOfRevisionDelete());
+    if (f.RevisionDelete)
+        to.getRevisionDeleteReference() = from.getRevisionDelete();
+}
+
+namespace {
+
 WrdParagraphProperties* wordSet(SC_ParagraphProperties* properties)
 {
     return properties ? properties->getVeltrixObject() : nullptr;
@@ -125,6 +160,15 @@ public:
         SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
         WrdCharacterProperties* own = wordSet(stored);
         WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
+        // A tracked change of formatting is written as the formatting shown.
+        std::unique_ptr<WrdCharacterProperties> shown = WordDocFilterWriter::ShownTrackedSet(m_document, m_story, run);
+        const WrdCharacterProperties* marks = own;
+        if (shown)
+        {
+            stored = SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run);
+            own = shown.get();
+            tracked = nullptr;
+        }
         // The run piece by piece of each paragraph it covers, where the
         // table style of a cell it lies in gives its text anything.
         std::vector<std::pair<uint32_t, std::unique_ptr<WrdCharacterProperties>>> pieces;
@@ -138,18 +182,24 @@ public:
             std::unique_ptr<WrdCharacterProperties> set;
             if (paragraph)
                 set = withTableStyle(*stored, *paragraph, at);
+            if (set && shown && marks)
+                WordDocFilterWriter::CopyRevisionMarks(*marks, *set);
             taken = taken || set;
             pieces.emplace_back(next - at, std::move(set));
             at = next;
         }
         if (!taken)
         {
-            addPiece(run.Anchor(), run.NumChars(), own, nullptr, tracked);
+            addPiece(run.Anchor(), run.NumChars(), own, std::move(shown), tracked);
             return;
         }
         uint32_t at = run.Anchor();
         for (auto& piece : pieces)
         {
+            // A piece of the shown set holds a copy of its own: the pending
+            // run keeps what it points at.
+            if (!piece.second && shown)
+                piece.second.reset(shown->clone());
             WrdCharacterProperties* set = piece.second ? piece.second.get() : own;
             addPiece(at, piece.first, set, std::move(piece.second), tracked);
             at += piece.first;

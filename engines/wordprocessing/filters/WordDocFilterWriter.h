@@ -14,6 +14,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 class WrdBookmarkTable;
+class WrdCharacterProperties;
 class WrdFieldDescriptor;
 class WrdFieldPositionTable;
 class WrdReader;
@@ -27,6 +28,7 @@ namespace SCEngine {
 class WordNoteStories;
 class WordFieldData;
 class SC_TableRow;
+class SC_AttributeRun;
 
 // Story offsets of form fields' data characters, with their fields.
 typedef std::vector<std::pair<uint32_t, const WordFieldData*>> FormFieldBlocks;
@@ -36,6 +38,16 @@ class WordDocFilterWriter
 public:
     // The Word text type of a story: the main text or the headers.
     static TextTypeEnums TextTypeOf(Story_t story) { return story == 0 ? eMainText : eHeaderText; }
+    // A change of formatting that a .docx tracks shows the run's tracked
+    // set, which holds no mark of the binary kind, over an untracked set
+    // that holds at most an insertion's or deletion's mark. A .doc keeps the
+    // formatting it shows as the run's own set and writes a revision set
+    // only with a mark: the set to write is the tracked one with those
+    // marks. Null for every other run.
+    static std::unique_ptr<WrdCharacterProperties> ShownTrackedSet(Scribent_DOM& document, Story_t story,
+                                                                   const SC_AttributeRun& run);
+    // The insertion's and deletion's marks (flag, author, time) of from.
+    static void CopyRevisionMarks(const WrdCharacterProperties& from, WrdCharacterProperties& to);
 
     // The story's text, chunk by chunk from the store, with U+2028 as the
     // line break (11) and U+2029 as the paragraph mark (13).

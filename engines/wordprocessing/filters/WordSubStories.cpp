@@ -312,9 +312,17 @@ void WriteSubStoryCharacterRuns(WrdWriter& writer, TextTypeEnums type, const std
                 ++next;
             WrdCharacterProperties* own =
                 run ? setOf(SC_CharPropsRetriever::GetOrigRef(document, piece.story, *run)) : nullptr;
+            WrdCharacterProperties* revision =
+                run ? setOf(SC_CharPropsRetriever::GetTrackedRef(document, piece.story, *run)) : nullptr;
             // A note's number without formatting of its own is still
             // Word's special character.
             std::unique_ptr<WrdCharacterProperties> set;
+            if (run)
+                if ((set = WordDocFilterWriter::ShownTrackedSet(document, piece.story, *run)))
+                {
+                    own = set.get();
+                    revision = nullptr;
+                }
             if (!own && units[i].kind == PieceUnit::kNoteMark)
             {
                 set.reset(new WrdCharacterProperties());
@@ -335,9 +343,7 @@ void WriteSubStoryCharacterRuns(WrdWriter& writer, TextTypeEnums type, const std
                     }
                     set->setSpecialCharacter(mark ? 1 : 0);
                 }
-                WrdCharacterTextRun out(
-                    type, at + static_cast<uint32_t>(i), own,
-                    run ? setOf(SC_CharPropsRetriever::GetTrackedRef(document, piece.story, *run)) : nullptr, false);
+                WrdCharacterTextRun out(type, at + static_cast<uint32_t>(i), own, revision, false);
                 out.length = static_cast<uint32_t>(next - i);
                 writer.write(out);
             }

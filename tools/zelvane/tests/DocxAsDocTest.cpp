@@ -186,6 +186,67 @@ TEST(DocxAsDoc, BookmarksInAContentControl)
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
 }
 
+// Runs whose formatting change a package tracks (w:rPrChange) keep the
+// formatting they show in the .doc, in the main text and in a header, an
+// inserted one its insertion's mark with it and one in a table's first row
+// the colour the table style gives it: they were written with no
+// formatting at all.
+TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-formatchange");
+    const std::string docx = dir + "/changes.docx";
+    const HostResult made = runProgram(
+        ZV_PYTHON,
+        {"-c",
+         "import sys, zipfile\n"
+         "W = 'xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+         "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+         "T = 'application/vnd.openxmlformats-officedocument.wordprocessingml.'\n"
+         "change = '<w:rPrChange w:id=\"1\" w:author=\"Ann\" w:date=\"2020-01-01T00:00:00Z\">"
+         "<w:rPr><w:i/></w:rPr></w:rPrChange>'\n"
+         "def run(text, extra=''):\n"
+         "    return '<w:r><w:rPr><w:b/><w:sz w:val=\"32\"/>' + extra + change + '</w:rPr><w:t>' + text + "
+         "'</w:t></w:r>'\n"
+         "body = ('<w:p>' + run('changed') + '</w:p><w:p><w:ins w:id=\"2\" w:author=\"Bo\" "
+         "w:date=\"2021-02-03T04:05:00Z\">' + run('inserted', '<w:color w:val=\"FF0000\"/>') + "
+         "'</w:ins></w:p><w:tbl><w:tblPr><w:tblStyle w:val=\"Head\"/><w:tblLook w:val=\"04A0\"/></w:tblPr>"
+         "<w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p>' + run('cell') + '</w:p></w:tc></w:tr>"
+         "</w:tbl><w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rH\"/></w:sectPr>')\n"
+         "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+         "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+         "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
+         "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+         "PartName=\"/word/document.xml\" ContentType=\"' + T + 'document.main+xml\"/><Override "
+         "PartName=\"/word/header1.xml\" ContentType=\"' + T + 'header+xml\"/><Override "
+         "PartName=\"/word/styles.xml\" ContentType=\"' + T + 'styles+xml\"/></Types>')\n"
+         "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+         "relationships\"><Relationship Id=\"rId1\" Type=\"' + R + 'officeDocument\" "
+         "Target=\"word/document.xml\"/></Relationships>')\n"
+         "z.writestr('word/_rels/document.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+         "package/2006/relationships\"><Relationship Id=\"rH\" Type=\"' + R + 'header\" "
+         "Target=\"header1.xml\"/><Relationship Id=\"rS\" Type=\"' + R + 'styles\" Target=\"styles.xml\"/>"
+         "</Relationships>')\n"
+         "z.writestr('word/styles.xml', '<w:styles ' + W + '><w:style w:type=\"table\" w:styleId=\"Head\">"
+         "<w:name w:val=\"Head\"/><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:color w:val=\"00FF00\"/></w:rPr>"
+         "</w:tblStylePr></w:style></w:styles>')\n"
+         "z.writestr('word/document.xml', '<w:document ' + W + '><w:body>' + body + '</w:body></w:document>')\n"
+         "z.writestr('word/header1.xml', '<w:hdr ' + W + '><w:p>' + run('head') + '</w:p></w:hdr>')\n"
+         "z.close()\n",
+         docx});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string doc = dir + "/changes.doc";
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* line : {"chp main 0 8 Bold=1 FontSize=32\n",
+                             "chp main 8 8 Color=#FF0000 RevisionEdit=2021-02-03T04:05 Bold=1 RevisionMark=1 "
+                             "IndexToAuthorIDOfRevisionEdit=1 FontSize=32\n",
+                             "chp headers 0 5 Bold=1 FontSize=32\n", "chp main 17 5 Color=#00FF00 Bold=1 FontSize=32\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line << "\n" << r.out;
+}
+
 // A package that shows its tracked changes as accepted (w:revisionView
 // w:insDel off) gives a .doc that neither shows nor prints them marked;
 // one without the setting keeps the .doc's defaults.

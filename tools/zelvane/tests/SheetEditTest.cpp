@@ -269,6 +269,53 @@ TEST(SheetEdit, WorkbookProtectionGoesThroughAnXlsAndBack)
     EXPECT_EQ("locks 1 1 password CC1A\nlocks 1 1 password CC1A\n", zvtest::readFile(log));
 }
 
+// The ranges a protected sheet leaves editable go through an .xls and
+// back with their titles, areas and password hashes, and LibreOffice reads
+// them from the .xls (a save as the other kind left them out).
+TEST(SheetEdit, ProtectedRangesGoThroughAnXlsAndBack)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetranges");
+    const std::string source = dir + "/ranges.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "ranges", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    const std::string script = writeScript(dir, "none.txt", "");
+    HostResult r = runHost({"sheet-edit", source, dir + "/ranges.xls", script, "--as", "xls"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runHost({"sheet-edit", dir + "/ranges.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/ranges.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "ranges", dir + "/ranges.xls",
+                                     dir + "/back.xlsx"},
+                                    log));
+    const char* const ranges[] = {"range Two & more A1:B2 D4 password CC1A\n", "range Second C3 password 0000\n",
+                                  "range  E5 password 0000\n"};
+    std::string xls, libreoffice;
+    for (const char* line : ranges)
+    {
+        xls += line;
+        libreoffice += std::string("libreoffice ") + line;
+    }
+    EXPECT_EQ(xls + libreoffice + xls, zvtest::readFile(log));
+    // A row inserted above them moves them in an .xls, saved from the .xlsx
+    // or from the .xls itself (they stayed).
+    const std::string insert = writeScript(dir, "insert.txt", "select 1:1\ninsert-rows before\n");
+    const std::string movedRanges = "range Two & more A2:B3 D5 password CC1A\nrange Second C4 password 0000\n"
+                                    "range  E6 password 0000\n";
+    for (const std::string& from : {source, dir + "/ranges.xls"})
+    {
+        const std::string out = from + ".moved.xls";
+        r = runHost({"sheet-edit", from, out, insert, "--as", "xls"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string moved = out + ".txt";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "ranges", out}, moved));
+        EXPECT_EQ(movedRanges, zvtest::readFile(moved).substr(0, movedRanges.size())) << from;
+    }
+}
+
 // A sheet's background picture goes through an .xls and back: the .xlsx's
 // image as the .xls's bitmap (transparency laid on white), which
 // LibreOffice reads, and that bitmap as the .xlsx's picture again (both

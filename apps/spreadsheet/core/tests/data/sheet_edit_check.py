@@ -56,6 +56,16 @@
       protection: as openpyxl reads it (.xlsx), or as the PROTECT,
       WINDOWPROTECT and PASSWORD records of its workbook stream hold it
       (.xls, python3-olefile): "locks STRUCTURE WINDOWS password HHHH".
+  sheet_edit_check.py ranges make OUT | ranges SAVED...
+      make: an .xlsx (python3-openpyxl, its sheet part given a
+      protectedRanges element by hand: openpyxl keeps none) whose protected
+      first sheet leaves three ranges editable: "Two & more" over A1:B2
+      and D4 with the password hash CC1A, "Second" over C3, and one
+      without a title over E5. Else prints each file's ranges, one line
+      each, "range TITLE SQREF password HHHH": from an .xls the FEAT
+      records of its first sheet (python3-olefile), from an .xlsx the
+      protectedRange elements of its first sheet, and from an .xls also
+      those of LibreOffice's .xlsx of it, prefixed "libreoffice".
   sheet_edit_check.py settings make OUT | settings SAVED...
       make: an .xlsx (python3-openpyxl) calculated by hand, iterating 50
       times to a change of 0.01, at the precision displayed, whose first
@@ -70,7 +80,9 @@
       longer tab record adds its theme colour after the RGB).
 """
 import os
+import shutil
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "..", "tools",
                                 "testsupport"))
@@ -523,6 +535,88 @@ def protect(args):
     return 0
 
 
+def _xlsx_ranges(path):
+    import xml.etree.ElementTree as ET
+    import zipfile
+    main = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+    with zipfile.ZipFile(path) as z:
+        sheet = ET.fromstring(z.read("xl/worksheets/sheet1.xml"))
+    lines = []
+    for r in sheet.iter(main + "protectedRange"):
+        lines.append("range %s %s password %s" % (r.get("name", ""), r.get("sqref"),
+                                                  r.get("password", "0000").upper().zfill(4)))
+    return lines
+
+
+def _xls_ranges(path):
+    import olefile
+    import struct
+    with olefile.OleFileIO(path) as ole:
+        data = ole.openstream("Workbook").read()
+    lines = []
+    at = 0
+    sheets = 0
+    while at + 4 <= len(data):
+        kind, length = struct.unpack_from("<HH", data, at)
+        body = data[at + 4:at + 4 + length]
+        if kind == 0x0809 and struct.unpack_from("<H", body, 2)[0] == 0x10:
+            sheets += 1
+        if kind == 0x0868 and sheets == 1 and struct.unpack_from("<H", body, 12)[0] == 2:
+            count = struct.unpack_from("<H", body, 19)[0]
+            areas = []
+            for i in range(count):
+                r1, r2, c1, c2 = struct.unpack_from("<4H", body, 27 + 8 * i)
+                first = "%s%d" % (chr(65 + c1), r1 + 1)
+                last = "%s%d" % (chr(65 + c2), r2 + 1)
+                areas.append(first if first == last else first + ":" + last)
+            at_title = 27 + 8 * count
+            verifier = struct.unpack_from("<I", body, at_title + 4)[0]
+            chars, wide = struct.unpack_from("<HB", body, at_title + 8)
+            raw = body[at_title + 11:at_title + 11 + chars * (2 if wide & 1 else 1)]
+            title = raw.decode("utf-16-le" if wide & 1 else "latin-1")
+            lines.append("range %s %s password %04X" % (title, " ".join(areas), verifier))
+        at += 4 + length
+    return lines
+
+
+def ranges(args):
+    if args[0] == "make":
+        zvtools.require_tool("python3-openpyxl")
+        import openpyxl
+        import zipfile
+        book = openpyxl.Workbook()
+        book.active["A1"] = 1
+        book.active.protection.sheet = True
+        made = args[1] + ".made.xlsx"
+        book.save(made)
+        ranges_xml = ('<protectedRanges><protectedRange password="CC1A" sqref="A1:B2 D4" name="Two &amp; more"/>'
+                      '<protectedRange sqref="C3" name="Second"/><protectedRange sqref="E5" name=""/>'
+                      '</protectedRanges>')
+        with zipfile.ZipFile(made) as source, zipfile.ZipFile(args[1], "w") as out:
+            for item in source.infolist():
+                data = source.read(item.filename)
+                if item.filename == "xl/worksheets/sheet1.xml":
+                    text = data.decode("utf-8")
+                    end = text.index(">", text.index("<sheetProtection")) + 1
+                    data = (text[:end] + ranges_xml + text[end:]).encode("utf-8")
+                out.writestr(item, data)
+        os.remove(made)
+        return 0
+    for path in args:
+        if path.endswith(".xls"):
+            zvtools.require_tool("python3-olefile")
+            for line in _xls_ranges(path):
+                print(line)
+            out = tempfile.mkdtemp(prefix="zvtest-ranges-")
+            for line in _xlsx_ranges(zvtools.convert(path, "xlsx", out)):
+                print("libreoffice " + line)
+            shutil.rmtree(out)
+        else:
+            for line in _xlsx_ranges(path):
+                print(line)
+    return 0
+
+
 def settings(args):
     if args[0] == "make":
         zvtools.require_tool("python3-openpyxl")
@@ -649,6 +743,8 @@ def main():
         return background(sys.argv[2:])
     if sys.argv[1] == "pictures":
         return pictures(sys.argv[2:])
+    if sys.argv[1] == "ranges":
+        return ranges(sys.argv[2:])
     if sys.argv[1] == "settings":
         return settings(sys.argv[2:])
     print(__doc__)
