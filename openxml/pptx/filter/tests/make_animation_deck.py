@@ -22,10 +22,13 @@ with texts of their own, and their effects in the slide's main sequence:
 Every other member is copied unchanged.
 """
 import copy
+import os
 import sys
-import zipfile
 
 from lxml import etree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_transition_decks import read_package, write_package  # noqa: E402
 
 P = 'http://schemas.openxmlformats.org/presentationml/2006/main'
 A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
@@ -167,8 +170,7 @@ def timing(effects):
 
 
 def main(src, dst):
-    zin = zipfile.ZipFile(src)
-    members = {n: zin.read(n) for n in zin.namelist()}
+    members = read_package(src)
     for n, effects in SLIDES.items():
         name = 'ppt/slides/slide%d.xml' % n
         root = etree.fromstring(members[name])
@@ -196,9 +198,7 @@ def main(src, dst):
                 break
         root.insert(at, timing(effects))
         members[name] = etree.tostring(root, xml_declaration=True, encoding='UTF-8', standalone=True)
-    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
-        for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
-            zout.writestr(n, members[n])
+    write_package(dst, members)
     return 0
 
 

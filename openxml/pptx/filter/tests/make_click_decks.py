@@ -15,8 +15,11 @@ IN is masters-4x3.pptx (one text box on each of its five slides, ids 82 to
            slide (a run's a:hlinkClick without a relationship)
   slide 5  a web address (an external hyperlink relationship)
 Every other member is copied unchanged."""
+import os
 import sys
-import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_transition_decks import read_package, write_package  # noqa: E402
 
 REL = ('<Relationship Id="%s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s" '
        'Target="%s"%s/>')
@@ -30,8 +33,7 @@ CASES = {
 
 
 def main(src, dst):
-    zin = zipfile.ZipFile(src)
-    members = {n: zin.read(n) for n in zin.namelist()}
+    members = read_package(src)
     for n, (rid, action, rel) in CASES.items():
         name = 'ppt/slides/slide%d.xml' % n
         box = '<p:cNvPr id="%d" name="">' % (81 + n)
@@ -58,9 +60,7 @@ def main(src, dst):
     assert run in text, name
     link = '<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=lastslide"/>'
     members[name] = text.replace(run, run.replace('</a:rPr>', link + '</a:rPr>'), 1).encode()
-    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
-        for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
-            zout.writestr(n, members[n])
+    write_package(dst, members)
     return 0
 
 

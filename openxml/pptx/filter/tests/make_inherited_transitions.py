@@ -16,12 +16,11 @@ master 2's. Every other member is copied unchanged.
 """
 import os
 import sys
-import zipfile
 
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_transition_decks import transition, xml  # noqa: E402
+from make_transition_decks import read_package, transition, write_package, xml  # noqa: E402
 
 P = 'http://schemas.openxmlformats.org/presentationml/2006/main'
 MC = 'http://schemas.openxmlformats.org/markup-compatibility/2006'
@@ -38,8 +37,7 @@ BEFORE = ('cSld', 'clrMap', 'clrMapOvr', 'sldLayoutIdLst')
 
 
 def main(src, dst):
-    zin = zipfile.ZipFile(src)
-    members = {n: zin.read(n) for n in zin.namelist()}
+    members = read_package(src)
     for n in range(1, 6):
         name = 'ppt/slides/slide%d.xml' % n
         root = etree.fromstring(members[name])
@@ -54,9 +52,7 @@ def main(src, dst):
                 at = i + 1
         root.insert(at, transition(attrs, kind, kind_attrs))
         members[name] = xml(root)
-    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
-        for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
-            zout.writestr(n, members[n])
+    write_package(dst, members)
     return 0
 
 

@@ -90,9 +90,21 @@ def xml(root):
     return etree.tostring(root, xml_declaration=True, encoding='UTF-8', standalone=True)
 
 
+def read_package(src):
+    """Every member of the package by name."""
+    with zipfile.ZipFile(src) as zin:
+        return {n: zin.read(n) for n in zin.namelist()}
+
+
+def write_package(dst, members):
+    """The members into a new package, its content types first."""
+    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
+        for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
+            zout.writestr(n, members[n])
+
+
 def main(src, dst):
-    zin = zipfile.ZipFile(src)
-    members = {n: zin.read(n) for n in zin.namelist()}
+    members = read_package(src)
     base = 5
     extra = len(CASES) - base
     pres = etree.fromstring(members['ppt/presentation.xml'])
@@ -116,9 +128,7 @@ def main(src, dst):
         root = etree.fromstring(members[name])
         edit(root, case)
         members[name] = xml(root)
-    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:
-        for n in ['[Content_Types].xml'] + [m for m in members if m != '[Content_Types].xml']:
-            zout.writestr(n, members[n])
+    write_package(dst, members)
     return 0
 
 
