@@ -141,10 +141,16 @@ uint16_t WrdTapSprmWriter::writeTableCellDescriptor(const WrdTableProperties& t,
         shadings(0xD612, 0, last);
         shadings(0xD670, 0, last);
     }
-    if (n > 22 && lastShaded(t, 22, n - 1 < 43 ? n - 1 : 43, last))
+    // The later ranges go in both forms, as the first: readers that know only
+    // the plain one (LibreOffice) otherwise fall back on the 16-colour shading.
+    if (n > 22 && lastShaded(t, 22, n - 1 < 43 ? n - 1 : 43, last)) {
+        shadings(0xD616, 22, last);
         shadings(0xD671, 22, last);
-    if (n > 44 && lastShaded(t, 44, n - 1 < 68 ? n - 1 : 68, last))
+    }
+    if (n > 44 && lastShaded(t, 44, n - 1 < 68 ? n - 1 : 68, last)) {
+        shadings(0xD60C, 44, last);
         shadings(0xD672, 44, last);
+    }
     // Horizontal merges.
     for (uint32_t i = 0; i < n;) {
         if (!cellAt(t, i).getIsFirstInRangeOfMergedCells()) {

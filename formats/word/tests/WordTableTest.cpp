@@ -616,6 +616,22 @@ TEST(WordTableModifiers, WrittenInOrder)
     EXPECT_EQ(hex(Bytes(g.begin() + 13, g.begin() + 16)), "70 D6 0A");
     EXPECT_EQ(hex(Bytes(g.begin() + 26, g.begin() + 29)), "2C D6 03");
 
+    // Shaded cells from 22 on go in both forms, the plain one first, as for
+    // the first range: LibreOffice reads only the plain one.
+    Tap wide;
+    row(wide, std::vector<int16_t>(25, 0));
+    wide.getTableCellDescriptorReference(23).getShadingReference().pattern = 1;
+    Bytes wg(WrdTapSprmWriter::writeTableCellDescriptor(wide, nullptr, false));
+    WrdTapSprmWriter::writeTableCellDescriptor(wide, reinterpret_cast<char*>(wg.data()), true);
+    ASSERT_GE(wg.size(), 46u);
+    EXPECT_EQ(hex(Bytes(wg.begin(), wg.begin() + 3)), "16 D6 14");
+    EXPECT_EQ(hex(Bytes(wg.begin() + 23, wg.begin() + 26)), "71 D6 14");
+    EXPECT_EQ(hex(Bytes(wg.begin() + 3, wg.begin() + 23)), hex(Bytes(wg.begin() + 26, wg.begin() + 46)));
+    Tap wideBack;
+    row(wideBack, std::vector<int16_t>(25, 0));
+    applyGroup(wideBack, wg);
+    EXPECT_EQ(wideBack.getTableCellDescriptor(23).getShading().pattern, 1);
+
     // A cell border the 20-byte record cannot carry (its own colour) follows
     // in full, and reads back the same.
     Tap own;

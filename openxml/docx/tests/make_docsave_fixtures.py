@@ -49,6 +49,11 @@ By python3-lxml, from docsave-headers-lo.docx:
   docsave-headers-inherit.docx  the same with the second section naming
                     its default header alone: its even header and its
                     footers are the first section's
+By python3-docx:
+  docsave-tables-wide.docx  a 3 x 26 table (Table Grid) whose first row's
+                    cells are shaded each its own colour, and every third
+                    cell of the others too (the shadings of cells from the
+                    23rd on go in modifiers of their own in a .doc)
 By python3-lxml, from marks-lo.docx (make_mark_fixtures.py):
   docsave-revisions-shown-accepted.docx  the same with w:revisionView
                     w:insDel="0" w:formatting="0" in its settings (its
@@ -481,6 +486,29 @@ def grid_variant(source, out):
     rewrite_part(source, out, "word/document.xml", change)
 
 
+def wide_table(out):
+    import docx
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+    document = docx.Document()
+    document.add_paragraph("A wide table")
+    columns = 26
+    table = document.add_table(rows=3, cols=columns)
+    table.style = "Table Grid"
+    for r in range(3):
+        for c in range(columns):
+            cell = table.cell(r, c)
+            cell.text = "%d" % c
+            if r == 0 or c % 3 == 0:
+                shading = OxmlElement("w:shd")
+                shading.set(qn("w:val"), "clear")
+                shading.set(qn("w:color"), "auto")
+                shading.set(qn("w:fill"), "%02X%02X%02X" % (c * 9 % 256, 60 + r * 70, 200 - c * 4))
+                cell._tc.get_or_add_tcPr().append(shading)
+    document.add_paragraph("After the table.")
+    document.save(out)
+
+
 def make(source_name, text, docx_name, filter_name="docx:MS Word 2007 XML"):
     source = os.path.join(DATA, source_name)
     with open(source, "w", encoding="utf-8") as f:
@@ -508,6 +536,8 @@ def main():
     if not wanted or "docsave-headers-lo.docx" in wanted:
         make("docsave-headers-source.fodt", headers_fodt(), "docsave-headers-lo.docx")
         inherit_variant(os.path.join(DATA, "docsave-headers-lo.docx"), os.path.join(DATA, "docsave-headers-inherit.docx"))
+    if not wanted or "docsave-tables-wide.docx" in wanted:
+        wide_table(os.path.join(DATA, "docsave-tables-wide.docx"))
     if not wanted or "docsave-revisions-shown-accepted.docx" in wanted:
         revisions_accepted_variant(os.path.join(DATA, "marks-lo.docx"),
                                    os.path.join(DATA, "docsave-revisions-shown-accepted.docx"))

@@ -79,7 +79,10 @@ std::string PackageText(const std::string& package)
 // its default header, first page's header and footer and its default
 // footer between its two fields edited (doc-edit on the headers story),
 // saved as a .docx and as a .doc: the .docx kept the headers as read. All
-// in one office start.
+// in one office start. And a table of 26 columns with shaded cells:
+// LibreOffice gave the cells from the 23rd on the 16-colour shading, as it
+// reads their true colours only from the modifier Word writes beside the
+// one we wrote.
 TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -89,8 +92,9 @@ TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
     std::vector<std::string> check{kDocx + "docsave_check.py", dir + "/lo"};
     for (const char* docx :
-         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx", "docsave-marks-lo.docx",
-          "docsave-revisions-shown-accepted.docx", "docsave-headers-lo.docx", "docsave-headers-inherit.docx"})
+         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "docsave-tables-wide.docx", "tables-wrap.docx",
+          "docsave-marks-lo.docx", "docsave-revisions-shown-accepted.docx", "docsave-headers-lo.docx",
+          "docsave-headers-inherit.docx"})
     {
         const std::string doc = dir + "/" + docx + ".doc";
         HostResult r = runHost({"doc-save", Data(docx), doc});
