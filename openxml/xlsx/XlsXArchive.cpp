@@ -406,6 +406,10 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
                 XlsxNotes::ReadBackground(package, entry.part, *record->relationships, *picture, sheet->Features());
             XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features(),
                                         record->tables);
+            int pivots = 0;
+            for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : *record->relationships)
+                pivots += IsInternalOfType(r.get(), kPivotTableRel) ? 1 : 0;
+            sheet->Features().pivotTablesLeftOut = pivots;
         }
     }
     else
@@ -1710,7 +1714,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         // an entry is one too), and the other drawing objects.
         if (m_warnings)
         {
-            int charts = 0, objects = 0;
+            int charts = 0, objects = 0, pivots = 0;
             for (const PlacedSheet& q : placed)
             {
                 const ISpreadSheet* sheet = workbook.Sheet(q.entry.engineIndex);
@@ -1722,8 +1726,13 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                 {
                     charts += sheet->Features().chartsLeftOut;
                     objects += sheet->Features().drawingObjectsLeftOut;
+                    pivots += sheet->Features().pivotTablesLeftOut;
                 }
             }
+            if (pivots > 0)
+                m_warnings->push_back(
+                    Text((std::to_string(pivots) + " pivot tables left out of the .xlsx (their cells kept as values)")
+                             .c_str()));
             if (charts > 0)
                 m_warnings->push_back(Text((std::to_string(charts) + " charts left out of the .xlsx").c_str()));
             if (objects > 0)

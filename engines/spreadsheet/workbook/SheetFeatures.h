@@ -348,6 +348,9 @@ struct SheetFeatures
     // kind to say so.
     int chartsLeftOut = 0;
     int drawingObjectsLeftOut = 0;
+    // The pivot tables the reader keeps only for a save of the kind read
+    // (their cells stay, as values), for a save as the other kind to say so.
+    int pivotTablesLeftOut = 0;
 
     // The row and column edits made since the file was read, in order. The
     // form above has followed them; a save of the kind read moves the

@@ -43,6 +43,7 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRef.h"
@@ -680,6 +681,28 @@ void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps,
     }
 }
 
+// The sheet's pivot tables, each a run of records from SXVIEW on. A file
+// too damaged to walk them counts those read so far.
+int countPivotTables(XlBinaryCopyingReader& reader)
+{
+    int count = 0;
+    try
+    {
+        XlPivotTable pivot;
+        for (;;)
+        {
+            reader.read(pivot);
+            if (pivot.records.count() == 0)
+                break;
+            ++count;
+        }
+    }
+    catch (const CsException&)
+    {
+    }
+    return count;
+}
+
 void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
 {
     XlSheetPresentationTable views;
@@ -1071,6 +1094,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             {
                 sheet->Features().notes.clear();
             }
+            sheet->Features().pivotTablesLeftOut = countPivotTables(reader);
             if (!state.data->empty())
                 sheet->SetOpaqueFilterData(state.data.release());
         }

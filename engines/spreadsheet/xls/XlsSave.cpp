@@ -2325,16 +2325,19 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     if (filtersLeftOut > 0)
         warn(progress, std::to_string(filtersLeftOut) + " filtered columns left out");
     // What a package's drawings held that the sheets' drawings cannot.
-    int chartsLeftOut = 0, objectsLeftOut = picturesLeftOut;
+    int chartsLeftOut = 0, objectsLeftOut = picturesLeftOut, pivotsLeftOut = 0;
     for (int i = 0; i < n && !source; ++i)
     {
         chartsLeftOut += workbook.Sheet(i)->Features().chartsLeftOut;
         objectsLeftOut += workbook.Sheet(i)->Features().drawingObjectsLeftOut;
+        pivotsLeftOut += workbook.Sheet(i)->Features().pivotTablesLeftOut;
     }
     if (chartsLeftOut > 0)
         warn(progress, std::to_string(chartsLeftOut) + " charts left out");
     if (objectsLeftOut > 0)
         warn(progress, std::to_string(objectsLeftOut) + " drawing objects left out");
+    if (pivotsLeftOut > 0)
+        warn(progress, std::to_string(pivotsLeftOut) + " pivot tables left out (their cells kept as values)");
 }
 
 void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password, const CWorkbook& workbook,

@@ -344,6 +344,41 @@ TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
     EXPECT_EQ("bitmap: " + pixels + "libreoffice: " + pixels + "picture: " + pixels, zvtest::readFile(log));
 }
 
+// A pivot table (LibreOffice's, in pivots.xlsx and pivots.xls) goes back
+// into a save of the kind read; a save as the other kind keeps its cells as
+// values and says it left the table out (it went without a word).
+TEST(SheetEdit, PivotTablesLeftOutOfTheOtherKindAreNamed)
+{
+    const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
+    const std::string dir = zvtest::makeTempDir("zv-sheetpivots");
+    const std::string script = writeScript(dir, "none.txt", "");
+    const struct
+    {
+        const char* source;
+        const char* as;
+        const char* warning; // none: a save of the kind read
+    } cases[] = {
+        {"pivots.xlsx", "xls", "pivots.xlsx: 1 pivot tables left out (their cells kept as values)\n"},
+        {"pivots.xls", "xlsx", "pivots.xls: 1 pivot tables left out of the .xlsx (their cells kept as values)\n"},
+        {"pivots.xlsx", "xlsx", nullptr},
+        {"pivots.xls", "xls", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string out = dir + "/" + c.source + "." + c.as;
+        HostResult r = runHost({"sheet-edit", data + c.source, out, script, "--as", c.as});
+        ASSERT_EQ(r.status, 0) << c.source << r.err;
+        if (c.warning)
+            EXPECT_NE(std::string::npos, r.err.find(c.warning)) << c.source << " " << c.as << "\n" << r.err;
+        else
+            EXPECT_EQ(std::string::npos, r.err.find("pivot")) << c.source << " " << c.as << "\n" << r.err;
+        // The table's sum for East, 15, stays.
+        r = runHost({"sheet-cells", out, "--range", "G4:G4"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("number text \"15\"")) << c.source << " " << c.as << "\n" << r.out;
+    }
+}
+
 // An .xlsx's pictures go into its .xls (a GIF as a PNG of its pixels) where
 // its cells anchor them, as LibreOffice reads them, and from that .xls into
 // an .xlsx again; its chart is named as left out (the pictures were left
