@@ -2,7 +2,7 @@
 // and stream of a compound file (names, bytes, class ids) into a new compound
 // file made by our writer; a stream named by --replace (its path from the
 // root, names separated by "/", control characters as they are) gets the
-// bytes of FILE instead. OUT is written beside itself and renamed into place
+// bytes of FILE instead; one that names no stream of IN fails the copy. OUT is written beside itself and renamed into place
 // only when complete, so a failure leaves any existing OUT as it was.
 #include "formats/storage/CompoundFileCopy.h"
 #include "formats/storage/StructuredStorage.h"
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -23,6 +24,7 @@ class Replacements : public SsrwCopyFilter
 {
 public:
     std::map<std::string, std::vector<uint8_t>> streams;
+    std::set<std::string> used;
     const std::vector<uint8_t>* replacement(const std::vector<const wchar_t*>& path) override
     {
         std::string joined;
@@ -33,7 +35,10 @@ public:
                 joined += *c < 0x80 ? static_cast<char>(*c) : '?';
         }
         const auto found = streams.find(joined);
-        return found == streams.end() ? nullptr : &found->second;
+        if (found == streams.end())
+            return nullptr;
+        used.insert(joined);
+        return &found->second;
     }
 };
 
@@ -77,7 +82,7 @@ int runCfbCopy(const std::vector<std::string>& args)
         if (copied != SSTG_OK && !outFailed)
             readRc = copied;
         int closed = closeStructuredStorage(&out);
-        return copied == SSTG_OK && closed == SSTG_OK;
+        return copied == SSTG_OK && closed == SSTG_OK && replacements.used.size() == replacements.streams.size();
     }, &failure);
     closeStructuredStorage(&in);
     std::fclose(f);
@@ -85,6 +90,9 @@ int runCfbCopy(const std::vector<std::string>& args)
         return zelvane::failWrite(dest, failure);
     if (readRc != SSTG_OK)
         return zelvane::fail(path + ": " + ssrwErrorText(readRc));
+    for (const auto& r : replacements.streams)
+        if (!replacements.used.count(r.first))
+            return zelvane::fail(path + ": no stream " + r.first + " to replace");
     if (!saved)
         return zelvane::fail(dest + ": cannot write");
     return 0;

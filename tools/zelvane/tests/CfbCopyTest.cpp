@@ -194,6 +194,9 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
         {{"cfb-copy", main}, "usage: zelvane cfb-copy IN OUT [--replace STREAM FILE]..."},
         {{"cfb-copy", main, kept, "--replace", "/Workbook"}, "usage: zelvane cfb-copy IN OUT [--replace STREAM FILE]..."},
         {{"cfb-copy", main, kept, "--replace", "/Workbook", out + "/none.bin"}, out + "/none.bin: cannot open"},
+        // A stream name that is not in the file (once copied as it was).
+        {{"cfb-copy", main, kept, "--replace", "NoSuchStream", ZV_SOURCE_DIR "/README.md"},
+         main + ": no stream /NoSuchStream to replace"},
     };
     for (const Case& c : cases)
     {
