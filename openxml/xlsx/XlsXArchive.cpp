@@ -74,6 +74,7 @@ const wchar_t kCommentsRel[] = L"http://schemas.openxmlformats.org/officeDocumen
 const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 const wchar_t kTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kPivotTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotTable";
+const wchar_t kDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
@@ -898,7 +899,8 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
     {
         const bool comments = IsInternalOfType(r.get(), kCommentsRel);
         const bool pivot = IsInternalOfType(r.get(), kPivotTableRel);
-        if (!comments && !pivot && !IsInternalOfType(r.get(), kNotesDrawingRel))
+        const bool drawing = IsInternalOfType(r.get(), kDrawingRel);
+        if (!comments && !pivot && !drawing && !IsInternalOfType(r.get(), kNotesDrawingRel))
             continue;
         zvstring part;
         try
@@ -917,6 +919,14 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
         {
             if (XlsxSheetFeatures::MovePivotLocation(text, edits))
                 WriteFile(m_workingFolder + part, text.data(), static_cast<int>(text.size()));
+            continue;
+        }
+        // Pictures, charts and shapes go with their cells as their anchors say.
+        if (drawing)
+        {
+            const std::string moved = XlsxNotes::MoveDrawing(text, edits);
+            if (moved != text)
+                WriteFile(m_workingFolder + part, moved.data(), static_cast<int>(moved.size()));
             continue;
         }
         const std::string moved =

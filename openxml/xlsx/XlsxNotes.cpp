@@ -1460,6 +1460,97 @@ bool XlsxNotes::MoveTableFormulas(std::string& part, const std::function<bool(zv
     return changed;
 }
 
+std::string XlsxNotes::MoveDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
+{
+    if (edits.empty())
+        return part;
+    struct Change
+    {
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Change> changes;
+    // Where the text of a corner's child stands, and its number.
+    struct Value
+    {
+        size_t at = std::string::npos, length = 0;
+        int value = 0;
+    };
+    // A line must be a number; an offset (EMUs) is only replaced, by 0.
+    const auto valueOf = [&part](const PartElement& corner, const char* local, Value& v) {
+        const PartElement e = findElement(part, local, corner.close, corner.end);
+        if (!e.found() || part[e.close - 1] == '/')
+            return false;
+        v.at = e.close + 1;
+        v.length = e.end - (e.name.size() + 3) - v.at;
+        const bool line = std::string(local) == "col" || std::string(local) == "row";
+        return smallNumber(part.substr(v.at, v.length), v.value) || (!line && (v.value = 1, true));
+    };
+    const PartElement root = findElement(part, "wsDr", 0, part.size());
+    if (!root.found() || part[root.close - 1] == '/')
+        return part;
+    for (const char* kind : {"twoCellAnchor", "oneCellAnchor"})
+        for (const PartElement& anchor : findElements(part, kind, root.close, root.end))
+        {
+            const bool two = kind[0] == 't';
+            const std::string editAs = attributeOf(part, anchor, "editAs");
+            if (two && editAs == "absolute")
+                continue;
+            const bool keepSize = !two || editAs == "oneCell";
+            const PartElement from = findElement(part, "from", anchor.close, anchor.end);
+            const PartElement to = two && from.found() ? findElement(part, "to", from.end, anchor.end) : PartElement();
+            if (!from.found() || (two && !to.found()))
+                continue;
+            // Column, its offset, row, its offset; then the far corner's.
+            Value v[8];
+            bool read = true;
+            for (int c = 0; c < (two ? 2 : 1) && read; ++c)
+            {
+                const PartElement& corner = c == 0 ? from : to;
+                read = valueOf(corner, "col", v[4 * c]) && valueOf(corner, "colOff", v[4 * c + 1]) &&
+                       valueOf(corner, "row", v[4 * c + 2]) && valueOf(corner, "rowOff", v[4 * c + 3]);
+            }
+            if (!read)
+                continue;
+            int lines[4] = {v[0].value, v[2].value, v[4].value, v[6].value}; // column, row, column, row
+            bool startsAfterDeletion[4] = {false, false, false, false};
+            for (const TB_Engine::SheetLineEdit& e : edits)
+                for (int k = 0; k < (two ? 4 : 2); ++k)
+                {
+                    const bool row = k % 2 == 1;
+                    if (row != e.rows || (keepSize && k >= 2))
+                        continue;
+                    const int maxLine = row ? kPartLastRow : kPartLastColumn;
+                    const int was = lines[k];
+                    int at = lines[k];
+                    if (TB_Engine::ShiftLine(at, e, maxLine))
+                        lines[k] = at;
+                    else if (e.deletion)
+                    {
+                        lines[k] = e.first;
+                        startsAfterDeletion[k] = true;
+                    }
+                    if (keepSize && two)
+                        lines[k + 2] = std::max(lines[k], std::min(lines[k + 2] + lines[k] - was, maxLine));
+                }
+            for (int k = 0; k < (two ? 4 : 2); ++k)
+            {
+                const Value& line = v[2 * k];
+                if (lines[k] != line.value)
+                    changes.push_back({line.at, line.length, std::to_string(lines[k])});
+                if (startsAfterDeletion[k] && part.compare(v[2 * k + 1].at, v[2 * k + 1].length, "0") != 0)
+                    changes.push_back({v[2 * k + 1].at, v[2 * k + 1].length, "0"});
+            }
+        }
+    if (changes.empty())
+        return part;
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at > b.at; });
+    std::string out = part;
+    for (const Change& c : changes)
+        out.replace(c.at, c.length, c.text);
+    return out;
+}
+
 std::string XlsxNotes::MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
 {
     std::string out;

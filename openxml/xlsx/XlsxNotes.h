@@ -67,6 +67,13 @@ public:
     // row and column, and its box's anchor by as much); the shape of a
     // deleted note goes. Other shapes stay as they are.
     static std::string MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+    // The sheet's drawing part's text with each object's cell anchor moved
+    // by the edits as the anchor says: one placed absolutely stays, one that
+    // keeps its size (a one-cell anchor, or editAs "oneCell") moves its far
+    // corner as far as its first, the rest moves and sizes with its cells
+    // (down to nothing where all its lines go; a corner in a deleted block
+    // begins at the line after it). The rest stays byte for byte.
+    static std::string MoveDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
     // A table part's text moved by the edits, in order: its area, its
     // filter's and sort state's areas and its filtered columns; a column
     // inserted inside it gets a column entry of its own (a new id, the

@@ -784,7 +784,13 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
     for (const int line : rows ? features.rowBreaks : features.columnBreaks)
         if (line >= first)
             return true;
-    return false;
+    // Pictures, charts and other drawing objects go with their cells (the
+    // ones held only as the file had them carry no anchor here), as do
+    // pivot tables.
+    for (const SheetFeatures::Picture& p : features.pictures)
+        if ((rows ? p.lastRow : p.lastColumn) >= first)
+            return true;
+    return features.chartsLeftOut > 0 || features.drawingObjectsLeftOut > 0 || features.pivotTablesLeftOut > 0;
 }
 
 namespace FormulaEvaluation {

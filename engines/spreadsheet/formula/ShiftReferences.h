@@ -91,8 +91,10 @@ bool ShiftByOtherSheets(std::u16string& text, const ISpreadSheet& own, int maxRo
 // deleted since the load.
 bool AnySheetEdited(const ISpreadSheet& anySheet);
 // Whether a merge, link, note, check, editable range, autofilter, table's
-// filter, conditional format or page break of the features lies at or after
-// the line first (a row, or a column when rows is false).
+// filter, conditional format, page break or picture of the features lies at
+// or after the line first (a row, or a column when rows is false), or the
+// sheet holds charts, other drawing objects or pivot tables (kept without
+// their places in this form).
 bool FeaturesFrom(const SheetFeatures& features, bool rows, int first);
 
 namespace FormulaEvaluation {

@@ -461,6 +461,65 @@ TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
     EXPECT_EQ(drawing, XlsxNotes::MoveNotesDrawing(drawing, {{true, false, 5, 1}}));
 }
 
+// A drawing part's anchors move as text, as each says: with its cells and
+// size (twoCell), keeping its size (oneCell, and a one-cell anchor), or
+// not at all (absolute); a corner in deleted lines begins after them.
+TEST(SheetFeaturesTranslators, DrawingAnchorsMoveAsText)
+{
+    const auto corner = [](const char* name, int col, int colOff, int row, int rowOff) {
+        return std::string("<xdr:") + name + "><xdr:col>" + std::to_string(col) + "</xdr:col><xdr:colOff>" +
+               std::to_string(colOff) + "</xdr:colOff><xdr:row>" + std::to_string(row) + "</xdr:row><xdr:rowOff>" +
+               std::to_string(rowOff) + "</xdr:rowOff></xdr:" + name + ">";
+    };
+    const auto two = [&](const char* editAs, int c0, int r0, int c1, int r1, int off = 9) {
+        return std::string("<xdr:twoCellAnchor") + (editAs ? std::string(" editAs=\"") + editAs + "\"" : "") + ">" +
+               corner("from", c0, off, r0, off) + corner("to", c1, off, r1, off) +
+               "<xdr:pic/><xdr:clientData/></xdr:twoCellAnchor>";
+    };
+    const std::vector<SheetLineEdit> rowsIn = {{true, false, 2, 3}};   // 3 rows before row 3
+    const std::vector<SheetLineEdit> rowsOut = {{true, true, 1, 4}};   // rows 2 to 5 deleted
+    const std::vector<SheetLineEdit> columnIn = {{false, false, 0, 1}}; // a column before A
+    struct Case
+    {
+        std::string part;
+        const std::vector<SheetLineEdit>* edits;
+        std::string moved;
+    } cases[] = {
+        // Moves and grows: its top before the rows put in stays, its bottom moves.
+        {two(nullptr, 1, 1, 4, 8), &rowsIn, two(nullptr, 1, 1, 4, 11)},
+        {two("twoCell", 1, 5, 4, 8), &rowsIn, two("twoCell", 1, 8, 4, 11)},
+        // Keeps its size: the bottom only follows the top.
+        {two("oneCell", 1, 1, 4, 8), &rowsIn, two("oneCell", 1, 1, 4, 8)},
+        {two("oneCell", 1, 5, 4, 8), &rowsIn, two("oneCell", 1, 8, 4, 11)},
+        {two("absolute", 1, 5, 4, 8), &rowsIn, two("absolute", 1, 5, 4, 8)},
+        {two(nullptr, 1, 5, 4, 8), &columnIn, two(nullptr, 2, 5, 5, 8)},
+        // Rows 2 to 5 go: a top inside them begins at row 2, offset 0; the
+        // bottom moves up by four.
+        {two(nullptr, 1, 3, 4, 8), &rowsOut,
+         "<xdr:twoCellAnchor>" + corner("from", 1, 9, 1, 0) + corner("to", 1 + 3, 9, 4, 9) +
+             "<xdr:pic/><xdr:clientData/></xdr:twoCellAnchor>"},
+        // Gone whole: down to nothing at row 2.
+        {two(nullptr, 1, 2, 4, 3), &rowsOut,
+         "<xdr:twoCellAnchor>" + corner("from", 1, 9, 1, 0) + corner("to", 4, 9, 1, 0) +
+             "<xdr:pic/><xdr:clientData/></xdr:twoCellAnchor>"},
+        // A one-cell anchor (default namespace, as openpyxl writes) moves.
+        {"<oneCellAnchor><from><col>3</col><colOff>0</colOff><row>1</row><rowOff>0</rowOff></from>"
+         "<ext cx=\"1\" cy=\"1\"/></oneCellAnchor>",
+         &columnIn,
+         "<oneCellAnchor><from><col>4</col><colOff>0</colOff><row>1</row><rowOff>0</rowOff></from>"
+         "<ext cx=\"1\" cy=\"1\"/></oneCellAnchor>"},
+    };
+    for (const Case& k : cases)
+    {
+        const std::string head = "<xdr:wsDr xmlns:xdr=\"x\">", tail = "</xdr:wsDr>";
+        EXPECT_EQ(head + k.moved + tail, XlsxNotes::MoveDrawing(head + k.part + tail, *k.edits)) << k.part;
+    }
+    // Not a drawing, or an anchor without its numbers: as it was.
+    for (const std::string& bad : {std::string("<wsDr><twoCellAnchor><from><col>x</col></from></twoCellAnchor>"),
+                                   std::string("<other/>"), std::string("<xdr:wsDr>") + two(nullptr, 1, 5, 4, 8)})
+        EXPECT_EQ(bad, XlsxNotes::MoveDrawing(bad, rowsIn)) << bad;
+}
+
 // A table part moves as its cells: its area grows with rows and columns put
 // in inside it and moves with those before it; its filter, filtered
 // columns, sort state and column list go along (rows put in at its totals

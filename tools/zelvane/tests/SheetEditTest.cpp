@@ -344,6 +344,46 @@ TEST(SheetEdit, BackgroundPictureGoesThroughAnXlsAndBack)
     EXPECT_EQ("bitmap: " + pixels + "libreoffice: " + pixels + "picture: " + pixels, zvtest::readFile(log));
 }
 
+// An .xlsx's pictures and chart (openpyxl's one-cell anchors) and
+// LibreOffice's chart (a two-cell anchor kept at its size) go with their
+// cells when rows and columns are put in or taken out before them, in a
+// save of the kind read, as LibreOffice moves them (its shape placed on
+// the page stays); they stayed where they were while their cells moved,
+// and a column put in past every cell was not recorded at all.
+TEST(SheetEdit, DrawingObjectsOfAnXlsxMoveWithTheirCells)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-sheetanchors");
+    const std::string source = dir + "/pictures.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "pictures", "make", source},
+                                    dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    // Two rows before row 3, a column before B; then, in LibreOffice's
+    // book, row 1 and column A out.
+    const std::string in = writeScript(dir, "in.txt",
+                                       "select 3:4\nactive A3\ninsert-rows before\n"
+                                       "select B:B\nactive B1\ninsert-cols before\n");
+    const std::string out = writeScript(dir, "out.txt",
+                                        "select 1:1\nactive A1\ndelete-rows\nselect A:A\nactive A1\ndelete-cols\n");
+    HostResult r = runHost({"sheet-edit", source, dir + "/moved.xlsx", in});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string lo = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/objects-lo.xlsx";
+    r = runHost({"sheet-edit", lo, dir + "/objects.xlsx", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/anchors.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "anchors", source, dir + "/moved.xlsx",
+                                     lo, dir + "/objects.xlsx"},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("GraphicObjectShape C3 GraphicObjectShape F2 OLE2Shape H10\n"
+              "GraphicObjectShape D5 GraphicObjectShape G2 OLE2Shape I12\n"
+              "GraphicObjectShape A1:XFD1048576 OLE2Shape C2\n"
+              "GraphicObjectShape A1:XFD1048576 OLE2Shape B1\n",
+              zvtest::readFile(log));
+}
+
 // A pivot table (LibreOffice's, in pivots.xlsx and pivots.xls) goes back
 // into a save of the kind read; a save as the other kind keeps its cells as
 // values and says it left the table out (it went without a word).

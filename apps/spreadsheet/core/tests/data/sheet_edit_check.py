@@ -43,6 +43,10 @@
       one line each: "COL,ROW WIDTHxHEIGHT" of the picture's top-left cell
       (from 0) and pixels as python3-pil reads them, from an .xlsx as
       openpyxl reads it, from an .xls as LibreOffice's .xlsx of it holds it.
+  sheet_edit_check.py anchors SAVED...
+      The cell each drawing object of the first sheet is anchored to, as
+      LibreOffice reads each file: one line per file, "KIND CELL" sorted
+      (GraphicObjectShape for a picture, OLE2Shape for a chart).
   sheet_edit_check.py background make OUT | background SAVED...
       make: an .xlsx (python3-openpyxl, its picture element added by hand)
       whose sheet has a 3 x 2 PNG background, one pixel half transparent.
@@ -444,6 +448,21 @@ def pictures(args):
     return 0
 
 
+def anchors(args):
+    """The cell each drawing object of the first sheet is anchored to, as
+    LibreOffice reads each file: one line per file, "KIND CELL" sorted."""
+    zvtools.require_tool("soffice")
+    for path, doc in zvtools.each_document(args):
+        page = doc.Sheets.getByIndex(0).DrawPage
+        lines = []
+        for i in range(page.Count):
+            shape = page.getByIndex(i)
+            cell = shape.Anchor.AbsoluteName.split(".")[-1].replace("$", "")
+            lines.append("%s %s" % (shape.ShapeType.split(".")[-1], cell))
+        print(" ".join(sorted(lines)))
+    return 0
+
+
 def background(args):
     if args[0] == "make":
         zvtools.require_tool("python3-openpyxl")
@@ -743,6 +762,8 @@ def main():
         return background(sys.argv[2:])
     if sys.argv[1] == "pictures":
         return pictures(sys.argv[2:])
+    if sys.argv[1] == "anchors":
+        return anchors(sys.argv[2:])
     if sys.argv[1] == "ranges":
         return ranges(sys.argv[2:])
     if sys.argv[1] == "settings":
