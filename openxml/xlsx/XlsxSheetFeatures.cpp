@@ -1942,23 +1942,33 @@ std::unique_ptr<XmlNode> movedRefs(const XmlNode* node, const char16_t* attribut
 }
 
 // The element's list of areas in sqref moved; false when none remains.
-bool movedAreaList(XmlNode& element, const LineEdits& edits)
+// A list of areas (separated by spaces) moved; false when none is left.
+bool movedAreaListText(zvstring& list, const LineEdits& edits)
 {
-    const zvstring* sqref = FindAttribute(element, u"sqref");
-    if (!sqref)
-        return true;
     zvstring areas;
-    for (size_t start = 0; start <= sqref->size();)
+    for (size_t start = 0; start <= list.size();)
     {
-        size_t end = sqref->find(' ', start);
+        size_t end = list.find(' ', start);
         if (end == zvstring::npos)
-            end = sqref->size();
-        zvstring ref = sqref->substr(start, end - start);
+            end = list.size();
+        zvstring ref = list.substr(start, end - start);
         if (!ref.empty() && movedRefText(ref, edits, true))
             areas += (areas.empty() ? zvstring() : zvstring(L" ")) + ref;
         start = end + 1;
     }
     if (areas.empty())
+        return false;
+    list = areas;
+    return true;
+}
+
+bool movedAreaList(XmlNode& element, const LineEdits& edits)
+{
+    const zvstring* sqref = FindAttribute(element, u"sqref");
+    if (!sqref)
+        return true;
+    zvstring areas = *sqref;
+    if (!movedAreaListText(areas, edits))
         return false;
     SetAttribute(element, u"sqref", areas);
     return true;
@@ -1982,6 +1992,57 @@ bool movedFormulaText(zvstring& formula, const LineEdits& edits, const std::u16s
     if (changed)
         formula.assign(text.begin(), text.end());
     return changed;
+}
+
+// The name of an element in the namespace of Excel's later extensions
+// (xm:sqref, xm:f).
+XmlName excelExtensionName(const char16_t* local)
+{
+    std::u16string name(u"http://schemas.microsoft.com/office/excel/2006/main");
+    name.push_back(u'\n');
+    name += local;
+    return PlainName(name.c_str());
+}
+
+bool namedAs(const XmlNode::Child& c, const XmlName& wanted)
+{
+    return c.first.GetLocalName() == wanted.GetLocalName() && c.first.GetNamespace() == wanted.GetNamespace();
+}
+
+// An extension's items (the later conditional formats, checks and
+// sparklines of an extension list) moved, at any depth: each list of areas
+// (xm:sqref) and each formula (xm:f); false when the node's own list of
+// areas went whole, so that the item goes with its cells, and for a list
+// whose every item went so.
+bool movedExtensionItem(XmlNode& node, const LineEdits& edits, const std::u16string& sheetName)
+{
+    static const XmlName sqref = excelExtensionName(u"sqref"), formula = excelExtensionName(u"f");
+    bool kept = true, removed = false;
+    XmlNode::ChildList& children = node.Children();
+    for (auto c = children.begin(); c != children.end();)
+    {
+        if (namedAs(*c, sqref))
+            kept = movedAreaListText(c->second.Text(), edits) && kept;
+        else if (namedAs(*c, formula))
+            movedFormulaText(c->second.Text(), edits, sheetName);
+        else if (!movedExtensionItem(c->second, edits, sheetName))
+        {
+            c = children.erase(c);
+            removed = true;
+            continue;
+        }
+        ++c;
+    }
+    return kept && !(removed && children.empty());
+}
+
+std::unique_ptr<XmlNode> movedExtensions(const XmlNode* node, const LineEdits& edits, const std::u16string& sheetName)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    movedExtensionItem(*moved, edits, sheetName);
+    return moved;
 }
 
 // The formulas among the element's children (each of the local names)
@@ -2276,6 +2337,9 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     moved.sheet[kSheetCellWatches] = movedRefs(record.sheet[kSheetCellWatches].get(), u"r", edits, true);
     moved.sheet[kSheetProtectedRanges] = movedAreaLists(record.sheet[kSheetProtectedRanges].get(), edits);
     moved.sheet[kSheetIgnoredErrors] = movedAreaLists(record.sheet[kSheetIgnoredErrors].get(), edits);
+    // The later conditional formats, checks and sparklines kept in the
+    // extension list name their cells too.
+    moved.sheet[kSheetExtLst] = movedExtensions(record.sheet[kSheetExtLst].get(), edits, name);
     moved.conditionalFormatting.clear();
     for (const XmlNode& format : record.conditionalFormatting)
     {
@@ -2763,7 +2827,7 @@ bool XlsxSheetFeatures::MovesSlot(int slot)
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
            slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetSortState ||
            slot == kSheetTableParts || slot == kSheetScenarios || slot == kSheetSmartTags || slot == kSheetCellWatches ||
-           slot == kSheetProtectedRanges || slot == kSheetIgnoredErrors;
+           slot == kSheetProtectedRanges || slot == kSheetIgnoredErrors || slot == kSheetExtLst;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

@@ -384,6 +384,39 @@ TEST(SheetEdit, DrawingObjectsOfAnXlsxMoveWithTheirCells)
               zvtest::readFile(log));
 }
 
+// A data bar's later form in the sheet's extension list (LibreOffice's,
+// in databar-lo.xlsx: its own xm:sqref) moves with its cells as the rule
+// does; it stayed on B1:B10 while the rule moved, and when its cells go it
+// goes with them.
+TEST(SheetEdit, ExtensionListRulesMoveWithTheirCells)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string source = ZV_SOURCE_DIR "/tools/zelvane/tests/data/databar-lo.xlsx";
+    const std::string dir = zvtest::makeTempDir("zv-sheetext");
+    const std::string down = writeScript(dir, "down.txt", "select 1:2\nactive A1\ninsert-rows before\n");
+    const std::string gone = writeScript(dir, "gone.txt", "select 1:12\nactive A1\ndelete-rows\n");
+    HostResult r = runHost({"sheet-edit", source, dir + "/down.xlsx", down});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runHost({"sheet-edit", dir + "/down.xlsx", dir + "/gone.xlsx", gone});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/areas.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import re, sys, warnings, zipfile, openpyxl\n"
+                                     "warnings.simplefilter('ignore')\n"
+                                     "for f in sys.argv[1:]:\n"
+                                     "    x = zipfile.ZipFile(f).read('xl/worksheets/sheet1.xml').decode()\n"
+                                     "    openpyxl.load_workbook(f)\n"
+                                     "    print(re.findall(r'conditionalFormatting sqref=\"([^\"]*)', x),\n"
+                                     "          re.findall(r'<xm:sqref>([^<]*)<', x), x.count('<x14:cfRule'))\n",
+                                     source, dir + "/down.xlsx", dir + "/gone.xlsx"},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("['B1:B10'] ['B1:B10'] 1\n"
+              "['B3:B12'] ['B3:B12'] 1\n"
+              "[] [] 0\n",
+              zvtest::readFile(log));
+}
+
 // A pivot table (LibreOffice's, in pivots.xlsx and pivots.xls) goes back
 // into a save of the kind read; a save as the other kind keeps its cells as
 // values and says it left the table out (it went without a word).
