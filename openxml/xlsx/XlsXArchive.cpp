@@ -75,6 +75,7 @@ const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDoc
 const wchar_t kTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kPivotTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotTable";
 const wchar_t kDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+const wchar_t kThreadedCommentsRel[] = L"http://schemas.microsoft.com/office/2017/10/relationships/threadedComment";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
 const wchar_t kNotesDrawingType[] = L"application/vnd.openxmlformats-officedocument.vmlDrawing";
@@ -900,7 +901,8 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
         const bool comments = IsInternalOfType(r.get(), kCommentsRel);
         const bool pivot = IsInternalOfType(r.get(), kPivotTableRel);
         const bool drawing = IsInternalOfType(r.get(), kDrawingRel);
-        if (!comments && !pivot && !drawing && !IsInternalOfType(r.get(), kNotesDrawingRel))
+        const bool threaded = IsInternalOfType(r.get(), kThreadedCommentsRel);
+        if (!comments && !pivot && !drawing && !threaded && !IsInternalOfType(r.get(), kNotesDrawingRel))
             continue;
         zvstring part;
         try
@@ -929,8 +931,9 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
                 WriteFile(m_workingFolder + part, moved.data(), static_cast<int>(moved.size()));
             continue;
         }
-        const std::string moved =
-            comments ? XlsxNotes::MoveComments(text, edits) : XlsxNotes::MoveNotesDrawing(text, edits);
+        const std::string moved = comments   ? XlsxNotes::MoveComments(text, edits)
+                                  : threaded ? XlsxNotes::MoveComments(text, edits, "threadedComment")
+                                             : XlsxNotes::MoveNotesDrawing(text, edits);
         if (moved != text && !moved.empty())
             WriteFile(m_workingFolder + part, moved.data(), static_cast<int>(moved.size()));
     }

@@ -1126,14 +1126,16 @@ void XlsxNotes::ReadTableFilters(ORX::OfficeOpenXML::MsXmlArchive& package, cons
     }
 }
 
-std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)
+std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                                    const char* element)
 {
+    const std::string open = std::string("<") + element, close = std::string("</") + element + ">";
     std::string out;
     out.reserve(part.size());
     size_t at = 0;
-    for (size_t start = part.find("<comment"); start != std::string::npos; start = part.find("<comment", at))
+    for (size_t start = part.find(open); start != std::string::npos; start = part.find(open, at))
     {
-        const size_t after = start + 8;
+        const size_t after = start + open.size();
         if (after >= part.size() || !nameEnds(part[after]))
         {
             out.append(part, at, after - at);
@@ -1143,11 +1145,11 @@ std::string XlsxNotes::MoveComments(const std::string& part, const std::vector<T
         const size_t tagEnd = part.find('>', after);
         if (tagEnd == std::string::npos)
             break;
-        size_t end = part[tagEnd - 1] == '/' ? tagEnd + 1 : part.find("</comment>", tagEnd);
+        size_t end = part[tagEnd - 1] == '/' ? tagEnd + 1 : part.find(close, tagEnd);
         if (end == std::string::npos)
             break;
         if (part[tagEnd - 1] != '/')
-            end += 10;
+            end += close.size();
         const std::pair<size_t, size_t> ref = attributeValue(part, after, tagEnd, "ref");
         int row = 0, column = 0;
         if (ref.first == std::string::npos ||

@@ -61,8 +61,10 @@ public:
 
     // The comments part's text (UTF-8) with each comment's cell moved by
     // the edits, in order; a comment whose cell an edit deleted goes. The
-    // rest stays byte for byte.
-    static std::string MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+    // rest stays byte for byte. The threaded comments part's the same, its
+    // elements named "threadedComment".
+    static std::string MoveComments(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits,
+                                    const char* element = "comment");
     // The VML drawing's text with each note's shape moved the same way (its
     // row and column, and its box's anchor by as much); the shape of a
     // deleted note goes. Other shapes stay as they are.

@@ -445,6 +445,16 @@ TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
     };
     for (const Case& k : comments)
         EXPECT_EQ(k.moved, XlsxNotes::MoveComments(k.part, *k.edits)) << k.part;
+    // Threaded comments (a reply shares its comment's cell) the same way.
+    EXPECT_EQ("<ThreadedComments><threadedComment ref=\"B4\" id=\"{1}\"><text>a</text></threadedComment>"
+              "<threadedComment ref=\"B4\" parentId=\"{1}\"><text>b</text></threadedComment></ThreadedComments>",
+              XlsxNotes::MoveComments(
+                  "<ThreadedComments><threadedComment ref=\"B2\" id=\"{1}\"><text>a</text></threadedComment>"
+                  "<threadedComment ref=\"B2\" parentId=\"{1}\"><text>b</text></threadedComment></ThreadedComments>",
+                  rowsIn, "threadedComment"));
+    EXPECT_EQ("<ThreadedComments></ThreadedComments>",
+              XlsxNotes::MoveComments("<ThreadedComments><threadedComment ref=\"A2\"/></ThreadedComments>", rowGone,
+                                      "threadedComment"));
     const std::string note = "<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t202\"><x:ClientData ObjectType=\"Note\">"
                              "<x:Anchor>1, 15, 0, 2, 3, 15, 3, 16</x:Anchor><x:Row>1</x:Row><x:Column>0</x:Column>"
                              "</x:ClientData></v:shape>";

@@ -417,6 +417,54 @@ TEST(SheetEdit, ExtensionListRulesMoveWithTheirCells)
               zvtest::readFile(log));
 }
 
+// A sheet's threaded comments (as a newer Excel keeps them beside the
+// notes) move with their cells as the notes do; they stayed put.
+TEST(SheetEdit, ThreadedCommentsMoveWithTheirCells)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetthreads");
+    const std::string source = dir + "/threads.xlsx";
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, openpyxl\n"
+                                     "from openpyxl.comments import Comment\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "book.active['B2'] = 1\n"
+                                     "book.active['B2'].comment = Comment('[Threaded comment] a', 'A')\n"
+                                     "book.save(sys.argv[1] + '.tmp')\n"
+                                     "z = zipfile.ZipFile(sys.argv[1] + '.tmp')\n"
+                                     "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                     "T = 'http://schemas.microsoft.com/office/2017/10/relationships/threadedComment'\n"
+                                     "for i in z.infolist():\n"
+                                     "    d = z.read(i.filename)\n"
+                                     "    if i.filename == 'xl/worksheets/_rels/sheet1.xml.rels':\n"
+                                     "        d = d.replace(b'</Relationships>', b'<Relationship Id=\"rIdT\" Type=\"' "
+                                     "+ T.encode() + b'\" Target=\"../threadedComments/threadedComment1.xml\"/>"
+                                     "</Relationships>')\n"
+                                     "    out.writestr(i, d)\n"
+                                     "out.writestr('xl/threadedComments/threadedComment1.xml', "
+                                     "'<ThreadedComments xmlns=\"http://schemas.microsoft.com/office/spreadsheetml/2018/"
+                                     "threadedcomments\"><threadedComment ref=\"B2\" id=\"{1}\"><text>a</text>"
+                                     "</threadedComment></ThreadedComments>')\n"
+                                     "out.close()\n",
+                                     source},
+                                    made))
+        << zvtest::readFile(made);
+    const std::string down = writeScript(dir, "down.txt", "select 1:2\nactive A1\ninsert-rows before\n");
+    HostResult r = runHost({"sheet-edit", source, dir + "/down.xlsx", down});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = dir + "/refs.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import re, sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "for part in ('xl/comments/comment1.xml', 'xl/threadedComments/threadedComment1.xml'):\n"
+                                     "    print(re.findall(r'ref=\"([^\"]*)', z.read(part).decode()))\n",
+                                     dir + "/down.xlsx"},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("['B4']\n['B4']\n", zvtest::readFile(log));
+}
+
 // A pivot table (LibreOffice's, in pivots.xlsx and pivots.xls) goes back
 // into a save of the kind read; a save as the other kind keeps its cells as
 // values and says it left the table out (it went without a word).
