@@ -440,6 +440,105 @@ void writeProtectedRanges(const std::vector<SheetFeatures::ProtectedRange>& rang
     }
 }
 
+// The what-if scenarios of scenarios: each scenario with the input cells
+// that name one cell of the sheet; the current and shown ones by index.
+void readScenarios(const XmlNode& node, SheetFeatures& layout)
+{
+    for (const XmlNode::Child& c : node.Children())
+    {
+        if (!isMainChild(c, u"scenario"))
+            continue;
+        SheetFeatures::Scenario scenario;
+        if (const zvstring* name = FindAttribute(c.second, u"name"))
+            AppendUnescapedXstring(scenario.name, *name);
+        if (const zvstring* comment = FindAttribute(c.second, u"comment"))
+            AppendUnescapedXstring(scenario.comment, *comment);
+        if (const zvstring* user = FindAttribute(c.second, u"user"))
+            AppendUnescapedXstring(scenario.user, *user);
+        scenario.locked = layoutFlag(c.second, u"locked");
+        scenario.hidden = layoutFlag(c.second, u"hidden");
+        for (const XmlNode::Child& input : c.second.Children())
+        {
+            const zvstring* ref = isMainChild(input, u"inputCells") ? FindAttribute(input.second, u"r") : nullptr;
+            TB_Engine::TSheetArea area;
+            if (!ref || !areaOfRef(*ref, area) || area.firstRow > TB_Engine::kMaxRow ||
+                area.firstColumn > TB_Engine::kMaxCol || layoutFlag(input.second, u"deleted"))
+                continue;
+            SheetFeatures::Scenario::Cell cell;
+            cell.row = area.firstRow;
+            cell.column = area.firstColumn;
+            if (const zvstring* value = FindAttribute(input.second, u"val"))
+                AppendUnescapedXstring(cell.value, *value);
+            int format = 0;
+            if (layoutInteger(input.second, u"numFmtId", format) && format > 0 && format < 164)
+                cell.numberFormat = format;
+            scenario.cells.push_back(cell);
+        }
+        layout.scenarios.push_back(scenario);
+    }
+    const int count = static_cast<int>(layout.scenarios.size());
+    int index = 0;
+    if (layoutInteger(node, u"current", index) && index >= 0 && index < count)
+        layout.currentScenario = index;
+    if (layoutInteger(node, u"show", index) && index >= 0 && index < count)
+        layout.shownScenario = index;
+    if (const zvstring* sqref = FindAttribute(node, u"sqref"))
+        areasOfList(*sqref, layout.scenarioResults);
+}
+
+void writeScenarios(const SheetFeatures& layout, SheetOpaqueFilterData& record)
+{
+    XmlNode* node = nullptr;
+    int current = 0, shown = -1, written = 0;
+    for (size_t k = 0; k < layout.scenarios.size(); ++k)
+    {
+        const SheetFeatures::Scenario& scenario = layout.scenarios[k];
+        XmlNode element;
+        SetAttribute(element, u"name", escapedXstring(scenario.name));
+        if (scenario.locked)
+            SetAttribute(element, u"locked", zvstring(L"1"));
+        if (scenario.hidden)
+            SetAttribute(element, u"hidden", zvstring(L"1"));
+        int cells = 0;
+        for (const SheetFeatures::Scenario::Cell& cell : scenario.cells)
+        {
+            if (cell.row < 0 || cell.row > TB_Engine::kMaxRow || cell.column < 0 || cell.column > TB_Engine::kMaxCol)
+                continue;
+            XmlNode input;
+            SetAttribute(input, u"r", CellRefToString(TB_Engine::TCellRef(cell.row, cell.column)));
+            SetAttribute(input, u"val", escapedXstring(cell.value));
+            if (cell.numberFormat > 0 && cell.numberFormat < 164)
+                SetAttribute(input, u"numFmtId", integerText(cell.numberFormat));
+            element.Children().emplace_back(mainName(u"inputCells"), std::move(input));
+            ++cells;
+        }
+        // A scenario without a cell is no scenario to Excel.
+        if (cells == 0)
+            continue;
+        SetAttribute(element, u"count", integerText(cells));
+        if (scenario.user.m_ulCount > 0)
+            SetAttribute(element, u"user", escapedXstring(scenario.user));
+        if (scenario.comment.m_ulCount > 0)
+            SetAttribute(element, u"comment", escapedXstring(scenario.comment));
+        if (!node)
+            node = newSlot(record, kSheetScenarios);
+        if (static_cast<int>(k) == layout.currentScenario)
+            current = written;
+        if (static_cast<int>(k) == layout.shownScenario)
+            shown = written;
+        node->Children().emplace_back(mainName(u"scenario"), std::move(element));
+        ++written;
+    }
+    if (!node)
+        return;
+    SetAttribute(*node, u"current", integerText(current));
+    if (shown >= 0)
+        SetAttribute(*node, u"show", integerText(shown));
+    const zvstring results = listOfAreas(layout.scenarioResults);
+    if (!results.empty())
+        SetAttribute(*node, u"sqref", results);
+}
+
 // The names of a filter's comparisons, by their number in the form.
 const wchar_t* const kFilterComparisons[] = {nullptr,       L"lessThan", L"equal",
                                              L"lessThanOrEqual", L"greaterThan", L"notEqual",
@@ -1576,6 +1675,8 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
     layout.protectedRanges.clear();
     if (const XmlNode* ranges = record.sheet[kSheetProtectedRanges].get())
         readProtectedRanges(*ranges, layout.protectedRanges);
+    if (const XmlNode* scenarios = record.sheet[kSheetScenarios].get())
+        readScenarios(*scenarios, layout);
 }
 
 namespace {
@@ -1644,6 +1745,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
     writeConditionalFormats(layout, firstDxf, record);
     writeProtection(layout.protection, record);
     writeProtectedRanges(layout.protectedRanges, record);
+    writeScenarios(layout, record);
     std::vector<TB_Engine::TSheetArea> whole;
     for (const TB_Engine::TSheetArea& range : layout.merges)
         if (wholeArea(range))

@@ -581,6 +581,41 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
         keepMovedFeatures(r.areas, area);
         return !r.areas.empty();
     });
+    // A scenario's changing cell goes with its cell; a scenario left
+    // without cells goes, and the current and shown ones follow.
+    {
+        const int maxLine = edit.rows ? kMaxRow : kMaxCol;
+        int current = features.currentScenario, shown = features.shownScenario, index = 0;
+        std::vector<SheetFeatures::Scenario> kept;
+        for (SheetFeatures::Scenario& scenario : features.scenarios)
+        {
+            const bool had = !scenario.cells.empty();
+            keepMovedFeatures(scenario.cells, [&](SheetFeatures::Scenario::Cell& c) {
+                return ShiftLine(edit.rows ? c.row : c.column, edit, maxLine);
+            });
+            const int at = static_cast<int>(kept.size());
+            if (had && scenario.cells.empty())
+            {
+                if (features.currentScenario == index)
+                    current = 0;
+                if (features.shownScenario == index)
+                    shown = -1;
+            }
+            else
+            {
+                if (features.currentScenario == index)
+                    current = at;
+                if (features.shownScenario == index)
+                    shown = at;
+                kept.push_back(std::move(scenario));
+            }
+            ++index;
+        }
+        features.scenarios.swap(kept);
+        features.currentScenario = current < static_cast<int>(features.scenarios.size()) ? current : 0;
+        features.shownScenario = shown < static_cast<int>(features.scenarios.size()) ? shown : -1;
+        keepMovedFeatures(features.scenarioResults, area);
+    }
     shiftAutoFilter(features, edit);
     // A table whose header row goes keeps its body without a header, and
     // so without the filter its header held.
@@ -770,6 +805,13 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
         for (const TSheetArea& a : r.areas)
             if (areaReaches(a, rows, first))
                 return true;
+    for (const SheetFeatures::Scenario& scenario : features.scenarios)
+        for (const SheetFeatures::Scenario::Cell& c : scenario.cells)
+            if ((rows ? c.row : c.column) >= first)
+                return true;
+    for (const TSheetArea& a : features.scenarioResults)
+        if (areaReaches(a, rows, first))
+            return true;
     if (features.hasAutoFilter && areaReaches(features.autoFilter, rows, first))
         return true;
     for (const std::vector<TSheetArea>* tables : {&features.tableFilters, &features.tableHeaders})

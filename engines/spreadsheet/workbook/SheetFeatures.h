@@ -264,6 +264,28 @@ struct SheetFeatures
     };
     std::vector<ProtectedRange> protectedRanges;
 
+    // The what-if scenarios: each a name, a comment, the user who last
+    // changed it, its flags and the values it gives its changing cells (as
+    // text, with the number format of each value); the manager's current
+    // and shown scenarios (indexes into the list; -1: none shown) and the
+    // result cells. Both kinds keep their records as read; a save as the
+    // other kind writes these.
+    struct Scenario
+    {
+        struct Cell
+        {
+            int row = 0, column = 0;
+            CsString value;
+            int numberFormat = 0;
+        };
+        CsString name, comment, user;
+        bool locked = false, hidden = false;
+        std::vector<Cell> cells;
+    };
+    std::vector<Scenario> scenarios;
+    int currentScenario = 0, shownScenario = -1;
+    std::vector<TSheetArea> scenarioResults;
+
     // How the sheet is shown beyond its frozen pane and its selections:
     // grid lines, row and column headings, zero values, formulas in place
     // of values, right to left, the zoom in percent (10 to 400). Both kinds

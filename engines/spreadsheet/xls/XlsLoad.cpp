@@ -46,6 +46,7 @@
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlScenarioTable.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlSst.h"
@@ -1001,6 +1002,17 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 XlRangeProtectionTable protectedRanges;
                 reader.read(protectedRanges);
                 XlsSheetFeatures::ReadProtectedRanges(protectedRanges, sheet->Features());
+                try
+                {
+                    XlScenarioTable scenarios;
+                    reader.read(scenarios);
+                    XlsSheetFeatures::ReadScenarios(scenarios, sheet->Features());
+                }
+                catch (const CsException&)
+                {
+                    sheet->Features().scenarios.clear();
+                    sheet->Features().scenarioResults.clear();
+                }
                 // Records the engine does not model otherwise: one it cannot
                 // read leaves its part of the form out, not the workbook
                 // unread (a save as .xls carries the records as they are).

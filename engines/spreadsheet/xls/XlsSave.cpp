@@ -1994,6 +1994,13 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     carryMoved<XlScenarioTable, kXlScenarioTable>(writer, from, edits, [&](XlScenarioTable& scenarios) {
         XlsSheetFeatures::MoveScenarios(scenarios, edits);
     });
+    if (!from && !sheet.Features().scenarios.empty())
+    {
+        XlScenarioTable scenarios;
+        XlsSheetFeatures::WriteScenarios(sheet.Features(), scenarios);
+        if (scenarios.records.count() > 0)
+            writer.write(scenarios);
+    }
     carryMoved<XlAutoFilterTable, kXlAutoFilterTable>(writer, from, edits, [&](XlAutoFilterTable& filters) {
         XlsSheetFeatures::MoveAutoFilter(filters, workbook.NameTable().Table(), p, edits);
     });

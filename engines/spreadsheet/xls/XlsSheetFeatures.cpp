@@ -1750,6 +1750,150 @@ void XlsSheetFeatures::WriteProtectedRanges(const SheetFeatures& layout, XlRange
     }
 }
 
+void XlsSheetFeatures::ReadScenarios(const XlScenarioTable& scenarios, SheetFeatures& layout)
+{
+    layout.scenarios.clear();
+    layout.scenarioResults.clear();
+    layout.currentScenario = 0;
+    layout.shownScenario = -1;
+    const XlScenMan* manager = nullptr;
+    for (uint32_t i = 0; i < scenarios.records.count(); ++i)
+    {
+        const XlRecord* record = scenarios.records[i];
+        if (const XlScenMan* m = dynamic_cast<const XlScenMan*>(record))
+        {
+            if (!manager)
+                manager = m;
+            continue;
+        }
+        const XlScenario* r = dynamic_cast<const XlScenario*>(record);
+        if (!r)
+            continue;
+        SheetFeatures::Scenario scenario;
+        scenario.name = linkText(r->name);
+        scenario.comment = linkText(r->comment);
+        scenario.user = linkText(r->user);
+        scenario.locked = r->locked != 0;
+        scenario.hidden = r->hidden != 0;
+        const uint32_t held = std::min<uint32_t>({static_cast<uint32_t>(r->cellCount > 0 ? r->cellCount : 0),
+                                                  r->cellValues.m_count, r->cellFormats.m_count,
+                                                  r->changingCells.m_count / 2});
+        for (uint32_t j = 0; j < held; ++j)
+        {
+            SheetFeatures::Scenario::Cell cell;
+            cell.row = r->changingCells[2 * j];
+            cell.column = r->changingCells[2 * j + 1];
+            if (cell.row > TB_Engine::kMaxRow || cell.column > TB_Engine::kMaxCol)
+                continue;
+            cell.value = linkText(r->cellValues[j]);
+            cell.numberFormat = r->cellFormats[j];
+            scenario.cells.push_back(cell);
+        }
+        layout.scenarios.push_back(scenario);
+    }
+    if (!manager)
+    {
+        layout.scenarios.clear();
+        return;
+    }
+    readAreas(manager->resultAreas, layout.scenarioResults);
+    const int count = static_cast<int>(layout.scenarios.size());
+    layout.currentScenario = manager->currentScenario < count ? manager->currentScenario : 0;
+    layout.shownScenario =
+        manager->shownScenario >= 0 && manager->shownScenario < count ? manager->shownScenario : -1;
+}
+
+namespace {
+
+// A scenario's text: at most limit characters (its length is one byte);
+// null for none.
+XlString* scenarioString(const CsString& text, uint32_t limit = 255)
+{
+    if (!text.m_pBuffer || text.m_ulCount == 0)
+        return nullptr;
+    return CreateNonReferenceXlStringFromUnicodeBuffer(text.m_pBuffer, std::min(text.m_ulCount, limit));
+}
+
+// The name and the user a record must hold (one character at least, the
+// user at most 54): a blank stands in for an empty one, so that readers
+// that take both as always there (LibreOffice) read the rest in place.
+XlString* requiredScenarioString(const CsString& text, uint32_t limit)
+{
+    if (XlString* s = scenarioString(text, limit))
+        return s;
+    const unsigned short blank = ' ';
+    return CreateNonReferenceXlStringFromUnicodeBuffer(&blank, 1);
+}
+
+uint32_t scenarioTextSize(const XlString* text, uint32_t lengthBytes)
+{
+    return text ? lengthBytes + 1 + 2 * text->getCharCount() : 0;
+}
+
+} // namespace
+
+void XlsSheetFeatures::WriteScenarios(const SheetFeatures& layout, XlScenarioTable& scenarios)
+{
+    scenarios.records.clear();
+    // One record holds at most 8224 bytes: a scenario keeps the cells that
+    // fit (Excel itself takes at most 32).
+    const uint32_t kRecordLimit = 8224;
+    std::vector<std::unique_ptr<XlScenario>> written;
+    int current = 0, shown = -1;
+    for (size_t k = 0; k < layout.scenarios.size() && written.size() < 0x7FFF; ++k)
+    {
+        const SheetFeatures::Scenario& scenario = layout.scenarios[k];
+        XlHeader header(0x00AF, 0, 0);
+        std::unique_ptr<XlScenario> record(new XlScenario(header));
+        record->locked = scenario.locked ? 1 : 0;
+        record->hidden = scenario.hidden ? 1 : 0;
+        record->setNameString(requiredScenarioString(scenario.name, 255));
+        record->setCommentString(scenarioString(scenario.comment));
+        record->setUserString(requiredScenarioString(scenario.user, 54));
+        uint32_t size = 8 + scenarioTextSize(record->name, 0) + scenarioTextSize(record->user, 2) +
+                        scenarioTextSize(record->comment, 2);
+        for (const SheetFeatures::Scenario::Cell& cell : scenario.cells)
+        {
+            if (cell.row < 0 || cell.row > TB_Engine::kMaxRow || cell.column < 0 || cell.column > TB_Engine::kMaxCol)
+                continue;
+            std::unique_ptr<XlString> value(scenarioString(cell.value));
+            if (!value)
+                value.reset(new XlString);
+            const uint32_t cellSize = 6 + scenarioTextSize(value.get(), 2);
+            if (size + cellSize > kRecordLimit || record->changingCells.m_count / 2 >= 0x7FFF)
+                break;
+            size += cellSize;
+            record->changingCells.push_back(static_cast<uint16_t>(cell.row));
+            record->changingCells.push_back(static_cast<uint16_t>(cell.column));
+            record->appendCellValue(value.release());
+            record->cellFormats.push_back(static_cast<uint16_t>(cell.numberFormat & 0xFFFF));
+        }
+        record->cellCount = static_cast<int16_t>(record->cellValues.m_count);
+        // A scenario without a cell is no scenario to Excel.
+        if (record->cellCount == 0)
+            continue;
+        if (static_cast<int>(k) == layout.currentScenario)
+            current = static_cast<int>(written.size());
+        if (static_cast<int>(k) == layout.shownScenario)
+            shown = static_cast<int>(written.size());
+        written.push_back(std::move(record));
+    }
+    if (written.empty())
+        return;
+    XlHeader header(0x00AE, 0, 0);
+    std::unique_ptr<XlScenMan> manager(new XlScenMan(header));
+    manager->scenarioCount = static_cast<uint16_t>(written.size());
+    manager->currentScenario = static_cast<uint16_t>(current);
+    manager->shownScenario = static_cast<int16_t>(shown);
+    for (const TB_Engine::TSheetArea& area : layout.scenarioResults)
+        if (areaInSheet(area) && manager->resultAreas.m_count < 1024)
+            manager->appendResultArea(areaRef(area));
+    manager->resultAreaCount = static_cast<uint16_t>(manager->resultAreas.m_count);
+    scenarios.append(manager.release());
+    for (std::unique_ptr<XlScenario>& record : written)
+        scenarios.append(record.release());
+}
+
 void XlsSheetFeatures::ReadLinks(const XlHyperlinkTable& links, SheetFeatures& layout)
 {
     layout.hyperlinks.clear();

@@ -68,6 +68,12 @@ public:
     // has an area in the sheet.
     static void ReadProtectedRanges(const XlRangeProtectionTable& ranges, TB_Engine::SheetFeatures& layout);
     static void WriteProtectedRanges(const TB_Engine::SheetFeatures& layout, XlRangeProtectionTable& ranges);
+    // The what-if scenarios of SCENMAN and its SCENARIO records: the cells
+    // of a scenario that lie in the sheet with their values and formats;
+    // the write makes SCENMAN and one SCENARIO for each scenario that
+    // keeps a cell, within what one record holds.
+    static void ReadScenarios(const XlScenarioTable& scenarios, TB_Engine::SheetFeatures& layout);
+    static void WriteScenarios(const TB_Engine::SheetFeatures& layout, XlScenarioTable& scenarios);
     static void WriteLinks(const TB_Engine::SheetFeatures& layout, XlHyperlinkTable& links);
     // The notes of the reader's current sheet: each NOTE record's cell,
     // author and shown flag with the text of the note object it names, and

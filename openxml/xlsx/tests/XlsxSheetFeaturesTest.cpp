@@ -10,6 +10,7 @@
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlRef.h"
+#include "formats/excel/XlScenarioTable.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
@@ -66,6 +67,19 @@ std::string describe(const SheetFeatures& f)
         out << "link " << h.area.firstRow << "," << h.area.firstColumn << ":" << h.area.lastRow << ","
             << h.area.lastColumn << " [" << utf8(h.target) << "] [" << utf8(h.location) << "] [" << utf8(h.display)
             << "] [" << utf8(h.tooltip) << "]\n";
+    for (const SheetFeatures::Scenario& sc : f.scenarios)
+    {
+        out << "scenario [" << utf8(sc.name) << "] [" << utf8(sc.comment) << "] [" << utf8(sc.user) << "] "
+            << sc.locked << sc.hidden;
+        for (const SheetFeatures::Scenario::Cell& c : sc.cells)
+            out << " " << c.row << "," << c.column << "=[" << utf8(c.value) << "]/" << c.numberFormat;
+        out << "\n";
+    }
+    if (!f.scenarios.empty())
+        out << "scenarios current " << f.currentScenario << " shown " << f.shownScenario << "\n";
+    for (const TSheetArea& a : f.scenarioResults)
+        out << "scenario result " << a.firstRow << "," << a.firstColumn << ":" << a.lastRow << "," << a.lastColumn
+            << "\n";
     return out.str();
 }
 
@@ -107,6 +121,23 @@ SheetFeatures sample()
     f.hyperlinks.push_back({{3, 3, 0, 0}, text("..\\report.xls"), text("Sheet1!A1"), CsString(), CsString()});
     f.hyperlinks.push_back({{4, 4, 0, 0}, text("file:///tmp/r\xC3\xA9sum\xC3\xA9.txt"), CsString(), CsString(),
                             CsString()});
+    // Scenarios with markup and a character past the basic plane in their
+    // texts, one without a user, an empty value and a built-in format.
+    SheetFeatures::Scenario best;
+    best.name = text("Best & <worst>");
+    best.comment = text("made \"by\" hand \xF0\x9F\x98\x80");
+    best.user = text("Ana");
+    best.locked = true;
+    best.cells = {{1, 0, text("10"), 0}, {2, 1, text("x&y"), 10}, {65535, 255, CsString(), 0}};
+    SheetFeatures::Scenario plain;
+    plain.name = text("Plain");
+    plain.user = text("Bo");
+    plain.hidden = true;
+    plain.cells = {{1, 0, text("0"), 0}};
+    f.scenarios = {best, plain};
+    f.currentScenario = 1;
+    f.shownScenario = 0;
+    f.scenarioResults = {{4, 4, 1, 1}, {6, 9, 2, 3}};
     return f;
 }
 
@@ -120,20 +151,24 @@ SheetFeatures throughXls(const SheetFeatures& features, const std::vector<SheetL
     XlWorksheetProperties properties;
     XlHyperlinkTable links;
     XlDataValidityTable checks;
+    XlScenarioTable scenarios;
     XlsSheetFeatures::Write(features, merges, page, properties);
     XlsSheetFeatures::WriteLinks(features, links);
     XlsSheetFeatures::WriteValidations(features, checks);
+    XlsSheetFeatures::WriteScenarios(features, scenarios);
     if (!edits.empty())
     {
         XlsSheetFeatures::MoveMerges(merges, edits);
         XlsSheetFeatures::MoveBreaks(properties, edits);
         XlsSheetFeatures::MoveLinks(links, edits);
         XlsSheetFeatures::MoveValidations(checks, edits, [](uint16_t) { return false; });
+        XlsSheetFeatures::MoveScenarios(scenarios, edits);
     }
     SheetFeatures back;
     XlsSheetFeatures::Read(merges, page, properties, back);
     XlsSheetFeatures::ReadLinks(links, back);
     XlsSheetFeatures::ReadValidations(checks, back);
+    XlsSheetFeatures::ReadScenarios(scenarios, back);
     return back;
 }
 

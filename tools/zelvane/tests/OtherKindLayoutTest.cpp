@@ -138,4 +138,52 @@ TEST(OtherKindLayout, MergesLinksPageLayoutHeadersAndBreaksReadAsInTheOtherKinds
         EXPECT_EQ(listings[2 + i], listings[saves[i].like == &xls ? 0 : 1]) << saves[i].out;
 }
 
+// What-if scenarios: a workbook of two (one without a user) saved as the
+// other kind, by the verbs and by the screen's save-as, shows in
+// LibreOffice the scenarios, their cells' values, protection and comments
+// that the workbook it came from shows.
+TEST(OtherKindLayout, ScenariosReadAsInTheWorkbookTheyCameFrom)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-other-kind-scenarios");
+    ASSERT_FALSE(dir.empty());
+    const std::string script = ZV_SOURCE_DIR "/tools/zelvane/tests/lo_scenarios.py";
+    const std::string xlsx = dir + "/scenarios.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, script, "make", xlsx}));
+    const std::string export_ = zvtest::convertWithLibreOffice(xlsx, "xls:MS Excel 97", dir + "/lo-xls");
+    ASSERT_FALSE(export_.empty());
+    // LibreOffice's export goes in under a name of its own (one flat file
+    // a name).
+    const std::string xls = dir + "/lo-scenarios.xls";
+    ASSERT_EQ(0, zvtest::runCommand({"cp", export_, xls}));
+    const std::vector<std::vector<std::string>> saves = {
+        {"xls-save", xlsx, dir + "/verb-from-xlsx.xls"},
+        {"sheet-cells", xlsx, "--range", "A1", "--save", dir + "/screen-from-xlsx.xls", "--as", "xls"},
+        {"xlsx-save", xls, dir + "/verb-from-xls.xlsx"},
+        {"sheet-cells", xls, "--range", "A1", "--save", dir + "/screen-from-xls.xlsx", "--as", "xlsx"},
+    };
+    std::vector<std::string> inputs = {xlsx, xls};
+    for (const std::vector<std::string>& args : saves)
+    {
+        const HostResult r = runHost(args);
+        ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        inputs.push_back(args[args[0] == "sheet-cells" ? 5 : 2]);
+    }
+    const std::vector<std::string> flats = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/read");
+    ASSERT_EQ(flats.size(), inputs.size());
+    std::vector<std::string> listings;
+    for (size_t i = 0; i < flats.size(); ++i)
+    {
+        ASSERT_FALSE(flats[i].empty()) << inputs[i];
+        const HostResult r = runProgram(ZV_PYTHON, {script, "list", flats[i]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        listings.push_back(r.out);
+    }
+    EXPECT_EQ(listings[0], "scenario Hi ranges=Hi.A2:Hi.A2 Hi.B3:Hi.B3 protected=true comment=best & <all> A2=10 "
+                           "B3=x&y\n"
+                           "scenario Lo ranges=Lo.A2:Lo.A2 Lo.B3:Lo.B3 protected=false comment= A2=0\n");
+    for (size_t i = 1; i < listings.size(); ++i)
+        EXPECT_EQ(listings[i], listings[0]) << inputs[i];
+}
+
 } // namespace other_kind_layout_test
