@@ -948,9 +948,19 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTT
     if (!st)
         return nullptr;
     const int64_t size = st->st_size;
-    const BytesRange range = rangeText ? BytesRange(*rangeText, size) : BytesRange(size);
+    BytesRange range = rangeText ? BytesRange(*rangeText, size) : BytesRange(size);
+    if (rangeText && range.isIgnored())
+    {
+        // Not one range this server sends: the whole file, as without one.
+        rangeText = nullptr;
+        range = BytesRange(size);
+    }
     if (rangeText && !range.isValid())
-        return c.plain(416, nullptr);
+    {
+        auto r = c.plain(416, nullptr);
+        r->addHeader("Content-Range", range.unsatisfiedDescription());
+        return r;
+    }
     auto r = pf::make<HTTPFileResponse>(c.request, rangeText ? 206 : 200);
     // Opened from the folder the confined walk opened, never through a link
     // put in its place meanwhile.

@@ -348,7 +348,18 @@ TEST(DavHandler, GetHeadRangesAndPages)
     EXPECT_EQ(a.header("Content-Length"), "100");
     EXPECT_EQ(a.header("Accept-Language"), "de");
     EXPECT_EQ(a.body, thousand.substr(0, 100));
-    EXPECT_EQ(f.request("GET", "/t.bin", {{"Range", "bytes=2000-"}}).status, 416);
+    a = f.request("GET", "/t.bin", {{"Range", "bytes=2000-"}});
+    EXPECT_EQ(a.status, 416);
+    EXPECT_EQ(a.header("Content-Range"), "bytes */1000");
+    // A list of ranges and a value that is no byte range get the whole
+    // file, never a refusal of what could be served.
+    for (const char* value : {"bytes=0-1,5-6", "items=0-5", "bytes=5-2"})
+    {
+        a = f.request("GET", "/t.bin", {{"Range", value}});
+        EXPECT_EQ(a.status, 200) << value;
+        EXPECT_EQ(a.body, thousand) << value;
+        EXPECT_FALSE(a.header("Content-Range")) << value;
+    }
     EXPECT_EQ(f.request("GET", "/p.png").body, std::string("\x89PNG\r\n\x1a\nnot really", 18));
 
     a = f.request("HEAD", "/t.bin");

@@ -42,31 +42,40 @@ std::string linesWith(const std::string& listing, const std::string& what)
 
 TEST(WifiRanges, TableOfRangeValues)
 {
+    // R: the range is served (206); U: it cannot be (416); W: the value is
+    // no range this server serves, the whole file is the answer (200).
     struct Case
     {
         const char* value;
         int64_t size;
-        bool valid;
+        char answer;
         int64_t start, end;
     } cases[] = {
-        {"bytes=0-99", 1000, true, 0, 99},      {"bytes=500-", 1000, true, 500, 999},
-        {"bytes=-100", 1000, true, 900, 999},   {"bytes=-5000", 1000, true, 0, 999},
-        {"bytes=900-5000", 1000, true, 900, 999}, {"bytes=1000-", 1000, false, 0, 0},
-        {"bytes=0-1,5-6", 1000, false, 0, 0},   {"items=0-5", 1000, false, 0, 0},
-        {"bytes=-", 1000, false, 0, 0},         {"bytes=x-y", 1000, false, 0, 0},
-        {"bytes=0-0", 0, false, 0, 0},          {"bytes=5-2", 1000, false, 0, 0},
-        {"bytes=0-99999999999999999999999", 1000, true, 0, 999},
+        {"bytes=0-99", 1000, 'R', 0, 99},       {"bytes=500-", 1000, 'R', 500, 999},
+        {"bytes=-100", 1000, 'R', 900, 999},    {"bytes=-5000", 1000, 'R', 0, 999},
+        {"bytes=900-5000", 1000, 'R', 900, 999}, {"bytes=1000-", 1000, 'U', 0, 0},
+        {"bytes=0-0", 0, 'U', 0, 0},            {"bytes=-0", 1000, 'U', 0, 0},
+        {"bytes=-10", 0, 'U', 0, 0},            {"bytes=1000-1100,2000-", 1000, 'U', 0, 0},
+        {"bytes=0-1,5-6", 1000, 'W', 0, 0},     {"bytes=0-0,-1", 1000, 'W', 0, 0},
+        {"bytes=2000-,5-6", 1000, 'W', 0, 0},   {"items=0-5", 1000, 'W', 0, 0},
+        {"xbytes=0-5", 1000, 'W', 0, 0},        {"bytes=-", 1000, 'W', 0, 0},
+        {"bytes=x-y", 1000, 'W', 0, 0},         {"bytes=5-2", 1000, 'W', 0, 0},
+        {"bytes=--5", 1000, 'W', 0, 0},         {"bytes=", 1000, 'W', 0, 0},
+        {"bytes=0-99999999999999999999999", 1000, 'R', 0, 999},
+        {" Bytes = 0-9 ", 1000, 'W', 0, 0},     {"BYTES= 10 - 19 ,", 1000, 'R', 10, 19},
     };
     for (const Case& c : cases)
     {
         BytesRange r(c.value, c.size);
-        EXPECT_EQ(r.isValid(), c.valid) << c.value;
-        if (c.valid)
+        const char answer = r.isIgnored() ? 'W' : r.isValid() ? 'R' : 'U';
+        EXPECT_EQ(answer, c.answer) << c.value;
+        if (c.answer == 'R')
         {
             EXPECT_EQ(r.startOffset(), c.start) << c.value;
             EXPECT_EQ(r.endOffset(), c.end) << c.value;
         }
     }
+    EXPECT_EQ(BytesRange("bytes=2000-", 1000).unsatisfiedDescription(), "bytes */1000");
     EXPECT_EQ(BytesRange("bytes=0-99", 1000).description(), "bytes 0-99/1000");
     EXPECT_FALSE(BytesRange::invalid().isValid());
     EXPECT_EQ(BytesRange::longLongValueFromString("  42x"), 42);
