@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 std::string capture(const std::string& bytes, size_t chunk, const std::string& folder = std::string())
@@ -149,10 +153,25 @@ TEST(WifiResponses, FileResponsesReadPiecesNoLargerThanTheRange)
     r.serialize();
     ASSERT_EQ(truncate(path.c_str(), 10), 0);
     r.setBytesSent(r.serializedData().size());
-    ASSERT_NE(r.bytes(), nullptr);
-    r.setBytesSent(r.bytesSent() + 10);
     EXPECT_EQ(r.bytes(), nullptr);
     EXPECT_TRUE(r.hasFailed());
+    // One written into while it is sent: the rest is not sent.
+    WifiFolder::write(path, content);
+    HTTPFileResponse w(nullptr, 200);
+    ASSERT_TRUE(w.openFileStreamForPath(path, BytesRange(100000)));
+    w.serialize();
+    w.setBytesSent(w.serializedData().size());
+    ASSERT_NE(w.bytes(), nullptr);
+    w.setBytesSent(w.bytesSent() + w.bytesToSend());
+    {
+        std::fstream into(path, std::ios::in | std::ios::out | std::ios::binary);
+        into.seekp(50000);
+        into << std::string(100, '!');
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}}; // a write within the same tick keeps the time
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(w.bytes(), nullptr);
+    EXPECT_TRUE(w.hasFailed());
     EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamForPath(folder.root + "/missing", BytesRange(1)));
     // From an open folder a link is never followed, wherever it points.
     ASSERT_EQ(symlink("f.bin", (folder.root + "/link").c_str()), 0);
