@@ -1155,6 +1155,11 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     const std::string& to = destination.absolutePath();
     if (from == to || to.compare(0, from.size() + 1, from + "/") == 0 || source.fileName().empty())
         return c.plain(403, kXmlQuoted);
+    // Nor onto a folder that holds the source: replacing that folder would
+    // remove the source with it (a MOVE then had nothing left to move).
+    const std::string holder = !to.empty() && to.back() == '/' ? to : to + "/";
+    if (from.compare(0, holder.size(), holder) == 0 || destination.fileName().empty())
+        return c.plain(403, kXmlQuoted);
     if (destination.parentFd() < 0)
         return c.plain(409, kXmlQuoted);
     // A target naming a folder ("b.doc/") never replaces the file of that

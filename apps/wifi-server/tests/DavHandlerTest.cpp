@@ -629,6 +629,12 @@ TEST(DavHandler, CopyAndMove)
         {"COPY", "/a.doc", base + "/Zelvane/Private/x", nullptr, 403},
         {"MOVE", "/c.doc", base + "/d%20e.doc", nullptr, 201},
         {"MOVE", "/G", base + "/F", nullptr, 204},
+        // Onto a folder that holds the source: replacing it would take the
+        // source along.
+        {"MOVE", "/F/in.doc", base + "/F", "T", 403},
+        {"MOVE", "/F/in.doc", base + "/F/", nullptr, 403},
+        {"COPY", "/F/in.doc", base + "/F", nullptr, 403},
+        {"MOVE", "/F/in.doc", base + "/", nullptr, 403},
     };
     for (const Case& c : cases) {
         HTTPHeaders h = {{"Destination", c.destination}};
