@@ -1081,6 +1081,11 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
         return c.plain(404, kXmlQuoted);
     if (item.fileName().empty() || item.holdsPrivate())
         return c.plain(403, kXmlQuoted);
+    // A folder goes only whole: a client that asks for less (Depth 0 or 1)
+    // does not get everything in it removed.
+    if (const auto depth = c.header(HTTP_HEADER_DEPTH))
+        if (item.isDirectory() && httpLowercase(httpTrim(*depth)) != HTTP_DAV_HEADER_DEPTH_INFINITYVALUE)
+            return c.plain(400, kXmlQuoted);
     // A download or an upload in flight inside the folder keeps the whole
     // folder: the request is refused before anything goes, and the client
     // may try again once the transfer is done.

@@ -591,13 +591,20 @@ TEST(DavHandler, DeleteAndMkcol)
         const char* target;
         const char* body;
         int status;
+        const char* depth = nullptr;
     } cases[] = {
-        {"DELETE", "/none", "", 404},   {"DELETE", "/f.doc", "", 200},    {"DELETE", "/A", "", 200},
-        {"DELETE", "/", "", 403},       {"MKCOL", "/New", "", 201},       {"MKCOL", "/New", "", 405},
-        {"MKCOL", "/x/y", "", 409},     {"MKCOL", "/B", "<x/>", 415},     {"MKCOL", "/Zelvane/Private", "", 403},
+        {"DELETE", "/none", "", 404},   {"DELETE", "/f.doc", "", 200, "0"}, {"DELETE", "/A", "", 400, "0"},
+        {"DELETE", "/A", "", 400, "1"}, {"DELETE", "/A", "", 200, "Infinity"}, {"DELETE", "/", "", 403},
+        {"MKCOL", "/New", "", 201},     {"MKCOL", "/New", "", 405},         {"MKCOL", "/x/y", "", 409},
+        {"MKCOL", "/B", "<x/>", 415},   {"MKCOL", "/Zelvane/Private", "", 403},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(f.request(c.method, c.target, {}, c.body).status, c.status) << c.method << " " << c.target;
+    {
+        HTTPHeaders h;
+        if (c.depth)
+            h.push_back({"Depth", c.depth});
+        EXPECT_EQ(f.request(c.method, c.target, h, c.body).status, c.status) << c.method << " " << c.target;
+    }
     EXPECT_EQ(davNames(f.docs()), "New ");
 }
 
