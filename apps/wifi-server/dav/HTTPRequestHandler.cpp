@@ -716,6 +716,8 @@ bool HTTPRequestHandler::isLockedAgainst(Context& c, HTTPWebDavItem& item)
         for (const auto& l : m_locks->locks()) {
             if (l.first != folder && l.first.compare(0, folder.size() + 1, folder + "/") != 0)
                 continue;
+            if (l.second->isApplicationLock())
+                return true;
             bool submitted = false;
             for (const std::string& t : c.tokens)
                 submitted = submitted || IfHeader::sameLockToken(t, l.second->token());
@@ -724,11 +726,15 @@ bool HTTPRequestHandler::isLockedAgainst(Context& c, HTTPWebDavItem& item)
         }
         return false;
     }
+    // The application's own lock (a document it works on) gives way to no
+    // token from the network.
+    const auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath());
+    if (lock && lock->isApplicationLock())
+        return true;
     for (const std::string& t : c.tokens) {
         // The lock's own token, whatever form the client wrote it in.
-        if (auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath()))
-            if (IfHeader::sameLockToken(t, lock->token()))
-                return false;
+        if (lock && IfHeader::sameLockToken(t, lock->token()))
+            return false;
         const std::string bare = IfHeader::bareLockToken(t);
         if (!item.isLockedForToken(&bare))
             return false;

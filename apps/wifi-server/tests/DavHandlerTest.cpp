@@ -896,6 +896,20 @@ TEST(DavHandler, LocksOverTheWire)
     f.front->addResourceLockItemForAbsolutePath(f.docs("/l.doc"));
     EXPECT_EQ(f.request("PUT", "/l.doc", {}, "y").status, 423);
     EXPECT_EQ(f.request("DELETE", "/l.doc").status, 423);
+    // Its token is the application's: a client that discovers the lock (as
+    // cadaver's "discover" and "steal" do) learns no token to send, and
+    // the token itself frees nothing over the network.
+    const std::string openToken =
+        f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/l.doc"))->token();
+    a = f.request("PROPFIND", "/l.doc", {{"Depth", "0"}},
+                  "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:lockdiscovery/></D:prop></D:propfind>");
+    EXPECT_NE(a.body.find("<D:activelock>"), std::string::npos) << a.body;
+    EXPECT_EQ(a.body.find(openToken), std::string::npos) << a.body;
+    const std::string sent = "(<opaquelocktoken:" + openToken + ">)";
+    EXPECT_EQ(f.request("PUT", "/l.doc", {{"If", sent}}, "y").status, 423);
+    EXPECT_EQ(f.request("UNLOCK", "/l.doc", {{"Lock-Token", "<opaquelocktoken:" + openToken + ">"}}).status, 423);
+    EXPECT_EQ(f.request("LOCK", "/l.doc", {{"If", sent}}, davLockBody()).status, 423);
+    EXPECT_TRUE(f.front->isItemLockedAtAbsolutePath(f.docs("/l.doc"), ""));
     EXPECT_EQ(WifiFolder::read(f.docs("/l.doc")), "x");
     // Stopping the server lets the clients' locks go (fresh.doc,
     // Dir2/in.doc); the application keeps its own.
