@@ -207,6 +207,7 @@ struct UrlTransfer
     curl_slist* headers = nullptr;
     FILE* bodyFile = nullptr;
     int64_t bodyLeft = 0;
+    UrlRequest::FileIdentity bodyIdentity; // the body file as the request was given it
     bool bodyExhausted = false;
     // The head being read; the last complete final one.
     UrlResponse reading;
@@ -292,6 +293,14 @@ size_t onReadBody(char* buffer, size_t size, size_t count, void* user)
         return CURL_READFUNC_ABORT;
     }
     t.bodyLeft -= int64_t(got);
+    if (t.bodyLeft <= 0 && t.bodyIdentity.known &&
+        UrlRequest::FileIdentity::ofDescriptor(fileno(t.bodyFile)) != t.bodyIdentity)
+    {
+        // Written into while it was being sent: what went out may mix two
+        // versions.
+        t.bodyExhausted = true;
+        return CURL_READFUNC_ABORT;
+    }
     return got;
 }
 
@@ -369,10 +378,18 @@ bool configure(UrlTransfer& t, const UrlRequest& request, UrlError& error)
     {
         if (!request.httpBodyFilePath().empty())
         {
-            t.bodyFile = fopen(request.httpBodyFilePath().c_str(), "rb");
+            t.bodyFile = fopen(request.httpBodyFilePath().c_str(), "rbe");
             if (!t.bodyFile)
             {
                 error = UrlError{kPosixErrorDomain, 2, "The request's body file cannot be opened."};
+                return false;
+            }
+            t.bodyIdentity = request.httpBodyFileIdentity();
+            if (t.bodyIdentity.known && UrlRequest::FileIdentity::ofDescriptor(fileno(t.bodyFile)) != t.bodyIdentity)
+            {
+                // Another file (or another version) than the one the request
+                // was made with and measured: none of it is sent.
+                error = errorForCurl(CURLE_ABORTED_BY_CALLBACK, true);
                 return false;
             }
             t.bodyLeft = request.httpBodyFileLength();

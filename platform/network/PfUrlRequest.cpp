@@ -1,6 +1,9 @@
 #include "platform/network/PfUrlRequest.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pf {
 
@@ -32,6 +35,7 @@ void UrlRequest::setHttpBody(std::vector<uint8_t> body)
     m_body = std::move(body);
     m_bodyFile.clear();
     m_bodyFileLength = 0;
+    m_bodyFileIdentity = FileIdentity();
     m_hasBody = true;
 }
 
@@ -41,6 +45,25 @@ void UrlRequest::setHttpBodyFile(std::string path, int64_t length)
     m_bodyFile = std::move(path);
     m_bodyFileLength = length < 0 ? 0 : length;
     m_hasBody = true;
+    const int fd = ::open(m_bodyFile.c_str(), O_RDONLY | O_CLOEXEC);
+    m_bodyFileIdentity = FileIdentity::ofDescriptor(fd);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+UrlRequest::FileIdentity UrlRequest::FileIdentity::ofDescriptor(int fd)
+{
+    FileIdentity id;
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return id;
+    id.known = true;
+    id.device = uint64_t(st.st_dev);
+    id.inode = uint64_t(st.st_ino);
+    id.size = int64_t(st.st_size);
+    id.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    id.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+    return id;
 }
 
 std::string UrlRequest::description() const

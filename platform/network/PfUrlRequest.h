@@ -37,10 +37,28 @@ public:
     const std::vector<uint8_t>& httpBody() const { return m_body; }
     void setHttpBody(std::vector<uint8_t> body);
     // The body streamed from a file of that many bytes (a file that ends
-    // sooner fails the exchange).
+    // sooner fails the exchange). The file is the one at the path when this
+    // is called: when another file stands there by the time the exchange
+    // opens it, or the file changes while it is sent, the exchange fails
+    // as for a file that ended too soon, never sending a mix of versions.
     const std::string& httpBodyFilePath() const { return m_bodyFile; }
     int64_t httpBodyFileLength() const { return m_bodyFileLength; }
     void setHttpBodyFile(std::string path, int64_t length);
+    struct FileIdentity
+    {
+        bool known = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const FileIdentity& o) const
+        {
+            return known == o.known && device == o.device && inode == o.inode && size == o.size &&
+                   modifiedSeconds == o.modifiedSeconds && modifiedNanoseconds == o.modifiedNanoseconds;
+        }
+        bool operator!=(const FileIdentity& o) const { return !(*this == o); }
+        // The identity of an open file; not known when it cannot be read.
+        static FileIdentity ofDescriptor(int fd);
+    };
+    const FileIdentity& httpBodyFileIdentity() const { return m_bodyFileIdentity; }
     bool hasBody() const { return m_hasBody; }
 
     CachePolicy cachePolicy() const { return m_cachePolicy; }
@@ -60,6 +78,7 @@ private:
     std::vector<uint8_t> m_body;
     std::string m_bodyFile;
     int64_t m_bodyFileLength = 0;
+    FileIdentity m_bodyFileIdentity;
     bool m_hasBody = false;
     CachePolicy m_cachePolicy = CachePolicy::UseProtocolCachePolicy;
     double m_timeout = 60;

@@ -716,6 +716,8 @@ bool HTTPRequestHandler::isLockedAgainst(Context& c, HTTPWebDavItem& item)
         for (const auto& l : m_locks->locks()) {
             if (l.first != folder && l.first.compare(0, folder.size() + 1, folder + "/") != 0)
                 continue;
+            if (l.second->isApplicationLock())
+                return true;
             bool submitted = false;
             for (const std::string& t : c.tokens)
                 submitted = submitted || IfHeader::sameLockToken(t, l.second->token());
@@ -724,11 +726,15 @@ bool HTTPRequestHandler::isLockedAgainst(Context& c, HTTPWebDavItem& item)
         }
         return false;
     }
+    // The application's own lock (a document it works on) gives way to no
+    // token from the network.
+    const auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath());
+    if (lock && lock->isApplicationLock())
+        return true;
     for (const std::string& t : c.tokens) {
         // The lock's own token, whatever form the client wrote it in.
-        if (auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath()))
-            if (IfHeader::sameLockToken(t, lock->token()))
-                return false;
+        if (lock && IfHeader::sameLockToken(t, lock->token()))
+            return false;
         const std::string bare = IfHeader::bareLockToken(t);
         if (!item.isLockedForToken(&bare))
             return false;
@@ -948,9 +954,19 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTT
     if (!st)
         return nullptr;
     const int64_t size = st->st_size;
-    const BytesRange range = rangeText ? BytesRange(*rangeText, size) : BytesRange(size);
+    BytesRange range = rangeText ? BytesRange(*rangeText, size) : BytesRange(size);
+    if (rangeText && range.isIgnored())
+    {
+        // Not one range this server sends: the whole file, as without one.
+        rangeText = nullptr;
+        range = BytesRange(size);
+    }
     if (rangeText && !range.isValid())
-        return c.plain(416, nullptr);
+    {
+        auto r = c.plain(416, nullptr);
+        r->addHeader("Content-Range", range.unsatisfiedDescription());
+        return r;
+    }
     auto r = pf::make<HTTPFileResponse>(c.request, rangeText ? 206 : 200);
     // Opened from the folder the confined walk opened, never through a link
     // put in its place meanwhile.
@@ -1071,6 +1087,11 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
         return c.plain(404, kXmlQuoted);
     if (item.fileName().empty() || item.holdsPrivate())
         return c.plain(403, kXmlQuoted);
+    // A folder goes only whole: a client that asks for less (Depth 0 or 1)
+    // does not get everything in it removed.
+    if (const auto depth = c.header(HTTP_HEADER_DEPTH))
+        if (item.isDirectory() && httpLowercase(httpTrim(*depth)) != HTTP_DAV_HEADER_DEPTH_INFINITYVALUE)
+            return c.plain(400, kXmlQuoted);
     // A download or an upload in flight inside the folder keeps the whole
     // folder: the request is refused before anything goes, and the client
     // may try again once the transfer is done.
@@ -1144,6 +1165,11 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     const std::string& from = source.absolutePath();
     const std::string& to = destination.absolutePath();
     if (from == to || to.compare(0, from.size() + 1, from + "/") == 0 || source.fileName().empty())
+        return c.plain(403, kXmlQuoted);
+    // Nor onto a folder that holds the source: replacing that folder would
+    // remove the source with it (a MOVE then had nothing left to move).
+    const std::string holder = !to.empty() && to.back() == '/' ? to : to + "/";
+    if (from.compare(0, holder.size(), holder) == 0 || destination.fileName().empty())
         return c.plain(403, kXmlQuoted);
     if (destination.parentFd() < 0)
         return c.plain(409, kXmlQuoted);

@@ -52,7 +52,7 @@ ResourceLockItem::ResourceLockItem(const std::string& owner, int32_t timeOut, in
 }
 
 ResourceLockItem::ResourceLockItem(const XMLBaseNode* root, int32_t timeOut, int32_t depth)
-    : m_timeOut(timeOut), m_depth(depth), m_token(newLockToken())
+    : m_timeOut(timeOut), m_depth(depth), m_token(newLockToken()), m_fromLockRequest(true)
 {
     if (XMLBaseNode* scope = lockBodyElement(root, LockSkopeElementName)) {
         const XMLNodePtr& first = scope->children().front();
@@ -140,11 +140,13 @@ void ResourceLockItem::appendXmlNodeWithInfo(XMLBaseNode& element) const
     timeout->addChild(text(m_timeOut < 0 ? std::string("Infinite") : "Second-" + std::to_string(int64_t(m_timeOut) - 1)));
     active->addChild(timeout);
     // A lock token is a URI: the client sends it back as it reads it here.
-    auto tokenElement = make("locktoken");
-    auto href = make(LockHrefElementName);
-    href->addChild(text("opaquelocktoken:" + m_token));
-    tokenElement->addChild(href);
-    active->addChild(tokenElement);
+    if (m_fromLockRequest) {
+        auto tokenElement = make("locktoken");
+        auto href = make(LockHrefElementName);
+        href->addChild(text("opaquelocktoken:" + m_token));
+        tokenElement->addChild(href);
+        active->addChild(tokenElement);
+    }
     discovery->addChild(active);
     element.addChild(discovery);
 }

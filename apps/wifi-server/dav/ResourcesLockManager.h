@@ -28,9 +28,11 @@ constexpr int32_t InfiniteTimeOut = -1;
 class ResourceLockItem
 {
 public:
-    // No timer: the lock stays until removed, whatever its time-out.
+    // No timer: the lock stays until removed, whatever its time-out. The
+    // application's own lock (a document it works on).
     ResourceLockItem(const std::string& owner, int32_t timeOut, int32_t depth);
-    // Scope, type and owner from a LOCK body's root (or none); starts the timer.
+    // Scope, type and owner from a LOCK body's root (or none); starts the
+    // timer. A network client's lock.
     ResourceLockItem(const XMLBaseNode* lockXmlNode, int32_t timeOut, int32_t depth);
     ~ResourceLockItem();
     ResourceLockItem(const ResourceLockItem&) = delete;
@@ -39,8 +41,13 @@ public:
     // Starts the time-out again (unless it is infinite).
     void restartTimer();
     void invalidateTimer();
-    // Appends "lockdiscovery" in the element's namespace and prefix.
+    // Appends "lockdiscovery" in the element's namespace and prefix. An
+    // application lock is shown without its token: no network client is to
+    // learn it (it would free the document the application works on).
     void appendXmlNodeWithInfo(XMLBaseNode& element) const;
+    // Made by the application, not by a LOCK request: no token a client
+    // sends matches it.
+    bool isApplicationLock() const { return !m_fromLockRequest; }
 
     const std::string& token() const { return m_token; }
     const std::string& owner() const { return m_owner; }
@@ -61,6 +68,7 @@ private:
     std::string m_owner;
     bool m_isOwnerHref = false;
     std::string m_token;
+    bool m_fromLockRequest = false;
     pf::Ref<pf::Timer> m_lifeTimer;
 };
 

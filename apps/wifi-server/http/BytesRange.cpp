@@ -1,8 +1,9 @@
 #include "apps/wifi-server/http/BytesRange.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <strings.h>
 #include <cstdlib>
-#include <vector>
 
 BytesRange::BytesRange(int64_t totalSize) : m_startOffset(0), m_endOffset(totalSize - 1), m_totalSize(totalSize) {}
 
@@ -26,48 +27,116 @@ int64_t BytesRange::longLongValueFromString(const std::string& text)
     return v;
 }
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string trimmedBlanks(const std::string& text, size_t from, size_t to)
+{
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.substr(from, to - from);
+}
+
+// Decimal digits only, saturating past 63 bits; -1 for no digits or
+// anything else.
+int64_t digitsValue(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    int64_t v = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v > (INT64_MAX - 9) / 10 ? INT64_MAX : v * 10 + (c - '0');
+    }
+    return v;
+}
+
+} // namespace
+
 BytesRange::BytesRange(const std::string& rangeString, int64_t n) : m_totalSize(n)
 {
-    const size_t at = rangeString.find("bytes=");
-    if (at == std::string::npos)
-        return;
-    const std::string ranges = rangeString.substr(at + 6);
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;)
+    // The unit, letter case aside, then one range or a list of them.
+    size_t at = 0;
+    while (at < rangeString.size() && isBlank(rangeString[at]))
+        ++at;
+    if (rangeString.size() - at < 6 || strncasecmp(rangeString.c_str() + at, "bytes=", 6) != 0)
     {
-        const size_t dash = ranges.find('-', start);
-        pieces.push_back(ranges.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        m_ignored = true;
+        return;
+    }
+    at += 6;
+    int ranges = 0, served = 0;
+    int64_t firstStart = -1, firstEnd = -1;
+    while (at <= rangeString.size())
+    {
+        size_t comma = rangeString.find(',', at);
+        if (comma == std::string::npos)
+            comma = rangeString.size();
+        const std::string spec = trimmedBlanks(rangeString, at, comma);
+        at = comma + 1;
+        if (spec.empty())
+            continue; // empty list elements are allowed
+        const size_t dash = spec.find('-');
         if (dash == std::string::npos)
-            break;
-        start = dash + 1;
+        {
+            m_ignored = true;
+            return;
+        }
+        const std::string a = trimmedBlanks(spec, 0, dash), b = trimmedBlanks(spec, dash + 1, spec.size());
+        const int64_t first = a.empty() ? -1 : digitsValue(a);
+        const int64_t last = b.empty() ? -1 : digitsValue(b);
+        if ((!a.empty() && first < 0) || (!b.empty() && last < 0) || (a.empty() && b.empty()) ||
+            (first >= 0 && last >= 0 && last < first))
+        {
+            m_ignored = true;
+            return;
+        }
+        int64_t startOffset, endOffset;
+        if (first < 0)
+        {
+            startOffset = last >= n ? 0 : n - last;
+            endOffset = n - 1;
+        }
+        else
+        {
+            startOffset = first;
+            endOffset = last < 0 || last > n - 1 ? n - 1 : last;
+        }
+        ++ranges;
+        if (startOffset <= endOffset && startOffset < n)
+        {
+            if (++served == 1)
+            {
+                firstStart = startOffset;
+                firstEnd = endOffset;
+            }
+        }
     }
-    if (pieces.size() != 2 || (pieces[0].empty() && pieces[1].empty()))
+    if (ranges == 0)
+    {
+        m_ignored = true;
         return;
-    const int64_t first = longLongValueFromString(pieces[0]);
-    const int64_t last = longLongValueFromString(pieces[1]);
-    if (first == -1 && last == -1)
+    }
+    // One answer carries one range: of a list, only one that cannot be
+    // served at all is refused.
+    if (ranges > 1)
+    {
+        m_ignored = served > 0;
         return;
-    int64_t startOffset, endOffset;
-    if (first == -1)
-    {
-        startOffset = last >= n ? 0 : n - last;
-        endOffset = n - 1;
     }
-    else if (last == -1)
+    if (served == 1)
     {
-        startOffset = first;
-        endOffset = n - 1;
+        m_startOffset = firstStart;
+        m_endOffset = firstEnd;
     }
-    else
-    {
-        startOffset = first;
-        endOffset = last;
-    }
-    if (endOffset > n - 1)
-        endOffset = n - 1;
-    m_startOffset = startOffset;
-    m_endOffset = endOffset;
 }
 
 bool BytesRange::isValid() const
@@ -78,4 +147,9 @@ bool BytesRange::isValid() const
 std::string BytesRange::description() const
 {
     return "bytes " + std::to_string(m_startOffset) + "-" + std::to_string(m_endOffset) + "/" + std::to_string(m_totalSize);
+}
+
+std::string BytesRange::unsatisfiedDescription() const
+{
+    return "bytes */" + std::to_string(m_totalSize);
 }

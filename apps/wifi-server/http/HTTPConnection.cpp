@@ -116,10 +116,26 @@ void HTTPConnection::streamHandleEvent(pf::StreamEvent event)
         sendResponse();
         break;
     case pf::StreamEvent::ErrorOccurred:
-    case pf::StreamEvent::EndEncountered:
         close();
         break;
+    case pf::StreamEvent::EndEncountered:
+        inputEnded();
+        break;
     }
+}
+
+void HTTPConnection::inputEnded()
+{
+    if (m_closed)
+        return;
+    // A request still arriving never will: it is dropped with its upload
+    // file, and nothing more is read.
+    m_currentHttpRequest = nullptr;
+    setDisconnectAfterWrite(true);
+    m_readingPaused = true;
+    m_stream->pauseReading(true);
+    if (!m_currentHttpResponse && m_httpResponsesQueue.empty())
+        close();
 }
 
 void HTTPConnection::setDisconnectAfterWrite(bool on)

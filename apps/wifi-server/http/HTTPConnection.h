@@ -91,6 +91,10 @@ public:
     void streamHandleEvent(pf::StreamEvent event);
     // One pass: one read, then every request the buffered bytes complete.
     void readRequest();
+    // The client sends nothing more (it may have shut only its sending
+    // side and still be reading): what it asked for in full is answered to
+    // the last byte, then the connection closes.
+    void inputEnded();
     // One pass of writing, as far as the stream takes the bytes.
     void sendResponse();
     // Serializes the response, queues it and writes it on a later turn.

@@ -35,6 +35,9 @@ bool HTTPFileResponse::openFileStreamAt(int folderFd, const std::string& name, c
         return false;
     }
     m_fileStream = fd;
+    m_openedSize = int64_t(st.st_size);
+    m_openedSeconds = int64_t(st.st_mtim.tv_sec);
+    m_openedNanoseconds = int64_t(st.st_mtim.tv_nsec);
     m_fileBytesToSend = count;
     m_fileData.assign(std::min<int64_t>(count, kReadBufferLength), 0);
     m_fileDataBytesRead = 0;
@@ -81,9 +84,14 @@ const uint8_t* HTTPFileResponse::bytes()
             n = m_fileStream >= 0 ? ::read(m_fileStream, m_fileData.data(), want) : -1;
         while (n < 0 && errno == EINTR);
         ++m_fileReads;
-        if (n <= 0)
+        struct stat st;
+        if (n <= 0 || fstat(m_fileStream, &st) != 0 || int64_t(st.st_size) != m_openedSize ||
+            int64_t(st.st_mtim.tv_sec) != m_openedSeconds || int64_t(st.st_mtim.tv_nsec) != m_openedNanoseconds)
         {
-            m_failed = true; // the file shrank, or cannot be read
+            // The file shrank, cannot be read, or was written into since it
+            // was opened: the rest is not sent (the client sees a cut body,
+            // never one spliced from two versions under one entity tag).
+            m_failed = true;
             return nullptr;
         }
         m_fileDataBytesRead = static_cast<uint32_t>(n);

@@ -49,4 +49,7 @@ private:
     std::string m_absolutePath;
     bool m_failed = false;
     unsigned m_fileReads = 0;
+    // The file as it was opened: written into meanwhile, it is no longer
+    // the version the header announced.
+    int64_t m_openedSize = 0, m_openedSeconds = 0, m_openedNanoseconds = 0;
 };

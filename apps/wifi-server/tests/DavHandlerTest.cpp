@@ -348,7 +348,18 @@ TEST(DavHandler, GetHeadRangesAndPages)
     EXPECT_EQ(a.header("Content-Length"), "100");
     EXPECT_EQ(a.header("Accept-Language"), "de");
     EXPECT_EQ(a.body, thousand.substr(0, 100));
-    EXPECT_EQ(f.request("GET", "/t.bin", {{"Range", "bytes=2000-"}}).status, 416);
+    a = f.request("GET", "/t.bin", {{"Range", "bytes=2000-"}});
+    EXPECT_EQ(a.status, 416);
+    EXPECT_EQ(a.header("Content-Range"), "bytes */1000");
+    // A list of ranges and a value that is no byte range get the whole
+    // file, never a refusal of what could be served.
+    for (const char* value : {"bytes=0-1,5-6", "items=0-5", "bytes=5-2"})
+    {
+        a = f.request("GET", "/t.bin", {{"Range", value}});
+        EXPECT_EQ(a.status, 200) << value;
+        EXPECT_EQ(a.body, thousand) << value;
+        EXPECT_FALSE(a.header("Content-Range")) << value;
+    }
     EXPECT_EQ(f.request("GET", "/p.png").body, std::string("\x89PNG\r\n\x1a\nnot really", 18));
 
     a = f.request("HEAD", "/t.bin");
@@ -580,13 +591,20 @@ TEST(DavHandler, DeleteAndMkcol)
         const char* target;
         const char* body;
         int status;
+        const char* depth = nullptr;
     } cases[] = {
-        {"DELETE", "/none", "", 404},   {"DELETE", "/f.doc", "", 200},    {"DELETE", "/A", "", 200},
-        {"DELETE", "/", "", 403},       {"MKCOL", "/New", "", 201},       {"MKCOL", "/New", "", 405},
-        {"MKCOL", "/x/y", "", 409},     {"MKCOL", "/B", "<x/>", 415},     {"MKCOL", "/Zelvane/Private", "", 403},
+        {"DELETE", "/none", "", 404},   {"DELETE", "/f.doc", "", 200, "0"}, {"DELETE", "/A", "", 400, "0"},
+        {"DELETE", "/A", "", 400, "1"}, {"DELETE", "/A", "", 200, "Infinity"}, {"DELETE", "/", "", 403},
+        {"MKCOL", "/New", "", 201},     {"MKCOL", "/New", "", 405},         {"MKCOL", "/x/y", "", 409},
+        {"MKCOL", "/B", "<x/>", 415},   {"MKCOL", "/Zelvane/Private", "", 403},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(f.request(c.method, c.target, {}, c.body).status, c.status) << c.method << " " << c.target;
+    {
+        HTTPHeaders h;
+        if (c.depth)
+            h.push_back({"Depth", c.depth});
+        EXPECT_EQ(f.request(c.method, c.target, h, c.body).status, c.status) << c.method << " " << c.target;
+    }
     EXPECT_EQ(davNames(f.docs()), "New ");
 }
 
@@ -618,6 +636,12 @@ TEST(DavHandler, CopyAndMove)
         {"COPY", "/a.doc", base + "/Zelvane/Private/x", nullptr, 403},
         {"MOVE", "/c.doc", base + "/d%20e.doc", nullptr, 201},
         {"MOVE", "/G", base + "/F", nullptr, 204},
+        // Onto a folder that holds the source: replacing it would take the
+        // source along.
+        {"MOVE", "/F/in.doc", base + "/F", "T", 403},
+        {"MOVE", "/F/in.doc", base + "/F/", nullptr, 403},
+        {"COPY", "/F/in.doc", base + "/F", nullptr, 403},
+        {"MOVE", "/F/in.doc", base + "/", nullptr, 403},
     };
     for (const Case& c : cases) {
         HTTPHeaders h = {{"Destination", c.destination}};
@@ -872,6 +896,20 @@ TEST(DavHandler, LocksOverTheWire)
     f.front->addResourceLockItemForAbsolutePath(f.docs("/l.doc"));
     EXPECT_EQ(f.request("PUT", "/l.doc", {}, "y").status, 423);
     EXPECT_EQ(f.request("DELETE", "/l.doc").status, 423);
+    // Its token is the application's: a client that discovers the lock (as
+    // cadaver's "discover" and "steal" do) learns no token to send, and
+    // the token itself frees nothing over the network.
+    const std::string openToken =
+        f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/l.doc"))->token();
+    a = f.request("PROPFIND", "/l.doc", {{"Depth", "0"}},
+                  "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:lockdiscovery/></D:prop></D:propfind>");
+    EXPECT_NE(a.body.find("<D:activelock>"), std::string::npos) << a.body;
+    EXPECT_EQ(a.body.find(openToken), std::string::npos) << a.body;
+    const std::string sent = "(<opaquelocktoken:" + openToken + ">)";
+    EXPECT_EQ(f.request("PUT", "/l.doc", {{"If", sent}}, "y").status, 423);
+    EXPECT_EQ(f.request("UNLOCK", "/l.doc", {{"Lock-Token", "<opaquelocktoken:" + openToken + ">"}}).status, 423);
+    EXPECT_EQ(f.request("LOCK", "/l.doc", {{"If", sent}}, davLockBody()).status, 423);
+    EXPECT_TRUE(f.front->isItemLockedAtAbsolutePath(f.docs("/l.doc"), ""));
     EXPECT_EQ(WifiFolder::read(f.docs("/l.doc")), "x");
     // Stopping the server lets the clients' locks go (fresh.doc,
     // Dir2/in.doc); the application keeps its own.

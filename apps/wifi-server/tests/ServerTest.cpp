@@ -341,6 +341,50 @@ TEST(WifiServer, ConnectionWithoutPeerAddressIsServedAndStaleUploadsGo)
     close(pair[1]);
 }
 
+TEST(WifiServer, ClientThatShutsItsSendingSideGetsItsAnswersWhole)
+{
+    // As "printf REQUESTS | nc -N" asks: every request sent in full is
+    // answered to its last byte (a file larger than the socket buffers
+    // too), then the connection closes; a body cut by the end is dropped
+    // with its upload file.
+    ServerFixture f;
+    std::string content(12 << 20, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7 + i / 4096);
+    WifiFolder::write(f.folder.root + "/big.bin", content);
+    ZVError error;
+    ASSERT_TRUE(f.server.start(&error));
+    // A small receive window: the answer cannot be written whole before
+    // the end of the request stream is seen.
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int window = 16384;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(f.server.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string asked = "GET /files/big.bin HTTP/1.1\r\n\r\nGET /after HTTP/1.1\r\n\r\n";
+    send(fd, asked.data(), asked.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    const std::string got = readServing(fd);
+    close(fd);
+    const size_t body = got.find("\r\n\r\n");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(got.compare(body + 4, content.size(), content), 0) << got.size();
+    EXPECT_NE(got.find("GET /after 0", body + 4 + content.size()), std::string::npos);
+
+    fd = connectTo(f.server.port());
+    const std::string cut = "PUT /up HTTP/1.1\r\nContent-Length: 100\r\n\r\nfirst";
+    send(fd, cut.data(), cut.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    EXPECT_EQ(readServing(fd), "");
+    close(fd);
+    EXPECT_TRUE(f.server.connections().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(f.folder.root + "/uploads"));
+    EXPECT_EQ(f.handler->requests, 2); // the two GETs, never the cut PUT
+}
+
 TEST(WifiServer, CurlUploadsRangesAndTwoUrlsOnOneConnection)
 {
     NEED_TOOL("curl");

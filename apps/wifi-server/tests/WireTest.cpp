@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 std::string capture(const std::string& bytes, size_t chunk, const std::string& folder = std::string())
@@ -42,31 +46,40 @@ std::string linesWith(const std::string& listing, const std::string& what)
 
 TEST(WifiRanges, TableOfRangeValues)
 {
+    // R: the range is served (206); U: it cannot be (416); W: the value is
+    // no range this server serves, the whole file is the answer (200).
     struct Case
     {
         const char* value;
         int64_t size;
-        bool valid;
+        char answer;
         int64_t start, end;
     } cases[] = {
-        {"bytes=0-99", 1000, true, 0, 99},      {"bytes=500-", 1000, true, 500, 999},
-        {"bytes=-100", 1000, true, 900, 999},   {"bytes=-5000", 1000, true, 0, 999},
-        {"bytes=900-5000", 1000, true, 900, 999}, {"bytes=1000-", 1000, false, 0, 0},
-        {"bytes=0-1,5-6", 1000, false, 0, 0},   {"items=0-5", 1000, false, 0, 0},
-        {"bytes=-", 1000, false, 0, 0},         {"bytes=x-y", 1000, false, 0, 0},
-        {"bytes=0-0", 0, false, 0, 0},          {"bytes=5-2", 1000, false, 0, 0},
-        {"bytes=0-99999999999999999999999", 1000, true, 0, 999},
+        {"bytes=0-99", 1000, 'R', 0, 99},       {"bytes=500-", 1000, 'R', 500, 999},
+        {"bytes=-100", 1000, 'R', 900, 999},    {"bytes=-5000", 1000, 'R', 0, 999},
+        {"bytes=900-5000", 1000, 'R', 900, 999}, {"bytes=1000-", 1000, 'U', 0, 0},
+        {"bytes=0-0", 0, 'U', 0, 0},            {"bytes=-0", 1000, 'U', 0, 0},
+        {"bytes=-10", 0, 'U', 0, 0},            {"bytes=1000-1100,2000-", 1000, 'U', 0, 0},
+        {"bytes=0-1,5-6", 1000, 'W', 0, 0},     {"bytes=0-0,-1", 1000, 'W', 0, 0},
+        {"bytes=2000-,5-6", 1000, 'W', 0, 0},   {"items=0-5", 1000, 'W', 0, 0},
+        {"xbytes=0-5", 1000, 'W', 0, 0},        {"bytes=-", 1000, 'W', 0, 0},
+        {"bytes=x-y", 1000, 'W', 0, 0},         {"bytes=5-2", 1000, 'W', 0, 0},
+        {"bytes=--5", 1000, 'W', 0, 0},         {"bytes=", 1000, 'W', 0, 0},
+        {"bytes=0-99999999999999999999999", 1000, 'R', 0, 999},
+        {" Bytes = 0-9 ", 1000, 'W', 0, 0},     {"BYTES= 10 - 19 ,", 1000, 'R', 10, 19},
     };
     for (const Case& c : cases)
     {
         BytesRange r(c.value, c.size);
-        EXPECT_EQ(r.isValid(), c.valid) << c.value;
-        if (c.valid)
+        const char answer = r.isIgnored() ? 'W' : r.isValid() ? 'R' : 'U';
+        EXPECT_EQ(answer, c.answer) << c.value;
+        if (c.answer == 'R')
         {
             EXPECT_EQ(r.startOffset(), c.start) << c.value;
             EXPECT_EQ(r.endOffset(), c.end) << c.value;
         }
     }
+    EXPECT_EQ(BytesRange("bytes=2000-", 1000).unsatisfiedDescription(), "bytes */1000");
     EXPECT_EQ(BytesRange("bytes=0-99", 1000).description(), "bytes 0-99/1000");
     EXPECT_FALSE(BytesRange::invalid().isValid());
     EXPECT_EQ(BytesRange::longLongValueFromString("  42x"), 42);
@@ -140,10 +153,25 @@ TEST(WifiResponses, FileResponsesReadPiecesNoLargerThanTheRange)
     r.serialize();
     ASSERT_EQ(truncate(path.c_str(), 10), 0);
     r.setBytesSent(r.serializedData().size());
-    ASSERT_NE(r.bytes(), nullptr);
-    r.setBytesSent(r.bytesSent() + 10);
     EXPECT_EQ(r.bytes(), nullptr);
     EXPECT_TRUE(r.hasFailed());
+    // One written into while it is sent: the rest is not sent.
+    WifiFolder::write(path, content);
+    HTTPFileResponse w(nullptr, 200);
+    ASSERT_TRUE(w.openFileStreamForPath(path, BytesRange(100000)));
+    w.serialize();
+    w.setBytesSent(w.serializedData().size());
+    ASSERT_NE(w.bytes(), nullptr);
+    w.setBytesSent(w.bytesSent() + w.bytesToSend());
+    {
+        std::fstream into(path, std::ios::in | std::ios::out | std::ios::binary);
+        into.seekp(50000);
+        into << std::string(100, '!');
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}}; // a write within the same tick keeps the time
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(w.bytes(), nullptr);
+    EXPECT_TRUE(w.hasFailed());
     EXPECT_FALSE(HTTPFileResponse(nullptr, 200).openFileStreamForPath(folder.root + "/missing", BytesRange(1)));
     // From an open folder a link is never followed, wherever it points.
     ASSERT_EQ(symlink("f.bin", (folder.root + "/link").c_str()), 0);

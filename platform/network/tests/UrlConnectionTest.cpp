@@ -3,6 +3,8 @@
 #include "platform/network/tests/RvStandIn.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -100,6 +102,38 @@ TEST(PfUrlConnection, ExchangesWithTheStandIn)
     // A file shorter than its declared length: the body stream is used up.
     post.setHttpBodyFile(file, 400000);
     EXPECT_EQ("failed -1021;", run(post, r));
+    // The body is the file the request was given: another version put at
+    // its path before the exchange (a save renamed over it, a writer into
+    // it) is never sent cut to the first version's length, nor spliced.
+    const std::string later = folder.path + "/later";
+    for (bool renamed : {true, false})
+    {
+        std::ofstream(file, std::ios::trunc) << std::string(300000, 'b');
+        post.setHttpBodyFile(file, 300000);
+        if (renamed)
+        {
+            std::ofstream(later) << std::string(500000, 'c');
+            ASSERT_EQ(0, std::rename(later.c_str(), file.c_str()));
+        }
+        else
+            std::ofstream(file, std::ios::app) << std::string(200000, 'c');
+        EXPECT_EQ("failed -1021;", run(post, r)) << renamed;
+    }
+    // Written into, the same length, once the exchange has opened it.
+    std::ofstream(file, std::ios::trunc) << std::string(300000, 'b');
+    post.setHttpBodyFile(file, 300000);
+    r = make<Recorder>();
+    Ref<UrlConnection> sending = UrlConnection::start(post, r);
+    {
+        std::fstream into(file, std::ios::in | std::ios::out | std::ios::binary);
+        into.seekp(150000);
+        into << std::string(1000, 'c');
+    }
+    struct timespec later2[2] = {{0, UTIME_OMIT}, {12345, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, file.c_str(), later2, 0)); // a second's write may keep the time
+    Ref<Recorder> rr = r;
+    EXPECT_TRUE(RvStandIn::runUntil([rr] { return rr->ended; }));
+    EXPECT_EQ("failed -1021;", r->log);
 
     // The blocking exchange.
     UrlResponse response;
