@@ -462,7 +462,7 @@ struct Runner
                 // A blank document has no header or footer yet: the story
                 // gets the first section's, as opening the header does, so
                 // that what is typed there is kept.
-                doc.HeadersAndFootersStory().CreateFirstSectionPieces();
+                doc.HeadersAndFootersStory().CreateFirstSectionPieces(static_cast<uint32_t>(doc.SectionList().size()));
                 story = 1;
             }
             else

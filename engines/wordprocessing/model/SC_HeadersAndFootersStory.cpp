@@ -79,7 +79,7 @@ void SC_HeadersAndFootersStory::CreateNewStory()
     SC_Story::CreateNewStory();
 }
 
-bool SC_HeadersAndFootersStory::CreateFirstSectionPieces()
+bool SC_HeadersAndFootersStory::CreateFirstSectionPieces(uint32_t sections)
 {
     if (m_positions->cps.m_count != 0 || GetDocText().GetNumChars() > 1)
         return false;
@@ -94,11 +94,17 @@ bool SC_HeadersAndFootersStory::CreateFirstSectionPieces()
     run->SetExpandable(true);
     RunList().AddAttributeRun(run);
     // Six empty separator pieces; even header [0,0), default header [0,1),
-    // even footer [1,1), default footer [1,2), first-page pieces empty; the
-    // end of the last piece and the end of the story after its closing mark.
-    static const int32_t kTable[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 3};
-    for (int32_t cp : kTable)
+    // even footer [1,1), default footer [1,2), first-page pieces empty; six
+    // empty pieces for each later section; the end of the last piece and the
+    // end of the story after its closing mark.
+    static const int32_t kFirst[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2};
+    for (int32_t cp : kFirst)
         m_positions->cps.push_back(cp);
+    for (uint32_t s = 1; s < sections && s < 0xFFFF; ++s)
+        for (int i = 0; i < 6; ++i)
+            m_positions->cps.push_back(2);
+    m_positions->cps.push_back(2);
+    m_positions->cps.push_back(3);
     return true;
 }
 

@@ -591,22 +591,34 @@ TEST(DocSaveVerb, HeaderEditsAreSaved)
     }
 }
 
-// A blank document's header and footer typed through doc-edit are saved, as
-// .doc and as .docx: LibreOffice shows them, and a second edit of the saved
-// file types into the same header. The typed text was dropped (a blank
-// document's headers story had no pieces).
-TEST(DocSaveVerb, BlankDocumentHeaderAndFooterAreSaved)
+// A header and footer typed through doc-edit into a document that had none
+// are saved, as .doc and as .docx: from a blank document, and from a
+// package without headers (its sections get references to new parts).
+// LibreOffice shows them, and a second edit of the saved file types into
+// the same header. The typed text was dropped (a blank document's headers
+// story had no pieces; a package wrote only the parts it had read).
+TEST(DocSaveVerb, HeaderAndFooterTypedIntoADocumentWithoutThemAreSaved)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir();
-    writeFile(dir + "/first.zvedit",
-              "insert 0 \"Body\"\nstory headers\ninsert 1 \"Foot words\"\ninsert 0 \"Head words\"\n");
+    writeFile(dir + "/body.zvedit", "insert 0 \"Body\"\n");
+    writeFile(dir + "/first.zvedit", "story headers\ninsert 1 \"Foot words\"\ninsert 0 \"Head words\"\n");
     writeFile(dir + "/again.zvedit", "story headers\ninsert 0 \"New \"\n");
-    for (const char* kind : {"doc", "docx"})
+    const std::string plain = dir + "/plain.docx";
+    HostResult r = runHost({"doc-edit", "new", plain, "--script", dir + "/body.zvedit"});
+    ASSERT_EQ(0, r.status) << r.err;
+    struct Case
     {
-        SCOPED_TRACE(kind);
-        const std::string first = dir + "/first." + kind, again = dir + "/again." + kind;
-        HostResult r = runHost({"doc-edit", "new", first, "--script", dir + "/first.zvedit"});
+        std::string source;
+        const char* kind;
+    } cases[] = {{"new", "doc"}, {"new", "docx"}, {plain, "docx"}, {plain, "doc"}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source + " as " + c.kind);
+        const std::string stem = dir + "/" + std::to_string(n++);
+        const std::string first = stem + "-first." + c.kind, again = stem + "-again." + c.kind;
+        r = runHost({"doc-edit", c.source, first, "--script", dir + "/first.zvedit"});
         ASSERT_EQ(0, r.status) << r.err;
         r = runHost({"doc-edit", first, again, "--script", dir + "/again.zvedit"});
         ASSERT_EQ(0, r.status) << r.err;

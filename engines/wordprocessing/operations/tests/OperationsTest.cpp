@@ -153,8 +153,8 @@ TEST(SC_Operations, HeaderPiecesFollowEditsUndoAndRedo)
 {
     std::unique_ptr<Scribent_DOM> doc = sample();
     SC_HeadersAndFootersStory& headers = doc->HeadersAndFootersStory();
-    ASSERT_TRUE(headers.CreateFirstSectionPieces());
-    EXPECT_FALSE(headers.CreateFirstSectionPieces());
+    ASSERT_TRUE(headers.CreateFirstSectionPieces(1));
+    EXPECT_FALSE(headers.CreateFirstSectionPieces(1));
     const auto table = [&headers] {
         std::string out;
         const ChVector<int32_t>& cps = headers.PositionTable().cps;
@@ -165,6 +165,17 @@ TEST(SC_Operations, HeaderPiecesFollowEditsUndoAndRedo)
     const std::string blank = "0 0 0 0 0 0 0 0 1 1 2 2 2 3 \n\n\n";
     EXPECT_EQ(blank, table());
     EXPECT_EQ(1, headers.GetNumberOfSections());
+    // Later sections get empty pieces, which show the first section's.
+    {
+        std::unique_ptr<Scribent_DOM> three = sample();
+        SC_HeadersAndFootersStory& h = three->HeadersAndFootersStory();
+        ASSERT_TRUE(h.CreateFirstSectionPieces(3));
+        EXPECT_EQ(3, h.GetNumberOfSections());
+        uint32_t start = 99;
+        EXPECT_EQ(1u, h.GetOddPageHeader(0, start));
+        EXPECT_EQ(0u, h.GetOddPageHeader(2, start));
+        EXPECT_EQ(0u, h.GetOddPageFooter(2, start));
+    }
 
     std::vector<std::string> steps{table()};
     SC_InsertText()(*doc, 1, SC_CursorRange(1, 1), SC_CharUpdateProps(), units("Foot"));
