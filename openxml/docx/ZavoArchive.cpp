@@ -1887,7 +1887,7 @@ bool ZavoArchive::writeHeaderPart(ORX::ZavOFilter::ExportContext& context, const
 
 bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
                                          std::vector<std::vector<ORX::ZavOFilter::HeaderReference>>& references,
-                                         ORX::ZavOFilter::ExportNotes& notes)
+                                         ORX::ZavOFilter::ExportNotes& notes, const DocxDocumentRecord* package)
 {
     using namespace ORX::SCEngine;
     SC_HeadersAndFootersStory& story = m_document.HeadersAndFootersStory();
@@ -1911,14 +1911,27 @@ bool ZavoArchive::writeHeadersAndFooters(const zvstring& mainPart,
     for (size_t s = 0; s < sections; ++s)
         for (const auto& p : kHeaderPieces)
         {
+            // A package's pieces as read are its own parts, kept or written
+            // again over them.
+            const uint8_t index = static_cast<uint8_t>(&p - kHeaderPieces);
+            if (package && std::any_of(package->headerPieces.begin(), package->headerPieces.end(),
+                                       [&](const ORX::ZavOFilter::DocxHeaderPiece& read) {
+                                           return read.section == s && read.piece == index;
+                                       }))
+                continue;
             uint32_t start = 0;
             const uint32_t length = (story.*p.piece)(static_cast<uint16_t>(s), start);
             if (!length)
                 continue;
-            const uint32_t number = p.footer ? ++footers : ++headers;
-            const zvstring name = zvstring(p.footer ? L"footer" : L"header") + zvstring(std::to_wstring(number).c_str());
-            const zvstring target = name + zvstring(L".xml");
-            const zvstring part = folder + target;
+            // The next number whose part the package does not hold.
+            zvstring name, target, part;
+            do
+            {
+                const uint32_t number = p.footer ? ++footers : ++headers;
+                name = zvstring(p.footer ? L"footer" : L"header") + zvstring(std::to_wstring(number).c_str());
+                target = name + zvstring(L".xml");
+                part = folder + target;
+            } while (package && (getSize(part) != 0 || m_contentTypes.overrides.count(zvstring(L"/") + part) != 0));
             MsoxRelationshipList own;
             writeHeaderPart(context, part, p.footer, start, length, own, zvstring(L"media/") + name + zvstring(L"-image-"),
                             false);
@@ -2069,9 +2082,14 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::ExportNotes notes;
     std::vector<std::vector<ORX::ZavOFilter::HeaderReference>> headerReferences;
     if (!record && m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
-        relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes) || relationshipsChanged;
+        relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes, nullptr) || relationshipsChanged;
     else if (record && source)
+    {
         writeEditedHeadersAndFooters(notes);
+        // A header or footer the package did not have (typed into a piece
+        // none of its sections named) gets a part and a reference of its own.
+        relationshipsChanged = writeHeadersAndFooters(mainPart, headerReferences, notes, record) || relationshipsChanged;
+    }
 
     // The main document. A document without a package of its own takes the
     // blank package's final section.

@@ -20,7 +20,7 @@
 namespace ORX {
 class ProgressUpdater;
 namespace minizip { class ZipInputStream; }
-namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; struct ExportContext; }
+namespace ZavOFilter { struct PictureOut; struct HeaderReference; struct ExportNotes; struct NotePlan; struct ExportContext; class DocxDocumentRecord; }
 namespace SCEngine { class Scribent_DOM; class SC_Story; class WordNoteTexts; class SC_PictureData; class SC_PictureAccessorKey; }
 namespace OfficeOpenXML {
 
@@ -130,9 +130,11 @@ private:
     // content type; references gets, by section, the parts it names (a
     // piece without text names none: it takes the previous section's).
     // True when relationships were added.
+    // With the package's record, only the pieces none of its sections named
+    // are written, each in a part of a name the package does not hold.
     bool writeHeadersAndFooters(const zvstring& mainPart,
                                 std::vector<std::vector<ZavOFilter::HeaderReference>>& references,
-                                ZavOFilter::ExportNotes& notes);
+                                ZavOFilter::ExportNotes& notes, const ZavOFilter::DocxDocumentRecord* package);
     // Writes the piece [start, start + length) of the headers story (ended
     // by its guard paragraph) as the header or footer part, its pictures
     // named by own (the part's relationships: those of the source package

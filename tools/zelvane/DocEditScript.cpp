@@ -458,7 +458,13 @@ struct Runner
             if (words[1].bare == "main")
                 story = 0;
             else if (words[1].bare == "headers")
+            {
+                // A blank document has no header or footer yet: the story
+                // gets the first section's, as opening the header does, so
+                // that what is typed there is kept.
+                doc.HeadersAndFootersStory().CreateFirstSectionPieces(static_cast<uint32_t>(doc.SectionList().size()));
                 story = 1;
+            }
             else
                 bad("usage: story main|headers");
         }

@@ -38,6 +38,8 @@ std::vector<EditScriptWord> splitEditScriptLine(const std::string& line, int num
 // comment; positions are UTF-16 offsets of the current story, ranges FROM
 // TO in either order):
 //   story main|headers          the story the following commands edit
+//                               (a blank document's headers story gets a
+//                               header at 0 and a footer at 1)
 //   insert POS "TEXT"           one typing step (FROM TO: over the range)
 //   type POS "TEXT"             one typing step per character, as keys
 //   enter FROM TO               Enter over the range (a caret splits)

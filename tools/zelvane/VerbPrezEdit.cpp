@@ -34,7 +34,7 @@
 //   move X Y                    the centre
 //   drag-move X Y               live steps a third and two thirds of the way,
 //                               then the move as one step (from where the
-//                               last live step left the shape)
+//                               drag started, where undo takes it back)
 //   resize W H                  a resize drag about the centre, one step
 //   rotate DEG                  a turn with a live step half way, one step
 //   fill RRGGBB|none            zorder N
@@ -334,6 +334,9 @@ private:
                 for (float k : {1.0f / 3, 2.0f / 3})
                     changed(s.SetCenter(PzPoint{from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k}, false),
                             "the shape cannot be moved");
+                // As the slide view ends a drag that wrote its steps: the
+                // move is recorded from where the drag started.
+                changed(s.SetCenter(from, false), "the shape cannot be moved");
             }
             changed(s.SetCenter(to, true), "the shape cannot be moved");
         }

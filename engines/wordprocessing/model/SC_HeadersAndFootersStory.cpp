@@ -79,6 +79,35 @@ void SC_HeadersAndFootersStory::CreateNewStory()
     SC_Story::CreateNewStory();
 }
 
+bool SC_HeadersAndFootersStory::CreateFirstSectionPieces(uint32_t sections)
+{
+    if (m_positions->cps.m_count != 0 || GetDocText().GetNumChars() > 1)
+        return false;
+    // The blank story's mark and its properties stay the header's.
+    if (GetDocText().GetNumChars() == 0)
+        SC_Story::CreateNewStory();
+    const unsigned short marks[2] = {0x2029, 0x2029};
+    GetDocText().AppendText(marks, 2);
+    ParagraphList().AddParagraph(ORX::Smart_ptr<SC_Paragraph>(new SC_Paragraph(1, 1)));
+    ParagraphList().AddParagraph(ORX::Smart_ptr<SC_Paragraph>(new SC_Paragraph(2, 1)));
+    ORX::Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(1, 2));
+    run->SetExpandable(true);
+    RunList().AddAttributeRun(run);
+    // Six empty separator pieces; even header [0,0), default header [0,1),
+    // even footer [1,1), default footer [1,2), first-page pieces empty; six
+    // empty pieces for each later section; the end of the last piece and the
+    // end of the story after its closing mark.
+    static const int32_t kFirst[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2};
+    for (int32_t cp : kFirst)
+        m_positions->cps.push_back(cp);
+    for (uint32_t s = 1; s < sections && s < 0xFFFF; ++s)
+        for (int i = 0; i < 6; ++i)
+            m_positions->cps.push_back(2);
+    m_positions->cps.push_back(2);
+    m_positions->cps.push_back(3);
+    return true;
+}
+
 void SC_HeadersAndFootersStory::UpdateInsert(uint32_t offset, uint32_t count)
 {
     for (uint32_t i = 0; i < m_positions->cps.m_count; ++i)
@@ -94,8 +123,11 @@ void SC_HeadersAndFootersStory::UpdateDelete(uint32_t offset, uint32_t count)
     for (uint32_t i = 0; i < m_positions->cps.m_count; ++i)
     {
         int32_t& cp = m_positions->cps[i];
+        // An entry inside the removed range closes on its start: pieces
+        // never overlap and no entry goes below it.
         if (cp > 0 && static_cast<uint32_t>(cp) > offset)
-            cp = static_cast<int32_t>(static_cast<uint32_t>(cp) - count);
+            cp = static_cast<uint32_t>(cp) - offset >= count ? static_cast<int32_t>(static_cast<uint32_t>(cp) - count)
+                                                             : static_cast<int32_t>(offset);
     }
 }
 

@@ -38,7 +38,17 @@ public:
     // The story's Reset, and the position table emptied.
     void Reset();
     void CreateNewStory();
-    // Moves every entry greater than offset by count.
+    // A story with no pieces (a blank document's) made ready for a header and
+    // a footer: the first section's default header and default footer as one
+    // empty paragraph each, then the closing paragraph, so that text put at
+    // offset 0 lands in the header and at offset 1 in the footer; the other
+    // sections of a document of `sections` get empty pieces (they show the
+    // first one's). A story that is already divided, or that holds more than
+    // one paragraph mark, is left as it is; returns true when the pieces
+    // were made.
+    bool CreateFirstSectionPieces(uint32_t sections);
+    // Moves every entry greater than offset by count (UpdateDelete: back,
+    // an entry inside the removed range to offset).
     void UpdateInsert(uint32_t offset, uint32_t count);
     void UpdateDelete(uint32_t offset, uint32_t count);
 

@@ -58,7 +58,7 @@ void SC_DeleteUpdater::operator()(Scribent_DOM& document, Story_t story, uint32_
     updateRuns(document, s.TableCellList(), offset, count, false);
     updateRuns(document, s.PictureList(), offset, count, true);
     if (story == 1)
-        document.HeadersAndFootersStory().UpdateDelete(offset, count);
+        addCommand(document, new SC_MoveHeaderPositionsCommand(false, offset, count));
 }
 
 bool SC_DeleteUpdater::shouldUpdateListItemData(Scribent_DOM& document, Story_t story, uint32_t offset,
@@ -246,7 +246,7 @@ void SC_DeleteBatchUpdater::operator()(Scribent_DOM& document, Story_t story, co
         uint32_t removed = 0;
         for (const SC_CursorRange& range : ranges)
         {
-            document.HeadersAndFootersStory().UpdateDelete(range.Lower() - removed, range.Length());
+            addCommand(document, new SC_MoveHeaderPositionsCommand(false, range.Lower() - removed, range.Length()));
             removed += range.Length();
         }
     }

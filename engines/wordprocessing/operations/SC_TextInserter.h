@@ -38,7 +38,8 @@ public:
         TableCells()(document, s.TableCellList(), offset, n);
         Pictures()(document, s.PictureList(), offset, n);
         if (story == 1)
-            document.HeadersAndFootersStory().UpdateInsert(offset, n);
+            document.GetTransactionManager().AddCommand(
+                ORX::Smart_ptr<SC_Command>(new SC_MoveHeaderPositionsCommand(true, offset, n)));
         document.GetTransactionManager().AddCommand(
             ORX::Smart_ptr<SC_Command>(new SC_AddCharactersCommand(story, text, offset)));
         return untaken;

@@ -1,8 +1,10 @@
 #include "engines/wordprocessing/undo/SC_TextCommands.h"
 
 #include "engines/wordprocessing/model/SC_DocumentText.h"
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
+#include "formats/word/WrdCPTable.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -14,7 +16,51 @@ SC_DocumentText& textOf(Scribent_DOM& document, Story_t story)
     return document.GetStory(story).GetDocText();
 }
 
+std::vector<int32_t> headerPositions(Scribent_DOM& document)
+{
+    const ChVector<int32_t>& cps = document.HeadersAndFootersStory().PositionTable().cps;
+    std::vector<int32_t> copy;
+    copy.reserve(cps.m_count);
+    for (uint32_t i = 0; i < cps.m_count; ++i)
+        copy.push_back(cps[i]);
+    return copy;
+}
+
+void setHeaderPositions(Scribent_DOM& document, const std::vector<int32_t>& positions)
+{
+    ChVector<int32_t>& cps = document.HeadersAndFootersStory().PositionTable().cps;
+    cps.resize(0);
+    for (int32_t cp : positions)
+        cps.push_back(cp);
+}
+
 } // namespace
+
+SC_MoveHeaderPositionsCommand::SC_MoveHeaderPositionsCommand(bool insert, uint32_t offset, uint32_t count)
+    : m_insert(insert), m_offset(offset), m_count(count)
+{
+}
+
+void SC_MoveHeaderPositionsCommand::Apply(Scribent_DOM& document)
+{
+    m_before = headerPositions(document);
+    SC_HeadersAndFootersStory& story = document.HeadersAndFootersStory();
+    if (m_insert)
+        story.UpdateInsert(m_offset, m_count);
+    else
+        story.UpdateDelete(m_offset, m_count);
+    m_after = headerPositions(document);
+}
+
+void SC_MoveHeaderPositionsCommand::Undo(Scribent_DOM& document)
+{
+    setHeaderPositions(document, m_before);
+}
+
+void SC_MoveHeaderPositionsCommand::Redo(Scribent_DOM& document)
+{
+    setHeaderPositions(document, m_after);
+}
 
 SC_AddCharactersCommand::SC_AddCharactersCommand(Story_t story, const CsString& text, uint32_t offset)
     : m_story(story), m_text(text), m_offset(offset)

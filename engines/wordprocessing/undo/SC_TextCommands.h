@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/undo/SC_Command.h"
@@ -23,6 +24,25 @@ private:
     Story_t m_story;
     CsString m_text;
     uint32_t m_offset;
+};
+
+// Moves the headers story's table of pieces round text inserted into or
+// removed from the story (UpdateInsert, UpdateDelete); undo puts back the
+// table as it was before, redo as it was after.
+class SC_MoveHeaderPositionsCommand : public SC_Command
+{
+public:
+    SC_MoveHeaderPositionsCommand(bool insert, uint32_t offset, uint32_t count);
+    void Apply(Scribent_DOM& document) override;
+    void Undo(Scribent_DOM& document) override;
+    void Redo(Scribent_DOM& document) override;
+
+private:
+    bool m_insert;
+    uint32_t m_offset;
+    uint32_t m_count;
+    std::vector<int32_t> m_before;
+    std::vector<int32_t> m_after;
 };
 
 // Removes a range of a story's text, saving it for undo.

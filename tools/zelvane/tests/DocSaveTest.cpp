@@ -532,6 +532,28 @@ TEST(DocSaveVerb, LibreOfficeReadsSavesWithoutABlockAsTheirSources)
     zvtest::runCommand({"rm", "-rf", r.dir});
 }
 
+// The headers and footers of LibreOffice's flat text of a document, a line
+// each: "header TEXT" or "footer TEXT", with " (N page field)" after a
+// text holding page numbers; empty ones are left out.
+namespace {
+std::string loHeadersAndFooters(const std::string& fodt)
+{
+    return python({"-c",
+                   "import sys, xml.etree.ElementTree as ET\n"
+                   "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
+                   "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
+                   "for page in ET.parse(sys.argv[1]).iter(S + 'master-page'):\n"
+                   "    for kind in ('header', 'footer'):\n"
+                   "        for part in page.findall(S + kind):\n"
+                   "            for space in part.iter(T + 's'): space.text = ' '\n"
+                   "            text = ' '.join(''.join(part.itertext()).split())\n"
+                   "            fields = len(list(part.iter(T + 'page-number')))\n"
+                   "            if fields: text += ' (%d page field)' % fields\n"
+                   "            if text: print(kind, text)\n",
+                   fodt});
+}
+} // namespace
+
 // Edits of the headers story are saved: LibreOffice reads the edited header
 // and footer (a PAGE field in the header kept), and every other story is
 // the source's.
@@ -565,22 +587,52 @@ TEST(DocSaveVerb, HeaderEditsAreSaved)
 
         const std::string fodt = zvtest::convertWithLibreOffice(out, "fodt", dir + "/lo");
         ASSERT_FALSE(fodt.empty()) << "see " << dir << "/lo/soffice.log";
-        const std::string headers = python(
-            {"-c",
-             "import sys, xml.etree.ElementTree as ET\n"
-             "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
-             "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
-             "for page in ET.parse(sys.argv[1]).iter(S + 'master-page'):\n"
-             "    for kind in ('header', 'footer'):\n"
-             "        for part in page.findall(S + kind):\n"
-             "            for space in part.iter(T + 's'): space.text = ' '\n"
-             "            text = ' '.join(''.join(part.itertext()).split())\n"
-             "            fields = len(list(part.iter(T + 'page-number')))\n"
-             "            if fields: text += ' (%d page field)' % fields\n"
-             "            if text: print(kind, text)\n",
-             fodt});
-        EXPECT_EQ(c.lo, headers);
+        EXPECT_EQ(c.lo, loHeadersAndFooters(fodt));
     }
+}
+
+// A header and footer typed through doc-edit into a document that had none
+// are saved, as .doc and as .docx: from a blank document, and from a
+// package without headers (its sections get references to new parts).
+// LibreOffice shows them, and a second edit of the saved file types into
+// the same header. The typed text was dropped (a blank document's headers
+// story had no pieces; a package wrote only the parts it had read).
+TEST(DocSaveVerb, HeaderAndFooterTypedIntoADocumentWithoutThemAreSaved)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir();
+    writeFile(dir + "/body.zvedit", "insert 0 \"Body\"\n");
+    writeFile(dir + "/first.zvedit", "story headers\ninsert 1 \"Foot words\"\ninsert 0 \"Head words\"\n");
+    writeFile(dir + "/again.zvedit", "story headers\ninsert 0 \"New \"\n");
+    const std::string plain = dir + "/plain.docx";
+    HostResult r = runHost({"doc-edit", "new", plain, "--script", dir + "/body.zvedit"});
+    ASSERT_EQ(0, r.status) << r.err;
+    struct Case
+    {
+        std::string source;
+        const char* kind;
+    } cases[] = {{"new", "doc"}, {"new", "docx"}, {plain, "docx"}, {plain, "doc"}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source + " as " + c.kind);
+        const std::string stem = dir + "/" + std::to_string(n++);
+        const std::string first = stem + "-first." + c.kind, again = stem + "-again." + c.kind;
+        r = runHost({"doc-edit", c.source, first, "--script", dir + "/first.zvedit"});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"doc-edit", first, again, "--script", dir + "/again.zvedit"});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const std::string& out : {first, again})
+        {
+            const std::string fodt = zvtest::convertWithLibreOffice(out, "fodt", dir + "/lo");
+            ASSERT_FALSE(fodt.empty()) << "see " << dir << "/lo/soffice.log";
+            EXPECT_EQ(std::string(out == first ? "header Head words\n" : "header New Head words\n") +
+                          "footer Foot words\n",
+                      loHeadersAndFooters(fodt))
+                << out;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 // headpictures.doc's header holds a floating picture (shape 1025 of the

@@ -191,6 +191,53 @@ const char kShapeEdits[] = "shape 2\n"
                            "print text\n"
                            "print\n";
 
+// Each edit of a deck made from the blank presentation, undone, leaves the
+// saved file as it was saved without the edit, byte for byte. A drag that
+// wrote its steps into the model was undone only back to its last step.
+TEST(PrezEditVerb, AnEditUndoneSavesTheDeckAsBefore)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditundo");
+    const std::string blank = ZV_SOURCE_DIR "/apps/presentation/resources/PrezmoViewerRes/NewPresentation.ppt";
+    const std::string base = "area 0 0 720 540\n"
+                             "insert-slide\n"
+                             "add-shape 1 100 100 300 200 FF0000\n"
+                             "add-shape 202 100 350 300 80 none\n"
+                             "edit-start\nselect 0 4\ntype Box words\nedit-finish\n"
+                             "insert-slide\n"
+                             "slide 1\n";
+    const char* const edits[] = {
+        "slide 2\nshape 2\nmove 2000 2000\n",
+        "slide 2\nshape 2\ndrag-move 3000 3000\n",
+        "slide 2\nshape 2\nresize 1000 500\n",
+        "slide 2\nshape 2\nfill 00FF00\n",
+        "slide 2\nshape 2\nzorder 0\n",
+        "slide 2\nshape 3\nedit-start\nselect 0 3\ntype Changed\nedit-finish\n",
+        "slide 2\nshape 3\nbold on\n",
+        "slide 2\nshape 3\ncolor 0000FF\n",
+        "slide 2\nshape 3\nalign center\n",
+        "slide 2\nshape 3\nanchor middle\n",
+        "slide 2\nshape 3\nfont Arial 30\n",
+        "slide 2\nshape 3\nbullets\n",
+        "slide 2\nshape 2\nremove-shape\n",
+        "insert-slide\n",
+        "delete-slide 2\n",
+        "reorder 3 1\n",
+    };
+    writeText(dir + "/base.txt", base);
+    ASSERT_EQ(0, runHost({"prez-edit", blank, dir + "/base.ppt", dir + "/base.txt"}).status);
+    const std::string before = zvtest::readFile(dir + "/base.ppt");
+    ASSERT_FALSE(before.empty());
+    for (const char* edit : edits)
+    {
+        SCOPED_TRACE(edit);
+        writeText(dir + "/edit.txt", base + edit + "undo\n");
+        const HostResult r = runHost({"prez-edit", blank, dir + "/edit.ppt", dir + "/edit.txt"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_TRUE(zvtest::readFile(dir + "/edit.ppt") == before);
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A font name with spaces is given in quotes and lands in the font table
 // whole, as one name.
 // A .pptx is edited and saved as a .ppt, which we and LibreOffice read with

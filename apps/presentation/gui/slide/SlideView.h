@@ -216,6 +216,11 @@ private:
     bool m_shapeRotateMode = false;
     bool m_ignoreTouchesMovedBeforeCancel = false;
     pg::Point m_shapeMoveStartPoint;
+    // A drag that wrote steps into the model (the shape hung over the edge):
+    // the centre the shape had before the first (slide units), where undo
+    // and a cancelled drag take it back.
+    bool m_shapeMovedLive = false;
+    pg::Point m_shapeMoveStartCentre;
     // The shape menu.
     pf::Ref<pf::Timer> m_showClipboardUITimer;
     pf::Ref<pf::Timer> m_deleteTimer;

@@ -355,6 +355,7 @@ void SlideView::touchesMoved(const pf::TouchSet& touches, pf::Event* event)
         {
             m_shapeMoveMode = true;
             m_shapeMoveStartPoint = p;
+            m_shapeMovedLive = false;
             if (m_topShapesView)
             {
                 m_topShapesView->invalidateSelection();
@@ -386,6 +387,7 @@ void SlideView::touchesMoved(const pf::TouchSet& touches, pf::Event* event)
             // The first movement arms the drag; the markers fade out.
             m_shapeMoveMode = true;
             m_shapeMoveStartPoint = p;
+            m_shapeMovedLive = false;
             if (m_topShapesView)
                 m_topShapesView->showSelection(false, true);
             postInteractionState();
@@ -418,6 +420,11 @@ void SlideView::touchesMoved(const pf::TouchSet& touches, pf::Event* event)
         return;
     const bool written = withLiveLock(m_viewController, [&] {
         const PzPoint c = shape->GetCenter();
+        if (!m_shapeMovedLive)
+        {
+            m_shapeMoveStartCentre = pg::Point{c.x, c.y};
+            m_shapeMovedLive = true;
+        }
         const PzSize d = m_controller->MapScreenSizeToSlide(PzSize{float(dx), float(dy)});
         shape->SetCenter(PzPoint{c.x + d.width, c.y + d.height}, false);
     });
@@ -462,7 +469,12 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
                                  ? m_topShapesView->selection()->transform()
                                  : (m_editView ? m_editView->transform() : pg::Affine{});
         const double tx = t.tx, ty = t.ty;
-        if (shape && (tx != 0 || ty != 0))
+        // The steps written into the model are part of the move too: it is
+        // recorded from the centre before the first of them, so that undo
+        // takes the shape back to where the drag started.
+        const bool live = m_shapeMovedLive;
+        const PzPoint start{float(m_shapeMoveStartCentre.x), float(m_shapeMoveStartCentre.y)};
+        if (shape && (tx != 0 || ty != 0 || live))
         {
             PrezmoDocumentController* controller = m_controller;
             const PzSize d = controller->MapScreenSizeToSlide(PzSize{float(tx), float(ty)});
@@ -470,12 +482,16 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
             const PzPoint to{c.x + d.width, c.y + d.height};
             const ORX::PZEngine::PZ_Object* object = &shape->GetShape();
             const int slideId = controller->GetSlideIdBySlideIndex(controller->GetSelectedSlideIndex());
-            recordStep(m_viewController, controller, "applyMoveShape", [controller, to, object, slideId] {
-                withShapeOfSlide(*controller, slideId, object,
-                                 [&](PrezmoShapeController& sc, bool) { sc.SetCenter(to, true); });
+            recordStep(m_viewController, controller, "applyMoveShape", [controller, to, object, slideId, live, start] {
+                withShapeOfSlide(*controller, slideId, object, [&](PrezmoShapeController& sc, bool) {
+                    if (live)
+                        sc.SetCenter(start, false);
+                    sc.SetCenter(to, true);
+                });
             });
         }
         m_shapeMoveMode = false;
+        m_shapeMovedLive = false;
         if (m_editView)
             m_editView->setTransform(pg::Affine{});
         if (m_topShapesView)
@@ -559,6 +575,15 @@ void SlideView::touchesCancelled(const pf::TouchSet& touches, pf::Event* event)
     if (m_shapeMoveMode)
     {
         m_shapeMoveMode = false;
+        // Steps already written into the model go too: the shape is back
+        // where the drag started, as a cancelled resize or turn leaves it.
+        if (shape && m_shapeMovedLive)
+        {
+            const PzPoint start{float(m_shapeMoveStartCentre.x), float(m_shapeMoveStartCentre.y)};
+            withLiveLock(m_viewController, [shape, start] { shape->SetCenter(start, false); });
+            redraw();
+        }
+        m_shapeMovedLive = false;
         if (m_editView)
             m_editView->setTransform(pg::Affine{});
         if (m_topShapesView)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
@@ -18,6 +19,7 @@
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "formats/word/WrdCPTable.h"
 
 namespace operations_test {
 
@@ -140,6 +142,72 @@ TEST(SC_Operations, BadArgumentsChangeNothing)
                [&] { SC_Backspace_MultiRange()(*doc, 0, {SC_CursorRange(5, 6), SC_CursorRange(1, 2)}); });
     expect1005("Enter past the end", [&] { SC_AddParagraph()(*doc, 0, SC_CursorRange(20, 20), none); });
     expect1005("formatting past the end", [&] { SC_UpdateAttrRunProps()(*doc, 0, SC_CursorRange(0, 99), none); });
+}
+
+// A blank document's headers story made ready for a header and a footer:
+// typing at 0 and at 1 fills them; a deletion across the header's end closes
+// it on the deletion's start (the entry went below it, to -2). Undo puts
+// every table back as it was before its step, redo as it was after; the
+// table stayed moved by the undone typing.
+TEST(SC_Operations, HeaderPiecesFollowEditsUndoAndRedo)
+{
+    std::unique_ptr<Scribent_DOM> doc = sample();
+    SC_HeadersAndFootersStory& headers = doc->HeadersAndFootersStory();
+    ASSERT_TRUE(headers.CreateFirstSectionPieces(1));
+    EXPECT_FALSE(headers.CreateFirstSectionPieces(1));
+    const auto table = [&headers] {
+        std::string out;
+        const ChVector<int32_t>& cps = headers.PositionTable().cps;
+        for (uint32_t i = 0; i < cps.m_count; ++i)
+            out += (i ? " " : "") + std::to_string(cps[i]);
+        return out + " " + zvwp::StoryText(headers);
+    };
+    const std::string blank = "0 0 0 0 0 0 0 0 1 1 2 2 2 3 \n\n\n";
+    EXPECT_EQ(blank, table());
+    EXPECT_EQ(1, headers.GetNumberOfSections());
+    // Later sections get empty pieces, which show the first section's.
+    {
+        std::unique_ptr<Scribent_DOM> three = sample();
+        SC_HeadersAndFootersStory& h = three->HeadersAndFootersStory();
+        ASSERT_TRUE(h.CreateFirstSectionPieces(3));
+        EXPECT_EQ(3, h.GetNumberOfSections());
+        uint32_t start = 99;
+        EXPECT_EQ(1u, h.GetOddPageHeader(0, start));
+        EXPECT_EQ(0u, h.GetOddPageHeader(2, start));
+        EXPECT_EQ(0u, h.GetOddPageFooter(2, start));
+    }
+
+    std::vector<std::string> steps{table()};
+    SC_InsertText()(*doc, 1, SC_CursorRange(1, 1), SC_CharUpdateProps(), units("Foot"));
+    steps.push_back(table());
+    SC_InsertText()(*doc, 1, SC_CursorRange(0, 0), SC_CharUpdateProps(), units("Head"));
+    steps.push_back(table());
+    EXPECT_EQ("0 0 0 0 0 0 0 0 5 5 10 10 10 11 Head\nFoot\n\n", steps.back());
+    uint32_t start = 99;
+    EXPECT_EQ(5u, headers.GetOddPageHeader(0, start));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(5u, headers.GetOddPageFooter(0, start));
+    EXPECT_EQ(5u, start);
+    SC_RemoveCharRange()(*doc, 1, SC_CursorRange(2, 9));
+    steps.push_back(table());
+    EXPECT_EQ("0 0 0 0 0 0 0 0 2 2 3 3 3 4 He\n\n", steps.back());
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+
+    // Back through every step, then forward again.
+    std::vector<std::string> undone;
+    while (doc->CanUndo())
+    {
+        doc->Undo();
+        undone.insert(undone.begin(), table());
+    }
+    undone.push_back(steps.back());
+    ASSERT_EQ(steps.size(), undone.size());
+    EXPECT_EQ(blank, undone.front());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], undone[i]) << i;
+    while (doc->CanRedo())
+        doc->Redo();
+    EXPECT_EQ(steps.back(), table());
 }
 
 }  // namespace operations_test

@@ -356,7 +356,7 @@ TEST_F(ShapeGestures, ASecondShortTapOnTheSelectedShapeLeadsToTheMenuState)
     EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeMenuShown);
 }
 
-TEST_F(ShapeGestures, AShapeOverTheEdgeIsMovedInTheModelUntilInsideAndOnlyTheRestIsRecorded)
+TEST_F(ShapeGestures, AShapeOverTheEdgeIsMovedInTheModelUntilInsideAndTheWholeDragIsOneStep)
 {
     openShapes();
     const pg::Point centre = shapeCentre(3);
@@ -401,11 +401,24 @@ TEST_F(ShapeGestures, AShapeOverTheEdgeIsMovedInTheModelUntilInsideAndOnlyTheRes
     // touch), within a master unit per written step.
     const PzSize d = c->MapScreenSizeToSlide(PzSize{float(r.w + 70 + 2), 0});
     EXPECT_NEAR(shape().GetCenter().x, over.centre.x - d.width, 3);
-    // Undo takes back only the recorded rest.
+    // Undo takes the shape back to where the drag started, the steps
+    // written on the way included (it stopped where the shape came inside).
     screen->undo();
     settle();
     ASSERT_TRUE(c->GetSelectedShapeController());
-    EXPECT_FLOAT_EQ(shape().GetCenter().x, inside);
+    EXPECT_FLOAT_EQ(shape().GetCenter().x, over.centre.x);
+    EXPECT_FLOAT_EQ(shape().GetCenter().y, over.centre.y);
+
+    // A cancelled drag of the shape over the edge leaves it where it was,
+    // with no undo step: its written steps stayed, unrecorded.
+    const size_t undoBeforeCancel = undoCount();
+    drag(from, {from.x - 20, from.x - r.w});
+    EXPECT_LT(shape().GetCenter().x, over.centre.x);
+    pf::Driver::touchCancel(0, win(pg::Point{from.x - r.w, from.y}));
+    settle();
+    EXPECT_FALSE(slide->shapeMoveMode());
+    EXPECT_FLOAT_EQ(shape().GetCenter().x, over.centre.x);
+    EXPECT_EQ(undoCount(), undoBeforeCancel);
 }
 
 TEST_F(ShapeGestures, ADragEndingWhileTheWorkLockIsBusyIsQueuedNotDropped)
