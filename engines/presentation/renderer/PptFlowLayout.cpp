@@ -481,6 +481,15 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
 {
     fitToText(offset + text.m_ulCount);
     PptListCounter counter;
+    // The numbering scheme and start number that each level's count runs
+    // under: a numbered paragraph with another scheme or start begins a new
+    // list at its level, as PowerPoint and LibreOffice number it.
+    struct ListKey
+    {
+        bool set = false;
+        int32_t scheme = 0;
+        int16_t start = 0;
+    } keys[PptListCounter::LevelCount];
     uint32_t sum = 0;
     for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
     {
@@ -521,6 +530,12 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                 const uint16_t level = m_levels.at(i) > 4 ? 4 : m_levels.at(i);
                 if (numbered)
                 {
+                    ListKey& key = keys[level];
+                    if (key.set && (key.scheme != style.m_scheme || key.start != style.m_startNumber))
+                        counter.reset(level);
+                    key.set = true;
+                    key.scheme = style.m_scheme;
+                    key.start = style.m_startNumber;
                     style.getListBulletString(counter.nextCount(level), bullet);
                     // Numbers take the text's own font.
                     m_bulletHasFont.at(i) = false;

@@ -396,6 +396,8 @@ TEST(PptFlowLayout, BulletsAndNumbersAreInsertedWithTheirOwnRuns)
 {
     const PptBulletStyle num = numbered(3); // "1."
     const PptBulletStyle letters = numbered(9); // "a)"
+    PptBulletStyle fromFive = numbered(3);
+    fromFive.m_startNumber = 5;
     struct Para
     {
         const char* text;
@@ -420,6 +422,15 @@ TEST(PptFlowLayout, BulletsAndNumbersAreInsertedWithTheirOwnRuns)
          {{"a\r", true, 0, 0, &num}, {"b\r", true, 1, 0, &letters}, {"c\r", true, 1, 0, &letters},
           {"d\r", true, 0, 0, &num}},
          "1. a\ra) b\rb) c\r2. d\r"},
+        // Another scheme or start number at a level begins a new list there.
+        {"another scheme starts again",
+         {{"a\r", true, 0, 0, &num}, {"b\r", true, 0, 0, &num}, {"c\r", true, 0, 0, &letters},
+          {"d\r", true, 0, 0, &letters}},
+         "1. a\r2. b\ra) c\rb) d\r"},
+        {"another start number starts again",
+         {{"a\r", true, 0, 0, &num}, {"b\r", true, 0, 0, &num}, {"c\r", true, 0, 0, &fromFive},
+          {"d\r", true, 0, 0, &fromFive}},
+         "1. a\r2. b\r5. c\r6. d\r"},
         {"a level of 9 numbers as level 4", {{"a\r", true, 9, 0, &num}, {"b\r", true, 9, 0, &num}}, "1. a\r2. b\r"},
         // The code as stored: the device draws a symbol font's code as the
         // character it stands for; a control code draws the round bullet.
