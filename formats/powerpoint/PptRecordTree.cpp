@@ -35,6 +35,27 @@ bool PptRecordTree::isSkippedWhole(uint16_t type)
     return false;
 }
 
+namespace {
+
+// Whether the bytes from..end are a row of whole records, end to end.
+bool isRowOfRecords(const unsigned char* data, uint32_t from, uint32_t end)
+{
+    uint32_t p = from;
+    while (p < end)
+    {
+        if (end - p < EshHeader::Size)
+            return false;
+        EshHeader header;
+        header.readBytes(data + p);
+        if (header.m_dataLength < 0 || static_cast<uint32_t>(header.m_dataLength) > end - p - EshHeader::Size)
+            return false;
+        p += EshHeader::Size + static_cast<uint32_t>(header.m_dataLength);
+    }
+    return true;
+}
+
+} // namespace
+
 PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t size,
                                           const std::function<void(const Entry&)>& onRecord)
 {
@@ -62,8 +83,12 @@ PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t si
         if (length < 0 || static_cast<uint32_t>(length) > ends[depth] - body)
             return Result{Status::RunsPast, p};
         const uint32_t end = body + static_cast<uint32_t>(length);
+        // A binary tag's data is read as records whatever its version (it is
+        // written with version 0, its time-node tree inside); its body is
+        // walked when it is a row of whole records.
         const bool container =
-            entry.header.m_version == EshHeader::ContainerVersion && !isSkippedWhole(entry.header.m_recordType);
+            (entry.header.m_version == EshHeader::ContainerVersion && !isSkippedWhole(entry.header.m_recordType)) ||
+            (entry.header.m_recordType == kBinaryTagData && isRowOfRecords(data, body, end));
         if (container && depth == MaxDepth)
             return Result{Status::NestedTooDeep, p};
         onRecord(entry);

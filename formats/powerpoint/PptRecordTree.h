@@ -9,7 +9,8 @@
 // The record tree of a "PowerPoint Document" stream, walked from its 8-byte
 // record headers alone: a record of version 15 is a container whose body is
 // its children, any other record (and any kind the .ppt reader skips whole,
-// whatever its version) is an atom. Nothing is allocated by a length from the
+// whatever its version) is an atom, but for a binary tag's data, whose body
+// is its children whenever it is a row of whole records. Nothing is allocated by a length from the
 // stream: the walk keeps offsets into the bytes it is given.
 class EshObject;
 class PptObjectFactory;
@@ -26,6 +27,9 @@ public:
     // copy (0x0428, a zip package) with the container version.
     static const uint16_t kSkippedWhole[8];
     static bool isSkippedWhole(uint16_t type);
+    // The binary tag data blob, walked as a container when its body is a row
+    // of whole records, whatever its version.
+    enum : uint16_t { kBinaryTagData = 0x138B };
 
     struct Entry
     {
