@@ -57,7 +57,7 @@ bool isRowOfRecords(const unsigned char* data, uint32_t from, uint32_t end)
 } // namespace
 
 PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t size,
-                                          const std::function<void(const Entry&)>& onRecord)
+                                          const std::function<void(const Entry&)>& onRecord, bool tagData)
 {
     // The ends of the open containers, innermost last; the stream is the
     // outermost range.
@@ -83,12 +83,9 @@ PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t si
         if (length < 0 || static_cast<uint32_t>(length) > ends[depth] - body)
             return Result{Status::RunsPast, p};
         const uint32_t end = body + static_cast<uint32_t>(length);
-        // A binary tag's data is read as records whatever its version (it is
-        // written with version 0, its time-node tree inside); its body is
-        // walked when it is a row of whole records.
         const bool container =
             (entry.header.m_version == EshHeader::ContainerVersion && !isSkippedWhole(entry.header.m_recordType)) ||
-            (entry.header.m_recordType == kBinaryTagData && isRowOfRecords(data, body, end));
+            (tagData && entry.header.m_recordType == kBinaryTagData && isRowOfRecords(data, body, end));
         if (container && depth == MaxDepth)
             return Result{Status::NestedTooDeep, p};
         onRecord(entry);
