@@ -372,7 +372,7 @@ TEST(PrezDocLibreOffice, PptxAnimationsAsLibreOfficeReadsThem)
     ASSERT_EQ(0, read.status) << read.out;
     const size_t split = read.out.find("saved.ppt pages");
     ASSERT_NE(std::string::npos, split) << read.out;
-    const std::string pptx = read.out.substr(read.out.find('\n') + 1, split - read.out.find('\n') - 1);
+    std::string pptx = read.out.substr(read.out.find('\n') + 1, split - read.out.find('\n') - 1);
     const std::string ppt = read.out.substr(read.out.find('\n', split) + 1);
     EXPECT_NE(std::string::npos, pptx.find("1\tafter-previous entrance ooo-entrance-fly-in from-left 0.5s Box 90\n"))
         << read.out;
@@ -380,6 +380,15 @@ TEST(PrezDocLibreOffice, PptxAnimationsAsLibreOfficeReadsThem)
         << read.out;
     EXPECT_NE(std::string::npos, pptx.find("3\ton-click exit ooo-exit-fade-out - 0s Slide 3\n")) << read.out;
     EXPECT_NE(std::string::npos, read.out.find("\nsaved.ppt pages 5\n")) << read.out;
+    // LibreOffice reads a paragraph target of a .ppt as the shape's text
+    // (by paragraph), where its .pptx import leaves the sub-item unset.
+    for (const char* text : {"Slide 2", "Paragraph 2", "Paragraph 3"})
+    {
+        const std::string line = std::string("2\ton-click entrance ooo-entrance-wipe from-bottom 0s ") + text + "\n";
+        const size_t at = pptx.find(line);
+        ASSERT_NE(std::string::npos, at) << read.out;
+        pptx.insert(at + line.size() - 1, " by paragraph");
+    }
     EXPECT_EQ(pptx, ppt) << read.out;
 }
 
@@ -415,7 +424,7 @@ TEST(PrezDocLibreOffice, LibreOfficeEffectsThroughPptxIntoPpt)
     std::string pptx = read.out.substr(read.out.find('\n') + 1, split - read.out.find('\n') - 1);
     const std::string ppt = read.out.substr(split + 18);
     EXPECT_NE(std::string::npos, pptx.find("2\tafter-previous motion-path ooo-motionpath-right - 0s Path\n"
-                                           "2\t  animateMotion - - 2s Path -\n"))
+                                           "2\t\t  animateMotion - - 2s Path -\n"))
         << read.out;
     for (const char* paragraph : {"First", "Second", "Third"})
     {
@@ -425,10 +434,10 @@ TEST(PrezDocLibreOffice, LibreOfficeEffectsThroughPptxIntoPpt)
         ASSERT_NE(std::string::npos, at) << read.out;
         pptx.replace(at, effect.size(),
                      "3\ton-click entrance ooo-entrance-fade-in - 0s " + p + " by paragraph\n"
-                     "3\t  set visibility 0s 0.001s " + p + " text\n"
-                     "3\t  transitionFilter - - 0.5s " + p + " text\n");
-        const std::string set = "3\t  set visibility 0s 0.001s " + p + " -\n",
-                          filter = "3\t  transitionFilter - - 0.5s " + p + " -\n";
+                     "3\t\t  set visibility 0s 0.001s " + p + " text\n"
+                     "3\t\t  transitionFilter - - 0.5s " + p + " text\n");
+        const std::string set = "3\t\t  set visibility 0s 0.001s " + p + " -\n",
+                          filter = "3\t\t  transitionFilter - - 0.5s " + p + " -\n";
         ASSERT_NE(std::string::npos, pptx.find(set)) << read.out;
         pptx.erase(pptx.find(set), set.size());
         ASSERT_NE(std::string::npos, pptx.find(filter)) << read.out;
