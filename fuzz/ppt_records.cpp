@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         catch (const CsException&)
         {
         }
-    });
+    }, true);
     return 0;
 }

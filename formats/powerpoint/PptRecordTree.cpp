@@ -35,8 +35,29 @@ bool PptRecordTree::isSkippedWhole(uint16_t type)
     return false;
 }
 
+namespace {
+
+// Whether the bytes from..end are a row of whole records, end to end.
+bool isRowOfRecords(const unsigned char* data, uint32_t from, uint32_t end)
+{
+    uint32_t p = from;
+    while (p < end)
+    {
+        if (end - p < EshHeader::Size)
+            return false;
+        EshHeader header;
+        header.readBytes(data + p);
+        if (header.m_dataLength < 0 || static_cast<uint32_t>(header.m_dataLength) > end - p - EshHeader::Size)
+            return false;
+        p += EshHeader::Size + static_cast<uint32_t>(header.m_dataLength);
+    }
+    return true;
+}
+
+} // namespace
+
 PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t size,
-                                          const std::function<void(const Entry&)>& onRecord)
+                                          const std::function<void(const Entry&)>& onRecord, bool tagData)
 {
     // The ends of the open containers, innermost last; the stream is the
     // outermost range.
@@ -63,7 +84,8 @@ PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t si
             return Result{Status::RunsPast, p};
         const uint32_t end = body + static_cast<uint32_t>(length);
         const bool container =
-            entry.header.m_version == EshHeader::ContainerVersion && !isSkippedWhole(entry.header.m_recordType);
+            (entry.header.m_version == EshHeader::ContainerVersion && !isSkippedWhole(entry.header.m_recordType)) ||
+            (tagData && entry.header.m_recordType == kBinaryTagData && isRowOfRecords(data, body, end));
         if (container && depth == MaxDepth)
             return Result{Status::NestedTooDeep, p};
         onRecord(entry);

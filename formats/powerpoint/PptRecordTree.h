@@ -9,7 +9,8 @@
 // The record tree of a "PowerPoint Document" stream, walked from its 8-byte
 // record headers alone: a record of version 15 is a container whose body is
 // its children, any other record (and any kind the .ppt reader skips whole,
-// whatever its version) is an atom. Nothing is allocated by a length from the
+// whatever its version) is an atom; a binary tag's data may be walked as the
+// reader reads it, as records. Nothing is allocated by a length from the
 // stream: the walk keeps offsets into the bytes it is given.
 class EshObject;
 class PptObjectFactory;
@@ -26,6 +27,8 @@ public:
     // copy (0x0428, a zip package) with the container version.
     static const uint16_t kSkippedWhole[8];
     static bool isSkippedWhole(uint16_t type);
+    // The binary tag data blob (written with version 0, read as records).
+    enum : uint16_t { kBinaryTagData = 0x138B };
 
     struct Entry
     {
@@ -50,8 +53,11 @@ public:
     };
 
     // Calls onRecord for every record in stream order (a container before its
-    // children) and stops at the first record that does not fit.
-    static Result walk(const unsigned char* data, uint32_t size, const std::function<void(const Entry&)>& onRecord);
+    // children) and stops at the first record that does not fit. With
+    // tagData, a binary tag's data whose body is a row of whole records (a
+    // slide's time-node tree) is walked as a container whatever its version.
+    static Result walk(const unsigned char* data, uint32_t size, const std::function<void(const Entry&)>& onRecord,
+                       bool tagData = false);
 
     // One line of the listing: two spaces per depth, offset, type as 0xTTTT,
     // instance, version and body length, without a line end.

@@ -127,7 +127,8 @@ int runPptRecords(const std::vector<std::string>& args)
                                         if (const uint32_t n = PptRecordRewrite::textLengthOf(e.header))
                                             textLength = n;
                                         out += '\n';
-                                    });
+                                    },
+                                    true);
             if (result.status != PptRecordTree::Status::Complete)
                 error = path + ": " + result.message();
         }

@@ -242,11 +242,16 @@ public:
     explicit WriterObjectVisitor(PZ_PptFileWriter& writer) : m_writer(writer) {}
     using ObjectVisitor::visit;
     void visit(FileProxy& proxy) override { m_writer.writeFileProxy(proxy); }
-    // Any other object of the type: a plain record with its children.
+    // Any other object of the type (a tree built in memory, as a .pptx's
+    // conversion makes it): a plain container with its children, whose
+    // headers it announces first.
     void visit(PZ_Object& object) override
     {
         if (EshObject* record = object.getEshObject())
+        {
+            SetChildrenHeaders(object);
             m_writer.getBinaryWriter().write(*record);
+        }
         m_writer.writeChildrenOf(object);
     }
 

@@ -28,13 +28,12 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 
-std::string listing(const Bytes& b, PptRecordTree::Result* result = nullptr)
+std::string listing(const Bytes& b, PptRecordTree::Result* result = nullptr, bool tagData = false)
 {
     std::string out;
-    const PptRecordTree::Result r = PptRecordTree::walk(b.data(), static_cast<uint32_t>(b.size()),
-                                                        [&out](const PptRecordTree::Entry& e) {
-                                                            out += PptRecordTree::line(e) + "\n";
-                                                        });
+    const PptRecordTree::Result r = PptRecordTree::walk(
+        b.data(), static_cast<uint32_t>(b.size()),
+        [&out](const PptRecordTree::Entry& e) { out += PptRecordTree::line(e) + "\n"; }, tagData);
     if (result)
         *result = r;
     return out;
@@ -84,6 +83,28 @@ TEST(PptRecordTree, KindsTheReaderSkipsWholeAreAtoms)
     for (uint16_t type : PptRecordTree::kSkippedWhole)
         EXPECT_TRUE(PptRecordTree::isSkippedWhole(type)) << type;
     EXPECT_FALSE(PptRecordTree::isSkippedWhole(0x03E8));
+}
+
+// A binary tag's data is written with version 0 and read as records: asked
+// to, the walk enters it when its body is a row of whole records (a
+// time-node container with its node atom), and it stays one atom when it is
+// not (a child running past it, a body of loose bytes) or when not asked.
+TEST(PptRecordTree, BinaryTagDataOfRecordsIsWalked)
+{
+    const Bytes tree = header(0xF, 1, 0xF144, 12) + header(0, 0, 0xF127, 4) + Bytes{1, 2, 3, 4};
+    PptRecordTree::Result r;
+    EXPECT_EQ(listing(header(0, 0, 0x138B, 20) + tree, &r), "0 0x138B 0 0 20\n");
+    EXPECT_EQ(listing(header(0, 0, 0x138B, 20) + tree + header(0, 0, 0x03E9, 0), &r, true),
+              "0 0x138B 0 0 20\n"
+              "  8 0xF144 1 15 12\n"
+              "    16 0xF127 0 0 4\n"
+              "28 0x03E9 0 0 0\n");
+    EXPECT_EQ(r.status, PptRecordTree::Status::Complete);
+    EXPECT_EQ(listing(header(0, 0, 0x138B, 10) + header(0, 0, 0xF127, 4) + Bytes{1, 2}, &r, true),
+              "0 0x138B 0 0 10\n");
+    EXPECT_EQ(r.status, PptRecordTree::Status::Complete);
+    EXPECT_EQ(listing(header(0, 0, 0x138B, 3) + Bytes{1, 2, 3}, &r, true), "0 0x138B 0 0 3\n");
+    EXPECT_EQ(r.status, PptRecordTree::Status::Complete);
 }
 
 TEST(PptRecordTree, DamagedStreamsStopAtTheRecordAtFault)

@@ -17,6 +17,9 @@
 #include "openxml/pptx/convert/ShapeMerger.h"
 
 namespace ORX {
+namespace OfficeOpenXML {
+class XmlNode;
+}
 namespace PZX_Engine {
 class PZX_CommonSlide;
 class PZX_Slide;
@@ -97,6 +100,8 @@ public:
     // The effects of the slide's animation its .ppt builds leave out; none
     // by default.
     virtual const std::vector<std::string>* GetAnimationNotes() const { return nullptr; }
+    // The slide's timing element as read; null without one.
+    virtual const OfficeOpenXML::XmlNode* GetTiming() const { return nullptr; }
 };
 
 // The common part of the page providers.
@@ -247,6 +252,7 @@ public:
     // The slide's own transition, else its layout's, else its master's.
     const PZX_Engine::PZX_Transition* GetTransition() const override;
     const std::vector<std::string>* GetAnimationNotes() const override { return &m_animationNotes; }
+    const OfficeOpenXML::XmlNode* GetTiming() const override { return m_model.timing.get(); }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 
 private:

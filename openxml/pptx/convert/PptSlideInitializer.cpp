@@ -38,6 +38,8 @@
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
+#include "openxml/pptx/convert/TextConverter.h"
+#include "openxml/pptx/convert/TimeNodeConverter.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 
 namespace ORX {
@@ -430,6 +432,7 @@ void PptSlideInitializer::InitSlide()
     processor.slideJumps = m_slideJumps;
     processor.pictures = Pictures();
     AppendShapes(processor);
+    AppendTimeNodes();
     AppendComments();
     if (Warnings().list && m_provider.GetAnimationNotes())
         for (const std::string& note : *m_provider.GetAnimationNotes())
@@ -540,6 +543,62 @@ void PptSlideInitializer::AppendProgTags()
     m_slide.GetSlideContainer()->addChild(tags->record());
     m_slide.SetProgTags(tags.get());
     tags.release();
+}
+
+namespace {
+
+// Each shape of the page (those in groups too) by its .pptx id, with its
+// .ppt id and where the paragraphs of its .ppt text start.
+void CollectTimeTargets(const PptShapeInfoProviderBaseImpl& shape, PptTimeTargets& targets, unsigned int depth)
+{
+    if (depth > 64 || shape.IsHidden())
+        return;
+    if (const PptGroupInfoProviderImpl* group = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
+    {
+        for (const PptShapeInfoProviderPtr& child : group->Shapes())
+            if (child)
+                CollectTimeTargets(*child, targets, depth + 1);
+        return;
+    }
+    const PptShapeInfoProviderImpl* own = dynamic_cast<const PptShapeInfoProviderImpl*>(&shape);
+    if (!own || own->GetFileId() == 0)
+        return;
+    PptTimeTarget target;
+    target.shapeId = own->GetId();
+    // Paragraphs end with a paragraph mark; the last one's end counts one
+    // past the text, as if it had one.
+    target.paragraphStarts.push_back(0);
+    if (own->GetText())
+    {
+        const zvstring& text = own->GetText()->GetPlainText();
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == 0x000D)
+                target.paragraphStarts.push_back(static_cast<uint32_t>(i + 1));
+        target.paragraphStarts.push_back(static_cast<uint32_t>(text.size() + 1));
+    }
+    else
+        target.paragraphStarts.push_back(1);
+    targets.emplace(own->GetFileId(), target);
+}
+
+} // namespace
+
+void PptSlideInitializer::AppendTimeNodes()
+{
+    const OfficeOpenXML::XmlNode* timing = m_provider.GetTiming();
+    PZ_Object* tags = m_slide.GetProgTags();
+    PZ_Object* tag = tags ? tags->GetChildByType(PZRecordType::ProgBinaryTagType) : nullptr;
+    PZ_Object* data = tag ? tag->GetChildByType(PZRecordType::BinaryTagDataType) : nullptr;
+    if (!timing || !data)
+        return;
+    PptTimeTargets targets;
+    for (uint32_t i = 0; i < m_provider.GetShapesCount(); ++i)
+        CollectTimeTargets(m_provider.GetShapeInfoProvider(i), targets, 0);
+    std::vector<std::string> notes;
+    AppendTimeNodeTree(*data, *timing, targets, &notes);
+    if (Warnings().list)
+        for (const std::string& note : notes)
+            Warnings().list->push_back(note + " on " + Warnings().page);
 }
 
 PptMasterSlideInitializer::PptMasterSlideInitializer(PptPresentationInitializerBase& presentation, PZ_MasterSlide& master,

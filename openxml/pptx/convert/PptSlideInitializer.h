@@ -178,6 +178,9 @@ protected:
 private:
     void AppendHeadersFooters();
     void AppendProgTags();
+    // The slide's time-node tree and build list into its "___PPT10" tag,
+    // once its shapes have their .ppt ids.
+    void AppendTimeNodes();
     // The slide's comments, after its shapes, as the .ppt reader leaves them:
     // each a comment container of author, text and initials strings and the
     // comment atom (number, date, marker corner).

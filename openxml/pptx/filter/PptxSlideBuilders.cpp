@@ -295,7 +295,7 @@ PptX::PML::iCT_SlideTransition_Builder* CT_Slide_Builder::GettransitionBuilder()
 PptX::PML::iCT_SlideTiming_Builder* CT_Slide_Builder::GettimingBuilder()
 {
     m_slide.animations.clear();
-    return new CT_SlideTiming_Builder(m_slide.animations);
+    return new CT_SlideTiming_Builder(m_slide);
 }
 
 PptX::PML::iCT_SlideTransition_Builder* CT_SlideLayout_Builder::GettransitionBuilder()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "foundation/xml/XmlName.h"
 
@@ -193,7 +194,8 @@ std::vector<PZX_Animation> MainSequenceEffects(const XmlNode& timing)
 
 void CT_SlideTiming_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {
-    m_target = MainSequenceEffects(m_node);
+    m_slide.animations = MainSequenceEffects(m_node);
+    m_slide.timing.reset(new XmlNode(std::move(m_node)));
     m_node = XmlNode();
 }
 

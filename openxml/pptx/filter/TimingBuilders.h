@@ -1,7 +1,7 @@
 #pragma once
-// A slide's timing: recorded whole, then the effects of its main sequence
-// taken from the record into the slide (PZX_Slide::animations). Interactive
-// sequences, build lists and extensions are not kept.
+// A slide's timing: recorded whole and kept in the slide (PZX_Slide::timing),
+// and the effects of its main sequence taken from the record into the slide
+// (PZX_Slide::animations).
 #include <vector>
 
 #include "foundation/xml/XmlNode.h"
@@ -14,7 +14,7 @@ namespace PZX_Filter {
 class CT_SlideTiming_Builder : public PptX::PML::iCT_SlideTiming_Builder
 {
 public:
-    explicit CT_SlideTiming_Builder(std::vector<PZX_Engine::PZX_Animation>& target) : m_target(target) {}
+    explicit CT_SlideTiming_Builder(PZX_Engine::PZX_Slide& slide) : m_slide(slide) {}
     OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return &m_node; }
     PptX::PML::iCT_TimeNodeList_Builder* GettnLstBuilder() override { return nullptr; }
     PptX::PML::iCT_BuildList_Builder* GetbldLstBuilder() override { return nullptr; }
@@ -22,7 +22,7 @@ public:
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
 private:
-    std::vector<PZX_Engine::PZX_Animation>& m_target;
+    PZX_Engine::PZX_Slide& m_slide;
     OfficeOpenXML::XmlNode m_node;
 };
 

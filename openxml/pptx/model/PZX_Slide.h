@@ -13,6 +13,9 @@
 #include "openxml/pptx/model/PZ_UtilsOptional.h"
 
 namespace ORX {
+namespace OfficeOpenXML {
+class XmlNode;
+}
 namespace PZX_Engine {
 
 class PZX_ColorSpec;
@@ -301,6 +304,9 @@ public:
     // The effects of the main sequence of its timing, in the order they
     // play.
     std::vector<PZX_Animation> animations;
+    // The timing element as read (p:timing with its time nodes and build
+    // list); null without one.
+    boost::shared_ptr<const OfficeOpenXML::XmlNode> timing;
     boost::shared_ptr<PZX_SlideNotes> notes;
     std::vector<PZX_Comment> comments;
 

@@ -1,5 +1,6 @@
-// zelvane ppt-records over LibreOffice .ppt files, checked against an
-// independent Python walker, and over damaged and foreign files.
+// zelvane ppt-records over LibreOffice .ppt files (their slides' animation
+// trees in their tags' data included), checked against an independent Python
+// walker, and over damaged and foreign files.
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(PptRecordsVerb, ListingsAgreeWithAnIndependentWalker)
     {
         const HostResult ours = runHost({"ppt-records", path});
         ASSERT_EQ(ours.status, 0) << path << ": " << ours.err;
-        const HostResult theirs = runProgram(ZV_PYTHON, {kTests + "walk_ppt_records.py", path});
+        const HostResult theirs = runProgram(ZV_PYTHON, {kTests + "walk_ppt_records.py", path, "--tag-data"});
         ASSERT_EQ(theirs.status, 0) << path << ": " << theirs.err;
         EXPECT_EQ(ours.out, theirs.out) << path;
     }
@@ -173,7 +174,7 @@ TEST(PptRecordsVerb, ClassesAndClonesFollowTheRecordTypeTable)
                                     kOfficeArtData + "shape_samples.ppt", kTests + "data/records.ppt",
                                     kTests + "data/factory.ppt"})
     {
-        const HostResult named = runProgram(ZV_PYTHON, {kTests + "walk_ppt_records.py", path, "--names"});
+        const HostResult named = runProgram(ZV_PYTHON, {kTests + "walk_ppt_records.py", path, "--names", "--tag-data"});
         ASSERT_EQ(named.status, 0) << path << ": " << named.err;
         const HostResult classes = runHost({"ppt-records", path, "--classes"});
         const HostResult clones = runHost({"ppt-records", path, "--clone"});
@@ -187,8 +188,15 @@ TEST(PptRecordsVerb, ClassesAndClonesFollowTheRecordTypeTable)
             ASSERT_TRUE(std::getline(ours, our)) << path;
             ASSERT_TRUE(std::getline(cloned, clone)) << path;
             ++lines;
-            // The same tree: everything before the last column.
-            const size_t theirEnd = their.rfind(' '), ourEnd = our.rfind(' ');
+            // The same tree: the five columns before the name or class (a
+            // template class holds a space).
+            const auto fiveColumns = [](const std::string& line) {
+                size_t at = line.find_first_not_of(' ');
+                for (int i = 0; i < 5 && at != std::string::npos; ++i)
+                    at = line.find(' ', line.find_first_not_of(' ', at));
+                return at;
+            };
+            const size_t theirEnd = fiveColumns(their), ourEnd = fiveColumns(our);
             ASSERT_EQ(our.substr(0, ourEnd), their.substr(0, theirEnd)) << path;
             EXPECT_EQ(clone.rfind(our + " clone-", 0), 0u) << clone;
             const std::string name = their.substr(theirEnd + 1), cls = our.substr(ourEnd + 1);

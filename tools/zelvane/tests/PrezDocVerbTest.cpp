@@ -290,7 +290,8 @@ TEST(PrezDocLibreOffice, PptxTransitionsReadFromTheSavedPpt)
 // other (build 2). Left out, as a .ppt build has no form for them, each
 // with a warning of the load: the fades (82 on slide 1, 84's exit), the
 // spin (93) and the circle (104); with the previous effect becomes after
-// it.
+// it. Beside them each of the four slides gets its time-node tree, which
+// our reader lists and reads whole.
 TEST(PrezDocVerb, PptxAnimationsBecomeShapeBuilds)
 {
     const std::string dir = zvtest::makeTempDir("zvprezdocbuilds");
@@ -341,12 +342,22 @@ TEST(PrezDocVerb, PptxAnimationsBecomeShapeBuilds)
          at = again.out.find("PptAnimationInfoAtom parsed", at + 1))
         ++atoms;
     EXPECT_EQ(sizeof want / sizeof want[0], atoms);
+    EXPECT_EQ(std::string::npos, again.out.find(" error ")) << again.out;
+    // The roots stand in the slides' tag data: slide, tags, tag, data, root.
+    size_t trees = 0;
+    std::istringstream listing(again.out);
+    for (std::string line; std::getline(listing, line);)
+        if (line.compare(0, 8, "        ") == 0 && line[8] != ' ' && line.find(" 0xF144 1 15 ") != std::string::npos)
+            ++trees;
+    EXPECT_EQ(4u, trees) << again.out;
+    EXPECT_NE(std::string::npos, again.out.find("PptBPTAnimTargetElementAtom parsed"));
 }
 
-// LibreOffice shows the .pptx's effects (animations.pptx) but none of the
-// saved .ppt's builds: it reads no shape's build of the older form (nor
-// those of the engine's own animations_permuted.ppt), only the newer
-// time-node tree, which the save does not write.
+// LibreOffice reads no shape's build of the older form from a .ppt, only
+// the slide's time-node tree: the saved .ppt's tree gives it every effect of
+// animations.pptx (fades, exits, emphases and the entrances the builds have
+// no kind for included), in the order, with the starts and the shapes its
+// reading of the .pptx gives.
 TEST(PrezDocLibreOffice, PptxAnimationsAsLibreOfficeReadsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -359,14 +370,95 @@ TEST(PrezDocLibreOffice, PptxAnimationsAsLibreOfficeReadsThem)
     ASSERT_EQ(0, run.status) << run.err;
     const PythonOutput read = runPythonScript("tools/zelvane/tests/prez_animations_odp.py", deck + " " + saved);
     ASSERT_EQ(0, read.status) << read.out;
-    const std::string pptx = read.out.substr(0, read.out.find("saved.ppt pages"));
+    const size_t split = read.out.find("saved.ppt pages");
+    ASSERT_NE(std::string::npos, split) << read.out;
+    std::string pptx = read.out.substr(read.out.find('\n') + 1, split - read.out.find('\n') - 1);
+    const std::string ppt = read.out.substr(read.out.find('\n', split) + 1);
     EXPECT_NE(std::string::npos, pptx.find("1\tafter-previous entrance ooo-entrance-fly-in from-left 0.5s Box 90\n"))
         << read.out;
     EXPECT_NE(std::string::npos, pptx.find("1\twith-previous entrance ooo-entrance-wipe from-bottom 0s Box 91\n"))
         << read.out;
     EXPECT_NE(std::string::npos, pptx.find("3\ton-click exit ooo-exit-fade-out - 0s Slide 3\n")) << read.out;
     EXPECT_NE(std::string::npos, read.out.find("\nsaved.ppt pages 5\n")) << read.out;
-    EXPECT_EQ(std::string::npos, read.out.find("\n", read.out.find("saved.ppt pages 5\n") + 18)) << read.out;
+    // LibreOffice reads a paragraph target of a .ppt as the shape's text
+    // (by paragraph), where its .pptx import leaves the sub-item unset.
+    for (const char* text : {"Slide 2", "Paragraph 2", "Paragraph 3"})
+    {
+        const std::string line = std::string("2\ton-click entrance ooo-entrance-wipe from-bottom 0s ") + text + "\n";
+        const size_t at = pptx.find(line);
+        ASSERT_NE(std::string::npos, at) << read.out;
+        pptx.insert(at + line.size() - 1, " by paragraph");
+    }
+    EXPECT_EQ(pptx, ppt) << read.out;
+}
+
+// Effects of every kind made in LibreOffice (animation-effects.fodp: appear,
+// fade, fly in from the left, wipe, zoom, a fade out, grow, spin, a motion
+// path; on a click, with and after the previous one, a delay; a text faded
+// in paragraph by paragraph), through its .pptx into our .ppt: LibreOffice's
+// reading of the .ppt gives each effect and each behaviour (element,
+// attribute, begin, duration, target) its reading of the .pptx gives. Only
+// the paragraphs' behaviours differ: from a .ppt it reads a paragraph target
+// as the text of the shape (anim:sub-item "text"), as it reads the .fodp and
+// its own .ppt, while its .pptx import leaves the sub-item unset. Our reader
+// keeps the tree: a second save writes each slide's tag data byte for byte,
+// olefile opens both and ppt-records lists and parses every record of it.
+TEST(PrezDocLibreOffice, LibreOfficeEffectsThroughPptxIntoPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdoceffects");
+    const std::string fodp = dir + "/effects.fodp", deck = dir + "/effects.pptx", saved = dir + "/saved.ppt",
+                      again = dir + "/again.ppt";
+    fs::copy_file(ZV_SOURCE_DIR "/tools/zelvane/tests/data/animation-effects.fodp", fodp);
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "pptx", "--outdir", dir, fodp}, dir));
+    HostResult run = runHost({"prez-doc", deck, "--save", saved, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+    run = runHost({"prez-doc", saved, "--save", again, "--type", "com.microsoft.powerpoint.ppt"});
+    ASSERT_EQ(0, run.status) << run.err;
+
+    const PythonOutput read =
+        runPythonScript("tools/zelvane/tests/prez_animations_odp.py", "--behaviours " + deck + " " + saved);
+    ASSERT_EQ(0, read.status) << read.out;
+    const size_t split = read.out.find("saved.ppt pages 3\n");
+    ASSERT_NE(std::string::npos, split) << read.out;
+    std::string pptx = read.out.substr(read.out.find('\n') + 1, split - read.out.find('\n') - 1);
+    const std::string ppt = read.out.substr(split + 18);
+    EXPECT_NE(std::string::npos, pptx.find("2\tafter-previous motion-path ooo-motionpath-right - 0s Path\n"
+                                           "2\t\t  animateMotion - - 2s Path -\n"))
+        << read.out;
+    for (const char* paragraph : {"First", "Second", "Third"})
+    {
+        const std::string p(paragraph);
+        const std::string effect = "3\ton-click entrance ooo-entrance-fade-in - 0s " + p + "\n";
+        const size_t at = pptx.find(effect);
+        ASSERT_NE(std::string::npos, at) << read.out;
+        pptx.replace(at, effect.size(),
+                     "3\ton-click entrance ooo-entrance-fade-in - 0s " + p + " by paragraph\n"
+                     "3\t\t  set visibility 0s 0.001s " + p + " text\n"
+                     "3\t\t  transitionFilter - - 0.5s " + p + " text\n");
+        const std::string set = "3\t\t  set visibility 0s 0.001s " + p + " -\n",
+                          filter = "3\t\t  transitionFilter - - 0.5s " + p + " -\n";
+        ASSERT_NE(std::string::npos, pptx.find(set)) << read.out;
+        pptx.erase(pptx.find(set), set.size());
+        ASSERT_NE(std::string::npos, pptx.find(filter)) << read.out;
+        pptx.erase(pptx.find(filter), filter.size());
+    }
+    EXPECT_EQ(pptx, ppt) << read.out;
+
+    const PythonOutput tags = runPythonScript("tools/zelvane/tests/ppt_tag_data.py", saved);
+    const PythonOutput tagsAgain = runPythonScript("tools/zelvane/tests/ppt_tag_data.py", again);
+    ASSERT_EQ(0, tags.status) << tags.out;
+    EXPECT_EQ(3u, static_cast<size_t>(std::count(tags.out.begin(), tags.out.end(), '\n'))) << tags.out;
+    EXPECT_EQ(tags.out, tagsAgain.out);
+
+    const HostResult records = runHost({"ppt-records", saved, "--parse"});
+    ASSERT_EQ(0, records.status) << records.err;
+    EXPECT_EQ(std::string::npos, records.out.find(" error ")) << records.out;
+    for (const char* listed : {"0xF144 1 15", "PptBPTAnimHeaderAtom parsed", "PptBPTAnimTargetElementAtom parsed",
+                               "PptBPTAnimPathAtom parsed", "PptBPTAnimScaleAtom parsed",
+                               "PptBPTAnimRotationAtom parsed", "PptBPTAnimFilterAtom parsed",
+                               "PptBPTAnimSetAttributeAtom parsed", "PptBPTAnimAttributeAnimationAtom parsed"})
+        EXPECT_NE(std::string::npos, records.out.find(listed)) << listed;
 }
 
 // Slides without a transition of their own take their layout's, else their

@@ -7,7 +7,11 @@ play: the page's number, the effect's start (presentation:node-type), its
 preset class, preset and subtype, its begin (smil:begin) and the text of
 the shape it animates, with "by paragraph" when it builds the shape's text
 one paragraph after the other, so that two files can be compared line by
-line."""
+line. With --behaviours first, each effect's line is followed by one line
+per behaviour: its element, smil:attributeName, smil:begin, smil:dur, the
+text of its target and its anim:sub-item.
+
+usage: prez_animations_odp.py [--behaviours] FILE..."""
 import os
 import sys
 import tempfile
@@ -36,7 +40,19 @@ def shape_texts(page):
     return texts
 
 
-def effects(page):
+def behaviours(node, texts):
+    lines = []
+    for child in node.iter():
+        if child is node or child.tag.split("}")[0] != "{" + ANIM or child.tag.endswith("}par"):
+            continue
+        target = child.get("{%s}targetElement" % SMIL)
+        lines.append("\t  " + " ".join([child.tag.split("}")[1], child.get("{%s}attributeName" % SMIL, "-"),
+                                       child.get("{%s}begin" % SMIL, "-"), child.get("{%s}dur" % SMIL, "-"),
+                                       texts.get(target, target or "?"), child.get("{%s}sub-item" % ANIM, "-")]))
+    return lines
+
+
+def effects(page, with_behaviours=False):
     texts = shape_texts(page)
     lines = []
     for seq in page.iter("{%s}seq" % ANIM):
@@ -60,10 +76,15 @@ def effects(page):
             if paragraph:
                 parts.append("by paragraph")
             lines.append(" ".join(parts))
+            if with_behaviours:
+                lines.extend(behaviours(node, texts))
     return lines
 
 
 def main(*paths):
+    with_behaviours = bool(paths) and paths[0] == "--behaviours"
+    if with_behaviours:
+        paths = paths[1:]
     with tempfile.TemporaryDirectory(prefix="zvtest-prez-animations-") as work:
         outs = zvtools.convert_all(list(paths), "odp", work)
         roots = []
@@ -74,7 +95,7 @@ def main(*paths):
         pages = root.findall(".//{%s}presentation/{%s}page" % (OFFICE, DRAW))
         print("%s pages %d" % (os.path.basename(path), len(pages)))
         for n, page in enumerate(pages, 1):
-            for line in effects(page):
+            for line in effects(page, with_behaviours):
                 print("%d\t%s" % (n, line))
     return 0
 
