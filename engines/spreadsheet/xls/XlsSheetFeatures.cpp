@@ -2067,6 +2067,9 @@ struct FormulaPlace
     std::function<bool(uint16_t)> ownSheet;
     // Only 3-D references move (the edit was of another sheet).
     bool only3d = false;
+    // The relative parts of 3-D references are offsets from the base too
+    // (a check's or a rule's, not a chart's).
+    bool based3d = true;
 };
 
 uint16_t wordAt(const std::vector<unsigned char>& t, size_t i)
@@ -2171,9 +2174,13 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
         case 0x3A:
         case 0x3B:
         {
+            // A reference to another sheet keeps its cells as the base
+            // moves, its offsets changing.
             const bool area = base == 0x3B;
-            if (place.ownSheet && place.ownSheet(wordAt(t, i + 1)) &&
-                !moveReferenceWords(t, i + 3, area, false, place, edit))
+            const bool edited = place.ownSheet && place.ownSheet(wordAt(t, i + 1));
+            if (!edited && (place.only3d || !place.based3d))
+                break;
+            if (!moveReferenceWords(t, i + 3, area, place.based3d, place, edited ? edit : TB_Engine::SheetLineEdit{}))
                 t[i] = static_cast<unsigned char>(kind | (area ? 0x1D : 0x1C));
             break;
         }
@@ -2212,6 +2219,18 @@ bool movedAreas(ChVector<XlRef*>& ranges, const TB_Engine::SheetLineEdit& edit, 
         return false;
     place.movedRow = static_cast<uint16_t>(ranges[0]->firstRow);
     place.movedColumn = static_cast<uint16_t>(ranges[0]->firstColumn) & 0xFF;
+    return true;
+}
+
+// The base of a record's formulas (the top-left cell of its first area)
+// into place, for an edit of another sheet, which leaves it where it is;
+// false without an area.
+bool unmovedBase(const ChVector<XlRef*>& ranges, FormulaPlace& place)
+{
+    if (ranges.m_count == 0 || !ranges[0])
+        return false;
+    place.baseRow = place.movedRow = static_cast<uint16_t>(ranges[0]->firstRow);
+    place.baseColumn = place.movedColumn = static_cast<uint16_t>(ranges[0]->firstColumn) & 0xFF;
     return true;
 }
 
@@ -2820,10 +2839,14 @@ void XlsSheetFeatures::MoveValidationsToSheet(XlDataValidityTable& validations, 
     place.ownSheet = sheetEntry;
     for (uint32_t i = 0; i < validations.records.count(); ++i)
         if (XlDV* dv = dynamic_cast<XlDV*>(validations.records.at(i)))
+        {
+            if (!unmovedBase(dv->ranges, place))
+                continue;
             for (const TB_Engine::SheetLineEdit& e : edits)
                 for (XlSxFmla* f : {dv->minFormula, dv->maxFormula})
                     if (f)
                         moveFormulaBytes(f->tokens, f->size, e, place);
+        }
 }
 
 void XlsSheetFeatures::MoveConditionalFormatsToSheet(XlConditionalFormatTable& formats, const Edits& edits,
@@ -2835,7 +2858,11 @@ void XlsSheetFeatures::MoveConditionalFormatsToSheet(XlConditionalFormatTable& f
     for (uint32_t g = 0; g < formats.groups.m_count; ++g)
     {
         XlConditionalFormat* group = formats.groups[g];
-        for (uint32_t i = 0; group && i < group->records.count(); ++i)
+        if (!group || !group->rangeInfo || !unmovedBase(group->rangeInfo->ranges, place))
+            continue;
+        // A rule's references are all taken from the base where relative.
+        place.baseAll = true;
+        for (uint32_t i = 0; i < group->records.count(); ++i)
             if (XlCf* cf = dynamic_cast<XlCf*>(group->records.at(i)))
                 for (const TB_Engine::SheetLineEdit& e : edits)
                 {
@@ -2851,6 +2878,7 @@ void XlsSheetFeatures::MoveChartFormula(unsigned char* formula, size_t size, con
 {
     FormulaPlace place;
     place.only3d = true;
+    place.based3d = false;
     place.ownSheet = sheetEntry;
     for (const TB_Engine::SheetLineEdit& e : edits)
         moveFormulaBytes(formula, size, e, place);
@@ -3020,6 +3048,7 @@ void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlN
     FormulaPlace place;
     // The name's 3-D reference names its own sheet.
     place.ownSheet = [](uint16_t) { return true; };
+    place.based3d = false;
     for (uint32_t i = 0; i < names.records.count(); ++i)
     {
         XlName* name = dynamic_cast<XlName*>(names.records.at(i));

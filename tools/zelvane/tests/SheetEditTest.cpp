@@ -801,6 +801,60 @@ TEST(SheetEdit, ChecksAndRulesReadingOtherSheetsCrossTheKinds)
                             "office.xlsx: A Z B\nA!C3 $B.$A$1:$A$3\nB!C3 $B.$A$1:$A$3\n");
 }
 
+// The same checks and rules after the sheets they read, and their own, were
+// edited or renamed, saved from both kinds as both kinds: they read the
+// cells they read before, by the sheets' new names. Saved from the other
+// kind they kept the old rows and names (the .xls save then lost the check
+// and the rules naming a renamed sheet), and an .xls's own records moved a
+// relative reference to another sheet as if it named its cells, reading
+// C5 or #REF! for B4.
+TEST(SheetEdit, ChecksAndRulesFollowTheSheetsTheyRead)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string package = xlsTests + "data/cross_sheet_rules.xlsx", xls = dir + "/package.xls";
+    const HostResult made = runHost({"sheet-edit", package, xls, writeScript(dir, "empty.txt", ""), "--as", "xls"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"edited", "sheet activate 1\nselect 1:2\ninsert-rows before\nsheet activate 0\nselect 1:1\n"
+                   "insert-rows before\nselect A:A\ninsert-cols before\n",
+         ": A Z B\nA!D4 $B.$A$1:$A$3\nA!G7 check WHOLE LESS $Z.B4\n"
+         "A rule A.D6:D7 FORMULA COUNTIF($B.$A$1:$A$3,D6)>0\nA rule A.E6:F7 FORMULA E6>$Z.C6\n"
+         "A rule A.G6 GREATER $Z.$A$3\nB!C3 $B.$A$1:$A$3\n"},
+        {"renamed", "sheet rename 1 Zed\nsheet rename 2 Bee\n",
+         ": A Zed Bee\nA!C3 $Bee.$A$1:$A$3\nA!F6 check WHOLE LESS $Zed.B2\n"
+         "A rule A.C5:C6 FORMULA COUNTIF($Bee.$A$1:$A$3,C5)>0\nA rule A.D5:E6 FORMULA D5>$Zed.C4\n"
+         "A rule A.F5 GREATER $Zed.$A$1\nBee!C3 $Bee.$A$1:$A$3\n"},
+    };
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "validation_lists.py", "--rules"};
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        const std::string script = writeScript(dir, std::string(c.name) + ".txt", c.script);
+        for (const std::string& in : {package, xls})
+            for (const char* kind : {"xls", "xlsx"})
+            {
+                const std::string name = std::string(c.name) + "-" + (in == xls ? "xls" : "xlsx") + "." + kind;
+                const HostResult r = runHost({"sheet-edit", in, dir + "/" + name, script, "--as", kind});
+                ASSERT_EQ(r.status, 0) << name << r.err;
+                EXPECT_EQ(r.err, "") << name;
+                args.push_back(dir + "/" + name);
+                expected += name + c.listing;
+            }
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+}
+
 // The series of the charts carried from the file (an .xls and a package)
 // follow the cells they read when rows or columns of that sheet are inserted
 // or deleted, from a chart on the same sheet and from one on another sheet
