@@ -193,6 +193,78 @@ bool noteBox(const XmlNode* node, int (&box)[8])
     return true;
 }
 
+// A length of a shape's style ("width:200px", "height:59.25pt") in
+// pixels; false when the style gives none of a unit known.
+bool styleLength(const zvstring& style, const char16_t* key, int& pixels)
+{
+    const std::u16string text(style.begin(), style.end());
+    const std::u16string name(key);
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t end = text.find(u';', at);
+        if (end == std::u16string::npos)
+            end = text.size();
+        size_t colon = text.find(u':', at);
+        if (colon < end)
+        {
+            size_t first = at;
+            while (first < colon && text[first] == ' ')
+                ++first;
+            if (text.compare(first, colon - first, name) == 0)
+            {
+                // Digits, a point and two letters of unit at most.
+                std::string value;
+                for (size_t k = colon + 1; k < end && value.size() < 24; ++k)
+                    if (text[k] != ' ')
+                        value.push_back(text[k] < 0x80 ? static_cast<char>(text[k]) : '?');
+                char* unit = nullptr;
+                const double v = std::strtod(value.c_str(), &unit);
+                const std::string u = unit ? unit : "";
+                double px = -1;
+                if (u == "px" || u.empty())
+                    px = v;
+                else if (u == "pt")
+                    px = v * 4 / 3;
+                else if (u == "in")
+                    px = v * 96;
+                else if (u == "cm")
+                    px = v * 96 / 2.54;
+                else if (u == "mm")
+                    px = v * 96 / 25.4;
+                if (!(px >= 1 && px <= 100000))
+                    return false;
+                pixels = static_cast<int>(px + 0.5);
+                return true;
+            }
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// A note box of a shape without an anchor, from its style's width and
+// height, its top-left corner where a note's box stands by default (right
+// of the cell, a row above it where there is one); the engine's form as
+// noteBox gives it. False without both lengths.
+bool styleBox(const zvstring* style, int row, int column, int (&box)[8])
+{
+    int width = 0, height = 0;
+    if (!style || !styleLength(*style, u"width", width) || !styleLength(*style, u"height", height))
+        return false;
+    const int left = column + 1, leftOffset = 15, top = row > 0 ? row - 1 : 0, topOffset = 10;
+    const int right = leftOffset + width, bottom = topOffset + height;
+    const int values[8] = {left, leftOffset, top, topOffset, left + right / 64, right % 64, top + bottom / 20,
+                           bottom % 20};
+    const int limits[8] = {TB_Engine::kMaxCol, 1023, TB_Engine::kMaxRow, 255, TB_Engine::kMaxCol, 1023,
+                           TB_Engine::kMaxRow, 255};
+    for (size_t k = 0; k < 8; ++k)
+    {
+        const int v = k % 4 == 1 ? values[k] * 1024 / 64 : k % 4 == 3 ? values[k] * 256 / 20 : values[k];
+        box[k] = std::min(v, limits[k]);
+    }
+    return true;
+}
+
 } // namespace
 
 void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
@@ -250,7 +322,7 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
             continue;
         shown[{row, column}] = noteChild(*data, u"Visible") != nullptr;
         int box[8];
-        if (noteBox(noteChild(*data, u"Anchor"), box))
+        if (noteBox(noteChild(*data, u"Anchor"), box) || styleBox(FindAttribute(shape.second, u"style"), row, column, box))
             std::copy(box, box + 8, boxes[{row, column}].begin());
     }
     for (SheetFeatures::Note& n : layout.notes)

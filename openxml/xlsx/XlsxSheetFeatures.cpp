@@ -2641,45 +2641,6 @@ bool sameSheetName(const std::u16string& a, const std::u16string& b)
     return true;
 }
 
-bool nameChar(char16_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '\\' || c > 0x7F;
-}
-
-bool sheetNameNeedsQuotes(const std::u16string& name)
-{
-    CsString asText;
-    for (char16_t c : name)
-        asText.append(static_cast<unsigned short>(c));
-    return ORX::TB_Engine::CXlFormulaTokenizer::SheetNameNeedsQuotes(asText);
-}
-
-// Text in single quotes, inner quotes doubled.
-std::u16string quoted(const std::u16string& text)
-{
-    std::u16string out(1, '\'');
-    for (char16_t c : text)
-    {
-        out.push_back(c);
-        if (c == '\'')
-            out.push_back(c);
-    }
-    out.push_back('\'');
-    return out;
-}
-
-// A sheet, or a span of sheets (first and last), as formula text: bare when
-// each name reads as a name and not as a reference or a truth value, else
-// the whole in single quotes ('First sheet:Last'), the rule the formula text
-// of cells is written by.
-std::u16string sheetsText(const std::u16string& first, const std::u16string* last)
-{
-    const bool quote = sheetNameNeedsQuotes(first) || (last && sheetNameNeedsQuotes(*last));
-    const std::u16string text = last ? first + u':' + *last : first;
-    return quote ? quoted(text) : text;
-}
-
 // The name now of a sheet renamed since the load; null when it was not.
 const std::u16string* renamedTo(const std::u16string& name, const XlsxSheetFeatures::Renames& renames)
 {
@@ -2689,145 +2650,15 @@ const std::u16string* renamedTo(const std::u16string& name, const XlsxSheetFeatu
     return nullptr;
 }
 
-// The end of a bare name starting at i (i itself when none starts there).
-size_t bareNameEnd(const std::u16string& text, size_t i)
-{
-    while (i < text.size() && nameChar(text[i]))
-        ++i;
-    return i;
-}
-
-// The end of the cells, area or name a sheet's "!" is followed by, from i
-// ("$A$1:$B$2", "A:A", "Rate", "#REF!").
-size_t referenceEnd(const std::u16string& text, size_t i)
-{
-    if (text.compare(i, 5, u"#REF!") == 0)
-        return i + 5;
-    while (i < text.size() && (nameChar(text[i]) || text[i] == '$' || text[i] == ':'))
-        ++i;
-    return i;
-}
-
 } // namespace
 
 bool XlsxSheetFeatures::RenameSheets(zvstring& formula, const Renames& renames)
 {
-    if (renames.empty())
+    std::u16string text(formula.begin(), formula.end());
+    if (!TB_Engine::RenameSheetsInFormulaText(text, renames))
         return false;
-    const std::u16string text(formula.begin(), formula.end());
-    std::u16string out;
-    bool changed = false;
-    size_t i = 0;
-    while (i < text.size())
-    {
-        const char16_t c = text[i];
-        if (c == '"')
-        {
-            const size_t end = text.find('"', i + 1);
-            const size_t stop = end == std::u16string::npos ? text.size() : end + 1;
-            out.append(text, i, stop - i);
-            i = stop;
-            continue;
-        }
-        size_t end = i; // past the sheets and before their "!"
-        std::u16string name;
-        bool quotedName = false;
-        if (c == '\'')
-        {
-            size_t j = i + 1;
-            for (; j < text.size(); ++j)
-                if (text[j] == '\'')
-                {
-                    if (j + 1 < text.size() && text[j + 1] == '\'')
-                    {
-                        name.push_back('\'');
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-                else
-                    name.push_back(text[j]);
-            end = j < text.size() ? j + 1 : text.size();
-            quotedName = true;
-        }
-        else if (nameChar(c) && (i == 0 || !nameChar(text[i - 1])))
-        {
-            end = bareNameEnd(text, i);
-            name = text.substr(i, end - i);
-            // After "[1]" (or inside quotes after it) the sheets are another
-            // workbook's.
-            if (i > 0 && text[i - 1] == ']')
-            {
-                out.append(text, i, end - i);
-                i = end;
-                continue;
-            }
-        }
-        if (end == i)
-        {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        // The sheets named: one, or a span of two (in one pair of quotes,
-        // or bare on both sides of ":" when no sheet's "!" stands before,
-        // where the name would be a cell of that sheet).
-        std::u16string first = name, last;
-        bool span = false;
-        if (!quotedName && end < text.size() && text[end] == ':' && (i == 0 || text[i - 1] != '!'))
-        {
-            const size_t lastEnd = bareNameEnd(text, end + 1);
-            if (lastEnd > end + 1 && lastEnd < text.size() && text[lastEnd] == '!')
-            {
-                last = text.substr(end + 1, lastEnd - end - 1);
-                span = true;
-                end = lastEnd;
-            }
-        }
-        const std::u16string* firstNow = nullptr;
-        const std::u16string* lastNow = nullptr;
-        if (end < text.size() && text[end] == '!' && !(quotedName && !name.empty() && name[0] == '['))
-        {
-            firstNow = renamedTo(first, renames);
-            // Quoted text that names no renamed sheet whole may be a span:
-            // sheet names hold no ":".
-            for (size_t colon = name.find(':'); quotedName && !firstNow && colon != std::u16string::npos;
-                 colon = name.find(':', colon + 1))
-            {
-                first = name.substr(0, colon);
-                last = name.substr(colon + 1);
-                firstNow = renamedTo(first, renames);
-                lastNow = renamedTo(last, renames);
-                span = firstNow || lastNow;
-                if (span)
-                    break;
-            }
-            if (span && !lastNow)
-                lastNow = renamedTo(last, renames);
-        }
-        if ((firstNow && firstNow->empty()) || (lastNow && lastNow->empty()))
-        {
-            // A sheet removed: the reference, its cells or name after the
-            // "!" with it, is no more.
-            out += u"#REF!";
-            end = referenceEnd(text, end + 1);
-            changed = true;
-        }
-        else if (firstNow || lastNow)
-        {
-            const std::u16string& firstText = firstNow ? *firstNow : first;
-            const std::u16string& lastText = lastNow ? *lastNow : last;
-            out += sheetsText(firstText, span ? &lastText : nullptr);
-            changed = true;
-        }
-        else
-            out.append(text, i, end - i);
-        i = end;
-    }
-    if (changed)
-        formula.assign(out.begin(), out.end());
-    return changed;
+    formula.assign(text.begin(), text.end());
+    return true;
 }
 
 bool XlsxSheetFeatures::RenameSheetsIn(XmlNode& element, const Renames& renames)

@@ -656,6 +656,25 @@ void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const s
         shiftFormula(h.location, edit, editedName, bareOnSheet);
 }
 
+bool ShiftReferencesToSheet(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName)
+{
+    if (edit.count <= 0 || edit.first < 0)
+        return false;
+    bool changed = false;
+    for (SheetFeatures::Validation& v : features.validations)
+    {
+        changed = shiftFormula(v.formula1, edit, editedName, false) || changed;
+        changed = shiftFormula(v.formula2, edit, editedName, false) || changed;
+    }
+    for (SheetFeatures::ConditionalFormat& f : features.conditionalFormats)
+        for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)
+        {
+            changed = shiftFormula(r.formula1, edit, editedName, false) || changed;
+            changed = shiftFormula(r.formula2, edit, editedName, false) || changed;
+        }
+    return changed;
+}
+
 namespace {
 
 std::u16string sheetNameOf(const ISpreadSheet& sheet)
@@ -690,6 +709,191 @@ bool ShiftLinkPlace(std::u16string& place, const ISpreadSheet& own, int maxRow, 
     for (const SheetLineEdit& e : own.Features().edits)
         changed = ShiftFormulaText(place, e, name, maxRow, maxColumn, true) || changed;
     return ShiftByOtherSheets(place, own, maxRow, maxColumn) || changed;
+}
+
+namespace {
+
+bool sheetNameNeedsQuotes(const std::u16string& name)
+{
+    CsString asText;
+    for (char16_t c : name)
+        asText.append(static_cast<unsigned short>(c));
+    return CXlFormulaTokenizer::SheetNameNeedsQuotes(asText);
+}
+
+// Text in single quotes, inner quotes doubled.
+std::u16string quoted(const std::u16string& text)
+{
+    std::u16string out(1, '\'');
+    for (char16_t c : text)
+    {
+        out.push_back(c);
+        if (c == '\'')
+            out.push_back(c);
+    }
+    out.push_back('\'');
+    return out;
+}
+
+// A sheet, or a span of sheets (first and last), as formula text: bare when
+// each name reads as a name and not as a reference or a truth value, else
+// the whole in single quotes ('First sheet:Last'), the rule the formula text
+// of cells is written by.
+std::u16string sheetsText(const std::u16string& first, const std::u16string* last)
+{
+    const bool quote = sheetNameNeedsQuotes(first) || (last && sheetNameNeedsQuotes(*last));
+    const std::u16string text = last ? first + u':' + *last : first;
+    return quote ? quoted(text) : text;
+}
+
+// The name now of a sheet renamed since the load; null when it was not.
+const std::u16string* renamedTo(const std::u16string& name, const SheetRenames& renames)
+{
+    for (const auto& r : renames)
+        if (sameSheetName(r.first, name))
+            return &r.second;
+    return nullptr;
+}
+
+// The end of a bare name starting at i (i itself when none starts there).
+size_t bareNameEnd(const std::u16string& text, size_t i)
+{
+    while (i < text.size() && isNameUnit(text[i]))
+        ++i;
+    return i;
+}
+
+// The end of the cells, area or name a sheet's "!" is followed by, from i
+// ("$A$1:$B$2", "A:A", "Rate", "#REF!").
+size_t referenceEnd(const std::u16string& text, size_t i)
+{
+    if (text.compare(i, 5, u"#REF!") == 0)
+        return i + 5;
+    while (i < text.size() && (isNameUnit(text[i]) || text[i] == '$' || text[i] == ':'))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+bool RenameSheetsInFormulaText(std::u16string& formula, const SheetRenames& renames)
+{
+    if (renames.empty())
+        return false;
+    const std::u16string text = formula;
+    std::u16string out;
+    bool changed = false;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const char16_t c = text[i];
+        if (c == '"')
+        {
+            const size_t end = text.find('"', i + 1);
+            const size_t stop = end == std::u16string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        size_t end = i; // past the sheets and before their "!"
+        std::u16string name;
+        bool quotedName = false;
+        if (c == '\'')
+        {
+            size_t j = i + 1;
+            for (; j < text.size(); ++j)
+                if (text[j] == '\'')
+                {
+                    if (j + 1 < text.size() && text[j + 1] == '\'')
+                    {
+                        name.push_back('\'');
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                else
+                    name.push_back(text[j]);
+            end = j < text.size() ? j + 1 : text.size();
+            quotedName = true;
+        }
+        else if (isNameUnit(c) && (i == 0 || !isNameUnit(text[i - 1])))
+        {
+            end = bareNameEnd(text, i);
+            name = text.substr(i, end - i);
+            // After "[1]" (or inside quotes after it) the sheets are another
+            // workbook's.
+            if (i > 0 && text[i - 1] == ']')
+            {
+                out.append(text, i, end - i);
+                i = end;
+                continue;
+            }
+        }
+        if (end == i)
+        {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        // The sheets named: one, or a span of two (in one pair of quotes,
+        // or bare on both sides of ":" when no sheet's "!" stands before,
+        // where the name would be a cell of that sheet).
+        std::u16string first = name, last;
+        bool span = false;
+        if (!quotedName && end < text.size() && text[end] == ':' && (i == 0 || text[i - 1] != '!'))
+        {
+            const size_t lastEnd = bareNameEnd(text, end + 1);
+            if (lastEnd > end + 1 && lastEnd < text.size() && text[lastEnd] == '!')
+            {
+                last = text.substr(end + 1, lastEnd - end - 1);
+                span = true;
+                end = lastEnd;
+            }
+        }
+        const std::u16string* firstNow = nullptr;
+        const std::u16string* lastNow = nullptr;
+        if (end < text.size() && text[end] == '!' && !(quotedName && !name.empty() && name[0] == '['))
+        {
+            firstNow = renamedTo(first, renames);
+            // Quoted text that names no renamed sheet whole may be a span:
+            // sheet names hold no ":".
+            for (size_t colon = name.find(':'); quotedName && !firstNow && colon != std::u16string::npos;
+                 colon = name.find(':', colon + 1))
+            {
+                first = name.substr(0, colon);
+                last = name.substr(colon + 1);
+                firstNow = renamedTo(first, renames);
+                lastNow = renamedTo(last, renames);
+                span = firstNow || lastNow;
+                if (span)
+                    break;
+            }
+            if (span && !lastNow)
+                lastNow = renamedTo(last, renames);
+        }
+        if ((firstNow && firstNow->empty()) || (lastNow && lastNow->empty()))
+        {
+            // A sheet removed: the reference, its cells or name after the
+            // "!" with it, is no more.
+            out += u"#REF!";
+            end = referenceEnd(text, end + 1);
+            changed = true;
+        }
+        else if (firstNow || lastNow)
+        {
+            const std::u16string& firstText = firstNow ? *firstNow : first;
+            const std::u16string& lastText = lastNow ? *lastNow : last;
+            out += sheetsText(firstText, span ? &lastText : nullptr);
+            changed = true;
+        }
+        else
+            out.append(text, i, end - i);
+        i = end;
+    }
+    if (changed)
+        formula = out;
+    return changed;
 }
 
 bool RenameLinkPlace(std::u16string& place, const SheetRenames& renames)
@@ -748,11 +952,43 @@ bool RenameLinkPlace(std::u16string& place, const SheetRenames& renames)
     return false;
 }
 
+void RenameSheetsInChecksAndRules(CWorkbook& workbook, const SheetRenames& renames)
+{
+    const auto rename = [&renames](CsString& formula) {
+        if (!formula.m_pBuffer || formula.m_ulCount == 0)
+            return;
+        std::u16string text(reinterpret_cast<const char16_t*>(formula.m_pBuffer), formula.m_ulCount);
+        if (!RenameSheetsInFormulaText(text, renames))
+            return;
+        CsString renamed;
+        renamed.append(reinterpret_cast<const unsigned short*>(text.data()), static_cast<uint32_t>(text.size()));
+        formula = renamed;
+    };
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        ISpreadSheet* sheet = workbook.Sheet(i);
+        if (!sheet)
+            continue;
+        for (SheetFeatures::Validation& v : sheet->Features().validations)
+        {
+            rename(v.formula1);
+            rename(v.formula2);
+        }
+        for (SheetFeatures::ConditionalFormat& f : sheet->Features().conditionalFormats)
+            for (SheetFeatures::ConditionalFormat::Rule& r : f.rules)
+            {
+                rename(r.formula1);
+                rename(r.formula2);
+            }
+    }
+}
+
 void RenameLinkPlaces(CWorkbook& workbook, const std::u16string& was, const std::u16string& now)
 {
     if (was == now)
         return;
     const SheetRenames renames{{was, now}};
+    RenameSheetsInChecksAndRules(workbook, renames);
     for (int i = 0; i < workbook.SheetCount(); ++i)
     {
         ISpreadSheet* sheet = workbook.Sheet(i);

@@ -67,6 +67,10 @@ void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit);
 // ShiftSheetFeatures moves those of the edited sheet.
 void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName,
                      bool bareOnSheet);
+// The references of a sheet's checks and rules to another sheet, named
+// editedName, moved by an edit of that sheet (ShiftFormulaText, references
+// without a sheet staying). Whether any changed.
+bool ShiftReferencesToSheet(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName);
 // A link's place on the sheet own moved by the rows and columns inserted
 // and deleted in every sheet of its workbook since the load (each sheet's
 // features' edits): a place without a sheet names own. Whether it changed.
@@ -79,9 +83,20 @@ typedef std::vector<std::pair<std::u16string, std::u16string>> SheetRenames;
 // formula text needs them. A place that is a defined name, or on a span of
 // sheets or another workbook, stays. Whether it changed.
 bool RenameLinkPlace(std::u16string& place, const SheetRenames& renames);
+// A formula's text after sheets were renamed: each reference to a sheet
+// or a span of sheets of the renames names them by their new names
+// (letter case aside; in quotes where formula text needs them), one to a
+// sheet renamed to nothing (removed) becomes #REF!; quoted texts and other
+// workbooks' sheets stay. Whether it changed.
+bool RenameSheetsInFormulaText(std::u16string& formula, const SheetRenames& renames);
+// The references of every sheet's checks and rules after sheets were
+// renamed (RenameSheetsInFormulaText): a sheet renamed to nothing was
+// removed, and references to it read #REF!.
+void RenameSheetsInChecksAndRules(CWorkbook& workbook, const SheetRenames& renames);
 // The places of the links of every sheet of the workbook after the sheet
-// was, named was, was renamed (RenameLinkPlace), as the engine's own
-// formulas follow it.
+// was, named was, was renamed (RenameLinkPlace), and the references of
+// every sheet's checks and rules to it (RenameSheetsInFormulaText), as the
+// engine's own formulas follow it.
 void RenameLinkPlaces(CWorkbook& workbook, const std::u16string& was, const std::u16string& now);
 // A formula's text on the sheet own moved by the rows and columns inserted
 // and deleted in every other sheet of its workbook since the load: only

@@ -167,6 +167,12 @@ void CWorkbook::DeleteWorksheet(int index)
         throw CsException(22541);
     ISpreadSheet* sheet = m_sheets[static_cast<size_t>(index)];
     m_sheets.erase(m_sheets.begin() + index);
+    // The other sheets' checks and rules read #REF! where they read it, as
+    // their formulas in the file's own tokens do.
+    const CsString& name = sheet->Name();
+    if (name.m_pBuffer && name.m_ulCount > 0)
+        RenameSheetsInChecksAndRules(
+            *this, {{std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount), u""}});
     // The slot stays: the sheets after it keep their places in the file read.
     const auto inOrder = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
     if (inOrder != m_loadOrder.end())

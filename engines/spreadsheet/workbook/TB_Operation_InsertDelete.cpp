@@ -287,17 +287,18 @@ bool TB_Command_ShiftLinkPlaces::Apply(CWorkbook& workbook)
     for (int i = 0; i < workbook.SheetCount(); ++i)
     {
         ISpreadSheet* sheet = workbook.Sheet(i);
-        if (i == m_sheetIndex || !sheet || sheet->Features().hyperlinks.empty())
+        if (i == m_sheetIndex || !sheet)
             continue;
-        std::vector<SheetFeatures::Hyperlink>& links = sheet->Features().hyperlinks;
-        const std::vector<SheetFeatures::Hyperlink> before = links;
-        ShiftLinkPlaces(sheet->Features(), m_edit, editedName, false);
-        for (size_t k = 0; k < links.size(); ++k)
-            if (!(links[k].location == before[k].location))
-            {
-                m_before[i] = before;
-                break;
-            }
+        SheetFeatures& features = sheet->Features();
+        if (features.hyperlinks.empty() && features.validations.empty() && features.conditionalFormats.empty())
+            continue;
+        Held before{features.hyperlinks, features.validations, features.conditionalFormats};
+        ShiftLinkPlaces(features, m_edit, editedName, false);
+        bool changed = ShiftReferencesToSheet(features, m_edit, editedName);
+        for (size_t k = 0; !changed && k < features.hyperlinks.size(); ++k)
+            changed = !(features.hyperlinks[k].location == before.hyperlinks[k].location);
+        if (changed)
+            m_before[i] = std::move(before);
     }
     return !m_before.empty();
 }
@@ -306,7 +307,11 @@ bool TB_Command_ShiftLinkPlaces::Undo(CWorkbook& workbook)
 {
     for (const auto& held : m_before)
         if (ISpreadSheet* sheet = workbook.Sheet(held.first))
-            sheet->Features().hyperlinks = held.second;
+        {
+            sheet->Features().hyperlinks = held.second.hyperlinks;
+            sheet->Features().validations = held.second.validations;
+            sheet->Features().conditionalFormats = held.second.conditionalFormats;
+        }
     return true;
 }
 

@@ -193,8 +193,9 @@ private:
     std::unique_ptr<XlNameTable> m_before;
 };
 
-// The places in the workbook of the other sheets' links moved by an edit of
-// the sheet (ShiftLinkPlaces); undo puts back what they were.
+// The places in the workbook of the other sheets' links, and the references
+// of their checks and rules to the sheet, moved by an edit of the sheet
+// (ShiftLinkPlaces, ShiftReferencesToSheet); undo puts back what they were.
 class TB_Command_ShiftLinkPlaces : public TB_Command
 {
 public:
@@ -204,9 +205,15 @@ public:
     bool Redo(CWorkbook& workbook) override { return Apply(workbook); }
 
 private:
+    struct Held
+    {
+        std::vector<SheetFeatures::Hyperlink> hyperlinks;
+        std::vector<SheetFeatures::Validation> validations;
+        std::vector<SheetFeatures::ConditionalFormat> conditionalFormats;
+    };
     int m_sheetIndex;
     SheetLineEdit m_edit;
-    std::map<int, std::vector<SheetFeatures::Hyperlink>> m_before;
+    std::map<int, Held> m_before;
 };
 
 // Rebuild the dependency graph and recalculate everything: on undo only,

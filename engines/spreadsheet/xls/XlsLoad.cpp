@@ -918,6 +918,15 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     }
 
     const long count = reader.getSheetCount();
+    // Each sheet's checks and rules as read, for the engine's form after the
+    // sheets.
+    struct SheetChecks
+    {
+        ISpreadSheet* sheet = nullptr;
+        std::unique_ptr<XlDataValidityTable> validations;
+        std::unique_ptr<XlConditionalFormatTable> conditional;
+    };
+    std::vector<SheetChecks> checks;
     SheetProgressUpdateHelper helper(progress, 30, static_cast<unsigned>(count));
     bool automatic = false;
     bool calculationRead = false;
@@ -985,6 +994,9 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             sheet->SetDefaultRowHeight(properties.defaultRowHeight);
             if (cells)
             {
+                checks.emplace_back();
+                SheetChecks& later = checks.back();
+                later.sheet = sheet;
                 // Kept in the engine's form for a save as the other kind;
                 // a save as .xls carries the records themselves.
                 XlMergeTable merges;
@@ -1026,11 +1038,14 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 {
                     sheet->Features().tables.clear();
                 }
+                // Checks and rules go into the engine's form once every
+                // sheet and the link table are there: their 3-D references
+                // name sheets through it, later sheets too.
                 try
                 {
-                    XlDataValidityTable validations;
-                    reader.read(validations);
-                    XlsSheetFeatures::ReadValidations(validations, sheet->Features(), sheet);
+                    std::unique_ptr<XlDataValidityTable> validations(new XlDataValidityTable);
+                    reader.read(*validations);
+                    later.validations = std::move(validations);
                 }
                 catch (const CsException&)
                 {
@@ -1049,9 +1064,9 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 }
                 try
                 {
-                    XlConditionalFormatTable conditional;
-                    reader.read(conditional);
-                    XlsSheetFeatures::ReadConditionalFormats(conditional, palette, sheet->Features(), sheet);
+                    std::unique_ptr<XlConditionalFormatTable> conditional(new XlConditionalFormatTable);
+                    reader.read(*conditional);
+                    later.conditional = std::move(conditional);
                 }
                 catch (const CsException&)
                 {
@@ -1118,6 +1133,28 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     reader.finish();
     progress.Update(100);
     workbook.LinkTable().Populate(links, workbook);
+    for (SheetChecks& later : checks)
+    {
+        try
+        {
+            if (later.validations)
+                XlsSheetFeatures::ReadValidations(*later.validations, later.sheet->Features(), later.sheet);
+        }
+        catch (const CsException&)
+        {
+            later.sheet->Features().validations.clear();
+        }
+        try
+        {
+            if (later.conditional)
+                XlsSheetFeatures::ReadConditionalFormats(*later.conditional, palette, later.sheet->Features(),
+                                                         later.sheet);
+        }
+        catch (const CsException&)
+        {
+            later.sheet->Features().conditionalFormats.clear();
+        }
+    }
     workbook.SetWorksheetLoadOrder();
     if (skipped)
     {

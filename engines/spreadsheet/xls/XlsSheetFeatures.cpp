@@ -421,31 +421,15 @@ bool formulaText(const unsigned char* p, size_t n, bool list, bool compare, cons
     return true;
 }
 
-// Whether a 3-D reference token at i names its cells with no relative
-// part (which a check's or a rule's formula would take from its base).
-bool absolute3d(const std::vector<unsigned char>& t, size_t i)
-{
-    const unsigned char plain = static_cast<unsigned char>((t[i] & 0x1F) | 0x20);
-    const bool area = plain == 0x3B || plain == 0x3D;
-    for (size_t k = 0; k < (area ? 2u : 1u); ++k)
-    {
-        const size_t columnAt = i + 3 + (area ? 4 : 2) + 2 * k;
-        if (t[columnAt + 1] & 0xC0)
-            return false;
-    }
-    return true;
-}
-
 // A check's or a rule's formula holds the relative parts of its
 // references as offsets from its base (the top-left cell of its first
 // area), read so from every reference token of the sheet, written in the
-// relative kind of token. toBaseOffsets turns a formula of the sheet's
+// relative kind of token (a 3-D reference in its own). toBaseOffsets turns a formula of the sheet's
 // cells into that form (a whole row's or column's span made absolute,
 // which names the same cells); fromBaseOffsets turns it back, every
 // reference in its plain kind. Both keep each token's class and refuse
-// (false) a token they do not know, a block's formula, an array constant,
-// another workbook's name and a 3-D reference with a relative part
-// (fromBaseOffsets every 3-D reference).
+// (false) a token they do not know, a block's formula, an array constant
+// and another workbook's name.
 bool baseOffsets(std::vector<unsigned char>& t, const TB_Engine::TSheetArea& base, bool to)
 {
     const auto word = [&t](size_t at) { return static_cast<uint16_t>(t[at] | (t[at + 1] << 8)); };
@@ -467,34 +451,37 @@ bool baseOffsets(std::vector<unsigned char>& t, const TB_Engine::TSheetArea& bas
         case 0x20:
         case 0x39:
             return false;
-        case 0x3A:
-        case 0x3B:
         case 0x3C:
         case 0x3D:
-            // A load reads the sheets before the workbook's links, which
-            // another sheet's name needs: read, such a formula is left out.
-            if (!to || !absolute3d(t, i))
-                return false;
+            // A 3-D reference whose cells were deleted names no cell.
             break;
+        case 0x3A:
+        case 0x3B:
+            // The sheets' name comes through the link table; a relative
+            // part goes as an offset from the base in the same token (it
+            // has no relative kind), as Excel and LibreOffice read it.
+            // fall through
         case 0x24:
         case 0x25:
         case 0x2C:
         case 0x2D:
         {
-            const bool area = plain == 0x25 || plain == 0x2D;
+            const bool threeD = plain == 0x3A || plain == 0x3B;
+            const size_t at = threeD ? i + 2 : i;
+            const bool area = plain == 0x25 || plain == 0x2D || plain == 0x3B;
             const bool relativeKind = plain == 0x2C || plain == 0x2D;
             if (to && relativeKind)
                 return false;
             bool wholeColumns = false, wholeRows = false;
             if (to && area)
             {
-                wholeColumns = word(i + 1) == 0 && word(i + 3) == TB_Engine::kMaxRow;
-                wholeRows = (word(i + 5) & 0xFF) == 0 && (word(i + 7) & 0xFF) == TB_Engine::kMaxCol;
+                wholeColumns = word(at + 1) == 0 && word(at + 3) == TB_Engine::kMaxRow;
+                wholeRows = (word(at + 5) & 0xFF) == 0 && (word(at + 7) & 0xFF) == TB_Engine::kMaxCol;
             }
             bool relative = false;
             for (size_t k = 0; k < (area ? 2u : 1u); ++k)
             {
-                const size_t rowAt = i + 1 + 2 * k, columnAt = i + 1 + (area ? 4 : 2) + 2 * k;
+                const size_t rowAt = at + 1 + 2 * k, columnAt = at + 1 + (area ? 4 : 2) + 2 * k;
                 uint16_t row = word(rowAt), column = word(columnAt);
                 if (wholeColumns)
                     column = static_cast<uint16_t>(column & ~0x8000);
@@ -510,7 +497,8 @@ bool baseOffsets(std::vector<unsigned char>& t, const TB_Engine::TSheetArea& bas
                 put(columnAt, column);
             }
             const unsigned char plainToken = area ? 0x05 : 0x04;
-            t[i] = static_cast<unsigned char>(kind | (to && relative ? plainToken + 0x08 : plainToken));
+            if (!threeD)
+                t[i] = static_cast<unsigned char>(kind | (to && relative ? plainToken + 0x08 : plainToken));
             break;
         }
         default:
@@ -2223,6 +2211,9 @@ struct FormulaPlace
     std::function<bool(uint16_t)> ownSheet;
     // Only 3-D references move (the edit was of another sheet).
     bool only3d = false;
+    // The relative parts of 3-D references are offsets from the base too
+    // (a check's or a rule's, not a chart's).
+    bool based3d = true;
 };
 
 uint16_t wordAt(const std::vector<unsigned char>& t, size_t i)
@@ -2327,9 +2318,13 @@ bool moveFormulaTokens(std::vector<unsigned char>& tokens, const TB_Engine::Shee
         case 0x3A:
         case 0x3B:
         {
+            // A reference to another sheet keeps its cells as the base
+            // moves, its offsets changing.
             const bool area = base == 0x3B;
-            if (place.ownSheet && place.ownSheet(wordAt(t, i + 1)) &&
-                !moveReferenceWords(t, i + 3, area, false, place, edit))
+            const bool edited = place.ownSheet && place.ownSheet(wordAt(t, i + 1));
+            if (!edited && (place.only3d || !place.based3d))
+                break;
+            if (!moveReferenceWords(t, i + 3, area, place.based3d, place, edited ? edit : TB_Engine::SheetLineEdit{}))
                 t[i] = static_cast<unsigned char>(kind | (area ? 0x1D : 0x1C));
             break;
         }
@@ -2368,6 +2363,18 @@ bool movedAreas(ChVector<XlRef*>& ranges, const TB_Engine::SheetLineEdit& edit, 
         return false;
     place.movedRow = static_cast<uint16_t>(ranges[0]->firstRow);
     place.movedColumn = static_cast<uint16_t>(ranges[0]->firstColumn) & 0xFF;
+    return true;
+}
+
+// The base of a record's formulas (the top-left cell of its first area)
+// into place, for an edit of another sheet, which leaves it where it is;
+// false without an area.
+bool unmovedBase(const ChVector<XlRef*>& ranges, FormulaPlace& place)
+{
+    if (ranges.m_count == 0 || !ranges[0])
+        return false;
+    place.baseRow = place.movedRow = static_cast<uint16_t>(ranges[0]->firstRow);
+    place.baseColumn = place.movedColumn = static_cast<uint16_t>(ranges[0]->firstColumn) & 0xFF;
     return true;
 }
 
@@ -2976,10 +2983,14 @@ void XlsSheetFeatures::MoveValidationsToSheet(XlDataValidityTable& validations, 
     place.ownSheet = sheetEntry;
     for (uint32_t i = 0; i < validations.records.count(); ++i)
         if (XlDV* dv = dynamic_cast<XlDV*>(validations.records.at(i)))
+        {
+            if (!unmovedBase(dv->ranges, place))
+                continue;
             for (const TB_Engine::SheetLineEdit& e : edits)
                 for (XlSxFmla* f : {dv->minFormula, dv->maxFormula})
                     if (f)
                         moveFormulaBytes(f->tokens, f->size, e, place);
+        }
 }
 
 void XlsSheetFeatures::MoveConditionalFormatsToSheet(XlConditionalFormatTable& formats, const Edits& edits,
@@ -2991,7 +3002,11 @@ void XlsSheetFeatures::MoveConditionalFormatsToSheet(XlConditionalFormatTable& f
     for (uint32_t g = 0; g < formats.groups.m_count; ++g)
     {
         XlConditionalFormat* group = formats.groups[g];
-        for (uint32_t i = 0; group && i < group->records.count(); ++i)
+        if (!group || !group->rangeInfo || !unmovedBase(group->rangeInfo->ranges, place))
+            continue;
+        // A rule's references are all taken from the base where relative.
+        place.baseAll = true;
+        for (uint32_t i = 0; i < group->records.count(); ++i)
             if (XlCf* cf = dynamic_cast<XlCf*>(group->records.at(i)))
                 for (const TB_Engine::SheetLineEdit& e : edits)
                 {
@@ -3007,6 +3022,7 @@ void XlsSheetFeatures::MoveChartFormula(unsigned char* formula, size_t size, con
 {
     FormulaPlace place;
     place.only3d = true;
+    place.based3d = false;
     place.ownSheet = sheetEntry;
     for (const TB_Engine::SheetLineEdit& e : edits)
         moveFormulaBytes(formula, size, e, place);
@@ -3176,6 +3192,7 @@ void XlsSheetFeatures::MoveFilterNames(const TB_Engine::CWorkbook& workbook, XlN
     FormulaPlace place;
     // The name's 3-D reference names its own sheet.
     place.ownSheet = [](uint16_t) { return true; };
+    place.based3d = false;
     for (uint32_t i = 0; i < names.records.count(); ++i)
     {
         XlName* name = dynamic_cast<XlName*>(names.records.at(i));

@@ -456,4 +456,38 @@ TEST(SheetNotes, BoxesCrossBetweenTheKindsWithTheirSize)
     EXPECT_NEAR(118, sizes[1][1], 10);
 }
 
+// A note shape that gives its size in its style alone, with no anchor (as
+// openpyxl writes one, 200 by 100 pixels), keeps that size, its corner
+// where a box stands by default; it took the default box, 40% smaller,
+// into an .xls.
+TEST(SheetNotes, AShapeSizedByItsStyleKeepsItsSize)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheet-note-style");
+    const std::string path = dir + "/style.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, openpyxl\n"
+                                     "from openpyxl.comments import Comment\n"
+                                     "wb = openpyxl.Workbook(); c = Comment('text', 'Ann')\n"
+                                     "c.width, c.height = 200, 100\n"
+                                     "wb.active['C2'].comment = c\n"
+                                     "wb.save(sys.argv[1])\n",
+                                     path},
+                                    dir + "/made.txt"))
+        << zvtest::readFile(dir + "/made.txt");
+    NotesBook book;
+    QuietProgress progress;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    ORX::XlsXFilter::TblXFilter(false).LoadFile(in, *book.workbook, progress);
+    std::fclose(in);
+    const std::vector<SheetFeatures::Note>& notes = book.workbook->Sheet(0)->Features().notes;
+    ASSERT_EQ(1u, notes.size());
+    ASSERT_TRUE(notes[0].hasBox);
+    // D1 15 pixels in and 10 down; 200 pixels right (three columns of 64
+    // and 23), 100 down (five rows of 20 and 10).
+    const int expected[8] = {3, 15 * 16, 0, 128, 6, 23 * 16, 5, 128};
+    EXPECT_EQ(std::vector<int>(expected, expected + 8), std::vector<int>(notes[0].box, notes[0].box + 8));
+}
+
 } // namespace sheet_notes_test

@@ -945,7 +945,8 @@ namespace xlsx_sheet_features_test {
 // The formulas of kept .xls checks move by their tokens: references of the
 // sheet (absolute, relative to the check's first cell, 3-D ones naming it)
 // move with their cells or become their #REF! form of the same size; a
-// 3-D reference to another sheet, texts, functions and a formula of a
+// 3-D reference to another sheet keeps its cells (a relative one its
+// offset grown as the check moved); texts, functions and a formula of a
 // token not known stay as read.
 TEST(SheetFeaturesTranslators, KeptXlsFormulasMoveByTheirTokens)
 {
@@ -981,6 +982,14 @@ TEST(SheetFeaturesTranslators, KeptXlsFormulasMoveByTheirTokens)
         // Rows inserted between the cell (H2, offset -4) and the check (F6):
         // the check moves, the cell does not, the offset grows to -6.
         {"relative across", rowsIn, {0x4C, 0xFC, 0xFF, 2, 0xC0}, {0x4C, 0xFA, 0xFF, 2, 0xC0}, {0x4C, 0xFC, 0xFF, 2, 0xC0}},
+        // A relative tRef3d is an offset from the check's first cell too:
+        // B2 of another sheet (entry 1, offsets -4, -4) stays as the check
+        // moves to F8, its offset growing to -6; one of the edited sheet
+        // elsewhere moves as the check stays.
+        {"3-D relative", rowsIn, {0x3A, 1, 0, 0xFC, 0xFF, 0xFC, 0xC0}, {0x3A, 1, 0, 0xFA, 0xFF, 0xFC, 0xC0},
+         {0x3A, 1, 0, 0xFC, 0xFF, 0xFC, 0xC0}},
+        {"3-D relative of the sheet", rowsIn, {0x3A, 0, 0, 0, 0, 0, 0xC0}, {0x3A, 0, 0, 0, 0, 0, 0xC0},
+         {0x3A, 0, 0, 2, 0, 0, 0xC0}},
         // A deleted 3-D area of the sheet, in the reference class.
         {"3-D out", rowsOut, {0x3B, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}, {0x3D, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0},
          {0x3D, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0}},

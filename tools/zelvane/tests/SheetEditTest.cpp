@@ -908,6 +908,109 @@ TEST(SheetEdit, ValidationListsFollowTheSheetTheyRead)
     EXPECT_EQ(read.out, expected);
 }
 
+// Checks and conditional formats that read other sheets, later ones too,
+// cross between the kinds with their formulas: an .xls load read every
+// sheet's checks and rules before the link table that names those sheets
+// and left them out (the package saved from an .xls had none), and an .xls
+// save left out a rule or check whose reference to another sheet has a
+// relative part (D5>Z!C4), which the 3-D token holds as an offset from
+// the base as the other references of a rule do.
+TEST(SheetEdit, ChecksAndRulesReadingOtherSheetsCrossTheKinds)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string empty = writeScript(dir, "empty.txt", "");
+    struct Step
+    {
+        std::string in, out;
+        const char* kind;
+    };
+    const Step steps[] = {
+        {xlsTests + "data/cross_sheet_rules.xlsx", dir + "/package.xls", "xls"},
+        {dir + "/package.xls", dir + "/again.xlsx", "xlsx"},
+        {dir + "/package.xls", dir + "/again.xls", nullptr},
+        {xlsTests + "data/cross_sheet_rules.xls", dir + "/office.xlsx", "xlsx"},
+    };
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "validation_lists.py", "--rules"};
+    for (const Step& step : steps)
+    {
+        std::vector<std::string> edit = {"sheet-edit", step.in, step.out, empty};
+        if (step.kind)
+            edit.insert(edit.end(), {"--as", step.kind});
+        const HostResult r = runHost(edit);
+        ASSERT_EQ(r.status, 0) << step.out << r.err;
+        EXPECT_EQ(r.err, "") << step.out;
+        args.push_back(step.out);
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string rules = ": A Z B\n"
+                              "A!C3 $B.$A$1:$A$3\n"
+                              "A!F6 check WHOLE LESS $Z.B2\n"
+                              "A rule A.C5:C6 FORMULA COUNTIF($B.$A$1:$A$3,C5)>0\n"
+                              "A rule A.D5:E6 FORMULA D5>$Z.C4\n"
+                              "A rule A.F5 GREATER $Z.$A$1\n"
+                              "B!C3 $B.$A$1:$A$3\n";
+    EXPECT_EQ(read.out, "package.xls" + rules + "again.xlsx" + rules + "again.xls" + rules +
+                            "office.xlsx: A Z B\nA!C3 $B.$A$1:$A$3\nB!C3 $B.$A$1:$A$3\n");
+}
+
+// The same checks and rules after the sheets they read, and their own, were
+// edited or renamed, saved from both kinds as both kinds: they read the
+// cells they read before, by the sheets' new names. Saved from the other
+// kind they kept the old rows and names (the .xls save then lost the check
+// and the rules naming a renamed sheet), and an .xls's own records moved a
+// relative reference to another sheet as if it named its cells, reading
+// C5 or #REF! for B4.
+TEST(SheetEdit, ChecksAndRulesFollowTheSheetsTheyRead)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string package = xlsTests + "data/cross_sheet_rules.xlsx", xls = dir + "/package.xls";
+    const HostResult made = runHost({"sheet-edit", package, xls, writeScript(dir, "empty.txt", ""), "--as", "xls"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"edited", "sheet activate 1\nselect 1:2\ninsert-rows before\nsheet activate 0\nselect 1:1\n"
+                   "insert-rows before\nselect A:A\ninsert-cols before\n",
+         ": A Z B\nA!D4 $B.$A$1:$A$3\nA!G7 check WHOLE LESS $Z.B4\n"
+         "A rule A.D6:D7 FORMULA COUNTIF($B.$A$1:$A$3,D6)>0\nA rule A.E6:F7 FORMULA E6>$Z.C6\n"
+         "A rule A.G6 GREATER $Z.$A$3\nB!C3 $B.$A$1:$A$3\n"},
+        {"renamed", "sheet rename 1 Zed\nsheet rename 2 Bee\n",
+         ": A Zed Bee\nA!C3 $Bee.$A$1:$A$3\nA!F6 check WHOLE LESS $Zed.B2\n"
+         "A rule A.C5:C6 FORMULA COUNTIF($Bee.$A$1:$A$3,C5)>0\nA rule A.D5:E6 FORMULA D5>$Zed.C4\n"
+         "A rule A.F5 GREATER $Zed.$A$1\nBee!C3 $Bee.$A$1:$A$3\n"},
+    };
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "validation_lists.py", "--rules"};
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        const std::string script = writeScript(dir, std::string(c.name) + ".txt", c.script);
+        for (const std::string& in : {package, xls})
+            for (const char* kind : {"xls", "xlsx"})
+            {
+                const std::string name = std::string(c.name) + "-" + (in == xls ? "xls" : "xlsx") + "." + kind;
+                const HostResult r = runHost({"sheet-edit", in, dir + "/" + name, script, "--as", kind});
+                ASSERT_EQ(r.status, 0) << name << r.err;
+                EXPECT_EQ(r.err, "") << name;
+                args.push_back(dir + "/" + name);
+                expected += name + c.listing;
+            }
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+}
+
 // The series of the charts carried from the file (an .xls and a package)
 // follow the cells they read when rows or columns of that sheet are inserted
 // or deleted, from a chart on the same sheet and from one on another sheet
@@ -1715,9 +1818,7 @@ TEST(SheetEdit, RuleFormatsKeepAlignmentProtectionAndBordersInAnXls)
 // one cell off when the .xls held it as a plain reference), and an .xls's
 // (LibreOffice's own and ours) into an .xlsx. Before, only constants, single
 // references and one comparison went across; the rest were left out, the
-// checks without a word. A list on another sheet reaches the .xls; read
-// from an .xls it is left out (the sheets are read before the workbook's
-// links that name them).
+// checks without a word. A list on another sheet goes both ways too.
 TEST(SheetEdit, RuleAndCheckFormulasOfEveryKindCrossBothWays)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1770,8 +1871,8 @@ TEST(SheetEdit, RuleAndCheckFormulasOfEveryKindCrossBothWays)
     const std::string otherSheet = "G2:G4 list Other!$A$1:$A$5 \n";
     const std::string textLength = "I2 textLength LEN($E$1)+5 \n";
     for (const auto& read : {std::make_pair(lo, rules + otherSheet + textLength),
-                             std::make_pair(dir + "/ours.xlsx", rules + textLength),
-                             std::make_pair(dir + "/theirs.xlsx", rules + textLength)})
+                             std::make_pair(dir + "/ours.xlsx", rules + otherSheet + textLength),
+                             std::make_pair(dir + "/theirs.xlsx", rules + otherSheet + textLength)})
     {
         const HostResult r = runProgram(ZV_PYTHON, {"-c", listing, read.first});
         ASSERT_EQ(0, r.status) << r.err;

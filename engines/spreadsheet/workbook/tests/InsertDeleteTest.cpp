@@ -1316,6 +1316,42 @@ TEST(InsertDelete, ColumnsPutInInsideATableGetHeaders)
     EXPECT_EQ("", d.show("C2"));
 }
 
+// The checks and rules of another sheet follow the sheet they read: its
+// rows deleted (undo and redo too), its new name, its removal, after which
+// they read #REF! as its cells' formulas do; references without a sheet
+// stay. They kept the edited sheet's old rows and old name, and a save
+// from them lost the checks or read cells that were not there.
+TEST(InsertDelete, ChecksAndRulesFollowTheOtherSheetTheyRead)
+{
+    Table t;
+    SheetFeatures& f = t.sheet(1)->Features();
+    SheetFeatures::Validation check;
+    check.type = SheetFeatures::Validation::EList;
+    check.areas = {{0, 0, 2, 2}};
+    check.formula1 = zvrecalc::text("Sheet1!$A$6:$A$9");
+    f.validations.push_back(check);
+    SheetFeatures::ConditionalFormat format;
+    format.areas = {{0, 3, 3, 3}};
+    SheetFeatures::ConditionalFormat::Rule rule;
+    rule.formulaRule = true;
+    rule.formula1 = zvrecalc::text("D1>Sheet1!B8+A8");
+    format.rules.push_back(rule);
+    f.conditionalFormats.push_back(format);
+    auto formulas = [&f]() {
+        return text8(f.validations[0].formula1) + " " + text8(f.conditionalFormats[0].rules[0].formula1);
+    };
+    t.deleteRows(4, 1);
+    EXPECT_EQ("Sheet1!$A$5:$A$8 D1>Sheet1!B7+A8", formulas());
+    t.dom.Undo();
+    EXPECT_EQ("Sheet1!$A$6:$A$9 D1>Sheet1!B8+A8", formulas());
+    t.dom.Redo();
+    EXPECT_EQ("Sheet1!$A$5:$A$8 D1>Sheet1!B7+A8", formulas());
+    t.dom.RenameWorksheet(0, zvrecalc::text("Bob's Data"));
+    EXPECT_EQ("'Bob''s Data'!$A$5:$A$8 D1>'Bob''s Data'!B7+A8", formulas());
+    t.dom.DeleteWorksheet(0);
+    EXPECT_EQ("#REF! D1>#REF!+A8", formulas());
+}
+
 // The edit moves the sheet's features, undo brings them back, redo moves
 // them again; an edit below every cell still moves the features there.
 TEST(InsertDelete, FeaturesFollowTheEditUndoAndRedo)
