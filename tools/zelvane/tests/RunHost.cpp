@@ -5,7 +5,9 @@
 #include "platform/graphics/PgFont.h"
 #include "tools/zelvane/Verb.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -73,6 +75,28 @@ int tempFd()
 
 namespace {
 
+// Waits for the child (through interrupted waits), giving its exit status
+// and peak memory; a child ended by a signal keeps status -1 and says so in
+// what it returns, for the failing test's message.
+std::string waitFor(pid_t pid, HostResult& r)
+{
+    int ws = 0;
+    struct rusage usage = {};
+    pid_t got;
+    do
+        got = wait4(pid, &ws, 0, &usage);
+    while (got < 0 && errno == EINTR);
+    if (got != pid)
+        return "(waiting for the child failed: " + std::string(std::strerror(errno)) + ")\n";
+    r.peakKb = usage.ru_maxrss;
+    if (WIFEXITED(ws))
+    {
+        r.status = WEXITSTATUS(ws);
+        return std::string();
+    }
+    return WIFSIGNALED(ws) ? "(the child ended by signal " + std::to_string(WTERMSIG(ws)) + ")\n" : std::string();
+}
+
 // The program with arguments, its standard output into outputPath when
 // given, else captured like its standard error.
 HostResult spawnCaptured(const std::string& program, const std::vector<std::string>& args, const char* outputPath)
@@ -98,20 +122,15 @@ HostResult spawnCaptured(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_adddup2(&actions, outputPath ? given : outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-    {
-        int ws = 0;
-        struct rusage usage = {};
-        if (wait4(pid, &ws, 0, &usage) == pid)
-        {
-            if (WIFEXITED(ws))
-                r.status = WEXITSTATUS(ws);
-            r.peakKb = usage.ru_maxrss;
-        }
-    }
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    std::string ending;
+    if (spawned == 0)
+        ending = waitFor(pid, r);
+    else
+        ending = "(" + program + " not started: " + std::strerror(spawned) + ")\n";
     posix_spawn_file_actions_destroy(&actions);
     r.out = slurp(outFd);
-    r.err = slurp(errFd);
+    r.err = slurp(errFd) + ending;
     close(outFd);
     close(errFd);
     if (given >= 0)
@@ -203,24 +222,14 @@ HostResult runHost(const std::vector<std::string>& args, const char* outputPath,
 #endif
         ::_exit(status);
     }
-    if (pid > 0)
-    {
-        int ws = 0;
-        struct rusage usage = {};
-        if (wait4(pid, &ws, 0, &usage) == pid)
-        {
-            if (WIFEXITED(ws))
-                r.status = WEXITSTATUS(ws);
-            r.peakKb = usage.ru_maxrss;
-        }
-    }
+    std::string ending = pid > 0 ? waitFor(pid, r) : "(the host child not started: " + std::string(std::strerror(errno)) + ")\n";
     if (!runTemp.empty())
     {
         std::error_code ec;
         std::filesystem::remove_all(runTemp, ec);
     }
     r.out = slurp(outFd);
-    r.err = slurp(errFd);
+    r.err = slurp(errFd) + ending;
     close(outFd);
     close(errFd);
     return r;
