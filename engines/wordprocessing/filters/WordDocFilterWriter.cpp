@@ -78,10 +78,29 @@ std::unique_ptr<WrdCharacterProperties> WordDocFilterWriter::ShownTrackedSet(Scr
     if (!run.IsTrackedPropertiesUsed())
         return nullptr;
     const WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run));
-    if (!tracked || tracked->doRevisionsExist())
+    if (!tracked)
         return nullptr;
+    const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run));
+    if (tracked->doRevisionsExist())
+    {
+        const WrdCharacterProperties::WrdCharacterPropertiesOverridden& t = tracked->getOverridden();
+        if (t.RevisionMark || t.RevisionMarkDelete || t.RevisionEdit || t.RevisionListNumber)
+            return nullptr;
+        if (own)
+        {
+            WrdCharacterProperties::WrdCharacterPropertiesOverridden held = own->getOverridden();
+            held.RevisionMark = false;
+            held.IndexToAuthorIDOfRevisionEdit = false;
+            held.RevisionEdit = false;
+            held.RevisionMarkDelete = false;
+            held.IndexToAuthorIDOfRevisionDelete = false;
+            held.RevisionDelete = false;
+            if (held.isAnythingOverridden())
+                return nullptr;
+        }
+    }
     std::unique_ptr<WrdCharacterProperties> shown(tracked->clone());
-    if (const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)))
+    if (own)
         CopyRevisionMarks(*own, *shown);
     return shown;
 }

@@ -190,7 +190,9 @@ TEST(DocxAsDoc, BookmarksInAContentControl)
 // formatting they show in the .doc, in the main text and in a header, an
 // inserted one its insertion's mark with it and one in a table's first row
 // the colour the table style gives it: they were written with no
-// formatting at all.
+// formatting at all. The change's mark (its author and date) opens what
+// they show, and LibreOffice reads the same changes of formatting from the
+// .doc and from the package made of it as from the source: they were lost.
 TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-formatchange");
@@ -240,11 +242,35 @@ TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-props", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* line : {"chp main 0 8 Bold=1 FontSize=32\n",
-                             "chp main 8 8 Color=#FF0000 RevisionEdit=2021-02-03T04:05 Bold=1 RevisionMark=1 "
-                             "IndexToAuthorIDOfRevisionEdit=1 FontSize=32\n",
-                             "chp headers 0 5 Bold=1 FontSize=32\n", "chp main 17 5 Color=#00FF00 Bold=1 FontSize=32\n"})
+    // The changes are numbered with the insertion, in the order read.
+    const std::string mark = "rev.RevisionPropertiesDateTime=2020-01-01T00:00 rev.Bold=1 rev.FontSize=32 "
+                             "rev.IndexToAuthorIDOfRevisionProperties=";
+    for (const std::string& line :
+         {"chp main 0 8 " + mark + "1 rev.RevisionProperties=1\n",
+          "chp main 8 8 RevisionEdit=2021-02-03T04:05 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2 rev.Color=#FF0000 " +
+              mark + "3 rev.RevisionProperties=1\n",
+          "chp main 17 5 rev.Color=#00FF00 " + mark + "4 rev.RevisionProperties=1\n",
+          "chp headers 0 5 " + mark + "5 rev.RevisionProperties=1\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << "\n" << r.out;
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find("author Zelvane\nauthor Ann\nauthor Bo\nauthor Ann\nauthor Ann\nauthor Ann\n"))
+        << r.out;
+    const std::string back = dir + "/back.docx";
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    // (LibreOffice holds one change of a range from a .doc: the inserted
+    // run's insertion.)
+    const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
+    zvtest::runCommand({ZV_PYTHON, check, doc, doc, "--print"}, dir + "/doc-facts.txt");
+    EXPECT_EQ("redline Format Ann 2020-01-01T00:00\nredline Insert Bo 2021-02-03T04:05\n"
+              "redline Format Ann 2020-01-01T00:00\n",
+              zvtest::readFile(dir + "/doc-facts.txt"));
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--print"}, dir + "/back-facts.txt"))
+        << zvtest::readFile(dir + "/back-facts.txt");
 }
 
 // A package that shows its tracked changes as accepted (w:revisionView
