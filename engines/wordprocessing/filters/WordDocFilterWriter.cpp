@@ -564,7 +564,10 @@ WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProper
         ZV_STYLE_PADDING(Right)
 #undef ZV_STYLE_PADDING
     }
-    out->giveCellsTheTableBordersAndShading(firstRow, lastRow);
+    // A row with edges of its own (a package's row exceptions) gives its
+    // cells its top and bottom borders there, as a first and last row does.
+    out->giveCellsTheTableBordersAndShading(firstRow || (row.OwnEdges() & SC_TableProperties::kEdgeTop) != 0,
+                                            lastRow || (row.OwnEdges() & SC_TableProperties::kEdgeBottom) != 0);
     return out.release();
 }
 

@@ -89,7 +89,8 @@ TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
     std::vector<std::string> check{kDocx + "docsave_check.py", dir + "/lo"};
     for (const char* docx :
-         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "tables-wrap.docx", "docsave-marks-lo.docx",
+         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "docsave-tables-exceptions.docx", "tables-wrap.docx",
+          "docsave-marks-lo.docx",
           "docsave-revisions-shown-accepted.docx", "docsave-headers-lo.docx", "docsave-headers-inherit.docx"})
     {
         const std::string doc = dir + "/" + docx + ".doc";
@@ -119,6 +120,44 @@ TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
     }
     const HostResult r = runProgram(ZV_PYTHON, check);
     EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
+// A row's lines of its own (w:tblPrEx) are drawn round its cells, as
+// LibreOffice draws them (the .doc of the package, which the check above
+// compares, gives them to the row's cells): the row was drawn with its
+// table's lines. A package saved from it keeps the table's own lines as
+// read, though its first row has lines of its own.
+TEST(DocxAsDoc, RowExceptionLinesDrawnRoundTheRow)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-row-exceptions");
+    const HostResult drawn = runHost({"doc-render", Data("docsave-tables-exceptions.docx"), dir, "--scale", "1"});
+    ASSERT_EQ(0, drawn.status) << drawn.err;
+    // The rows of the page holding the row's orange, and the columns.
+    const HostResult r = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys\nfrom PIL import Image\n"
+                    "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                    "w, h = im.size\n"
+                    "near = lambda p: abs(p[0] - 0xED) < 40 and abs(p[1] - 0x7D) < 40 and abs(p[2] - 0x31) < 40\n"
+                    "found = [(x, y) for y in range(h) for x in range(w) if near(im.getpixel((x, y)))]\n"
+                    "print(len(set(y for _, y in found)) >= 10, len(set(x for x, _ in found)) >= 300)\n",
+                    dir + "/page-1.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("True True\n", r.out);
+    const std::string saved = dir + "/saved.docx";
+    const HostResult again = runHost({"docx-save", Data("docsave-tables-exceptions.docx"), saved});
+    ASSERT_EQ(0, again.status) << again.err;
+    // The table's top line, the first line of its w:tblPr.
+    const HostResult part = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import re, sys, zipfile\n"
+                    "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                    "m = re.search(r'<w:tblPr>.*?<w:tblBorders>\\s*<w:top [^>]*w:color=\"(\\w+)\"', x, re.S)\n"
+                    "print(m.group(1) if m else x)\n",
+                    saved});
+    ASSERT_EQ(0, part.status) << part.err;
+    EXPECT_EQ("1F3864\n", part.out);
 }
 
 // The table of contents LibreOffice writes in a content control: saved as a
