@@ -257,7 +257,10 @@ Rectangle<kLayoutSpace> DocSubComponentView::paragraphBox(const ZV_RichTextParag
                                                           const ZV_ParagraphFormat& format)
 {
     const ZV_BorderSet& b = format.borders;
-    const Rectangle<kLayoutSpace> whole = paragraph.AbsBoundingBox();
+    Rectangle<kLayoutSpace> whole = paragraph.AbsBoundingBox();
+    // A frame that takes no room stands over its lines' height.
+    if (paragraph.height() == 0 && paragraph.frameHeight() > 0)
+        whole.bottom = whole.top + paragraph.frameHeight();
     // The lines' room: the paragraph starts at the column's left edge.
     const int lineWidth = paragraph.lineWidth() >= 0 ? paragraph.lineWidth() : whole.Width();
     Rectangle<kLayoutSpace> box = whole;

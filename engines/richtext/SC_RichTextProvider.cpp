@@ -1257,6 +1257,11 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                 // across it (its indents inside it), wherever it stands.
                 format.frameShift = frameLeft;
                 format.trailingIndent += column - word.getWidth();
+                format.frameWidth = word.getWidth();
+                // Text beside it but where it says none (1 not beside, 3
+                // none).
+                format.frameBeside = word.getWrapCode() != 1 && word.getWrapCode() != 3;
+                format.frameSpace = std::max(0, std::min(word.getHorizontalDistanceFromText(), 31680));
             }
             else if (across == -4)
                 format.alignment = ZV_ParagraphFormat::kAlignCentre;

@@ -210,6 +210,12 @@ public:
     // the column's edge it stands (twips; into the margin where negative),
     // the paragraph's lines running across it.
     int32_t frameShift = 0;
+    // Its width (twips; 0 for a frame sized by its text), whether the text
+    // after it goes on beside it (else below it), and how far that text
+    // keeps from its sides.
+    int32_t frameWidth = 0;
+    bool frameBeside = true;
+    int32_t frameSpace = 0;
     // The colour the paragraph's shading covers its box with (none when
     // not shaded).
     bool shaded = false;

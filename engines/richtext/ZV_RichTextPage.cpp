@@ -481,9 +481,26 @@ void ZV_RichTextPage::setState(const State& s)
 void ZV_RichTextPage::placeWrapAreas(int first, int end, const std::vector<ZV_WrapArea>& areas)
 {
     m_wraps.erase(std::remove_if(m_wraps.begin(), m_wraps.end(),
-                                 [&](const ZV_WrapArea& a) { return a.position >= first && a.position < end; }),
+                                 [&](const ZV_WrapArea& a) {
+                                     return !a.frame && a.position >= first && a.position < end;
+                                 }),
                   m_wraps.end());
     m_wraps.insert(m_wraps.end(), areas.begin(), areas.end());
+}
+
+bool ZV_RichTextPage::placeFrameArea(int position, const ZV_WrapArea* area)
+{
+    const auto held = std::find_if(m_wraps.begin(), m_wraps.end(),
+                                   [&](const ZV_WrapArea& a) { return a.frame && a.position == position; });
+    if (held == m_wraps.end() && !area)
+        return false;
+    if (held != m_wraps.end() && area && *held == *area)
+        return false;
+    if (held != m_wraps.end())
+        m_wraps.erase(held);
+    if (area)
+        m_wraps.push_back(*area);
+    return true;
 }
 
 void ZV_RichTextPage::SetPageNumber(int sectionBreak)

@@ -266,6 +266,9 @@ public:
     // Puts the areas of the shapes anchored from first to end (a
     // paragraph's) in place of those it held for them.
     void placeWrapAreas(int first, int end, const std::vector<ZV_WrapArea>& areas);
+    // Puts the frame of the framed paragraph before position in place of
+    // the one held there (none: takes it away); false when nothing changed.
+    bool placeFrameArea(int position, const ZV_WrapArea* area);
     // Adds areas placed from elsewhere (its header's and footer's, or
     // fixed ones known before its paragraphs place them).
     void addWrapAreas(const std::vector<ZV_WrapArea>& areas) { m_wraps.insert(m_wraps.end(), areas.begin(), areas.end()); }

@@ -451,6 +451,17 @@ int ZV_RichTextParagraph::spaceBeforeTaken(const ZV_ParagraphFormat& format, int
     const std::shared_ptr<ZV_ParagraphFormat> previous = m_context->GetParagraphFormat(first - 1);
     if (!previous || previous->inTable)
         return before;
+    // After the frame it flows round, which takes no room, its own space
+    // alone.
+    if (previous->framed && previous->frameWidth > 0 &&
+        m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
+        !(format.framed && format.frameWidth == previous->frameWidth && format.frameShift == previous->frameShift &&
+          format.frameOffset == previous->frameOffset))
+    {
+        if (shared)
+            *shared = before;
+        return before;
+    }
     const int previousFirst = provider.GetParagraphStartPos(first - 1);
     const int after = spaceAfterTaken(*previous, previousFirst, first - previousFirst);
     if (shared)
@@ -665,8 +676,68 @@ bool ZV_RichTextParagraph::flowsRoundShapes() const
     const int cell = cellBegin();
     if (cell >= 0)
         return m_context->hasWrapAnchorsIn(cell, GetAbsBegCharPos() + std::max(1, m_length));
-    return !tableRow() && (m_context->hasWrapAnchors() ||
-                           (m_context->isPaginatorOn() && m_context->paginator().hasHeaderFooterWraps()));
+    if (tableRow())
+        return false;
+    if (m_context->hasWrapAnchors())
+        return true;
+    if (!m_context->isPaginatorOn())
+        return false;
+    // Round header's and footer's shapes, or round a frame on the page.
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    if (paginator.hasHeaderFooterWraps())
+        return true;
+    if (!paginator.hasLastPage() || !paginator.getLastPage() || paginator.getLastPage()->closed())
+        return false;
+    const std::vector<ZV_WrapArea>& areas = paginator.getLastPage()->wrapAreas();
+    return std::any_of(areas.begin(), areas.end(), [](const ZV_WrapArea& a) { return a.frame; });
+}
+
+void ZV_RichTextParagraph::placeFrame(const ZV_ParagraphFormat& format)
+{
+    if (!m_context->isPaginatorOn() || m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory ||
+        format.inTable || m_length <= 0)
+        return;
+    const int end = GetAbsBegCharPos() + m_length;
+    ZV_RichTextPaginator::PagePtr page = openPageAt(m_context->paginator(), TopLeftAbsY());
+    if (!page)
+        return;
+    if (!format.framed || format.frameWidth <= 0)
+    {
+        page->placeFrameArea(end, nullptr);
+        return;
+    }
+    // Paragraphs of one frame stand one below the other: the text after
+    // the last of them flows round it.
+    const std::shared_ptr<ZV_ParagraphFormat> next =
+        end < m_context->provider().GetDocumentLength() ? m_context->GetParagraphFormat(end) : nullptr;
+    if (next && next->framed && !next->inTable && next->frameWidth == format.frameWidth &&
+        next->frameShift == format.frameShift && next->frameOffset == format.frameOffset)
+    {
+        page->placeFrameArea(end, nullptr);
+        return;
+    }
+    ZV_WrapArea area;
+    area.position = end;
+    area.frame = true;
+    const int top = pageYOf(*page, std::max(TopLeftAbsY(), page->layoutTop()));
+    const int left = pageXOf(*page, TopLeftAbsX(), TopLeftAbsY());
+    area.left = left - format.frameSpace;
+    area.right = left + format.frameWidth + format.frameSpace;
+    area.top = top;
+    // Its space after stands below it outside the frame.
+    area.bottom = top + static_cast<int>(m_height) - std::max(0, m_spaceBelow);
+    area.topAndBottom = !format.frameBeside;
+    if (area.bottom <= area.top)
+    {
+        page->placeFrameArea(end, nullptr);
+        return;
+    }
+    page->placeFrameArea(end, &area);
+    // It takes no room: the text after it begins beside it, where it
+    // begins, its lines (and its borders and shading) standing over that
+    // text.
+    m_frameHeight = static_cast<int>(m_height);
+    m_height = 0;
 }
 
 int ZV_RichTextParagraph::cellBegin() const
@@ -757,7 +828,7 @@ bool ZV_RichTextParagraph::placeOwnShapes(const ZV_RichTextLine& line)
     }
     std::vector<ZV_WrapArea> before;
     for (const ZV_WrapArea& a : page->wrapAreas())
-        if (a.position >= first && a.position < end)
+        if (!a.frame && a.position >= first && a.position < end)
             before.push_back(a);
     if (before == areas)
         return false;
@@ -960,6 +1031,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     m_sharedAbove = 0;
     m_spaceAbove = 0;
     m_spaceBelow = 0;
+    m_frameHeight = 0;
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
     const float scale = m_context->GetIndentAndTabScaleFactor(first);
     const int savedLeft = format->leftIndent;
@@ -1228,6 +1300,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             line->setY(line->y() - m_spaceBefore + format->frameOffset);
         m_height = 0;
     }
+    else if (!firstLineOnly && paged)
+        placeFrame(*format);
     format->leftIndent = savedLeft;
     format->leadingIndent = savedLeading;
     return static_cast<unsigned>(std::max(length, 0));

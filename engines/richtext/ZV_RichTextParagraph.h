@@ -11,6 +11,7 @@ class ZV_RichTextLine;
 class ZV_RichTextTableRow;
 class ZV_RichTextTableCell;
 class ZV_iRichTextProvider;
+class ZV_ParagraphFormat;
 
 // One paragraph laid out into lines.
 class ZV_RichTextParagraph : public ZV_RichTextLayoutSegment
@@ -83,6 +84,9 @@ public:
     // borders and shading.
     int spaceAbove() const { return m_spaceAbove; }
     int spaceBelow() const { return m_spaceBelow; }
+    // A main-text frame that takes no room: the height its lines, borders
+    // and spacing stand over (0 for any other paragraph).
+    int frameHeight() const { return m_frameHeight; }
 
 private:
     // Text flowing round shapes, on the main text's pages: whether any
@@ -95,6 +99,11 @@ private:
     // its first line (line, placed) stands on, measured from the
     // paragraph's and the line's places there; true when they changed.
     bool placeOwnShapes(const ZV_RichTextLine& line);
+    // A main-text paragraph in a frame of a width of its own, the last of
+    // its frame: its frame goes on its page for the text after it to flow
+    // round, and it takes no room. For any other, a frame its place held
+    // goes.
+    void placeFrame(const ZV_ParagraphFormat& format);
     // Lays line (of offset in the paragraph, at most laidAt wide) out again
     // in the room the shapes on the open page leave it at its place, or
     // below them where they leave none (the paragraph grows by the move);
@@ -167,6 +176,7 @@ private:
     unsigned m_columnWidth = 0;
     // How far across the paragraph's frame moved it (twips).
     int m_frameShift = 0;
+    int m_frameHeight = 0;
     int m_borderAbove = 0;
     int m_borderBelow = 0;
     // The space above the text where only the larger of the space after the

@@ -32,12 +32,15 @@ struct ZV_WrapArea
     // A shape anchored in a table cell: the first position of the cell,
     // whose text alone flows round it; -1 for the text outside tables.
     int cell = -1;
+    // A framed paragraph's frame rather than a shape: position is the
+    // first character after its paragraph, whose text flows round it.
+    bool frame = false;
 
     bool operator==(const ZV_WrapArea& o) const
     {
         return position == o.position && left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
                topAndBottom == o.topAndBottom && side == o.side && fixed == o.fixed &&
-               cell == o.cell;
+               cell == o.cell && frame == o.frame;
     }
     bool operator!=(const ZV_WrapArea& o) const { return !(*this == o); }
 

@@ -1,6 +1,8 @@
 #include "formats/officeart/EshShapeProperties.h"
 
 #include "formats/officeart/EshContentData.h"
+#include "formats/officeart/EshOpt.h"
+#include "foundation/base/CsString.h"
 
 // The table belongs to the group's owner.
 EshShapeProperties::~EshShapeProperties() {}
@@ -123,4 +125,28 @@ int16_t EshShapeProperties::getShapeType() const
 void EshShapeProperties::setShapeType(EshShapeTypeEnums type)
 {
     getOwner()->getSp().setInstance(static_cast<int16_t>(static_cast<uint32_t>(type) & 0xFFFFu));
+}
+
+const CsString* EshShapeProperties::getText(PID id) const
+{
+    if (isSet(id))
+        return getString(id);
+    const EshContentData* owner = getOwner();
+    if (!owner || !owner->getTertiary().isPropertySet(id))
+        return nullptr;
+    return owner->getTertiary().getProperty(id, EshOpt::String)->getString();
+}
+
+void EshShapeProperties::setText(PID id, const unsigned short* units, uint32_t n)
+{
+    if (EshContentData* owner = getOwner())
+        owner->getTertiary().deleteProperty(id);
+    if (!n)
+    {
+        remove(id);
+        return;
+    }
+    CsString* text = new CsString();
+    text->append(units, n);
+    takeString(id, text);
 }

@@ -23,6 +23,8 @@ public:
         MasterIdId = 0x301,    // hspMaster
         BulletId = 0x3BF - 14, // fIsBullet
         HiddenId = 0x3BF - 1,  // fHidden
+        NameId = 0x380,        // wzName
+        DescriptionId = 0x381, // wzDescription
     };
 
     EshShapeProperties(uint16_t kind, EshContentData* owner) : EshContentProperties(kind, owner) {}
@@ -66,6 +68,14 @@ public:
     ESH_IS(MasterId) ESH_GET_LONG(MasterId) ESH_SET_LONG(MasterId)
     ESH_IS(Bullet) ESH_GET_BOOL(Bullet) ESH_SET_BOOL(Bullet) ESH_UNSET(Bullet)
     ESH_IS(Hidden) ESH_GET_BOOL(Hidden) ESH_SET_BOOL(Hidden)
+
+    // A text of the shape (NameId: its name, DescriptionId: its alternative
+    // text) from the primary table, else from the tertiary one where later
+    // Word versions keep it; null when neither holds one.
+    const CsString* getText(PID id) const;
+    // Stores the n units as the text in the primary table (and drops the
+    // tertiary's); none when n is 0.
+    void setText(PID id, const unsigned short* units, uint32_t n);
 
     // The shape record's instance as a signed 16-bit shape type.
     int16_t getShapeType() const;

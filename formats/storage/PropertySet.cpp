@@ -294,6 +294,27 @@ void readValue(_Stream* s, _PropVariant* v, bool unicode)
         r.pszVal = reinterpret_cast<char*>(text);
         break;
     }
+    case VT_LPWSTR:
+    {
+        // A count of UTF-16 units, the terminator's included, in any set:
+        // kept as text (VT_LPSTR).
+        uint32_t count = 0;
+        rc = readLEdword(s, &count);
+        if (rc == SSTG_OK && count > 0x7FFFFFFFu / 2)
+            rc = SSTG_ERROR_END_OF_STREAM;
+        uint8_t* units = nullptr;
+        if (rc == SSTG_OK)
+            rc = readBlock(s, 2 * count, 2, &units);
+        if (rc == SSTG_OK)
+        {
+            r.pszVal = utf8OfUnits(units, count);
+            std::free(units);
+            if (!r.pszVal)
+                rc = SSTG_ERROR_MEMORY;
+        }
+        type = VT_LPSTR;
+        break;
+    }
     case VT_BLOB:
     {
         uint32_t size = 0;
@@ -660,7 +681,12 @@ void putValue(const _PropertySet* set, const _PropertyRecord& r, uint8_t* p)
         return;
     }
     const _PropVariant& v = r.value;
-    putU32(p, v.vt);
+    // A user-defined text of a Unicode set is written as a string of
+    // UTF-16 units with their count, which every reader takes: a text of
+    // the set's code page counts bytes there, which some readers (such as
+    // LibreOffice) take for units.
+    const bool wide = v.vt == VT_LPSTR && isUnicodeSet(set) && isUserDefined(set);
+    putU32(p, wide ? VT_LPWSTR : v.vt);
     switch (v.vt)
     {
     case VT_I2: leWriteShort(v.iVal, p); break;
@@ -672,7 +698,7 @@ void putValue(const _PropertySet* set, const _PropertyRecord& r, uint8_t* p)
         putU32(p, v.filetime.dwHighDateTime);
         break;
     case VT_LPSTR:
-        putU32(p, storedTextSize(set, v.pszVal));
+        putU32(p, wide ? storedTextSize(set, v.pszVal) / 2 : storedTextSize(set, v.pszVal));
         putText(set, v.pszVal, p);
         break;
     case VT_BLOB:

@@ -78,10 +78,29 @@ std::unique_ptr<WrdCharacterProperties> WordDocFilterWriter::ShownTrackedSet(Scr
     if (!run.IsTrackedPropertiesUsed())
         return nullptr;
     const WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run));
-    if (!tracked || tracked->doRevisionsExist())
+    if (!tracked)
         return nullptr;
+    const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run));
+    if (tracked->doRevisionsExist())
+    {
+        const WrdCharacterProperties::WrdCharacterPropertiesOverridden& t = tracked->getOverridden();
+        if (t.RevisionMark || t.RevisionMarkDelete || t.RevisionEdit || t.RevisionListNumber)
+            return nullptr;
+        if (own)
+        {
+            WrdCharacterProperties::WrdCharacterPropertiesOverridden held = own->getOverridden();
+            held.RevisionMark = false;
+            held.IndexToAuthorIDOfRevisionEdit = false;
+            held.RevisionEdit = false;
+            held.RevisionMarkDelete = false;
+            held.IndexToAuthorIDOfRevisionDelete = false;
+            held.RevisionDelete = false;
+            if (held.isAnythingOverridden())
+                return nullptr;
+        }
+    }
     std::unique_ptr<WrdCharacterProperties> shown(tracked->clone());
-    if (const WrdCharacterProperties* own = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)))
+    if (own)
         CopyRevisionMarks(*own, *shown);
     return shown;
 }
@@ -545,7 +564,10 @@ WrdTableProperties* WithCellBorders(Scribent_DOM& document, const SC_TableProper
         ZV_STYLE_PADDING(Right)
 #undef ZV_STYLE_PADDING
     }
-    out->giveCellsTheTableBordersAndShading(firstRow, lastRow);
+    // A row with edges of its own (a package's row exceptions) gives its
+    // cells its top and bottom borders there, as a first and last row does.
+    out->giveCellsTheTableBordersAndShading(firstRow || (row.OwnEdges() & SC_TableProperties::kEdgeTop) != 0,
+                                            lastRow || (row.OwnEdges() & SC_TableProperties::kEdgeBottom) != 0);
     return out.release();
 }
 

@@ -39,11 +39,13 @@ public:
     // The Word text type of a story: the main text or the headers.
     static TextTypeEnums TextTypeOf(Story_t story) { return story == 0 ? eMainText : eHeaderText; }
     // A change of formatting that a .docx tracks shows the run's tracked
-    // set, which holds no mark of the binary kind, over an untracked set
-    // that holds at most an insertion's or deletion's mark. A .doc keeps the
-    // formatting it shows as the run's own set and writes a revision set
-    // only with a mark: the set to write is the tracked one with those
-    // marks. Null for every other run.
+    // set, which holds at most the change's own mark (its author and date),
+    // over an untracked set that holds at most an insertion's or deletion's
+    // mark. A .doc keeps the formatting it shows as the run's own set and
+    // writes a revision set only with a mark: the set to write is the
+    // tracked one with those marks (the change's mark opening what it
+    // shows). Null for every other run (a .doc's own, whose untracked set
+    // keeps the formatting before the change, is written as it stands).
     static std::unique_ptr<WrdCharacterProperties> ShownTrackedSet(Scribent_DOM& document, Story_t story,
                                                                    const SC_AttributeRun& run);
     // The insertion's and deletion's marks (flag, author, time) of from.

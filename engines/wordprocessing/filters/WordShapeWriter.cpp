@@ -198,6 +198,10 @@ WrdEshShape* NewShape(const WordShapeWriter::Shape& shape)
             made->getImageData().setCropBottom(fixed(crop[3]));
         if (shape.colours.adjusted())
             shape.colours.applyTo(made->getImageData());
+        EshShapeProperties& own = made->getShapeProperties();
+        own.setText(EshShapeProperties::NameId, shape.name.data(), static_cast<uint32_t>(shape.name.size()));
+        own.setText(EshShapeProperties::DescriptionId, shape.description.data(),
+                    static_cast<uint32_t>(shape.description.size()));
         if (shape.picture->line >= 0)
         {
             made->getStroke().setColor(Rgb(shape.picture->line));
@@ -574,6 +578,7 @@ void WordShapeWriter::Collect(bool headers)
                     continue;
                 shape.blip = ++blips;
                 shape.colours = access->readPictureColours(*shape.picture->key);
+                access->readPictureNames(*shape.picture->key, shape.name, shape.description);
             }
             else if (shape.drawing)
             {

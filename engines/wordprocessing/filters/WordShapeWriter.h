@@ -16,6 +16,7 @@
 #include "engines/wordprocessing/filters/WordSubStories.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/officeart/EshShapeImageData.h"
+#include "foundation/engine/zvstring.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
 class WrdWriter;
@@ -95,6 +96,8 @@ public:
         uint32_t blip = 0;
         // A picture's colour adjustments.
         EshPictureColours colours;
+        // A picture's name and alternative text (empty: none).
+        ORX::zvstring name, description;
         WordShapeAddress* box = nullptr;
         // A box without text that is a drawn shape (or group): its own
         // drawing, written as it stands there under new ids (its members'

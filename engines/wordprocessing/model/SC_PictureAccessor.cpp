@@ -156,6 +156,17 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorSet::readShapePictureData(uint3
                       : ORX::Smart_ptr<SC_PictureData>();
 }
 
+bool SC_PictureAccessorSet::readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name,
+                                             ORX::zvstring& description)
+{
+    SC_PictureAccessor* accessor = select(key);
+    if (accessor)
+        return accessor->readPictureNames(key, name, description);
+    name.clear();
+    description.clear();
+    return false;
+}
+
 EshPictureColours SC_PictureAccessorSet::readPictureColours(const SC_PictureAccessorKey& key)
 {
     SC_PictureAccessor* accessor = select(key);

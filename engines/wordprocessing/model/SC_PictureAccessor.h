@@ -7,6 +7,7 @@
 #include "formats/officeart/EshShapeImageData.h"
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/engine/Smart_ptr.h"
+#include "foundation/engine/zvstring.h"
 
 class WrdPicture;
 class EshShape;
@@ -54,6 +55,16 @@ public:
     {
         (void)shapeId;
         return EshPictureColours();
+    }
+    // The name and alternative text of the picture of the key, as its frame
+    // shape holds them; false (both left empty) where the accessor knows no
+    // such picture.
+    virtual bool readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name, ORX::zvstring& description)
+    {
+        (void)key;
+        name.clear();
+        description.clear();
+        return false;
     }
     // What the drawing's shape with that id says it is placed relative to,
     // over what its anchor says: horizontally 0 the margin, 1 the page, 2 the
@@ -117,6 +128,8 @@ public:
         // How far the text flowing round it keeps from its edges (twips:
         // left, top, right, bottom); unset, an eighth of an inch across.
         int32_t wrapDistances[4] = {180, 0, 180, 0};
+        // Its name and alternative text (empty: none).
+        ORX::zvstring name, description;
     };
     virtual ShapeLook readShapeLook(uint32_t shapeId)
     {
@@ -194,6 +207,7 @@ public:
     ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
                                                         double crop[4]) override;
     EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
+    bool readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name, ORX::zvstring& description) override;
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down) override;

@@ -9,6 +9,7 @@
 
 #include "engines/wordprocessing/model/BitmapUtil.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColorScheme.h"
@@ -32,6 +33,7 @@
 #include "formats/word/WrdPictureReader.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 #include "foundation/geometry/CsColour.h"
 
 namespace ORX {
@@ -216,6 +218,11 @@ SC_PictureAccessor::ShapeLook shapeLook(const EshShape& shape)
                           : anchorText == 2 || anchorText == 5 || anchorText == 7 || anchorText == 9 ? 2
                                                                                                      : 0;
     look.shapeType = shape.getShapeProperties().getShapeType();
+    for (const uint32_t id : {uint32_t(EshShapeProperties::NameId), uint32_t(EshShapeProperties::DescriptionId)})
+        if (const CsString* text = shape.getShapeProperties().getText(id))
+            if (text->m_pBuffer)
+                (id == EshShapeProperties::NameId ? look.name : look.description)
+                    .assign(text->m_pBuffer, text->m_ulCount);
     look.flipH = shape.getContentData().getSp().getFlag(EshSp::FlipH);
     look.flipV = shape.getContentData().getSp().getFlag(EshSp::FlipV);
     // The distances of the text flowing round it (0x384 to 0x387: left,
@@ -468,6 +475,34 @@ EshPictureColours SC_PictureAccessorW2003::readPictureColours(const SC_PictureAc
     return shape ? EshPictureColours::of(shape->getImageData()) : EshPictureColours();
 }
 
+bool SC_PictureAccessorW2003::readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name,
+                                               ORX::zvstring& description)
+{
+    name.clear();
+    description.clear();
+    const SC_PictureAccessorKeyW2003* k = w2003(*this, key);
+    std::unique_ptr<WrdPicture> word = k ? createWrdPicture(key, false) : std::unique_ptr<WrdPicture>();
+    if (!word)
+        return false;
+    // A placeholder character shows the shape anchored before it, whose
+    // names the drawing holds.
+    if (!word->getPictureBlob() || word->getPictureBlob()->getNumChildren() == 0)
+        if (const AnchoredPicture* anchored = anchoredPicture(*k))
+        {
+            const auto look = drawingPictures().looks.find(anchored->shapeId);
+            if (look != drawingPictures().looks.end())
+            {
+                name = look->second.name;
+                description = look->second.description;
+            }
+            return true;
+        }
+    const WrdPictureHelper helper(*word);
+    name = helper.getName();
+    description = helper.getDescription();
+    return true;
+}
+
 EshPictureColours SC_PictureAccessorW2003::readShapePictureColours(uint32_t shapeId)
 {
     DrawingPictures& drawing = drawingPictures();
@@ -682,6 +717,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                     if (!image.isBlipSet())
                         return;
                     AnchoredPicture& picture = m_drawing->shapes[shape->getContentData().getSp().getShapeId()];
+                    picture.shapeId = shape->getContentData().getSp().getShapeId();
                     picture.blip = image.getBlip();
                     picture.colours = EshPictureColours::of(image);
                     const bool set[4] = {image.isCropLeftSet(), image.isCropTopSet(), image.isCropRightSet(),

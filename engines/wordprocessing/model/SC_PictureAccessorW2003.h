@@ -85,6 +85,7 @@ public:
     ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
                                                         double crop[4]) override;
     EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
+    bool readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name, ORX::zvstring& description) override;
     EshPictureColours readShapePictureColours(uint32_t shapeId) override;
     void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
     void readShapeAlignment(uint32_t shapeId, int32_t& across, int32_t& down) override;
@@ -113,6 +114,7 @@ private:
     // fractions (left, top, right, bottom) and, once used, its data.
     struct AnchoredPicture
     {
+        uint32_t shapeId = 0;
         uint32_t blip = 0;
         bool cropped = false;
         double crop[4] = {0, 0, 0, 0};

@@ -72,7 +72,7 @@ SC_TableProperties::SC_TableProperties(WrdTableProperties* properties, bool owns
 SC_TableProperties::SC_TableProperties(const SC_TableProperties& other)
     : ORX::RefCount(), m_properties(other.m_properties->clone()), m_owns(true), m_grid(other.m_grid),
       m_gridBefore(other.m_gridBefore), m_gridAfter(other.m_gridAfter), m_cnfStyle(other.m_cnfStyle),
-      m_tblLook(other.m_tblLook), m_kept(other.m_kept)
+      m_tblLook(other.m_tblLook), m_kept(other.m_kept), m_ownEdges(other.m_ownEdges)
 {
 }
 
@@ -120,7 +120,8 @@ bool SC_TableProperties::operator==(const SC_TableProperties& other) const
     // differ by their table's number, and interning compares a new row with
     // every entry.
     if (m_kept.table != other.m_kept.table || m_gridBefore != other.m_gridBefore ||
-        m_gridAfter != other.m_gridAfter || m_tblLook != other.m_tblLook || !(m_cnfStyle == other.m_cnfStyle) ||
+        m_gridAfter != other.m_gridAfter || m_tblLook != other.m_tblLook || m_ownEdges != other.m_ownEdges ||
+        !(m_cnfStyle == other.m_cnfStyle) ||
         !(*m_properties == *other.m_properties) || !(m_kept == other.m_kept))
         return false;
     if (m_grid.get() == other.m_grid.get())

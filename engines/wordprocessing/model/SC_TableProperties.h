@@ -193,6 +193,13 @@ public:
     void setTblLook(uint32_t look);
     const ORX::zvstring& getCnfStyle() const { return m_cnfStyle; }
     void setCnfStyle(const ORX::zvstring& cnfStyle) { m_cnfStyle = cnfStyle; }
+    // The edges a package's row exceptions (w:tblPrEx) give the row borders
+    // of its own on: its cells take the row's top (bottom) border there, as
+    // a first (last) row's, wherever the row stands.
+    enum Edge : uint8_t { kEdgeTop = 1, kEdgeBottom = 2 };
+    uint8_t OwnEdges() const { return m_ownEdges; }
+    void SetOwnEdges(uint8_t edges) { m_ownEdges = edges; }
+
     const KeptXml& GetKeptXml() const { return m_kept; }
     KeptXml& KeptXmlToChange() { return m_kept; }
 
@@ -205,6 +212,7 @@ private:
     ORX::zvstring m_cnfStyle;
     uint32_t m_tblLook;
     KeptXml m_kept;
+    uint8_t m_ownEdges = 0;
 };
 
 } // namespace SCEngine

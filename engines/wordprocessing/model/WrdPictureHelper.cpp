@@ -13,6 +13,8 @@
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshOptValues.h"
 #include "formats/officeart/EshShapeImageData.h"
+#include "formats/officeart/EshShapeProperties.h"
+#include "foundation/base/CsString.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdEshClientRecords.h"
 #include "formats/word/WrdEshRoot.h"
@@ -189,6 +191,38 @@ void WrdPictureHelper::setCropLeft(int32_t n) { setCrop(kCropLeft, n); }
 void WrdPictureHelper::setCropTop(int32_t n) { setCrop(kCropTop, n); }
 void WrdPictureHelper::setCropRight(int32_t n) { setCrop(kCropRight, n); }
 void WrdPictureHelper::setCropBottom(int32_t n) { setCrop(kCropBottom, n); }
+
+ORX::zvstring WrdPictureHelper::text(uint32_t id) const
+{
+    const CsString* held = m_shape ? m_shape->getShapeProperties().getText(id) : nullptr;
+    if (!held || !held->m_pBuffer)
+        return ORX::zvstring();
+    return ORX::zvstring(held->m_pBuffer, held->m_ulCount);
+}
+
+void WrdPictureHelper::setText(uint32_t id, const ORX::zvstring& text)
+{
+    if (!m_shape)
+        throw CsException(1004);
+    m_shape->getShapeProperties().setText(id, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+ORX::zvstring WrdPictureHelper::getName() const { return text(EshShapeProperties::NameId); }
+ORX::zvstring WrdPictureHelper::getDescription() const { return text(EshShapeProperties::DescriptionId); }
+void WrdPictureHelper::setName(const ORX::zvstring& name) { setText(EshShapeProperties::NameId, name); }
+void WrdPictureHelper::setDescription(const ORX::zvstring& description)
+{
+    setText(EshShapeProperties::DescriptionId, description);
+}
+
+void WrdPictureHelper::copyNamesTo(WrdPictureHelper& other) const
+{
+    const ORX::zvstring name = getName(), description = getDescription();
+    if (!name.empty())
+        other.setName(name);
+    if (!description.empty())
+        other.setDescription(description);
+}
 
 EshPictureColours WrdPictureHelper::getColours() const
 {

@@ -81,6 +81,14 @@ public:
     int32_t getBlipSize() const { return m_blipSize; }
     int32_t getBlipType() const { return m_blipType; }
 
+    // The picture's name and alternative text, kept on its frame shape
+    // where Word keeps them; empty when it has none.
+    ORX::zvstring getName() const;
+    ORX::zvstring getDescription() const;
+    void setName(const ORX::zvstring& name);
+    void setDescription(const ORX::zvstring& description);
+    void copyNamesTo(WrdPictureHelper& other) const;
+
     const ORX::zvstring& getID() const { return m_id; }
     void setID(const ORX::zvstring& id) { m_id = id; }
 
@@ -89,6 +97,8 @@ private:
     void setBorder(int side, const SC_Border& border);
     void setCrop(uint16_t id, int32_t n);
     int32_t crop(uint16_t id) const;
+    ORX::zvstring text(uint32_t id) const;
+    void setText(uint32_t id, const ORX::zvstring& text);
 
     bool m_ownsPicture;
     WrdPicture* m_picture;

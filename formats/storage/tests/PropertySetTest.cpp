@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +193,7 @@ TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
     Bytes huge = Bytes().u32(VT_LPSTR).u32(0x7FFFFFFF).text("abc", 3);
     Bytes unterminated = Bytes().u32(VT_LPSTR).u32(4).text("abcd", 4);
     Bytes wide = Bytes().u32(VT_LPWSTR).u32(3).u16('a').u16('b').u16(0).pad();
+    Bytes hugeWide = Bytes().u32(VT_LPWSTR).u32(0x7FFFFFFF).u16('a').u16(0);
     Bytes shortClip = Bytes().u32(VT_CF).u32(3).u32(0);
     Bytes dictionary = Bytes().u32(1000).u32(2).u32(2).text("x", 2);
     std::vector<uint8_t> cut = propertyStream(SSRW_FMTID_SummaryInformation,
@@ -218,8 +221,11 @@ TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
          propertyStream(SSRW_FMTID_SummaryInformation, {{2, lpstr("T")}}, 5000), 0, {}, nullptr},
         {"cut in a value", kSummaryName, cut, 0, {{2, VT_LPSTR}, {4, VT_EMPTY}}, "Title"},
         {"types not kept", kSummaryName,
-         propertyStream(SSRW_FMTID_SummaryInformation, {{2, wide}, {17, shortClip}, {14, i4(7)}}), 0,
-         {{2, VT_EMPTY}, {17, VT_EMPTY}, {14, VT_I4}}, nullptr},
+         propertyStream(SSRW_FMTID_SummaryInformation, {{17, shortClip}, {14, i4(7)}, {4, hugeWide}}), 0,
+         {{17, VT_EMPTY}, {14, VT_I4}, {4, VT_EMPTY}}, nullptr},
+        // A string of units is kept as text.
+        {"wide string", kSummaryName, propertyStream(SSRW_FMTID_SummaryInformation, {{2, wide}}), 0,
+         {{2, VT_LPSTR}}, "ab"},
         {"no terminator", kSummaryName, propertyStream(SSRW_FMTID_SummaryInformation, {{2, unterminated}}), 0,
          {{2, VT_LPSTR}}, "abcd"},
         {"header only", kSummaryName, std::vector<uint8_t>(10, 0xFE), 0, {}, nullptr},
@@ -391,6 +397,49 @@ TEST(PropertySets, NewFileThroughBothPathsIsWrittenAtClose)
         EXPECT_NE(meta.find(line), std::string::npos) << line << meta;
     EXPECT_EQ(meta.find("codepage\t"), std::string::npos) << meta;
     EXPECT_EQ(checker("user '" + path + "'"), "Colour\t\"Blue\"\nRatio\t2.500000\n");
+    std::remove(path.c_str());
+}
+
+// A user-defined text of a set of the Unicode code page is written as a
+// string of units with their count, which LibreOffice, gsf and this reader
+// read alike: LibreOffice took the byte count of a code-page text there for
+// units and read past its end.
+TEST(PropertySets, UnicodeUserTextsWrittenAsStringsOfUnits)
+{
+    const std::string path = tempPath("wide");
+    FILE* f = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    {
+        SsrwOORootStorage root;
+        root.createInStream(f);
+        std::unique_ptr<SsrwOOPropertyStorage> user(root.openPropertyStorage(
+            SsrwOOPropertyStorage::getFMTIDForStreamType(USER_PROPERTIES)));
+        SsrwOOPropVariant v;
+        v.setSInt2Value(1200);
+        user->setPropertyValueWithID(1, v);
+        v.setStringValue("\xce\x96\xce\xb5\xce\xbb"); // three Greek letters
+        user->setPropertyValueWithID(2, v);
+        user->setPropertyName(2, reinterpret_cast<const unsigned char*>("Word"));
+        v.setStringValue("x");
+        user->setPropertyValueWithID(3, v);
+        user->setPropertyName(3, reinterpret_cast<const unsigned char*>("Plain"));
+        user.reset();
+        root.close(false);
+    }
+    std::fclose(f);
+    const std::vector<uint8_t> file = fileBytes(path);
+    const Bytes value = Bytes().u32(VT_LPWSTR).u32(4).u16(0x396).u16(0x3B5).u16(0x3BB).u16(0);
+    EXPECT_NE(std::search(file.begin(), file.end(), value.b.begin(), value.b.end()), file.end());
+    Collect seen;
+    EXPECT_EQ(listPropertySetsInBuf(file.data(), file.size(), &seen), 0);
+    std::map<std::string, std::string> read;
+    for (const Listed& l : seen.items)
+        if (l.set == USER_PROPERTIES)
+            read[l.name] = std::to_string(l.id) + ":" + std::to_string(l.vt) + ":" + l.text;
+    EXPECT_EQ(read, (std::map<std::string, std::string>{
+                        {"", "1:2:"}, {"Word", "2:30:\xce\x96\xce\xb5\xce\xbb"}, {"Plain", "3:30:x"}}));
+    ZV_REQUIRE_TOOL("gsf");
+    EXPECT_EQ(checker("user '" + path + "'"), "Plain\t\"x\"\nWord\t\"\\316\\226\\316\\265\\316\\273\"\n");
     std::remove(path.c_str());
 }
 

@@ -19,6 +19,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/LanguageTags.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/RevisionDate.h"
 #include "openxml/docx/export/FieldGenerators.h"
 #include "openxml/docx/export/KeptChildren.h"
 #include "openxml/docx/pictures/PictureGenerators.h"
@@ -222,17 +223,36 @@ public:
     bool ForceStart() override { return true; }
 };
 
+// A change of formatting by the author and at the date its shown
+// properties are marked with (a .doc's mark of a change of formatting: the
+// document's name for its author index), else by the program.
 class PropertyChangeGenerator : public iCT_RPrChange_Generator
 {
 public:
-    explicit PropertyChangeGenerator(const ExportContext& context) : m_id(NextRevisionId(context)) {}
+    PropertyChangeGenerator(const ExportContext& context, const SC_CharacterProperties& shown)
+        : m_id(NextRevisionId(context))
+    {
+        const WrdCharacterProperties* word = shown.getVeltrixObject();
+        if (!word || !word->getOverridden().RevisionProperties)
+            return;
+        const std::vector<ORX::zvstring>& authors = context.document->RevisionAuthors();
+        const uint16_t index = word->getIndexToAuthorIDOfRevisionProperties();
+        if (index < authors.size() && !authors[index].empty())
+            m_author = authors[index];
+        m_date = RevisionDateText(word->getRevisionPropertiesDateTime());
+    }
     ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
-    // No author is kept with a change of formatting: the program's name.
-    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return ORX::zvstring(L"Zelvane"); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return m_author; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override
+    {
+        return m_date.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : m_date;
+    }
     iCT_RPrOriginal_Generator* Get_rPr_Generator() override { return new OriginalPropertiesGenerator; }
 
 private:
     int m_id;
+    ORX::zvstring m_author = ORX::zvstring(L"Zelvane");
+    ORX::zvstring m_date;
 };
 
 // The font family name of a property set's font index, empty when unset.
@@ -397,7 +417,8 @@ public:
     }
     iCT_RPrChange_Generator* Get_rPrChange_Generator() override
     {
-        return m_propertiesChanged && !covered(kRowRPrChange) ? new PropertyChangeGenerator(m_context) : nullptr;
+        return m_propertiesChanged && !covered(kRowRPrChange) ? new PropertyChangeGenerator(m_context, m_properties)
+                                                              : nullptr;
     }
 
     iCT_Fonts_Generator* Get_rFonts_Generator() override

@@ -395,6 +395,11 @@ XmlNode TablePropertiesElement(const ExportContext& context, const SC_TablePrope
         read->Reset();
         ReadTableProperties(kept.tablePr.Children(), *read, context.document, IndentToText(context.document, nested));
         ReadRowProperties(kept.rowPr.Children(), *read);
+        // The row's exceptions as read, which its set holds over the table's.
+        static const unsigned int tblPrEx = LocalNameCode("tblPrEx");
+        for (const OfficeOpenXML::NamedNode& c : kept.around.Children())
+            if (c.first.GetLocalName() == tblPrEx && IsWml(c.first))
+                ReadRowExceptions(c.second.Children(), *read);
         fresh = TableChildren(&context, *read, nested);
     }
     Built model = TableChildren(&context, t, nested);

@@ -22,6 +22,7 @@
 #include "openxml/docx/pictures/PictureBuilders.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace ORX { namespace ZavOFilter {
@@ -85,6 +86,46 @@ const ORX::zvstring* AsciiFontOf(const Scribent_DOM& document, const XmlNode& rF
             }
     }
     return WmlAttribute(rFonts, ascii);
+}
+
+// A change of formatting's author and date go on the properties it shows,
+// as a binary file marks one: numbered as the tracked insertions and
+// deletions are (the document's author names follow the numbers).
+void MarkPropertyChange(Scribent_DOM& document, const XmlNode& change, WrdCharacterProperties& shown)
+{
+    static const unsigned int id = LocalNameCode("id"), author = LocalNameCode("author"),
+                              date = LocalNameCode("date");
+    DocxDocumentRecord* record = DocxRecordOf(document);
+    if (!record || record->revisions.size() >= 0xFFFFu)
+        return;
+    DocxRevision revision;
+    int64_t number = 0;
+    if (const ORX::zvstring* value = WmlAttribute(change, id))
+        if (DecimalValue(*value, number) && number >= INT32_MIN && number <= INT32_MAX)
+        {
+            revision.hasId = true;
+            revision.id = static_cast<int>(number);
+        }
+    if (const ORX::zvstring* value = WmlAttribute(change, author))
+    {
+        revision.hasAuthor = true;
+        revision.author = *value;
+    }
+    if (const ORX::zvstring* value = WmlAttribute(change, date))
+    {
+        revision.hasDate = true;
+        revision.date = *value;
+    }
+    record->revisions.push_back(revision);
+    std::vector<ORX::zvstring>& authors = document.RevisionAuthors();
+    if (authors.size() < record->revisions.size() + 1)
+        authors.resize(record->revisions.size() + 1, ORX::zvstring(L"Zelvane"));
+    authors[record->revisions.size()] = revision.hasAuthor ? revision.author : ORX::zvstring(L"Zelvane");
+    shown.setRevisionProperties(1);
+    shown.setIndexToAuthorIDOfRevisionProperties(static_cast<uint16_t>(record->revisions.size()));
+    WrdDateTime when;
+    if (revision.hasDate && ReadRevisionDate(revision.date, when))
+        shown.getRevisionPropertiesDateTimeReference() = when;
 }
 
 void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC_CharacterProperties& p,
@@ -257,7 +298,10 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                 p.SetSuperSubscript(2);
         }
         else if (local == rPrChange && run)
+        {
             run->UseTrackedProperties(true);
+            MarkPropertyChange(document, c.second, word);
+        }
         else if (local == rStyle && value)
         {
             // An id the styles part did not define leaves the style unset.

@@ -194,7 +194,19 @@ public:
             return keeper<iCT_Tc_Builder_Default>();
         return new CellBuilder(*this, static_cast<uint8_t>(m_cells++));
     }
-    iCT_TblPrEx_Builder* GettblPrExBuilder() override { return keeper<iCT_TblPrEx_Builder_Default>(); }
+    // The row's exceptions to its table's borders go on the row's own, its
+    // top and bottom ones as the row's own edges, as LibreOffice reads them
+    // (it reads none of the exceptions' other properties: indent, shading,
+    // spacing); the element stays kept with the row.
+    iCT_TblPrEx_Builder* GettblPrExBuilder() override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        return new Capture<iCT_TblPrEx_Builder_Default>([this](const XmlName& n, XmlNode&& e) {
+            ::ORX::ZavOFilter::ReadRowExceptions(e.Children(), *m_properties);
+            keep(n, std::move(e));
+        });
+    }
     iCT_CustomXmlCell_Builder* GetcustomXmlBuilder() override;
     iCT_SdtCell_Builder* GetsdtBuilder() override;
     ZV_KEEP_RUN_LEVEL

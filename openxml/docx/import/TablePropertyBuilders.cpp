@@ -416,6 +416,42 @@ void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t,
     }
 }
 
+void ReadRowExceptions(const XmlNode::ChildList& tblPrEx, SC_TableProperties& row)
+{
+    static const unsigned int tblBorders = LocalCode("tblBorders"), top = LocalCode("top"),
+                              bottom = LocalCode("bottom");
+    for (const XmlNode::Child& c : tblPrEx)
+    {
+        if (c.first.GetLocalName() != tblBorders || !IsWml(c.first))
+            continue;
+        // Read apart, so that only the borders reach the row.
+        XmlNode borders;
+        borders.Children().push_back(c);
+        SC_TableProperties own;
+        own.Reset();
+        ReadTableProperties(borders.Children(), own, nullptr);
+        WrdTableProperties& to = *row.getVeltrixObject();
+        const WrdTableProperties& read = *own.getVeltrixObject();
+#define ZV_ROW_BORDER(Side)                                                                                            \
+    if (read.is##Side##Overridden())                                                                                   \
+        to.get##Side##Reference() = read.get##Side();
+        ZV_ROW_BORDER(TopBorder)
+        ZV_ROW_BORDER(LeftBorder)
+        ZV_ROW_BORDER(BottomBorder)
+        ZV_ROW_BORDER(RightBorder)
+        ZV_ROW_BORDER(InnerHorizontalBorder)
+        ZV_ROW_BORDER(InnerVerticalBorder)
+#undef ZV_ROW_BORDER
+        uint8_t edges = row.OwnEdges();
+        for (const XmlNode::Child& side : c.second.Children())
+            if (IsWml(side.first))
+                edges |= side.first.GetLocalName() == top      ? SC_TableProperties::kEdgeTop
+                         : side.first.GetLocalName() == bottom ? SC_TableProperties::kEdgeBottom
+                                                               : 0;
+        row.SetOwnEdges(edges);
+    }
+}
+
 void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)
 {
     static const unsigned int cnfStyle = LocalCode("cnfStyle"), gridBefore = LocalCode("gridBefore"),

@@ -31,6 +31,11 @@ bool IndentToText(const SCEngine::Scribent_DOM* document, bool nested);
 
 // w:trPr's children.
 void ReadRowProperties(const OfficeOpenXML::XmlNode::ChildList& trPr, SCEngine::SC_TableProperties& row);
+// The children of a row's w:tblPrEx into the row's set: the borders its
+// w:tblBorders names, its top and bottom ones as the row's own edges
+// (SC_TableProperties::OwnEdges), as LibreOffice reads them. The other
+// exceptions (indent, shading, spacing) LibreOffice does not read either.
+void ReadRowExceptions(const OfficeOpenXML::XmlNode::ChildList& tblPrEx, SCEngine::SC_TableProperties& row);
 
 // w:tcPr's children for cell `cell` of the row (a span moves its right
 // boundary).

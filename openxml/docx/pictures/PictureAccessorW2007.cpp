@@ -430,6 +430,15 @@ EshPictureColours SC_PictureAccessorW2007::readPictureColours(const SC_PictureAc
     return k ? k->pictureHelper().getColours() : EshPictureColours();
 }
 
+bool SC_PictureAccessorW2007::readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name,
+                                               ORX::zvstring& description)
+{
+    const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
+    name = k ? k->pictureHelper().getName() : ORX::zvstring();
+    description = k ? k->pictureHelper().getDescription() : ORX::zvstring();
+    return k != nullptr;
+}
+
 std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
@@ -489,6 +498,7 @@ std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_P
         helper.setCropBottom(shown.getCropBottom());
     }
     shown.copyBordersTo(helper);
+    shown.copyNamesTo(helper);
     const EshPictureColours colours = shown.getColours();
     if (colours.adjusted())
         helper.setColours(colours);

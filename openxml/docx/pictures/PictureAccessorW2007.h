@@ -146,6 +146,7 @@ public:
     std::unique_ptr<SC_Picture> readPicture(const SC_PictureAccessorKey& key) override;
     ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) override;
     EshPictureColours readPictureColours(const SC_PictureAccessorKey& key) override;
+    bool readPictureNames(const SC_PictureAccessorKey& key, ORX::zvstring& name, ORX::zvstring& description) override;
     std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) override;
     bool isAcceptable(const SC_PictureAccessorKey& key) const override { return key.visit(*this); }
     bool visitW2007(const SC_PictureAccessorKeyW2007&) const override { return true; }

@@ -321,6 +321,15 @@ bool ReadDrawingFrame(const NamedNode& frame, WrdPictureHelper& helper)
     if (!embed)
         return false;
     helper.setID(*embed);
+    // Its name and alternative text go on its frame shape, where a .doc
+    // keeps them.
+    if (const NamedNode* properties = PicChild(frame.second, kPicWp, "docPr"))
+    {
+        if (const ORX::zvstring* name = PicPlain(properties->second, "name"))
+            helper.setName(*name);
+        if (const ORX::zvstring* description = PicPlain(properties->second, "descr"))
+            helper.setDescription(*description);
+    }
     PicReadColours(blip->second, helper);
     if (const NamedNode* rect = PicChild(fill->second, kPicA, "srcRect"))
     {

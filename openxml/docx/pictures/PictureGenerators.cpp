@@ -199,17 +199,20 @@ bool PictureFileType(int32_t kind, const char*& extension, const wchar_t*& conte
 
 namespace {
 
-// A picture frame's properties and graphic (its name "Picture ID"): the
-// pic:pic of the part related as relationshipId, with its colour
-// adjustments and crop (fractions cut off each side), for its shape
-// properties to follow.
+// A picture frame's properties (its own name, else "Picture ID", and its
+// alternative text) and graphic: the pic:pic of the part related as
+// relationshipId, with its colour adjustments and crop (fractions cut off
+// each side), for its shape properties to follow.
 XmlNode& AddFramedPicture(XmlNode& frame, uint32_t id, const ORX::zvstring& relationshipId,
-                          const EshPictureColours& colours, const double crop[4])
+                          const EshPictureColours& colours, const double crop[4], const PictureNames& names)
 {
-    const ORX::zvstring name = ORX::zvstring(L"Picture ") + DrawingText(id);
+    const ORX::zvstring name =
+        names.name.empty() ? ORX::zvstring(ORX::zvstring(L"Picture ") + DrawingText(id)) : names.name;
     XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
     SetAttribute(properties, "id", DrawingText(id));
     SetAttribute(properties, "name", name);
+    if (!names.description.empty())
+        SetAttribute(properties, "descr", names.description);
     XmlNode& locks = AddElement(AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp"), kOutA, "graphicFrameLocks", "a");
     SetAttribute(locks, "noChangeAspect", ORX::zvstring(L"1"));
     XmlNode& data = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
@@ -232,7 +235,7 @@ XmlNode& AddFramedPicture(XmlNode& frame, uint32_t id, const ORX::zvstring& rela
 } // namespace
 
 NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relationshipId, uint32_t id,
-                           const EshPictureColours& colours)
+                           const EshPictureColours& colours, const PictureNames& names)
 {
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "inline", "wp");
@@ -247,7 +250,7 @@ NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relat
     SetAttribute(extent, "cy", DrawingText(cy));
     const double crops[] = {picture.getCroppingLeft(), picture.getCroppingTop(), picture.getCroppingRight(),
                             picture.getCroppingBottom()};
-    XmlNode& pic = AddFramedPicture(frame, id, relationshipId, colours, crops);
+    XmlNode& pic = AddFramedPicture(frame, id, relationshipId, colours, crops, names);
     XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
     XmlNode& ext = AddElement(AddElement(shape, kOutA, "xfrm", "a"), kOutA, "ext", "a");
     SetAttribute(ext, "cx", DrawingText(cx));
@@ -291,7 +294,7 @@ namespace {
 // A picture floating where the floating place says (a picture pasted from
 // a floating one): anchored with its edges, relations, wrapping and crop.
 NamedNode NewFloatingDrawing(const SC_FloatingPicture& floating, const ORX::zvstring& relationshipId, uint32_t id,
-                             const EshPictureColours& colours)
+                             const EshPictureColours& colours, const PictureNames& names)
 {
     const auto emus = [](int64_t twips) { return DrawingText(twips * 635); };
     const int64_t width = std::max<int64_t>(0, int64_t(floating.right) - floating.left);
@@ -346,7 +349,7 @@ NamedNode NewFloatingDrawing(const SC_FloatingPicture& floating, const ORX::zvst
         SetAttribute(AddElement(frame, kOutWp, "wrapSquare", "wp"), "wrapText",
                      ORX::zvstring(kSides[floating.wrapKind & 3]));
     }
-    XmlNode& pic = AddFramedPicture(frame, id, relationshipId, colours, floating.crop);
+    XmlNode& pic = AddFramedPicture(frame, id, relationshipId, colours, floating.crop, names);
     XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
     XmlNode& transform = AddElement(shape, kOutA, "xfrm", "a");
     XmlNode& origin = AddElement(transform, kOutA, "off", "a");
@@ -393,14 +396,22 @@ ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& cont
     if (!picture)
         return nullptr;
     EshPictureColours colours = access ? access->readPictureColours(*run->getKey()) : EshPictureColours();
+    PictureNames names;
+    if (access)
+        access->readPictureNames(*run->getKey(), names.name, names.description);
     if (!access)
         if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run->getKey()))
+        {
             colours = key->pictureHelper().getColours();
+            names.name = key->pictureHelper().getName();
+            names.description = key->pictureHelper().getDescription();
+        }
     // A picture that floats and was not read as it stands (a pasted one)
     // floats where its place says.
     if (const SC_FloatingPicture* floating = run->getFloating())
-        return new NewDrawingChoice(NewFloatingDrawing(*floating, planned->second.id, ++context.drawingIds, colours));
-    return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds, colours));
+        return new NewDrawingChoice(
+            NewFloatingDrawing(*floating, planned->second.id, ++context.drawingIds, colours, names));
+    return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds, colours, names));
 }
 
 namespace {
@@ -689,7 +700,15 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     static const wchar_t* const kHorizontal[] = {L"margin", L"page", L"column", L"character"};
     static const wchar_t* const kVertical[] = {L"margin", L"page", L"paragraph", L"line"};
     const uint32_t id = ++context.drawingIds;
-    const ORX::zvstring name = ORX::zvstring(box ? L"Text Box " : group ? L"Group " : drawn || rich ? L"Shape " : L"Picture ") + DrawingText(id);
+    // The shape's own name and alternative text where it has them.
+    const SC_PictureAccessor::ShapeLook named = access ? access->readShapeLook(address->shapeId)
+                                                       : SC_PictureAccessor::ShapeLook();
+    const ORX::zvstring name =
+        !named.name.empty()
+            ? named.name
+            : ORX::zvstring(
+                  ORX::zvstring(box ? L"Text Box " : group ? L"Group " : drawn || rich ? L"Shape " : L"Picture ") +
+                  DrawingText(id));
 
     NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
     XmlNode& frame = AddElement(drawing.second, kOutWp, "anchor", "wp");
@@ -750,6 +769,8 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
     XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
     SetAttribute(properties, "id", DrawingText(id));
     SetAttribute(properties, "name", name);
+    if (!named.description.empty())
+        SetAttribute(properties, "descr", named.description);
     // (References into a node's children hold only until it takes another.)
     XmlNode& frameProperties = AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp");
     if (pictured)

@@ -34,11 +34,18 @@ ZavO::WML::EG_RunInnerContent_Choice* NewShapeChoice(const ExportContext& contex
 // plan stores (one NewShapeChoice may write).
 bool ShapeWrittenAt(const ExportContext& context, uint32_t offset);
 
+// A picture's own name and alternative text (empty: none).
+struct PictureNames
+{
+    ORX::zvstring name, description;
+};
+
 // A new w:drawing holding an inline picture of the picture's shown size,
 // crop, outline and colour effects, naming the picture part by the
-// relationship id, with id as its drawing id.
+// relationship id, with id as its drawing id, under its names.
 OfficeOpenXML::NamedNode NewInlineDrawing(const SCEngine::SC_Picture& picture, const ORX::zvstring& relationshipId,
-                                          uint32_t id, const EshPictureColours& colours);
+                                          uint32_t id, const EshPictureColours& colours,
+                                          const PictureNames& names = PictureNames());
 
 // The largest drawing id (wp:docPr, pic:cNvPr) of the drawings the story
 // keeps; 0 when it keeps none.

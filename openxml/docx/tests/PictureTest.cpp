@@ -615,7 +615,8 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", resized}, valid))
         << zvtest::readFile(valid);
 
-    // A kept drawing's ids stay; new ones are numbered above them.
+    // A kept drawing's ids stay; new ones are numbered above them, a
+    // rewritten picture keeping its own name.
     std::unique_ptr<Scribent_DOM> lo = LoadPackage(kData + "pictures-lo.docx");
     ASSERT_TRUE(lo);
     for (auto it = lo->MainTextStory().PictureList().begin(); it != lo->MainTextStory().PictureList().end(); ++it)
@@ -626,7 +627,7 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
     const std::string renumbered = dir + "/renumbered.docx";
     Save(*lo, renumbered, kData + "pictures-lo.docx");
     const std::string loPart = Member(renumbered, "word/document.xml", dir);
-    EXPECT_NE(std::string::npos, loPart.find("<wp:docPr id=\"4\" name=\"Picture 4\"/>")) << loPart;
+    EXPECT_NE(std::string::npos, loPart.find("<wp:docPr id=\"4\" name=\"PNG\"/>")) << loPart;
     EXPECT_NE(std::string::npos, loPart.find("<wp:docPr id=\"2\" name=\"JPEG\" descr=\"\"/>")) << loPart;
 
     // Other readers see the same pictures in and out.
@@ -1303,6 +1304,53 @@ TEST(DocxPictures, DrawnShapesOfADocSavedAsDrawingML)
                 at = found + piece.size();
         }
     }
+}
+
+} // namespace picture_test
+
+namespace picture_test {
+
+// A picture's name and alternative text (wp:docPr name and descr) go into
+// a .doc on its frame shape, inline or floating, and come back from it
+// into a .docx; a picture without them takes the usual "Picture N". They
+// were dropped on the way into the .doc.
+TEST(DocxPictures, NamesAndDescriptionsThroughADoc)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxpicnames");
+    const std::string graphic = "<a:graphic><a:graphicData "
+                                "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+                                "<pic:blipFill>" + kBlip + "</pic:blipFill></pic:pic></a:graphicData></a:graphic>";
+    const std::string body =
+        "<w:p><w:r><w:t>x</w:t></w:r><w:r><w:drawing><wp:inline>" + kExtent +
+        "<wp:docPr id=\"4\" name=\"Red \xc3\xa9toile\" descr=\"a red square\" title=\"T\"/>" + graphic +
+        "</wp:inline></w:drawing></w:r></w:p>"
+        "<w:p><w:r><w:drawing><wp:anchor simplePos=\"0\" relativeHeight=\"1\" behindDoc=\"0\" locked=\"0\" "
+        "layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\">"
+        "<wp:posOffset>914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0"
+        "</wp:posOffset></wp:positionV>" + kExtent +
+        "<wp:wrapSquare wrapText=\"bothSides\"/><wp:docPr id=\"5\" name=\"Floating\" descr=\"beside the text\"/>" +
+        graphic + "</wp:anchor></w:drawing></w:r></w:p>"
+        "<w:p><w:r><w:drawing><wp:inline>" + kExtent + "<wp:docPr id=\"6\" name=\"\"/>" + graphic +
+        "</wp:inline></w:drawing></w:r></w:p>";
+    std::unique_ptr<Scribent_DOM> package = LoadPackage(PackageWithBody(dir, "named.docx", body));
+    ASSERT_TRUE(package);
+    const std::string doc = dir + "/named.doc";
+    FILE* f = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*package, f, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    std::fclose(f);
+    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(document);
+    const std::string out = dir + "/back.docx";
+    FILE* o = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(nullptr, o);
+    ORX::ZavOFilter::DocxSave(*document, o, std::string(), ORX::zvstring(), DocxKind::Document);
+    std::fclose(o);
+    const std::string part = Member(out, "word/document.xml", dir);
+    for (const char* piece : {"name=\"Red &#233;toile\" descr=\"a red square\"",
+                              "name=\"Floating\" descr=\"beside the text\"", "name=\"Picture "})
+        EXPECT_NE(std::string::npos, part.find(piece)) << piece << "\n" << part;
 }
 
 } // namespace picture_test

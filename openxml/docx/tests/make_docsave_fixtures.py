@@ -20,6 +20,9 @@ By python3-lxml, from docsave-tables-lo.docx:
   docsave-tables-grid.docx  the same with the first table's lines as the
                     table's own (w:tblBorders: outer 1.5 pt dark blue, inner
                     0.5 pt red) and no cell's but the middle one's
+  docsave-tables-exceptions.docx  docsave-tables-grid.docx with its first
+                    table's first and second rows' own lines (w:tblPrEx:
+                    top, left, bottom, right and inside 1.5 pt orange)
 By LibreOffice from data/docsave-marks-source.fodt, and python3-lxml:
   docsave-marks-lo.docx  a table of contents (a content control) whose title
                     holds a bookmark ("TitleMark") and whose last entry an
@@ -509,6 +512,24 @@ def wide_table(out):
     document.save(out)
 
 
+def exceptions_variant(source, out):
+    """The first table's first and second rows given lines of their own
+    (w:tblPrEx)."""
+    from lxml import etree
+    w = W
+
+    def change(root):
+        for row in root.find(".//" + w + "tbl").findall(w + "tr")[:2]:
+            exceptions = etree.Element(w + "tblPrEx")
+            borders = etree.SubElement(exceptions, w + "tblBorders")
+            for side in ("top", "left", "bottom", "right", "insideV"):
+                e = etree.SubElement(borders, w + side)
+                for k, v in (("val", "single"), ("sz", "12"), ("space", "0"), ("color", "ED7D31")):
+                    e.set(w + k, v)
+            row.insert(0, exceptions)
+    rewrite_part(source, out, "word/document.xml", change)
+
+
 def make(source_name, text, docx_name, filter_name="docx:MS Word 2007 XML"):
     source = os.path.join(DATA, source_name)
     with open(source, "w", encoding="utf-8") as f:
@@ -529,6 +550,9 @@ def main():
     if not wanted or "docsave-tables-lo.docx" in wanted:
         make("docsave-tables-source.fodt", tables_fodt(), "docsave-tables-lo.docx")
         grid_variant(os.path.join(DATA, "docsave-tables-lo.docx"), os.path.join(DATA, "docsave-tables-grid.docx"))
+    if not wanted or "docsave-tables-lo.docx" in wanted or "docsave-tables-exceptions.docx" in wanted:
+        exceptions_variant(os.path.join(DATA, "docsave-tables-grid.docx"),
+                           os.path.join(DATA, "docsave-tables-exceptions.docx"))
     if not wanted or "docsave-marks-lo.docx" in wanted:
         make("docsave-marks-source.fodt", MARKS_FODT, "docsave-marks-lo.docx")
         whole_bookmark(os.path.join(DATA, "docsave-marks-lo.docx"))

@@ -92,9 +92,9 @@ TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-tables");
     std::vector<std::string> check{kDocx + "docsave_check.py", dir + "/lo"};
     for (const char* docx :
-         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "docsave-tables-wide.docx", "tables-wrap.docx",
-          "docsave-marks-lo.docx", "docsave-revisions-shown-accepted.docx", "docsave-headers-lo.docx",
-          "docsave-headers-inherit.docx"})
+         {"docsave-tables-lo.docx", "docsave-tables-grid.docx", "docsave-tables-wide.docx",
+          "docsave-tables-exceptions.docx", "tables-wrap.docx", "docsave-marks-lo.docx",
+          "docsave-revisions-shown-accepted.docx", "docsave-headers-lo.docx", "docsave-headers-inherit.docx"})
     {
         const std::string doc = dir + "/" + docx + ".doc";
         HostResult r = runHost({"doc-save", Data(docx), doc});
@@ -123,6 +123,44 @@ TEST(DocxAsDoc, TablesMarksSpacingAndHeadersAsLibreOfficeReadsThePackage)
     }
     const HostResult r = runProgram(ZV_PYTHON, check);
     EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
+// A row's lines of its own (w:tblPrEx) are drawn round its cells, as
+// LibreOffice draws them (the .doc of the package, which the check above
+// compares, gives them to the row's cells): the row was drawn with its
+// table's lines. A package saved from it keeps the table's own lines as
+// read, though its first row has lines of its own.
+TEST(DocxAsDoc, RowExceptionLinesDrawnRoundTheRow)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-row-exceptions");
+    const HostResult drawn = runHost({"doc-render", Data("docsave-tables-exceptions.docx"), dir, "--scale", "1"});
+    ASSERT_EQ(0, drawn.status) << drawn.err;
+    // The rows of the page holding the row's orange, and the columns.
+    const HostResult r = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys\nfrom PIL import Image\n"
+                    "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                    "w, h = im.size\n"
+                    "near = lambda p: abs(p[0] - 0xED) < 40 and abs(p[1] - 0x7D) < 40 and abs(p[2] - 0x31) < 40\n"
+                    "found = [(x, y) for y in range(h) for x in range(w) if near(im.getpixel((x, y)))]\n"
+                    "print(len(set(y for _, y in found)) >= 10, len(set(x for x, _ in found)) >= 300)\n",
+                    dir + "/page-1.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("True True\n", r.out);
+    const std::string saved = dir + "/saved.docx";
+    const HostResult again = runHost({"docx-save", Data("docsave-tables-exceptions.docx"), saved});
+    ASSERT_EQ(0, again.status) << again.err;
+    // The table's top line, the first line of its w:tblPr.
+    const HostResult part = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import re, sys, zipfile\n"
+                    "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                    "m = re.search(r'<w:tblPr>.*?<w:tblBorders>\\s*<w:top [^>]*w:color=\"(\\w+)\"', x, re.S)\n"
+                    "print(m.group(1) if m else x)\n",
+                    saved});
+    ASSERT_EQ(0, part.status) << part.err;
+    EXPECT_EQ("1F3864\n", part.out);
 }
 
 // The table of contents LibreOffice writes in a content control: saved as a
@@ -194,7 +232,9 @@ TEST(DocxAsDoc, BookmarksInAContentControl)
 // formatting they show in the .doc, in the main text and in a header, an
 // inserted one its insertion's mark with it and one in a table's first row
 // the colour the table style gives it: they were written with no
-// formatting at all.
+// formatting at all. The change's mark (its author and date) opens what
+// they show, and LibreOffice reads the same changes of formatting from the
+// .doc and from the package made of it as from the source: they were lost.
 TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-formatchange");
@@ -244,11 +284,35 @@ TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-props", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    for (const char* line : {"chp main 0 8 Bold=1 FontSize=32\n",
-                             "chp main 8 8 Color=#FF0000 RevisionEdit=2021-02-03T04:05 Bold=1 RevisionMark=1 "
-                             "IndexToAuthorIDOfRevisionEdit=1 FontSize=32\n",
-                             "chp headers 0 5 Bold=1 FontSize=32\n", "chp main 17 5 Color=#00FF00 Bold=1 FontSize=32\n"})
+    // The changes are numbered with the insertion, in the order read.
+    const std::string mark = "rev.RevisionPropertiesDateTime=2020-01-01T00:00 rev.Bold=1 rev.FontSize=32 "
+                             "rev.IndexToAuthorIDOfRevisionProperties=";
+    for (const std::string& line :
+         {"chp main 0 8 " + mark + "1 rev.RevisionProperties=1\n",
+          "chp main 8 8 RevisionEdit=2021-02-03T04:05 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2 rev.Color=#FF0000 " +
+              mark + "3 rev.RevisionProperties=1\n",
+          "chp main 17 5 rev.Color=#00FF00 " + mark + "4 rev.RevisionProperties=1\n",
+          "chp headers 0 5 " + mark + "5 rev.RevisionProperties=1\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << "\n" << r.out;
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find("author Zelvane\nauthor Ann\nauthor Bo\nauthor Ann\nauthor Ann\nauthor Ann\n"))
+        << r.out;
+    const std::string back = dir + "/back.docx";
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    // (LibreOffice holds one change of a range from a .doc: the inserted
+    // run's insertion.)
+    const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
+    zvtest::runCommand({ZV_PYTHON, check, doc, doc, "--print"}, dir + "/doc-facts.txt");
+    EXPECT_EQ("redline Format Ann 2020-01-01T00:00\nredline Insert Bo 2021-02-03T04:05\n"
+              "redline Format Ann 2020-01-01T00:00\n",
+              zvtest::readFile(dir + "/doc-facts.txt"));
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--print"}, dir + "/back-facts.txt"))
+        << zvtest::readFile(dir + "/back-facts.txt");
 }
 
 // A package that shows its tracked changes as accepted (w:revisionView

@@ -17,8 +17,9 @@ namespace framed_paragraph_test {
 const std::string kScript = ZV_SOURCE_DIR "/tools/zelvane/tests/frame_check.py";
 
 // The framed paragraph's lines as doc-pages lists them, one a line
-// ("FRAME ..." and "wordN ..."), trailing spaces left out.
-std::string OurLines(const std::string& file)
+// ("FRAME ..." and "wordN ..."; with first and rest given, the lines
+// beginning so), trailing spaces left out.
+std::string OurLines(const std::string& file, const std::string& first = "FRAME", const std::string& rest = "word")
 {
     const HostResult r = runHost({"doc-pages", file});
     EXPECT_EQ(0, r.status) << r.err;
@@ -30,7 +31,7 @@ std::string OurLines(const std::string& file)
         if (open == std::string::npos || close <= open)
             continue;
         std::string text = line.substr(open + 1, close - open - 1);
-        if (text.rfind("FRAME", 0) != 0 && text.rfind("word", 0) != 0)
+        if (text.rfind(first, 0) != 0 && text.rfind(rest, 0) != 0)
             continue;
         // The paragraph's mark, listed as \n, and the spaces the line ends in.
         if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\\n") == 0)
@@ -92,6 +93,78 @@ TEST(FramedParagraph, LaidAcrossItsFrameAsLibreOfficeDrawsIt)
         EXPECT_EQ(loLines, OurLines(file));
         EXPECT_NEAR(loLeft, OurLeft(file, file + "-pages"), 40);
     }
+}
+
+// The paragraph after the frame goes on beside it (wrapping around), its
+// lines as wide as the room there and then as wide as the column below
+// it, or below it (not beside), as LibreOffice lays it out: it ran below
+// the frame at the column's width whatever the wrapping.
+TEST(FramedParagraph, TextAfterItFlowsRoundItAsLibreOfficeLaysItOut)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string dir = zvtest::makeTempDir("zv-framedround");
+    struct Case
+    {
+        const char* wrap;
+        const char* count;
+    };
+    const Case cases[] = {{"around", "150"}, {"notBeside", "40"}};
+    std::vector<std::string> packages;
+    for (const Case& c : cases)
+    {
+        const std::string docx = dir + "/" + c.wrap + ".docx";
+        const HostResult made = runProgram(ZV_PYTHON, {kScript, "make", docx, c.wrap, c.count});
+        ASSERT_EQ(0, made.status) << made.err;
+        packages.push_back(docx);
+    }
+    const std::vector<std::string> pdfs = zvtest::convertAllWithLibreOffice(packages, "pdf", dir + "/lo");
+    ASSERT_EQ(packages.size(), pdfs.size());
+    for (size_t i = 0; i < packages.size(); ++i)
+    {
+        SCOPED_TRACE(packages[i]);
+        ASSERT_FALSE(pdfs[i].empty());
+        const HostResult lo = runProgram(ZV_PYTHON, {kScript, "after", pdfs[i]});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        // Beside the frame LibreOffice's first line holds ten or so words,
+        // below it fifteen or so.
+        const bool beside = i == 0;
+        ASSERT_EQ(beside, lo.out.substr(0, lo.out.find('\n')).find(" next12") == std::string::npos) << lo.out;
+        const std::string doc = packages[i] + ".doc";
+        const HostResult saved = runHost({"doc-save", packages[i], doc});
+        ASSERT_EQ(0, saved.status) << saved.err;
+        for (const std::string& file : {packages[i], doc})
+            EXPECT_EQ(lo.out, OurLines(file, "After", "next")) << file;
+    }
+}
+
+// A frame that takes no room still draws its shading and borders over the
+// height of its lines: they went with the room.
+TEST(FramedParagraph, DrawsItsShadingAndBordersOverItsLines)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("zv-framedbox");
+    const std::string docx = dir + "/boxed.docx";
+    const HostResult made = runProgram(ZV_PYTHON, {kScript, "make", docx, "around", "60", "bordered"});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult drawn = runHost({"doc-render", docx, dir, "--scale", "1"});
+    ASSERT_EQ(0, drawn.status) << drawn.err;
+    // The rows holding yellow and those holding red, across the frame.
+    const HostResult r = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys\nfrom PIL import Image\n"
+                    "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                    "w, h = im.size\n"
+                    "def rows(test):\n"
+                    "    return [y for y in range(h) if any(test(im.getpixel((x, y))) for x in range(0, w // 2))]\n"
+                    "yellow = rows(lambda p: p[0] > 200 and p[1] > 200 and p[2] < 80)\n"
+                    "red = rows(lambda p: p[0] > 200 and p[1] < 80 and p[2] < 80)\n"
+                    "print(len(yellow) > 100, bool(red) and bool(yellow) and min(red) > max(yellow) - 4)\n",
+                    dir + "/page-1.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("True True\n", r.out);
 }
 
 } // namespace framed_paragraph_test

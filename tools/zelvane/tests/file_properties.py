@@ -131,6 +131,9 @@ def compound_custom(path):
         if vt == 30:
             n = struct.unpack_from("<I", d, at + 4)[0]
             out.append((names[pid], "text", d[at + 8:at + 8 + n].decode(codec).rstrip("\0")))
+        elif vt == 31:
+            n = struct.unpack_from("<I", d, at + 4)[0]
+            out.append((names[pid], "text", d[at + 8:at + 8 + 2 * n].decode("utf-16-le").rstrip("\0")))
         elif vt == 3:
             out.append((names[pid], "int", str(struct.unpack_from("<i", d, at + 4)[0])))
         elif vt == 5:
