@@ -129,10 +129,24 @@ private:
 };
 
 // A style: an index into the style-name table and a built-in style number.
+// A file's named cell style also says which of the file formats' built-in
+// styles it is (builtInId, the published numbering: 0 Normal, 3 Comma, 26
+// Good ...; -1: a style of its own, known by its name) with the outline level
+// of the row and column level styles (1 and 2), and where its own format is:
+// an entry of the workbook's style-format table (-1: none, as for the
+// application's default styles, which no file carries) and the entry of the
+// cell-format table that stands for it where the file kept its style formats
+// among the cell formats (an .xls's style XFs; -1: none). All fields are
+// 32-bit so that the table's byte comparison sees no padding.
 struct TCellStyle
 {
     int32_t styleNameIndex;
     int32_t builtInStyleNumber;
+    int32_t builtInId = -1;
+    int32_t outlineLevel = 0;
+    int32_t formatIndex = -1;
+    int32_t cellFormatIndex = -1;
+    int32_t hidden = 0;
 };
 
 } // namespace TB_Engine
