@@ -665,7 +665,7 @@ struct NamedStylePlan
         {
             // A Normal style over the workbook's first format.
             formats.push_back(workbook.CellFormatTable().GetLForOutput(0));
-            append(zvstring(L"Normal"), 0, 0, 0, false, false);
+            append(zvstring(L"Normal"), 0, 0, 0, true, false);
         }
         for (const int i : added)
         {

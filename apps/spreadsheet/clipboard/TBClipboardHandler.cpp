@@ -12,6 +12,8 @@
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellStyles.h"
+#include "engines/spreadsheet/workbook/TB_Command_Utils.h"
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -291,6 +293,20 @@ void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellForm
         info.altProt = format.applyProtection;
         info.sxButton = format.pivotButton;
     }
+    // The cell's named style, with its look for a workbook that lacks it.
+    if (format.styleIndex >= 0 && IsFileCellStyle(workbook, format.styleIndex))
+    {
+        TCellStyle style;
+        workbook.StyleTable().GetL(format.styleIndex, style);
+        const CsString name = CellStyleName(workbook, style);
+        info.styleName = unitsOf(&name);
+        info.styleBuiltInId = style.builtInId;
+        info.styleLevel = static_cast<uint32_t>(style.outlineLevel);
+        TCellFormat look = workbook.StyleFormatTable().GetLForOutput(style.formatIndex);
+        look.styleIndex = -1;
+        info.styleLook = std::make_shared<CellInfo>();
+        FillCellInfo(sheet, look, *info.styleLook);
+    }
     info.keptLook = format.keptLook;
     info.keptFill = format.keptFill;
     if (const TCellGradient* gradient = workbook.GradientTable().Get(format.StandingGradient()))
@@ -359,6 +375,27 @@ void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format
         format.gradient = workbook.GradientTable().Add(gradient);
         format.keptFill = true;
     }
+    // The cell's named style: this workbook's of the same name, else the
+    // copied style, added here with its look.
+    format.styleIndex = -1;
+    if (info.styleName.empty())
+        return;
+    const CsString name = csOf(info.styleName);
+    int style = FindCellStyle(workbook, name);
+    if (style < 0 && info.styleLook)
+    {
+        TCellFormat look;
+        TCellFont lookFont;
+        FillCellFormat(sheet, look, lookFont, *info.styleLook);
+        look.fontIndex = workbook.FontTable().AddL(lookFont);
+        TB_Command_AddContentFormat code(csOf(info.styleLook->numberFormat));
+        code.Apply(workbook);
+        look.contentFormatIndex = code.ContentFormatID() >= 0 ? code.ContentFormatID() : 0;
+        const int builtInId = info.styleBuiltInId >= 0 && info.styleBuiltInId <= 53 ? info.styleBuiltInId : -1;
+        style = AddCellStyleL(workbook, builtInId >= 0 && BuiltInCellStyleId(name) == builtInId ? CsString() : name,
+                              builtInId, static_cast<int>(info.styleLevel & 7), look);
+    }
+    format.styleIndex = style;
 }
 
 pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& controller)
