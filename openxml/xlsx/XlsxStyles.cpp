@@ -2,6 +2,8 @@
 
 #include "engines/spreadsheet/workbook/CellStyles.h"
 
+#include <algorithm>
+
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "foundation/base/CsException.h"
@@ -1025,9 +1027,13 @@ void ReadNamedStyles(CWorkbook& workbook)
                    kBuiltinId = XlsxLocalCode(u"builtinId"), kLevel = XlsxLocalCode(u"iLevel"),
                    kHidden = XlsxLocalCode(u"hidden"), kCellStyle = XlsxLocalCode(u"cellStyle");
     std::map<uint32_t, int> styleOfXfId;
+    const size_t most = std::min(record->cellStyles->Children().size(),
+                                 static_cast<size_t>(ORX::TB_Engine::kMostFileCellStyles));
+    workbook.StyleTable().Reserve(static_cast<uint32_t>(workbook.StyleTable().Count() + most));
+    size_t taken = 0;
     for (const ORX::OfficeOpenXML::XmlNode::Child& c : record->cellStyles->Children())
     {
-        if (c.first.GetLocalName() != kCellStyle)
+        if (c.first.GetLocalName() != kCellStyle || taken >= most)
             continue;
         CsString name;
         uint32_t xfId = 0, builtinId = 0, level = 0;
@@ -1052,6 +1058,7 @@ void ReadNamedStyles(CWorkbook& workbook)
         const int index = ORX::TB_Engine::AddCellStyleL(workbook, name, builtIn ? static_cast<int>(builtinId) : -1,
                                                         static_cast<int>(level & 7),
                                                         record->styleFormats[xfId].first, -1, hidden);
+        ++taken;
         styleOfXfId.emplace(xfId, index);
         record->xfIdOfStyle[index] = xfId;
     }

@@ -322,7 +322,7 @@ void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellForm
 }
 
 void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format, TCellFont& font,
-                                        const CellInfo& info)
+                                        const CellInfo& info, PasteStyles* styles)
 {
     CWorkbook& workbook = sheet.Workbook();
     font.nameIndex = workbook.FontNameTable().AddL(new CsString(csOf(info.fontName)));
@@ -381,8 +381,30 @@ void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format
     if (info.styleName.empty())
         return;
     const CsString name = csOf(info.styleName);
-    int style = FindCellStyle(workbook, name);
-    if (style < 0 && info.styleLook)
+    int style = -1;
+    if (styles)
+    {
+        if (!styles->filled)
+        {
+            const TStyleTable& table = workbook.StyleTable();
+            for (int i = 0; i < table.Count(); ++i)
+            {
+                if (!IsFileCellStyle(workbook, i))
+                    continue;
+                TCellStyle s;
+                table.GetL(i, s);
+                const CsString own = CellStyleName(workbook, s);
+                styles->byName.emplace(unitsOf(&own), i); // the first of a name
+            }
+            styles->filled = true;
+        }
+        const auto found = styles->byName.find(info.styleName);
+        style = found != styles->byName.end() ? found->second : -1;
+    }
+    else
+        style = FindCellStyle(workbook, name);
+    // A workbook holds no more styles than a file may bring.
+    if (style < 0 && info.styleLook && workbook.StyleTable().Count() < kMostFileCellStyles)
     {
         TCellFormat look;
         TCellFont lookFont;
@@ -394,6 +416,8 @@ void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format
         const int builtInId = info.styleBuiltInId >= 0 && info.styleBuiltInId <= 53 ? info.styleBuiltInId : -1;
         style = AddCellStyleL(workbook, builtInId >= 0 && BuiltInCellStyleId(name) == builtInId ? CsString() : name,
                               builtInId, static_cast<int>(info.styleLevel & 7), look);
+        if (styles)
+            styles->byName.emplace(info.styleName, style);
     }
     format.styleIndex = style;
 }
@@ -780,13 +804,14 @@ bool TBClipboardHandler::CheckPasteAreaAndApplyFormatting(const TBClipboard& cli
     compound.AppendOperation(new TB_Operation_Clear(sheetIndex, rangeOn(&sheet, r0, c0, bottom, right), true, true));
 
     const CsString general = csOf(u"General");
+    PasteStyles styles;
     auto lineFormat = [&](const pf::Ref<CellInfo>& info, const CellRangeCollectionPtr& ranges) {
         if (!info)
             return;
         TCellFormat format;
         workbook.CellFormatTable().GetL(0, format);
         TCellFont font;
-        FillCellFormat(sheet, format, font, *info);
+        FillCellFormat(sheet, format, font, *info, &styles);
         providers.emplace_back(new TB_CellFormatProvider(font, general, format));
         compound.AppendOperation(new TB_Operation_ApplyCellFormat(sheetIndex, ranges, *providers.back()));
     };
@@ -881,6 +906,7 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
     if (!CheckPasteAreaAndApplyFormatting(clipboard, compound, sheet, controller, model.GetSelectedRange(), providers))
         return;
     CWorkbook& workbook = sheet.Workbook();
+    PasteStyles styles;
     for (size_t i = 0; i < clipboard.cells.size() && r0 + static_cast<int64_t>(i) <= bottom; ++i)
     {
         const std::vector<pf::Ref<CellInfo>>& row = clipboard.cells[i];
@@ -894,7 +920,7 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
             {
                 TCellFormat format;
                 TCellFont font;
-                FillCellFormat(sheet, format, font, *info);
+                FillCellFormat(sheet, format, font, *info, &styles);
                 if (i < looks.size() && j < looks[i].size() && looks[i][j].first)
                 {
                     format.keptLook = looks[i][j].first;

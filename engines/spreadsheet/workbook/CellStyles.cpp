@@ -182,7 +182,8 @@ int AddCellStyleL(CWorkbook& workbook, const CsString& name, int builtInId, int 
     style.formatIndex = workbook.StyleFormatTable().AppendL(own);
     style.cellFormatIndex = cellFormatIndex;
     style.hidden = hidden ? 1 : 0;
-    return workbook.StyleTable().AddL(style);
+    // Each style has a name entry of its own, so no equal style is there.
+    return workbook.StyleTable().AppendL(style);
 }
 
 } // namespace TB_Engine

@@ -38,6 +38,10 @@ int FindCellStyle(const CWorkbook& workbook, const CsString& name);
 // The first file style of that built-in id, else -1.
 int FindBuiltInCellStyle(const CWorkbook& workbook, int builtInId);
 
+// The most styles a file's reader takes (the spreadsheet program's own
+// limit is 64,000).
+const int kMostFileCellStyles = 65536;
+
 // Adds a style with its own format (kept as a style format) and returns
 // its index. cellFormatIndex names the entry of the cell-format table that
 // stands for it in the file's order, or -1.

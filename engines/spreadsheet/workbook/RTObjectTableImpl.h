@@ -89,6 +89,18 @@ public:
         return static_cast<int>(m_slots.m_count - 1);
     }
 
+    // Appends the value with count 1 even when an equal one is there (values
+    // known to differ: no search).
+    int AppendL(const T& value)
+    {
+        m_slots.push_back(TRefCount<T>(value, 1));
+        return static_cast<int>(m_slots.m_count - 1);
+    }
+
+    // Room for n slots, so that appending that many does not grow the table
+    // step by step.
+    void Reserve(uint32_t n) { m_slots.reserve(n); }
+
     // Overwrites an existing slot; its count becomes 1. 22541 outside the table.
     void SetL(int index, const T& value)
     {

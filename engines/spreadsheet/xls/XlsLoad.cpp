@@ -239,7 +239,8 @@ std::vector<const XlStyle*> fileStyles(const XlStyleTable& styles, const XlCellF
     for (uint32_t i = 0; i < styles.records.count(); ++i)
     {
         const XlStyle* style = dynamic_cast<const XlStyle*>(styles.records.at(i));
-        if (style && style->xf >= 0 && static_cast<uint32_t>(style->xf) < xfs.size() && xfs.at(style->xf)->style)
+        if (style && style->xf >= 0 && static_cast<uint32_t>(style->xf) < xfs.size() && xfs.at(style->xf)->style &&
+            kept.size() < static_cast<size_t>(kMostFileCellStyles))
             kept.push_back(style);
     }
     return kept;
@@ -352,6 +353,7 @@ void mapCellFormats(const XlCellFormatTable& xfs, const std::vector<const XlStyl
     }
     // The styles in the order the cell formats' links count them, each with
     // its style XF's format.
+    workbook.StyleTable().Reserve(static_cast<uint32_t>(workbook.StyleTable().Count() + styles.size()));
     for (const XlStyle* style : styles)
     {
         const int format = maps.xfs.Retrieve(style->xf);

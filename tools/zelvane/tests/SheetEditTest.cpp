@@ -3192,6 +3192,18 @@ TEST_F(SheetClipboard, PastedCellsKeepTheirNamedStyles)
         styles += line.compare(0, 15, "openpyxl-style ") == 0 ? 1 : 0;
     EXPECT_EQ(7u, styles) << r.out;
     EXPECT_FALSE(has("new.xlsx", "lo-style Normal font=Arial/10.0/100 color=ffffff back=ffffff border=0")) << r.out;
+
+    // LibreOffice's styles of an .xls pasted into the package that keeps its
+    // own: both sets are there after the save.
+    const std::string book = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/named_styles.xls";
+    const std::string mixed = m_dir + "/mixed.xlsx";
+    ASSERT_EQ(0, runHost({"sheet-edit", book, "-", copy}).status);
+    ASSERT_EQ(0, runHost({"sheet-edit", source, mixed, paste}).status);
+    const HostResult m = runProgram(ZV_PYTHON, {check, "A1,D4,E4", mixed});
+    ASSERT_EQ(0, m.status) << m.err;
+    for (const char* line : {"openpyxl A1 Heading Mine", "openpyxl D4 Mine", "openpyxl E4 Accent 1",
+                             "lo D4 Mine font=DejaVu Serif/16.0/150 color=008000 back=99ccff border=26 format=General"})
+        EXPECT_NE(std::string::npos, m.out.find(std::string(line) + "\n")) << line << "\n" << m.out;
 }
 
 // A cut and its paste move the block as LibreOffice's moveRange does: the
