@@ -336,20 +336,18 @@ void mapCellFormats(const XlCellFormatTable& xfs, const std::vector<const XlStyl
             styleFormats.emplace(i, formatOf(i, nullptr));
     for (uint32_t i = 0; i < xfs.size(); ++i)
     {
-        const auto own = styleFormats.find(i);
-        if (own != styleFormats.end())
-        {
-            maps.xfs[static_cast<int>(i)] = table.AppendL(own->second);
-            continue;
-        }
         const int p = xfs.at(i)->parent;
-        const TCellFormat* parent = nullptr;
+        const auto own = styleFormats.find(i);
         if (p >= 0 && p < static_cast<int>(i) && maps.xfs.Contains(p))
-            parent = &table.GetLForOutput(maps.xfs.Retrieve(p));
-        else if (p > static_cast<int>(i) && styleFormats.count(static_cast<uint32_t>(p)))
-            parent = &styleFormats.at(static_cast<uint32_t>(p));
-        const TCellFormat f = formatOf(i, parent);
-        maps.xfs[static_cast<int>(i)] = table.AppendL(f);
+            maps.xfs[static_cast<int>(i)] = table.AppendL(formatOf(i, &table.GetLForOutput(maps.xfs.Retrieve(p))));
+        else if (own != styleFormats.end())
+            maps.xfs[static_cast<int>(i)] = table.AppendL(own->second);
+        else
+        {
+            const auto later = styleFormats.find(static_cast<uint32_t>(p));
+            const bool after = p > static_cast<int>(i) && later != styleFormats.end();
+            maps.xfs[static_cast<int>(i)] = table.AppendL(formatOf(i, after ? &later->second : nullptr));
+        }
     }
     // The styles in the order the cell formats' links count them, each with
     // its style XF's format.
