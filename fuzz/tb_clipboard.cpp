@@ -1,7 +1,7 @@
 // Fuzz target: spreadsheet clipboard store files, read as a paste reads
 // them, then pasted into a blank workbook at a cell the file names; the
 // workbook must then list its cells and undo and redo the paste.
-// Seeds: stores saved by copies (values, formulas, formats, whole rows and
+// Seeds: stores saved by copies (values, formulas, formats, named styles, whole rows and
 // columns).
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"

@@ -652,7 +652,9 @@ void XlBinaryReader::scanGlobalRecord(XlHeader& header)
         setSlot(kPalette, true);
         return;
     case 0x0293:
-        setSlot(kStyles, true);
+        // The first STYLE: later versions put a STYLEEXT after each, which
+        // makes every STYLE a run of its own.
+        setSlot(kStyles, false);
         return;
     case 0x00B8:
         setSlot(kRouting, true);

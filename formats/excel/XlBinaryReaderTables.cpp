@@ -269,9 +269,14 @@ void XlBinaryReader::read(XlStyleTable& styles)
     XlHeader h;
     if (!ZV_OPEN_SLOT(kStyles, h))
         return;
-    while (typeOf(h) == 0x0293)
+    // A STYLEEXT (0x0892) follows its STYLE in files of later versions; the
+    // styles after it are read all the same.
+    while (typeOf(h) == 0x0293 || typeOf(h) == 0x0892)
     {
-        styles.append(readAs<XlStyle>(h).release());
+        if (typeOf(h) == 0x0293)
+            styles.append(readAs<XlStyle>(h).release());
+        else
+            recordBody(*m_parser, h); // consumed: its name and look are the STYLE's and XF's
         readHeader(h);
     }
     seekTo(m_parser->getHeaderPosition());

@@ -1010,6 +1010,7 @@ void XlsXArchive::Read(FILE* file)
             std::unique_ptr<XlsX::SML::styleSheet_State> state(new XlsX::SML::styleSheet_State(nullptr, nullptr));
             state->SetBuilder(NewStylesRootBuilder(m_workbook, indices));
             ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+            ReadNamedStyles(m_workbook);
         }
     indices.columnUnits =
         ORX::TB_Engine::ColumnWidthUnits(m_workbook, indices.fonts.empty() ? 0 : static_cast<int>(indices.fonts[0]));

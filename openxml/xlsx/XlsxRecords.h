@@ -122,6 +122,11 @@ public:
     bool hasStyleFormats = false;
     std::vector<std::pair<ORX::TB_Engine::TCellFormat, FormatExtras>> styleFormats;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> cellStyles;
+    // The size of the engine's style table once the part's named styles were
+    // read into it (-1: none read), and the xfId of each style read, by its
+    // index there: a save writes the styles added since after those read.
+    int stylesRead = -1;
+    std::map<int, uint32_t> xfIdOfStyle;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> tableStyles;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> mruColors;
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> stylesExtLst;

@@ -1,5 +1,9 @@
 #include "openxml/xlsx/XlsxStyles.h"
 
+#include "engines/spreadsheet/workbook/CellStyles.h"
+
+#include <algorithm>
+
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "foundation/base/CsException.h"
@@ -987,6 +991,96 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// An unsigned attribute's value, or false when it is not a number.
+bool unsignedOf(const zvstring& text, uint32_t& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    uint32_t v = 0;
+    for (const unsigned short c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
+bool trueOf(const zvstring& text)
+{
+    return text.size() == 1 ? text[0] == '1' : text.size() == 4 && text[0] == 't';
+}
+
+} // namespace
+
+void ReadNamedStyles(CWorkbook& workbook)
+{
+    BookOpaqueFilterData* record = Record(workbook);
+    if (!record || !record->hasStyleFormats || !record->cellStyles)
+        return;
+    workbook.StyleFormatTable().Reset();
+    const unsigned kName = XlsxLocalCode(u"name"), kXfId = XlsxLocalCode(u"xfId"),
+                   kBuiltinId = XlsxLocalCode(u"builtinId"), kLevel = XlsxLocalCode(u"iLevel"),
+                   kHidden = XlsxLocalCode(u"hidden"), kCellStyle = XlsxLocalCode(u"cellStyle");
+    std::map<uint32_t, int> styleOfXfId;
+    const size_t most = std::min(record->cellStyles->Children().size(),
+                                 static_cast<size_t>(ORX::TB_Engine::kMostFileCellStyles));
+    workbook.StyleTable().Reserve(static_cast<uint32_t>(workbook.StyleTable().Count() + most));
+    size_t taken = 0;
+    for (const ORX::OfficeOpenXML::XmlNode::Child& c : record->cellStyles->Children())
+    {
+        if (c.first.GetLocalName() != kCellStyle || taken >= most)
+            continue;
+        CsString name;
+        uint32_t xfId = 0, builtinId = 0, level = 0;
+        bool hasXfId = false, builtIn = false, hidden = false;
+        for (const auto& a : c.second.Attributes())
+        {
+            const unsigned local = a.first.GetLocalName();
+            if (local == kName)
+                name.append(a.second.data(), static_cast<uint32_t>(a.second.size()));
+            else if (local == kXfId)
+                hasXfId = unsignedOf(a.second, xfId);
+            else if (local == kBuiltinId)
+                builtIn = unsignedOf(a.second, builtinId) && builtinId <= 53;
+            else if (local == kLevel)
+                unsignedOf(a.second, level);
+            else if (local == kHidden)
+                hidden = trueOf(a.second);
+        }
+        // A style whose format is not there is left to the kept markup.
+        if (!hasXfId || xfId >= record->styleFormats.size())
+            continue;
+        const int index = ORX::TB_Engine::AddCellStyleL(workbook, name, builtIn ? static_cast<int>(builtinId) : -1,
+                                                        static_cast<int>(level & 7),
+                                                        record->styleFormats[xfId].first, -1, hidden);
+        ++taken;
+        styleOfXfId.emplace(xfId, index);
+        record->xfIdOfStyle[index] = xfId;
+    }
+    record->stylesRead = workbook.StyleTable().Count();
+    // Each cell format keeps its link to its style.
+    ORX::TB_Engine::TCellFormatTable& table = workbook.CellFormatTable();
+    for (int i = 0; i < table.Count(); ++i)
+    {
+        const TCellFormat& f = table.GetLForOutput(i);
+        if (!f.keptLook || f.isStyle)
+            continue;
+        const auto extras = record->formatExtras.find(f.keptLook);
+        if (extras == record->formatExtras.end() || !extras->second.hasXfId)
+            continue;
+        const auto style = styleOfXfId.find(extras->second.xfId);
+        if (style == styleOfXfId.end() || style->second == f.styleIndex)
+            continue;
+        TCellFormat linked = f;
+        linked.styleIndex = style->second;
+        table.SetL(i, linked);
+    }
+}
 
 istyleSheet_Builder* NewStylesRootBuilder(CWorkbook& workbook, FileIndices& indices)
 {

@@ -121,6 +121,11 @@ struct StylesWriteReport
     uint32_t borderStyles = 0;
 };
 
+// The named styles of the styles part read (its cellStyles with their
+// formats) into the engine's style table, and each cell format's link to its
+// style; called once the part is read.
+void ReadNamedStyles(ORX::TB_Engine::CWorkbook& workbook);
+
 // The root generator of the styles part (for styleSheet_Writer): the engine's
 // tables in their own order (a cell's format index is its "s"), with what
 // the book record kept of the part that was read. The report must outlive

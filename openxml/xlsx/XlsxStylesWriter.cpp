@@ -5,6 +5,7 @@
 #include "openxml/xlsx/XlsxStyles.h"
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellStyles.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
@@ -19,6 +20,7 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxValues.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -623,11 +625,116 @@ const FormatExtras& ExtrasOf(const BookOpaqueFilterData* record, const TCellForm
     return found == record->formatExtras.end() ? kNone : found->second;
 }
 
+// The named styles a save writes beyond those it writes back as read: the
+// engine's styles of a file or the session that the kept part does not hold
+// (all of them for a workbook of the other kind), their formats after the
+// kept style formats, each style's xfId, and the cellStyles element.
+struct NamedStylePlan
+{
+    NamedStylePlan(const CWorkbook& workbook, const BookOpaqueFilterData* record)
+    {
+        const bool kept = record && record->hasStyleFormats;
+        const ORX::TB_Engine::TStyleTable& styles = workbook.StyleTable();
+        std::vector<int> added;
+        for (int i = 0; i < styles.Count(); ++i)
+            if (ORX::TB_Engine::IsFileCellStyle(workbook, i) && (!kept || i >= record->stylesRead))
+                added.push_back(i);
+        if (kept)
+            xfIdOfStyle = record->xfIdOfStyle;
+        if (added.empty())
+            return;
+        active = true;
+        if (kept && record->cellStyles)
+            cellStyles = *record->cellStyles;
+        base = kept ? static_cast<uint32_t>(record->styleFormats.size()) : 0;
+        // Normal first: its format is the first style format readers expect.
+        std::stable_sort(added.begin(), added.end(), [&](int a, int b) {
+            ORX::TB_Engine::TCellStyle x, y;
+            styles.GetL(a, x);
+            styles.GetL(b, y);
+            return (x.builtInId == 0) > (y.builtInId == 0);
+        });
+        bool normal = false;
+        for (const int i : added)
+        {
+            ORX::TB_Engine::TCellStyle style;
+            styles.GetL(i, style);
+            normal = normal || style.builtInId == 0;
+        }
+        if (!kept && !normal && workbook.CellFormatTable().Count() > 0)
+        {
+            // A Normal style over the workbook's first format.
+            formats.push_back(workbook.CellFormatTable().GetLForOutput(0));
+            append(zvstring(L"Normal"), 0, 0, 0, true, false);
+        }
+        for (const int i : added)
+        {
+            ORX::TB_Engine::TCellStyle style;
+            styles.GetL(i, style);
+            const uint32_t xfId = base + static_cast<uint32_t>(formats.size());
+            TCellFormat format = workbook.StyleFormatTable().GetLForOutput(style.formatIndex);
+            format.isStyle = false;
+            formats.push_back(format);
+            xfIdOfStyle[i] = xfId;
+            const CsString name = ORX::TB_Engine::CellStyleName(workbook, style);
+            append(zvstring(name.m_pBuffer, name.m_pBuffer + name.m_ulCount), xfId, style.builtInId,
+                   style.outlineLevel, style.builtInId >= 0, style.hidden != 0);
+        }
+        const std::string count = std::to_string(cellStyles.Children().size());
+        SetAttribute(cellStyles, u"count", zvstring(count.begin(), count.end()));
+    }
+
+    // The xfId a cell format names: the one it was read with, else its
+    // style's, else none.
+    bool XfIdOf(const TCellFormat& format, const FormatExtras& extras, uint32_t& xfId) const
+    {
+        if (extras.hasXfId)
+        {
+            xfId = extras.xfId;
+            return true;
+        }
+        const auto found = xfIdOfStyle.find(format.styleIndex);
+        if (format.styleIndex < 0 || found == xfIdOfStyle.end())
+            return false;
+        xfId = found->second;
+        return true;
+    }
+
+    bool active = false;
+    uint32_t base = 0;
+    std::vector<TCellFormat> formats;
+    std::map<int, uint32_t> xfIdOfStyle;
+    XmlNode cellStyles;
+
+private:
+    void append(const zvstring& name, uint32_t xfId, int builtInId, int level, bool builtIn, bool hidden)
+    {
+        XmlNode style;
+        auto number = [](uint32_t v) {
+            const std::string text = std::to_string(v);
+            return zvstring(text.begin(), text.end());
+        };
+        SetAttribute(style, u"name", name);
+        SetAttribute(style, u"xfId", number(xfId));
+        if (builtIn)
+        {
+            SetAttribute(style, u"builtinId", number(static_cast<uint32_t>(builtInId)));
+            if (builtInId == 1 || builtInId == 2)
+                SetAttribute(style, u"iLevel", number(static_cast<uint32_t>(level)));
+        }
+        if (hidden)
+            SetAttribute(style, u"hidden", zvstring(L"1"));
+        cellStyles.Children().emplace_back(
+            PlainName(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\ncellStyle"), std::move(style));
+    }
+};
+
 class CellXfsWriter : public iCT_CellXfs_Generator
 {
 public:
-    CellXfsWriter(const CWorkbook& workbook, const BookOpaqueFilterData* record, const StyleMaps& maps)
-        : m_workbook(workbook), m_record(record), m_maps(maps) {}
+    CellXfsWriter(const CWorkbook& workbook, const BookOpaqueFilterData* record, const StyleMaps& maps,
+                  const NamedStylePlan& plan)
+        : m_workbook(workbook), m_record(record), m_maps(maps), m_plan(plan) {}
     ObjectOrNothing<unsigned int> Get_count_Attribute() override
     {
         return Some(static_cast<unsigned int>(m_workbook.CellFormatTable().Count()));
@@ -637,13 +744,21 @@ public:
         if (m_next >= m_workbook.CellFormatTable().Count())
             return nullptr;
         const TCellFormat& format = m_workbook.CellFormatTable().GetLForOutput(m_next++);
-        return new XfWriter(m_workbook, format, ExtrasOf(m_record, format), m_maps);
+        FormatExtras extras = ExtrasOf(m_record, format);
+        uint32_t xfId = 0;
+        if (!format.isStyle && !extras.hasXfId && m_plan.XfIdOf(format, extras, xfId))
+        {
+            extras.hasXfId = true;
+            extras.xfId = xfId;
+        }
+        return new XfWriter(m_workbook, format, extras, m_maps);
     }
 
 private:
     const CWorkbook& m_workbook;
     const BookOpaqueFilterData* m_record;
     const StyleMaps& m_maps;
+    const NamedStylePlan& m_plan;
     int m_next = 0;
 };
 
@@ -652,26 +767,35 @@ private:
 class CellStyleXfsWriter : public iCT_CellStyleXfs_Generator
 {
 public:
-    CellStyleXfsWriter(const CWorkbook& workbook, const BookOpaqueFilterData* record, const StyleMaps& maps)
-        : m_workbook(workbook), m_record(record), m_maps(maps) {}
+    CellStyleXfsWriter(const CWorkbook& workbook, const BookOpaqueFilterData* record, const StyleMaps& maps,
+                       const NamedStylePlan& plan)
+        : m_workbook(workbook), m_record(record), m_maps(maps), m_plan(plan) {}
     ObjectOrNothing<unsigned int> Get_count_Attribute() override { return Some(static_cast<unsigned int>(count())); }
     iCT_Xf_Generator* Get_xf_Generator() override
     {
         if (m_next >= count())
             return nullptr;
         const size_t k = m_next++;
-        if (kept())
+        if (kept() && k < m_record->styleFormats.size())
             return new XfWriter(m_workbook, m_record->styleFormats[k].first, m_record->styleFormats[k].second, m_maps);
+        if (m_plan.active)
+            return new XfWriter(m_workbook, m_plan.formats[k - m_plan.base], FormatExtras(), m_maps);
         return new XfWriter(m_workbook, m_workbook.CellFormatTable().GetLForOutput(0), FormatExtras(), m_maps);
     }
 
 private:
     bool kept() const { return m_record && m_record->hasStyleFormats; }
-    size_t count() const { return kept() ? m_record->styleFormats.size() : 1; }
+    size_t count() const
+    {
+        if (m_plan.active)
+            return m_plan.base + m_plan.formats.size();
+        return kept() ? m_record->styleFormats.size() : 1;
+    }
 
     const CWorkbook& m_workbook;
     const BookOpaqueFilterData* m_record;
     const StyleMaps& m_maps;
+    const NamedStylePlan& m_plan;
     size_t m_next = 0;
 };
 
@@ -703,7 +827,7 @@ class StylesheetWriter : public iCT_Stylesheet_Generator
 {
 public:
     StylesheetWriter(const CWorkbook& workbook, StylesWriteReport& report)
-        : m_workbook(workbook), m_record(StoredRecord(workbook)), m_report(report)
+        : m_workbook(workbook), m_record(StoredRecord(workbook)), m_report(report), m_plan(workbook, m_record)
     {
         // "none" and "gray125" are where every reader expects them, and so
         // is the empty border.
@@ -725,6 +849,11 @@ public:
                 m_maps.add(FillOf(style.first, style.second));
                 m_maps.add(BordersOf(style.first));
             }
+        for (const TCellFormat& format : m_plan.formats)
+        {
+            m_maps.add(FillOf(format, FormatExtras()));
+            m_maps.add(BordersOf(format));
+        }
     }
     iCT_NumFmts_Generator* Get_numFmts_Generator() override
     {
@@ -741,15 +870,19 @@ public:
     {
         if ((!m_record || !m_record->hasStyleFormats) && m_workbook.CellFormatTable().Count() == 0)
             return nullptr;
-        return new CellStyleXfsWriter(m_workbook, m_record, m_maps);
+        return new CellStyleXfsWriter(m_workbook, m_record, m_maps, m_plan);
     }
     iCT_CellXfs_Generator* Get_cellXfs_Generator() override
     {
-        return m_workbook.CellFormatTable().Count() > 0 ? new CellXfsWriter(m_workbook, m_record, m_maps) : nullptr;
+        return m_workbook.CellFormatTable().Count() > 0 ? new CellXfsWriter(m_workbook, m_record, m_maps, m_plan)
+                                                        : nullptr;
     }
     iCT_CellStyles_Generator* Get_cellStyles_Generator() override
     {
-        // The named styles read refer to the style formats read.
+        // The named styles read refer to the style formats read; those added
+        // since follow them.
+        if (m_plan.active)
+            return new OpaqueGenerator<iCT_CellStyles_Generator>(m_plan.cellStyles);
         if (m_record && m_record->hasStyleFormats && m_record->cellStyles)
             return new OpaqueGenerator<iCT_CellStyles_Generator>(*m_record->cellStyles);
         if ((!m_record || !m_record->hasStyleFormats) && m_workbook.CellFormatTable().Count() == 0)
@@ -790,6 +923,7 @@ private:
     const BookOpaqueFilterData* m_record;
     std::unique_ptr<XmlNode> m_dxfs; // what the dxfs generator writes, when made here
     StylesWriteReport& m_report;
+    NamedStylePlan m_plan;
     StyleMaps m_maps;
 };
 

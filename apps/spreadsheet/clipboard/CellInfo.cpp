@@ -74,6 +74,66 @@ uint32_t decodeU32(pf::Coder& coder, const char* key)
     return static_cast<uint32_t>(coder.decodeInt32(key));
 }
 
+const char* const key_style_name = "styleName";
+const char* const key_style_builtin = "styleBuiltInId";
+const char* const key_style_level = "styleLevel";
+
+// A coder whose keys carry a prefix (the style look's fields beside the
+// cell's own).
+class PrefixedCoder : public pf::Coder
+{
+public:
+    PrefixedCoder(pf::Coder& coder, const std::string& prefix) : m_coder(coder), m_prefix(prefix) {}
+    void encodeBool(const std::string& key, bool value) override { m_coder.encodeBool(m_prefix + key, value); }
+    void encodeInt32(const std::string& key, int32_t value) override { m_coder.encodeInt32(m_prefix + key, value); }
+    void encodeInt64(const std::string& key, int64_t value) override { m_coder.encodeInt64(m_prefix + key, value); }
+    void encodeDouble(const std::string& key, double value) override { m_coder.encodeDouble(m_prefix + key, value); }
+    void encodeString(const std::string& key, const std::u16string& value) override
+    {
+        m_coder.encodeString(m_prefix + key, value);
+    }
+    void encodeData(const std::string& key, const std::vector<uint8_t>& value) override
+    {
+        m_coder.encodeData(m_prefix + key, value);
+    }
+    void encodeValue(const std::string& key, const pf::Value& value) override
+    {
+        m_coder.encodeValue(m_prefix + key, value);
+    }
+    void encodeObject(const std::string& key, const pf::Ref<pf::Coding>& object) override
+    {
+        m_coder.encodeObject(m_prefix + key, object);
+    }
+    void encodeObjects(const std::string& key, const Objects& objects) override
+    {
+        m_coder.encodeObjects(m_prefix + key, objects);
+    }
+    void encodeObjectDictionary(const std::string& key, const ObjectDictionary& objects) override
+    {
+        m_coder.encodeObjectDictionary(m_prefix + key, objects);
+    }
+    bool containsValueForKey(const std::string& key) override { return m_coder.containsValueForKey(m_prefix + key); }
+    bool decodeBool(const std::string& key) override { return m_coder.decodeBool(m_prefix + key); }
+    int32_t decodeInt32(const std::string& key) override { return m_coder.decodeInt32(m_prefix + key); }
+    int64_t decodeInt64(const std::string& key) override { return m_coder.decodeInt64(m_prefix + key); }
+    double decodeDouble(const std::string& key) override { return m_coder.decodeDouble(m_prefix + key); }
+    std::u16string decodeString(const std::string& key) override { return m_coder.decodeString(m_prefix + key); }
+    std::vector<uint8_t> decodeData(const std::string& key) override { return m_coder.decodeData(m_prefix + key); }
+    pf::Value decodeValue(const std::string& key) override { return m_coder.decodeValue(m_prefix + key); }
+    pf::Ref<pf::Coding> decodeObject(const std::string& key) override { return m_coder.decodeObject(m_prefix + key); }
+    Objects decodeObjects(const std::string& key) override { return m_coder.decodeObjects(m_prefix + key); }
+    ObjectDictionary decodeObjectDictionary(const std::string& key) override
+    {
+        return m_coder.decodeObjectDictionary(m_prefix + key);
+    }
+
+private:
+    pf::Coder& m_coder;
+    std::string m_prefix;
+};
+
+const char kStyleLookPrefix[] = "style.";
+
 } // namespace
 
 void CellInfo::registerClass()
@@ -134,9 +194,27 @@ void CellInfo::encodeWithCoder(pf::Coder& coder) const
     coder.encodeBool(key_sx_button, sxButton);
     if (!gradient.empty())
         coder.encodeData(key_gradient, gradient);
+    if (!styleName.empty())
+    {
+        coder.encodeString(key_style_name, styleName);
+        coder.encodeInt32(key_style_builtin, styleBuiltInId);
+        encodeU32(coder, key_style_level, styleLevel);
+        if (styleLook)
+        {
+            CellInfo look = *styleLook;
+            look.styleName.clear();
+            PrefixedCoder prefixed(coder, kStyleLookPrefix);
+            look.encodeWithCoder(prefixed);
+        }
+    }
 }
 
 void CellInfo::initWithCoder(pf::Coder& coder)
+{
+    decode(coder, true);
+}
+
+void CellInfo::decode(pf::Coder& coder, bool withStyle)
 {
     *this = CellInfo();
     text = coder.decodeString(key_celltext);
@@ -185,4 +263,18 @@ void CellInfo::initWithCoder(pf::Coder& coder)
     altProt = coder.decodeBool(key_alt_prot);
     sxButton = coder.decodeBool(key_sx_button);
     gradient = coder.decodeData(key_gradient);
+    if (!withStyle)
+        return;
+    styleName = coder.decodeString(key_style_name);
+    if (styleName.empty())
+        return;
+    styleBuiltInId = coder.containsValueForKey(key_style_builtin) ? coder.decodeInt32(key_style_builtin) : -1;
+    styleLevel = decodeU32(coder, key_style_level);
+    // The look is there when the style's text fields are.
+    PrefixedCoder prefixed(coder, kStyleLookPrefix);
+    if (prefixed.containsValueForKey(key_celltext))
+    {
+        styleLook = std::make_shared<CellInfo>();
+        styleLook->decode(prefixed, false);
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/store/PfCoder.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
     void encodeWithCoder(pf::Coder& coder) const override;
     // A key missing from the archive leaves its field's default.
     void initWithCoder(pf::Coder& coder) override;
+
+private:
+    // A style's look carries no style of its own.
+    void decode(pf::Coder& coder, bool withStyle);
+
+public:
 
     // Registers the class for unarchiving (once).
     static void registerClass();
@@ -80,6 +87,15 @@ public:
     // rectangle, then its stops, as TBClipboardHandler packs them. Empty:
     // none.
     std::vector<uint8_t> gradient;
+    // The named style of the cell's format (archived only when there is
+    // one, under keys that readers without it skip): its name, its built-in
+    // id (-1: a style of its own) and outline level, and the style's own look
+    // (the look fields of a cell, archived under "style." keys), which a
+    // paste into a workbook without a style of that name adds there.
+    std::u16string styleName;
+    int32_t styleBuiltInId = -1;
+    uint32_t styleLevel = 0;
+    std::shared_ptr<CellInfo> styleLook;
     // Not archived: what the cell's format kept of its file beyond these
     // fields (TCellFormat::keptLook, keptFill: a gradient fill, a named
     // style). Its key names something only in this process, so it travels

@@ -93,11 +93,16 @@ void checkInfo(const pf::Ref<CellInfo>& info)
 {
     if (!info)
         return;
-    for (const std::u16string* s : {&info->text, &info->displayableText, &info->fontName, &info->numberFormat})
+    for (const std::u16string* s : {&info->text, &info->displayableText, &info->fontName, &info->numberFormat,
+                                    &info->styleName})
         if (s->size() > TBClipboard::kMaxStringUnits)
             damaged();
     if (info->gradient.size() > TBClipboard::kMaxFormulaBytes)
         damaged();
+    if (const std::shared_ptr<CellInfo>& look = info->styleLook)
+        for (const std::u16string* s : {&look->text, &look->displayableText, &look->fontName, &look->numberFormat})
+            if (s->size() > TBClipboard::kMaxStringUnits || look->gradient.size() > TBClipboard::kMaxFormulaBytes)
+                damaged();
     if (info->formulaData.empty())
         return;
     if (info->formulaData.size() > TBClipboard::kMaxFormulaBytes ||

@@ -12,6 +12,8 @@
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellStyles.h"
+#include "engines/spreadsheet/workbook/TB_Command_Utils.h"
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -291,6 +293,20 @@ void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellForm
         info.altProt = format.applyProtection;
         info.sxButton = format.pivotButton;
     }
+    // The cell's named style, with its look for a workbook that lacks it.
+    if (format.styleIndex >= 0 && IsFileCellStyle(workbook, format.styleIndex))
+    {
+        TCellStyle style;
+        workbook.StyleTable().GetL(format.styleIndex, style);
+        const CsString name = CellStyleName(workbook, style);
+        info.styleName = unitsOf(&name);
+        info.styleBuiltInId = style.builtInId;
+        info.styleLevel = static_cast<uint32_t>(style.outlineLevel);
+        TCellFormat look = workbook.StyleFormatTable().GetLForOutput(style.formatIndex);
+        look.styleIndex = -1;
+        info.styleLook = std::make_shared<CellInfo>();
+        FillCellInfo(sheet, look, *info.styleLook);
+    }
     info.keptLook = format.keptLook;
     info.keptFill = format.keptFill;
     if (const TCellGradient* gradient = workbook.GradientTable().Get(format.StandingGradient()))
@@ -306,7 +322,7 @@ void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellForm
 }
 
 void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format, TCellFont& font,
-                                        const CellInfo& info)
+                                        const CellInfo& info, PasteStyles* styles)
 {
     CWorkbook& workbook = sheet.Workbook();
     font.nameIndex = workbook.FontNameTable().AddL(new CsString(csOf(info.fontName)));
@@ -359,6 +375,51 @@ void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format
         format.gradient = workbook.GradientTable().Add(gradient);
         format.keptFill = true;
     }
+    // The cell's named style: this workbook's of the same name, else the
+    // copied style, added here with its look.
+    format.styleIndex = -1;
+    if (info.styleName.empty())
+        return;
+    const CsString name = csOf(info.styleName);
+    int style = -1;
+    if (styles)
+    {
+        if (!styles->filled)
+        {
+            const TStyleTable& table = workbook.StyleTable();
+            for (int i = 0; i < table.Count(); ++i)
+            {
+                if (!IsFileCellStyle(workbook, i))
+                    continue;
+                TCellStyle s;
+                table.GetL(i, s);
+                const CsString own = CellStyleName(workbook, s);
+                styles->byName.emplace(unitsOf(&own), i); // the first of a name
+            }
+            styles->filled = true;
+        }
+        const auto found = styles->byName.find(info.styleName);
+        style = found != styles->byName.end() ? found->second : -1;
+    }
+    else
+        style = FindCellStyle(workbook, name);
+    // A workbook holds no more styles than a file may bring.
+    if (style < 0 && info.styleLook && workbook.StyleTable().Count() < kMostFileCellStyles)
+    {
+        TCellFormat look;
+        TCellFont lookFont;
+        FillCellFormat(sheet, look, lookFont, *info.styleLook);
+        look.fontIndex = workbook.FontTable().AddL(lookFont);
+        TB_Command_AddContentFormat code(csOf(info.styleLook->numberFormat));
+        code.Apply(workbook);
+        look.contentFormatIndex = code.ContentFormatID() >= 0 ? code.ContentFormatID() : 0;
+        const int builtInId = info.styleBuiltInId >= 0 && info.styleBuiltInId <= 53 ? info.styleBuiltInId : -1;
+        style = AddCellStyleL(workbook, builtInId >= 0 && BuiltInCellStyleId(name) == builtInId ? CsString() : name,
+                              builtInId, static_cast<int>(info.styleLevel & 7), look);
+        if (styles)
+            styles->byName.emplace(info.styleName, style);
+    }
+    format.styleIndex = style;
 }
 
 pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& controller)
@@ -743,13 +804,14 @@ bool TBClipboardHandler::CheckPasteAreaAndApplyFormatting(const TBClipboard& cli
     compound.AppendOperation(new TB_Operation_Clear(sheetIndex, rangeOn(&sheet, r0, c0, bottom, right), true, true));
 
     const CsString general = csOf(u"General");
+    PasteStyles styles;
     auto lineFormat = [&](const pf::Ref<CellInfo>& info, const CellRangeCollectionPtr& ranges) {
         if (!info)
             return;
         TCellFormat format;
         workbook.CellFormatTable().GetL(0, format);
         TCellFont font;
-        FillCellFormat(sheet, format, font, *info);
+        FillCellFormat(sheet, format, font, *info, &styles);
         providers.emplace_back(new TB_CellFormatProvider(font, general, format));
         compound.AppendOperation(new TB_Operation_ApplyCellFormat(sheetIndex, ranges, *providers.back()));
     };
@@ -844,6 +906,7 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
     if (!CheckPasteAreaAndApplyFormatting(clipboard, compound, sheet, controller, model.GetSelectedRange(), providers))
         return;
     CWorkbook& workbook = sheet.Workbook();
+    PasteStyles styles;
     for (size_t i = 0; i < clipboard.cells.size() && r0 + static_cast<int64_t>(i) <= bottom; ++i)
     {
         const std::vector<pf::Ref<CellInfo>>& row = clipboard.cells[i];
@@ -857,7 +920,7 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
             {
                 TCellFormat format;
                 TCellFont font;
-                FillCellFormat(sheet, format, font, *info);
+                FillCellFormat(sheet, format, font, *info, &styles);
                 if (i < looks.size() && j < looks[i].size() && looks[i][j].first)
                 {
                     format.keptLook = looks[i][j].first;

@@ -6,7 +6,9 @@
 // formula, moved from its source cell to its target).
 #include "platform/runtime/PfObject.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CellInfo;
@@ -63,8 +65,19 @@ public:
     // The snapshot into a prepared format and a cleared font (the font name
     // added to the workbook's table; the number format left at 0, it
     // travels as text).
+    // The workbook's named styles by name, filled at the first look-up of a
+    // paste and kept up as the paste adds styles: a paste of many cells
+    // looks each cell's style up once in it.
+    struct PasteStyles
+    {
+        std::map<std::u16string, int> byName;
+        bool filled = false;
+    };
+    // The snapshot's named style (the workbook's of that name, else the
+    // copied one added) goes into the format's style; styles, when given,
+    // serves the look-ups of one paste.
     static void FillCellFormat(TB_Engine::ISpreadSheet& sheet, TB_Engine::TCellFormat& format,
-                               TB_Engine::TCellFont& font, const CellInfo& info);
+                               TB_Engine::TCellFont& font, const CellInfo& info, PasteStyles* styles = nullptr);
 
     static void ShowPasteSizeError(TabulorController& controller);
     static void ShowPasteFormulaError(TabulorController& controller);

@@ -3,6 +3,7 @@
 // policies, the bounds checkers, and the one-argument, two-argument and
 // accumulating frames that turn a numeric function or an accumulator into a
 // whole worksheet function.
+#include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/formula/OperandVisitors.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "foundation/base/CsException.h"

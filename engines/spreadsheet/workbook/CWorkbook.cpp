@@ -265,6 +265,7 @@ void CWorkbook::Close()
     m_loadOrder.clear();
     m_stringTable.Reset();
     m_styleTable.Reset();
+    m_styleFormatTable.Reset();
     m_cellFormatTable.Reset();
     m_gradientTable.Reset();
     m_formatTable.Reset();

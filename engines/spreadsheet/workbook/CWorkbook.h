@@ -77,6 +77,9 @@ public:
     virtual const TStyleNameTable& StyleNameTable() const { return m_styleNameTable; }
     virtual TStyleTable& StyleTable() { return m_styleTable; }
     virtual const TStyleTable& StyleTable() const { return m_styleTable; }
+    // The own formats of the named cell styles (TCellStyle::formatIndex).
+    TCellFormatTable& StyleFormatTable() { return m_styleFormatTable; }
+    const TCellFormatTable& StyleFormatTable() const { return m_styleFormatTable; }
     virtual TB_StringTable& StringTable() { return m_stringTable; }
     virtual const TB_StringTable& StringTable() const { return m_stringTable; }
     // The formulas of all cells, by the cells' formula index.
@@ -216,6 +219,7 @@ private:
     TCellGradientTable m_gradientTable;
     TStyleNameTable m_styleNameTable;
     TStyleTable m_styleTable;
+    TCellFormatTable m_styleFormatTable;
     TB_StringTable m_stringTable;
     TFormulaTable m_formulaTable;
     BookLinkTable m_linkTable;

@@ -89,6 +89,18 @@ public:
         return static_cast<int>(m_slots.m_count - 1);
     }
 
+    // Appends the value with count 1 even when an equal one is there (values
+    // known to differ: no search).
+    int AppendL(const T& value)
+    {
+        m_slots.push_back(TRefCount<T>(value, 1));
+        return static_cast<int>(m_slots.m_count - 1);
+    }
+
+    // Room for n slots, so that appending that many does not grow the table
+    // step by step.
+    void Reserve(uint32_t n) { m_slots.reserve(n); }
+
     // Overwrites an existing slot; its count becomes 1. 22541 outside the table.
     void SetL(int index, const T& value)
     {
@@ -129,10 +141,24 @@ private:
 };
 
 // A style: an index into the style-name table and a built-in style number.
+// A file's named cell style also says which of the file formats' built-in
+// styles it is (builtInId, the published numbering: 0 Normal, 3 Comma, 26
+// Good ...; -1: a style of its own, known by its name) with the outline level
+// of the row and column level styles (1 and 2), and where its own format is:
+// an entry of the workbook's style-format table (-1: none, as for the
+// application's default styles, which no file carries) and the entry of the
+// cell-format table that stands for it where the file kept its style formats
+// among the cell formats (an .xls's style XFs; -1: none). All fields are
+// 32-bit so that the table's byte comparison sees no padding.
 struct TCellStyle
 {
     int32_t styleNameIndex;
     int32_t builtInStyleNumber;
+    int32_t builtInId = -1;
+    int32_t outlineLevel = 0;
+    int32_t formatIndex = -1;
+    int32_t cellFormatIndex = -1;
+    int32_t hidden = 0;
 };
 
 } // namespace TB_Engine

@@ -55,6 +55,14 @@ public:
         return m_items[static_cast<size_t>(index)];
     }
 
+    // Replaces an entry; 22541 outside the table.
+    void SetL(int index, const T& value)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+            throw CsException(22541);
+        m_items[static_cast<size_t>(index)] = value;
+    }
+
     int Count() const { return static_cast<int>(m_items.size()); }
     void Reset() { m_items.clear(); }
 

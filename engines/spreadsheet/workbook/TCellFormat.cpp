@@ -66,6 +66,7 @@ void TCellFormat::Clear()
     keptLook = 0;
     keptFill = false;
     gradient = 0;
+    styleIndex = -1;
 }
 
 bool TCellFormat::operator==(const TCellFormat& o) const
@@ -83,7 +84,8 @@ bool TCellFormat::operator==(const TCellFormat& o) const
            locked == o.locked && formulaHidden == o.formulaHidden && isStyle == o.isStyle &&
            quotePrefix == o.quotePrefix && justifyLastLine == o.justifyLastLine && shrinkToFit == o.shrinkToFit &&
            mergeCell == o.mergeCell && applyProtection == o.applyProtection && pivotButton == o.pivotButton &&
-           keptLook == o.keptLook && keptFill == o.keptFill && gradient == o.gradient;
+           keptLook == o.keptLook && keptFill == o.keptFill && gradient == o.gradient &&
+           styleIndex == o.styleIndex;
 }
 
 void TCellFormat::SetBorderColors(const TB_Color& left, const TB_Color& right, const TB_Color& bottom,

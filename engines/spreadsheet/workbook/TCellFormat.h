@@ -139,6 +139,12 @@ public:
     // filters of both kinds read and write it, and a paste carries it into
     // another workbook. Part of the format's value.
     uint32_t gradient;
+    // The named cell style the format is based on: an index into the
+    // workbook's style table (-1: none known). The file readers set it from
+    // the format's parent style and the writers link the format to that
+    // style again; a paste into another workbook maps it to the style of the
+    // same name there. Part of the format's value.
+    int32_t styleIndex;
     // The gradient that stands in place of the pattern, else 0.
     uint32_t StandingGradient() const { return keptFill ? gradient : 0; }
 };

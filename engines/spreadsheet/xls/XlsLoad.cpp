@@ -52,6 +52,7 @@
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlStyle.h"
+#include "engines/spreadsheet/workbook/CellStyles.h"
 #include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlXf.h"
@@ -232,22 +233,42 @@ TCellFormat::TVerAlign vertical(int value)
     }
 }
 
-void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& maps)
+// The STYLE records that name a style XF of the file, in order: the
+// position of each is the index its style gets in the engine's style table.
+std::vector<const XlStyle*> fileStyles(const XlStyleTable& styles, const XlCellFormatTable& xfs)
+{
+    std::vector<const XlStyle*> kept;
+    for (uint32_t i = 0; i < styles.records.count(); ++i)
+    {
+        const XlStyle* style = dynamic_cast<const XlStyle*>(styles.records.at(i));
+        if (style && style->xf >= 0 && static_cast<uint32_t>(style->xf) < xfs.size() && xfs.at(style->xf)->style &&
+            kept.size() < static_cast<size_t>(kMostFileCellStyles))
+            kept.push_back(style);
+    }
+    return kept;
+}
+
+void mapCellFormats(const XlCellFormatTable& xfs, const std::vector<const XlStyle*>& styles, CWorkbook& workbook,
+                    Maps& maps)
 {
     TCellFormatTable& table = workbook.CellFormatTable();
+    // The style each style XF stands for (the first STYLE naming it).
+    std::map<int, int> styleOfXf;
+    for (size_t k = 0; k < styles.size(); ++k)
+        styleOfXf.emplace(styles[k]->xf, static_cast<int>(k));
     // The gradient fills of the XFEXT records, by XF (the first for an XF).
     std::map<uint32_t, const XlXfGradient*> gradients;
     for (const XlXfExt& ext : xfs.exts)
         if (ext.hasGradient)
             gradients.emplace(ext.xf, &ext.gradient);
-    for (uint32_t i = 0; i < xfs.size(); ++i)
-    {
+    // The format of XF i over its parent's format (null: none read).
+    auto formatOf = [&](uint32_t i, const TCellFormat* parent) {
         const XlXf& xf = *xfs.at(i);
         TCellFormat f;
         const int p = xf.parent;
-        if (p >= 0 && p < static_cast<int>(i) && maps.xfs.Contains(p))
-            f = table.GetLForOutput(maps.xfs.Retrieve(p));
-        if ((xf.usesFont || p < 0 || p > static_cast<int>(i)) && maps.fonts.Contains(xf.font))
+        if (parent)
+            f = *parent;
+        if ((xf.usesFont || !parent) && maps.fonts.Contains(xf.font))
             f.fontIndex = maps.fonts.Retrieve(xf.font);
         if (maps.formats.Contains(xf.format))
             f.contentFormatIndex = maps.formats.Retrieve(xf.format);
@@ -286,6 +307,14 @@ void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& map
         f.SetExtraRoundtrippingSettings(xf.rotation, xf.parent, xf.indent, xf.readingOrder, xf.locked != 0,
                                         xf.hidden != 0, xf.style != 0, xf.prefix != 0, xf.justifyLast != 0,
                                         xf.shrink != 0, xf.merge != 0, xf.usesProtection != 0, xf.pivotButton != 0);
+        // A cell format keeps its link to its named style.
+        if (!style)
+        {
+            const auto named = styleOfXf.find(p);
+            f.styleIndex = named != styleOfXf.end() ? named->second : -1;
+        }
+        else
+            f.styleIndex = -1;
         f.usedParts = static_cast<uint8_t>(
             TCellFormat::kPartsRead | (xf.usesNumberFormat ? TCellFormat::kUsesNumberFormat : 0) |
             (xf.usesFont ? TCellFormat::kUsesFont : 0) | (xf.usesAlignment ? TCellFormat::kUsesAlignment : 0) |
@@ -299,7 +328,44 @@ void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& map
             f.gradient = workbook.GradientTable().Add(shade);
             f.keptFill = true;
         }
-        maps.xfs[static_cast<int>(i)] = table.AppendL(f);
+        return f;
+    };
+    // The style XFs first: a cell XF may name one that comes after it (the
+    // style XFs a save appends for the styles of a package).
+    std::map<uint32_t, TCellFormat> styleFormats;
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+        if (xfs.at(i)->style)
+            styleFormats.emplace(i, formatOf(i, nullptr));
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+    {
+        const int p = xfs.at(i)->parent;
+        const auto own = styleFormats.find(i);
+        if (p >= 0 && p < static_cast<int>(i) && maps.xfs.Contains(p))
+            maps.xfs[static_cast<int>(i)] = table.AppendL(formatOf(i, &table.GetLForOutput(maps.xfs.Retrieve(p))));
+        else if (own != styleFormats.end())
+            maps.xfs[static_cast<int>(i)] = table.AppendL(own->second);
+        else
+        {
+            const auto later = styleFormats.find(static_cast<uint32_t>(p));
+            const bool after = p > static_cast<int>(i) && later != styleFormats.end();
+            maps.xfs[static_cast<int>(i)] = table.AppendL(formatOf(i, after ? &later->second : nullptr));
+        }
+    }
+    // The styles in the order the cell formats' links count them, each with
+    // its style XF's format.
+    workbook.StyleTable().Reserve(static_cast<uint32_t>(workbook.StyleTable().Count() + styles.size()));
+    for (const XlStyle* style : styles)
+    {
+        const int format = maps.xfs.Retrieve(style->xf);
+        CsString name;
+        if (!style->builtIn && style->name)
+            CreateCsStringFromXlString(*style->name, name);
+        int builtInId = style->builtIn ? style->builtInId : -1;
+        // A later version's built-in style saved under its prefixed name.
+        if (!style->builtIn && (builtInId = BuiltInIdOfPrefixedName(name)) >= 0)
+            name = CsString();
+        AddCellStyleL(workbook, name, builtInId, style->builtIn ? style->level : 0, table.GetLForOutput(format),
+                      format);
     }
     maps.cellFormatOfXf.assign(xfs.size(), 0);
     for (uint32_t i = 0; i < xfs.size(); ++i)
@@ -803,6 +869,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     workbook.FontTable().Reset();
     workbook.FormatTable().Reset();
     workbook.StyleTable().Reset();
+    workbook.StyleFormatTable().Reset();
     workbook.CellFormatTable().Reset();
     workbook.StringTable().Reset();
 
@@ -862,10 +929,8 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     XlCellFormatTable xfs;
     reader.read(xfs);
     progress.Update(4);
-    {
-        XlStyleTable styles;
-        reader.read(styles);
-    }
+    XlStyleTable styles;
+    reader.read(styles);
     progress.Update(5);
     XlColorTable colors;
     colors.init();
@@ -880,7 +945,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     mapColors(colors, workbook, maps.colors);
     mapFonts(fonts, workbook, maps);
     mapFormats(formats, workbook, maps.formats);
-    mapCellFormats(xfs, workbook, maps);
+    mapCellFormats(xfs, fileStyles(styles, xfs), workbook, maps);
     // Column widths count characters of font 0.
     const ColumnWidthUnits units(workbook);
 

@@ -71,6 +71,7 @@
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlStyle.h"
+#include "engines/spreadsheet/workbook/CellStyles.h"
 #include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlXf.h"
@@ -1412,6 +1413,173 @@ void PopulateExcelCellFormatTable(XlCellFormatTable& table, const CWorkbook& wor
     }
 }
 
+namespace {
+
+// Whether a cell format's part differs from its style's (the parts a cell
+// XF says it sets itself).
+void usedPartsAgainst(XlXf& xf, const TCellFormat& f, const TCellFormat& style)
+{
+    xf.usesNumberFormat = f.contentFormatIndex != style.contentFormatIndex ? 1 : 0;
+    xf.usesFont = f.fontIndex != style.fontIndex ? 1 : 0;
+    xf.usesAlignment = f.horAlign != style.horAlign || f.verAlign != style.verAlign || f.wrapText != style.wrapText ||
+                               f.rotation != style.rotation || f.indent != style.indent ||
+                               f.shrinkToFit != style.shrinkToFit || f.readingOrder != style.readingOrder
+                           ? 1
+                           : 0;
+    const bool borders = f.leftBorderStyle != style.leftBorderStyle || f.rightBorderStyle != style.rightBorderStyle ||
+                         f.topBorderStyle != style.topBorderStyle || f.bottomBorderStyle != style.bottomBorderStyle ||
+                         f.diagonalBorderStyle != style.diagonalBorderStyle || f.diagonalKind != style.diagonalKind ||
+                         !(f.leftBorderColor == style.leftBorderColor) ||
+                         !(f.rightBorderColor == style.rightBorderColor) ||
+                         !(f.topBorderColor == style.topBorderColor) ||
+                         !(f.bottomBorderColor == style.bottomBorderColor);
+    xf.usesBorders = borders ? 1 : 0;
+    xf.usesPattern = f.fillPattern != style.fillPattern || !(f.patternColor == style.patternColor) ||
+                             !(f.patternBackColor == style.patternBackColor) || f.gradient != style.gradient
+                         ? 1
+                         : 0;
+    xf.usesProtection = f.locked != style.locked || f.formulaHidden != style.formulaHidden ? 1 : 0;
+}
+
+bool sameName(const XlString* a, const XlString* b)
+{
+    if (!a || !b)
+        return a == b;
+    CsString x, y;
+    CreateCsStringFromXlString(*a, x);
+    CreateCsStringFromXlString(*b, y);
+    if (x.m_ulCount != y.m_ulCount)
+        return false;
+    for (uint32_t i = 0; i < x.m_ulCount; ++i)
+        if (x.m_pBuffer[i] != y.m_pBuffer[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool PopulateExcelStyleTable(XlStyleTable& table, XlCellFormatTable& xfs, const CWorkbook& workbook,
+                             SaveMaps& maps)
+{
+    const TStyleTable& styles = workbook.StyleTable();
+    const TCellFormatTable& engine = workbook.CellFormatTable();
+    const TCellFormatTable& own = workbook.StyleFormatTable();
+    // The XF of each file style: the cell-format table's entry that stands
+    // for it, XF 0 for Normal, else a style XF of its own after the others.
+    std::map<int, int> xfOfStyle;
+    // The look each style's XF is written with, which its cells' flags
+    // compare with.
+    std::map<int, const TCellFormat*> lookOfStyle;
+    bool normal = false;
+    for (int i = 0; i < styles.Count(); ++i)
+    {
+        if (!IsFileCellStyle(workbook, i))
+            continue;
+        TCellStyle style;
+        styles.GetL(i, style);
+        int xf = -1;
+        const TCellFormat* look = &own.GetLForOutput(style.formatIndex);
+        if (style.cellFormatIndex >= 0 && style.cellFormatIndex < engine.Count() &&
+            engine.GetLForOutput(style.cellFormatIndex).isStyle)
+        {
+            xf = maps.cellFormats.Retrieve(style.cellFormatIndex);
+            look = &engine.GetLForOutput(style.cellFormatIndex);
+        }
+        if (xf < 0 && style.builtInId == 0 && !normal && engine.Count() > 0)
+        {
+            // Normal is XF 0, the workbook's first format, as every reader
+            // expects.
+            xf = maps.cellFormats.Retrieve(0);
+            look = &engine.GetLForOutput(0);
+        }
+        if (xf < 0)
+        {
+            if (xfs.size() >= 0x0FFF)
+                continue; // no room for its XF: the style is left out
+            std::unique_ptr<XlXf> record(new XlXf);
+            ConvertTBCellFormatToExcelCellFormat(*record, own.GetLForOutput(style.formatIndex), workbook, maps);
+            record->style = 1;
+            record->parent = 0x0FFF;
+            // A style XF's flags name the parts it leaves out: none.
+            record->usesNumberFormat = record->usesFont = record->usesAlignment = 0;
+            record->usesBorders = record->usesPattern = record->usesProtection = 0;
+            xfs.append(record.release());
+            xf = static_cast<int>(xfs.size() - 1);
+        }
+        normal = normal || style.builtInId == 0;
+        xfOfStyle[i] = xf;
+        lookOfStyle[i] = look;
+    }
+    if (xfOfStyle.empty())
+        return false;
+    // Each cell format names its style's XF as its parent.
+    for (int i = 0; i < engine.Count(); ++i)
+    {
+        const TCellFormat& f = engine.GetLForOutput(i);
+        const auto named = xfOfStyle.find(f.styleIndex);
+        const int written = maps.cellFormats.Retrieve(i);
+        if (f.isStyle || named == xfOfStyle.end() || written < 0 || static_cast<uint32_t>(written) >= xfs.size())
+            continue;
+        XlXf& xf = *xfs.at(static_cast<uint32_t>(written));
+        xf.parent = static_cast<int16_t>(named->second);
+        if (!(f.usedParts & TCellFormat::kPartsRead))
+            usedPartsAgainst(xf, f, *lookOfStyle[f.styleIndex]);
+    }
+    if (!normal)
+    {
+        std::unique_ptr<XlStyle> record(new XlStyle);
+        record->xf = 0;
+        record->builtInId = 0;
+        table.append(record.release());
+    }
+    for (const auto& entry : xfOfStyle)
+    {
+        TCellStyle style;
+        styles.GetL(entry.first, style);
+        std::unique_ptr<XlStyle> record(new XlStyle);
+        record->xf = static_cast<int16_t>(entry.second);
+        // The styles that older readers know by id go as built-in styles;
+        // later ones (Good, Heading 1 ...) by their prefixed name, and the
+        // user's by their own.
+        if (style.builtInId >= 0 && style.builtInId <= 9)
+        {
+            record->builtIn = 1;
+            record->builtInId = style.builtInId;
+            record->level = style.builtInId == 1 || style.builtInId == 2 ? static_cast<uint8_t>(style.outlineLevel)
+                                                                          : 255;
+        }
+        else
+        {
+            const CsString name =
+                style.builtInId >= 10 ? PrefixedBuiltInStyleName(style.builtInId) : CellStyleName(workbook, style);
+            if (name.m_ulCount == 0)
+                continue;
+            record->builtIn = 0;
+            record->setName(CreateNonReferenceXlStringFromUnicodeBuffer(name.m_pBuffer, name.m_ulCount));
+        }
+        record->getHeader()->length = record->getPersistLength();
+        table.append(record.release());
+    }
+    return true;
+}
+
+bool SameStyles(const XlStyleTable& a, const XlStyleTable& b)
+{
+    if (a.records.count() != b.records.count())
+        return false;
+    for (uint32_t i = 0; i < a.records.count(); ++i)
+    {
+        const XlStyle* x = dynamic_cast<const XlStyle*>(a.records.at(i));
+        const XlStyle* y = dynamic_cast<const XlStyle*>(b.records.at(i));
+        if (!x || !y || x->xf != y->xf || (x->builtIn != 0) != (y->builtIn != 0))
+            return false;
+        if (x->builtIn ? x->builtInId != y->builtInId || (x->builtInId >= 1 && x->builtInId <= 2 && x->level != y->level)
+                       : !sameName(x->name, y->name))
+            return false;
+    }
+    return true;
+}
+
 void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& strings)
 {
     const TB_StringTable& engine = workbook.StringTable();
@@ -2181,6 +2349,16 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     if (source)
         keepBuiltInFormats(*formats, *source, workbook);
     PopulateExcelCellFormatTable(*xfs, workbook, maps);
+    // The named styles: as the source had them while they are what it read,
+    // else from the engine's table (with the style XFs they need).
+    std::unique_ptr<XlStyleTable> styles(new XlStyleTable);
+    bool ownStyles = PopulateExcelStyleTable(*styles, *xfs, workbook, maps);
+    if (ownStyles && source)
+    {
+        XlStyleTable read;
+        source->read(read);
+        ownStyles = !SameStyles(*styles, read);
+    }
     PopulateExcelCellFormatExtensions(*xfs, workbook, maps, source);
 
     if (source)
@@ -2232,7 +2410,10 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     writer.write(*xfs);
     placeAfter(writer, source, W::kCellFormats);
     progress.Update(20);
-    carryOver<XlStyleTable, kXlStyleTable>(writer, source);
+    if (ownStyles)
+        writer.write(*styles);
+    else
+        carryOver<XlStyleTable, kXlStyleTable>(writer, source);
     carryOver<XlRouting, kXlRouting>(writer, source);
     writer.write(*colors);
     placeAfter(writer, source, W::kPalette);

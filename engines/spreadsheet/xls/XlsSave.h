@@ -22,6 +22,7 @@ class XlContentFormatTable;
 class XlFont;
 class XlFontTable;
 class XlSheetInfoTable;
+class XlStyleTable;
 class XlSheetPresentation;
 class XlStringTable;
 class XlXf;
@@ -101,6 +102,15 @@ void PopulateExcelContentFormatMap(XlContentFormatTable& table, const ORX::TB_En
                                    XlObjectToTBObjectMap& formats);
 void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const ORX::TB_Engine::TCellFormat& format,
                                           const ORX::TB_Engine::CWorkbook& workbook, const SaveMaps& maps);
+// The STYLE records of the engine's named styles, with a style XF appended
+// to xfs for each style that has none among the written cell formats, and
+// the cell XFs' parents set to their styles' XFs; false (nothing changed)
+// when the workbook has no style of a file.
+bool PopulateExcelStyleTable(XlStyleTable& table, XlCellFormatTable& xfs, const ORX::TB_Engine::CWorkbook& workbook,
+                             SaveMaps& maps);
+// Whether two style tables hold the same styles (kind, id, name, XF) in the
+// same order.
+bool SameStyles(const XlStyleTable& a, const XlStyleTable& b);
 void PopulateExcelCellFormatTable(XlCellFormatTable& table, const ORX::TB_Engine::CWorkbook& workbook,
                                   SaveMaps& maps);
 void PopulateExcelStringTable(XlStringTable& table, const ORX::TB_Engine::CWorkbook& workbook,

@@ -23,6 +23,7 @@
 #include "formats/excel/XlRubi.h"
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlSst.h"
+#include "formats/excel/XlStyle.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlSheetInfoTable.h"
@@ -540,6 +541,37 @@ TEST(XlBinaryReader, GlobalsScanSlotsAndTables)
     r.read(windows);
     EXPECT_EQ(1u, windows.windows.m_count);
     EXPECT_EQ(1005, codeOf([&] { r.setSheet(2); }));
+}
+
+// The styles of a file of a later version, each STYLE followed by its
+// STYLEEXT: every STYLE is read, in order (only the last was, each STYLE
+// making a run of its own).
+TEST(XlBinaryReader, StylesBetweenTheirExtensions)
+{
+    Bytes named = {0x15, 0x00, 4, 0, 0};
+    for (const char c : std::string("Mine"))
+        named.push_back(static_cast<unsigned char>(c));
+    const Bytes extension = {0x92, 0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0};
+    Book book;
+    book.globals = join({record(0x0293, {0x00, 0x80, 0x00, 0xFF}), record(0x0892, extension), record(0x0293, named),
+                         record(0x0892, extension), record(0x0293, {0x14, 0x80, 0x05, 0xFF})});
+    book.sheets = {{"One", {}}};
+    Opened o(compoundFile(book.stream()));
+    ASSERT_EQ(0, o.result);
+    XlStyleTable styles;
+    o.reader.read(styles);
+    ASSERT_EQ(3u, styles.records.count());
+    const XlStyle* normal = dynamic_cast<const XlStyle*>(styles.records.at(0));
+    const XlStyle* mine = dynamic_cast<const XlStyle*>(styles.records.at(1));
+    const XlStyle* percent = dynamic_cast<const XlStyle*>(styles.records.at(2));
+    ASSERT_TRUE(normal && mine && percent);
+    EXPECT_EQ(0, normal->xf);
+    EXPECT_EQ(0, mine->builtIn);
+    EXPECT_EQ(0x15, mine->xf);
+    ASSERT_TRUE(mine->name);
+    EXPECT_EQ(u"Mine", text(mine->name->text));
+    EXPECT_EQ(5, percent->builtInId);
+    EXPECT_EQ(0x14, percent->xf);
 }
 
 // Another workbook's link as LibreOffice writes it: its cached sheet (XCT,

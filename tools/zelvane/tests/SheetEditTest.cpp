@@ -12,8 +12,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -3391,6 +3393,74 @@ TEST_F(SheetClipboard, PastesAgreeWithLibreOfficesCopyRange)
             << zvtest::readFile(log);
         EXPECT_NE(zvtest::readFile(log).find("42 cells compared"), std::string::npos) << zvtest::readFile(log);
     }
+}
+
+// Cells pasted into another workbook keep their named styles: a workbook
+// without the style gets it with its look (saved in either kind), one that
+// has it takes its own and adds none. Pasted cells lost their style (only
+// their look came along).
+TEST_F(SheetClipboard, PastedCellsKeepTheirNamedStyles)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string source = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/named_styles.xlsx";
+    const std::string copy = writeScript(m_dir, "copy.txt", "select A1:B2\nactive A1\ncopy\n");
+    const std::string paste = writeScript(m_dir, "paste.txt", "select D4\nactive D4\npaste\n");
+    ASSERT_EQ(0, runHost({"sheet-edit", source, "-", copy}).status);
+    const std::string intoNew = m_dir + "/new.xlsx", intoNewBook = m_dir + "/new.xls", intoSame = m_dir + "/same.xlsx";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"sheet-edit", "new", intoNew, paste},
+                                                 {"sheet-edit", "new", intoNewBook, paste, "--as", "xls"},
+                                                 {"sheet-edit", source, intoSame, paste}})
+    {
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << args[2] << ": " << r.err;
+    }
+    const std::string check = ZV_SOURCE_DIR "/tools/zelvane/tests/named_styles_check.py";
+    const HostResult r = runProgram(ZV_PYTHON, {check, "D4,E4,D5,E5", intoNew, intoNewBook, intoSame});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string mine = " Heading Mine font=Arial/14.0/150 color=ff0000 back=ffff00 border=26";
+    const std::string good = " Excel Built-in Good font=Calibri/12.0/100 color=006100 back=c6efce border=0";
+    std::map<std::string, std::vector<std::string>> found;
+    std::string file;
+    for (const std::string& line : lines(r.out))
+        if (line.compare(0, 3, "== ") == 0)
+            file = line.substr(3);
+        else
+            found[file].push_back(line);
+    auto has = [&](const std::string& name, const std::string& line) {
+        const std::vector<std::string>& in = found[name];
+        return std::find(in.begin(), in.end(), line) != in.end();
+    };
+    for (const char* name : {"new.xlsx", "new.xls", "same.xlsx"})
+    {
+        EXPECT_TRUE(has(name, "lo D4" + mine + " format=0.000")) << name << "\n" << r.out;
+        EXPECT_TRUE(has(name, "lo D5" + mine + " format=0.000")) << name << "\n" << r.out;
+        EXPECT_TRUE(has(name, "lo E4" + good + " format=General")) << name << "\n" << r.out;
+        EXPECT_TRUE(has(name, "lo-style" + mine)) << name << "\n" << r.out;
+    }
+    EXPECT_TRUE(has("new.xls", "xlrd D4 Heading Mine")) << r.out;
+    EXPECT_TRUE(has("new.xlsx", "openpyxl E5 Bad")) << r.out;
+    // The workbook that had the styles has them once, the new one only the
+    // copied ones (its Normal is LibreOffice's Default, no style of its own).
+    size_t styles = 0;
+    for (const std::string& line : found["same.xlsx"])
+        styles += line.compare(0, 15, "openpyxl-style ") == 0 ? 1 : 0;
+    EXPECT_EQ(7u, styles) << r.out;
+    EXPECT_FALSE(has("new.xlsx", "lo-style Normal font=Arial/10.0/100 color=ffffff back=ffffff border=0")) << r.out;
+
+    // LibreOffice's styles of an .xls pasted into the package that keeps its
+    // own: both sets are there after the save.
+    const std::string book = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/named_styles.xls";
+    const std::string mixed = m_dir + "/mixed.xlsx";
+    ASSERT_EQ(0, runHost({"sheet-edit", book, "-", copy}).status);
+    ASSERT_EQ(0, runHost({"sheet-edit", source, mixed, paste}).status);
+    const HostResult m = runProgram(ZV_PYTHON, {check, "A1,D4,E4", mixed});
+    ASSERT_EQ(0, m.status) << m.err;
+    for (const char* line : {"openpyxl A1 Heading Mine", "openpyxl D4 Mine", "openpyxl E4 Accent 1",
+                             "lo D4 Mine font=DejaVu Serif/16.0/150 color=008000 back=99ccff border=26 format=General"})
+        EXPECT_NE(std::string::npos, m.out.find(std::string(line) + "\n")) << line << "\n" << m.out;
 }
 
 // A cut and its paste move the block as LibreOffice's moveRange does: the

@@ -471,6 +471,8 @@ TEST(XlsSaveVerb, RowFlagsMoveWithInsertedAndDeletedRows)
 // make_style_ext.py): they were written all together after the styles, and
 // LibreOffice, which reads a STYLEEXT with the STYLE before it, then listed
 // the spreadsheet program's unused built-in styles as styles of their own.
+// The styles the engine now reads from the records go back as the records
+// were, LibreOffice's styles of their own (named_styles.xls) too.
 TEST(XlsSaveVerb, StyleExtensionsStayBesideTheirStyles)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -484,14 +486,20 @@ TEST(XlsSaveVerb, StyleExtensionsStayBesideTheirStyles)
                          "    if t in (0x0293, 0x0892):\n"
                          "        print('%04x' % t, d[p + 4:p + 4 + l].hex())\n"
                          "    p += 4 + l\n";
-    const std::string in = kTests + "data/style_ext.xls", out = dir + "/out.xls";
-    const HostResult edited = runHost({"sheet-edit", in, out, dir + "/edit.txt"});
-    ASSERT_EQ(0, edited.status) << edited.err;
-    const HostResult before = runProgram(ZV_PYTHON, {"-c", styles, in});
-    const HostResult after = runProgram(ZV_PYTHON, {"-c", styles, out});
-    ASSERT_EQ(0, before.status) << before.err;
-    EXPECT_NE(std::string::npos, before.out.find("0892 "));
-    EXPECT_EQ(before.out, after.out);
+    // An Excel file's styles each followed by its STYLEEXT; LibreOffice's
+    // styles of their own among the built-in ones.
+    for (const char* name : {"style_ext.xls", "named_styles.xls"})
+    {
+        const std::string in = kTests + "data/" + name, out = dir + "/out.xls";
+        const HostResult edited = runHost({"sheet-edit", in, out, dir + "/edit.txt"});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const HostResult before = runProgram(ZV_PYTHON, {"-c", styles, in});
+        const HostResult after = runProgram(ZV_PYTHON, {"-c", styles, out});
+        ASSERT_EQ(0, before.status) << before.err;
+        if (std::string(name) == "style_ext.xls")
+            EXPECT_NE(std::string::npos, before.out.find("0892 "));
+        EXPECT_EQ(before.out, after.out) << name;
+    }
 }
 
 // A workbook saved again lists the number formats it was read with: the

@@ -135,6 +135,15 @@ pf::Ref<CellInfo> fullInfo()
     info->readOrder = -1;
     info->locked = info->hidden = info->style = info->prefix123 = info->justLast = true;
     info->shrinkToFit = info->mergeCell = info->altProt = info->sxButton = true;
+    info->styleName = u"Heading Mine";
+    info->styleBuiltInId = 26;
+    info->styleLevel = 3;
+    info->styleLook = std::make_shared<CellInfo>(u"");
+    info->styleLook->fontName = u"Arial";
+    info->styleLook->fontHeight = 280;
+    info->styleLook->bold = true;
+    info->styleLook->cellColor = 0x00FFFF;
+    info->styleLook->numberFormat = u"0.000";
     return info;
 }
 
@@ -173,6 +182,16 @@ void expectSameInfo(const CellInfo& a, const CellInfo& b)
     EXPECT_TRUE(a.locked == b.locked && a.hidden == b.hidden && a.style == b.style && a.prefix123 == b.prefix123 &&
                 a.justLast == b.justLast && a.shrinkToFit == b.shrinkToFit && a.mergeCell == b.mergeCell &&
                 a.altProt == b.altProt && a.sxButton == b.sxButton);
+    EXPECT_TRUE(a.styleName == b.styleName);
+    EXPECT_EQ(a.styleBuiltInId, b.styleBuiltInId);
+    EXPECT_EQ(a.styleLevel, b.styleLevel);
+    ASSERT_EQ(a.styleLook != nullptr, b.styleLook != nullptr);
+    if (a.styleLook)
+    {
+        // A style's look carries no style of its own.
+        EXPECT_TRUE(b.styleLook->styleName.empty() && !b.styleLook->styleLook);
+        expectSameInfo(*a.styleLook, *b.styleLook);
+    }
 }
 
 // An object archived under the snapshot's class name with only some keys,
