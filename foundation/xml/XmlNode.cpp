@@ -1,6 +1,29 @@
 #include "foundation/xml/XmlNode.h"
 
+#include <cstring>
+
 namespace ORX { namespace OfficeOpenXML {
+
+const ORX::zvstring* UnprefixedAttribute(const XmlNode& node, unsigned int local)
+{
+    for (const Attribute& a : node.Attributes())
+        if (a.first.GetLocalName() == local && a.first.GetNamespace() == 0)
+            return &a.second;
+    return nullptr;
+}
+
+bool ValueEquals(const ORX::zvstring* value, const char* text)
+{
+    if (!value)
+        return false;
+    const size_t n = std::strlen(text);
+    if (value->size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if ((*value)[i] != static_cast<unsigned char>(text[i]))
+            return false;
+    return true;
+}
 
 OpaqueState::~OpaqueState()
 {

@@ -33,6 +33,12 @@ private:
     ChildList m_children;
 };
 
+// The value of the node's attribute of that local name in no namespace (as
+// the markup's own attributes stand); null when absent.
+const ORX::zvstring* UnprefixedAttribute(const XmlNode& node, unsigned int local);
+// Whether the value is there and equals the ASCII text.
+bool ValueEquals(const ORX::zvstring* value, const char* text);
+
 // Records one element into a node: attributes at the start, text as it comes,
 // each child element into a new child node through a nested recording state.
 // The state of the top element owns the builder that asked for the recording;

@@ -1586,27 +1586,10 @@ std::string XlsxNotes::MoveDrawing(const std::string& part, const std::vector<TB
             }
             if (!read)
                 continue;
-            int lines[4] = {v[0].value, v[2].value, v[4].value, v[6].value}; // column, row, column, row
+            // A one-cell anchor has no far corner: it keeps its size.
+            int lines[4] = {v[0].value, v[2].value, two ? v[4].value : 0, two ? v[6].value : 0};
             bool startsAfterDeletion[4] = {false, false, false, false};
-            for (const TB_Engine::SheetLineEdit& e : edits)
-                for (int k = 0; k < (two ? 4 : 2); ++k)
-                {
-                    const bool row = k % 2 == 1;
-                    if (row != e.rows || (keepSize && k >= 2))
-                        continue;
-                    const int maxLine = row ? kPartLastRow : kPartLastColumn;
-                    const int was = lines[k];
-                    int at = lines[k];
-                    if (TB_Engine::ShiftLine(at, e, maxLine))
-                        lines[k] = at;
-                    else if (e.deletion)
-                    {
-                        lines[k] = e.first;
-                        startsAfterDeletion[k] = true;
-                    }
-                    if (keepSize && two)
-                        lines[k + 2] = std::max(lines[k], std::min(lines[k + 2] + lines[k] - was, maxLine));
-                }
+            TB_Engine::MoveAnchorCorners(lines, keepSize, edits, kPartLastRow, kPartLastColumn, startsAfterDeletion);
             for (int k = 0; k < (two ? 4 : 2); ++k)
             {
                 const Value& line = v[2 * k];

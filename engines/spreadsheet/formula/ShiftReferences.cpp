@@ -33,6 +33,30 @@ bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine)
     return true;
 }
 
+void MoveAnchorCorners(int (&lines)[4], bool keepSize, const std::vector<SheetLineEdit>& edits, int maxRow,
+                       int maxColumn, bool (&inDeleted)[4])
+{
+    for (const SheetLineEdit& e : edits)
+        for (int k = 0; k < 4; ++k)
+        {
+            const bool row = k % 2 == 1;
+            if (row != e.rows || (keepSize && k >= 2))
+                continue;
+            const int maxLine = row ? maxRow : maxColumn;
+            const int was = lines[k];
+            int at = lines[k];
+            if (ShiftLine(at, e, maxLine))
+                lines[k] = at;
+            else if (e.deletion)
+            {
+                lines[k] = e.first;
+                inDeleted[k] = true;
+            }
+            if (keepSize)
+                lines[k + 2] = std::max(lines[k], std::min(lines[k + 2] + lines[k] - was, maxLine));
+        }
+}
+
 bool ShiftArea(TSheetArea& area, const SheetLineEdit& edit, int maxRow, int maxColumn)
 {
     const int limit = edit.rows ? maxRow : maxColumn;

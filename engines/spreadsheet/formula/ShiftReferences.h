@@ -28,6 +28,14 @@ struct TSheetArea;
 // it moves back by it. False when it lay in the deleted block or would pass
 // the last line, maxLine; a line past maxLine stays as it is.
 bool ShiftLine(int& line, const SheetLineEdit& edit, int maxLine);
+// The corners of a drawing object's cell anchor, {first column, first row,
+// last column, last row}, moved by the edits in order: with its cells (the
+// far corner too), or, keeping its size, the far corner as far as the
+// first. A corner that lay in deleted lines goes to the line after them
+// and its flag in inDeleted is set (its offset into its line no longer
+// holds).
+void MoveAnchorCorners(int (&lines)[4], bool keepSize, const std::vector<SheetLineEdit>& edits, int maxRow,
+                       int maxColumn, bool (&inDeleted)[4]);
 // An area after the edit, each end on its own: an insertion inside it makes
 // it grow, a deletion through it makes it shrink to the lines that remain.
 // An area over all rows (columns) of a sheet of maxRow (maxColumn) keeps

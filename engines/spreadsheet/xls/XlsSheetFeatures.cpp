@@ -3229,30 +3229,15 @@ void XlsSheetFeatures::MoveAnchor(int objectType, unsigned char* anchor, const E
         anchor[2 * k + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
     };
     int lines[4] = {word(1), word(3), word(5), word(7)}; // column, row, column, row
-    for (const TB_Engine::SheetLineEdit& e : edits)
-        for (int k = 0; k < 4; ++k)
-        {
-            const bool row = k % 2 == 1;
-            if (row != e.rows || (keepSize && k >= 2))
-                continue;
-            const int maxLine = row ? TB_Engine::kMaxRow : TB_Engine::kMaxCol;
-            const int was = lines[k];
-            int at = lines[k];
-            if (TB_Engine::ShiftLine(at, e, maxLine))
-                lines[k] = at;
-            else if (e.deletion)
-            {
-                lines[k] = e.first;
-                // A shape's corner at the line after the deleted ones
-                // begins there.
-                if (!withCell)
-                    put(2 + 2 * k, 0);
-            }
-            if (keepSize)
-                lines[k + 2] = std::max(lines[k], std::min(lines[k + 2] + lines[k] - was, maxLine));
-        }
+    bool inDeleted[4] = {false, false, false, false};
+    TB_Engine::MoveAnchorCorners(lines, keepSize, edits, TB_Engine::kMaxRow, TB_Engine::kMaxCol, inDeleted);
     for (int k = 0; k < 4; ++k)
+    {
         put(1 + 2 * k, lines[k]);
+        // A shape's corner at the line after the deleted ones begins there.
+        if (inDeleted[k] && !withCell)
+            put(2 + 2 * k, 0);
+    }
 }
 
 std::function<bool(uint16_t)> XlsSheetFeatures::OwnSheet(const XlLinkTable& links, int sheet)

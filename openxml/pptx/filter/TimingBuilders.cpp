@@ -38,23 +38,12 @@ const XmlNode* Child(const XmlNode& node, unsigned int local)
 // An unprefixed attribute's value; null when absent.
 const zvstring* Attribute(const XmlNode& node, unsigned int local)
 {
-    for (const OfficeOpenXML::Attribute& a : node.Attributes())
-        if (a.first.GetLocalName() == local && a.first.GetNamespace() == 0)
-            return &a.second;
-    return nullptr;
+    return OfficeOpenXML::UnprefixedAttribute(node, local);
 }
 
 bool Equals(const zvstring* value, const char* text)
 {
-    if (!value)
-        return false;
-    const size_t n = std::strlen(text);
-    if (value->size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if ((*value)[i] != static_cast<unsigned char>(text[i]))
-            return false;
-    return true;
+    return OfficeOpenXML::ValueEquals(value, text);
 }
 
 // A decimal number of at most nine digits; false for anything else
