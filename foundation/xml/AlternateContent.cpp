@@ -14,11 +14,7 @@ namespace {
 
 unsigned int AsciiCode(const char* text)
 {
-    unsigned short units[80];
-    const std::size_t n = std::strlen(text);
-    for (std::size_t i = 0; i < n; ++i)
-        units[i] = static_cast<unsigned char>(text[i]);
-    return NameCode(units, n);
+    return AsciiNameCode(text);
 }
 
 unsigned int McNamespace()

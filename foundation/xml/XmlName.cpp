@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -133,6 +134,14 @@ void Split(unsigned short const* name, Piece& prefix, Piece& local, Piece& ns)
 }
 
 } // namespace
+
+unsigned int AsciiNameCode(const char* text)
+{
+    std::vector<unsigned short> units;
+    for (; *text; ++text)
+        units.push_back(static_cast<unsigned char>(*text));
+    return NameCode(units.data(), units.size());
+}
 
 unsigned int NameCode(const unsigned short* units, std::size_t count)
 {

@@ -8,6 +8,8 @@ namespace ORX { namespace OfficeOpenXML {
 // constants, so the function must never change. The empty text has the code
 // 0xfffff000; 0 stands for "no piece".
 unsigned int NameCode(const unsigned short* units, std::size_t count);
+// The code of an ASCII name piece, as NameCode gives it for its units.
+unsigned int AsciiNameCode(const char* text);
 
 // A name as the XML parser reports it, kept only as the three codes of its
 // pieces: prefix (0 when unprefixed), local name, namespace (0 when none).

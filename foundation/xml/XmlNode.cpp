@@ -4,6 +4,14 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
+const XmlNode* ChildByLocalName(const XmlNode& node, unsigned int local)
+{
+    for (const XmlNode::Child& c : node.Children())
+        if (c.first.GetLocalName() == local)
+            return &c.second;
+    return nullptr;
+}
+
 const ORX::zvstring* UnprefixedAttribute(const XmlNode& node, unsigned int local)
 {
     for (const Attribute& a : node.Attributes())

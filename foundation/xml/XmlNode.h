@@ -33,6 +33,9 @@ private:
     ChildList m_children;
 };
 
+// The node's first child of that local name, whatever its namespace; null
+// when there is none.
+const XmlNode* ChildByLocalName(const XmlNode& node, unsigned int local);
 // The value of the node's attribute of that local name in no namespace (as
 // the markup's own attributes stand); null when absent.
 const ORX::zvstring* UnprefixedAttribute(const XmlNode& node, unsigned int local);

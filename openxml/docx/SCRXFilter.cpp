@@ -44,11 +44,7 @@ const wchar_t kStrictSettingsRel[] = L"http://purl.oclc.org/ooxml/officeDocument
 
 unsigned int Code(const char* ascii)
 {
-    unsigned short units[64];
-    size_t n = 0;
-    for (; ascii[n] && n < 64; ++n)
-        units[n] = static_cast<unsigned char>(ascii[n]);
-    return OfficeOpenXML::NameCode(units, n);
+    return OfficeOpenXML::AsciiNameCode(ascii);
 }
 
 // The attributes of the settings' write protection, by their local names,

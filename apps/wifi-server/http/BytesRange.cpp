@@ -80,17 +80,17 @@ BytesRange::BytesRange(const std::string& rangeString, int64_t n) : m_totalSize(
         size_t comma = rangeString.find(',', at);
         if (comma == std::string::npos)
             comma = rangeString.size();
-        const std::string spec = trimmedBlanks(rangeString, at, comma);
+        const std::string item = trimmedBlanks(rangeString, at, comma);
         at = comma + 1;
-        if (spec.empty())
+        if (item.empty())
             continue; // empty list elements are allowed
-        const size_t dash = spec.find('-');
+        const size_t dash = item.find('-');
         if (dash == std::string::npos)
         {
             m_ignored = true;
             return;
         }
-        const std::string a = trimmedBlanks(spec, 0, dash), b = trimmedBlanks(spec, dash + 1, spec.size());
+        const std::string a = trimmedBlanks(item, 0, dash), b = trimmedBlanks(item, dash + 1, item.size());
         const int64_t first = a.empty() ? -1 : digitsValue(a);
         const int64_t last = b.empty() ? -1 : digitsValue(b);
         if ((!a.empty() && first < 0) || (!b.empty() && last < 0) || (a.empty() && b.empty()) ||

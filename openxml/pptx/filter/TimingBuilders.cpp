@@ -20,19 +20,12 @@ const unsigned int kMaxDepth = 16;
 
 unsigned int Code(const char* local)
 {
-    unsigned short units[32];
-    const size_t n = std::strlen(local);
-    for (size_t i = 0; i < n && i < 32; ++i)
-        units[i] = static_cast<unsigned char>(local[i]);
-    return OfficeOpenXML::NameCode(units, n < 32 ? n : 32);
+    return OfficeOpenXML::AsciiNameCode(local);
 }
 
 const XmlNode* Child(const XmlNode& node, unsigned int local)
 {
-    for (const XmlNode::Child& c : node.Children())
-        if (c.first.GetLocalName() == local)
-            return &c.second;
-    return nullptr;
+    return OfficeOpenXML::ChildByLocalName(node, local);
 }
 
 // An unprefixed attribute's value; null when absent.
