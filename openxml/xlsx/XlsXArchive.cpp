@@ -396,10 +396,13 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
         state->SetBuilder(NewWorksheetRootBuilder(*sheet, workbook, indices, *record, notes, std::move(sheetProgress),
                                                   writes));
+        const uint64_t beyondBefore = notes.cellsBeyond;
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare, &record->rootNamespaces);
         // The engine's form of what the part kept, for a save as .xls.
         const BookOpaqueFilterData* book = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
         XlsxSheetFeatures::Read(*record, book ? book->dxfs.get() : nullptr, sheet->Features(), &workbook);
+        sheet->Features().cellsBeyondGridLeftOut = static_cast<int>(
+            std::min<uint64_t>(notes.cellsBeyond - beyondBefore, static_cast<uint64_t>(INT32_MAX)));
         if (record->relationships)
         {
             XlsxNotes::Read(package, entry.part, *record->relationships, sheet->Features());

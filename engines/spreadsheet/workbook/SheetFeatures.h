@@ -373,6 +373,9 @@ struct SheetFeatures
     // The pivot tables the reader keeps only for a save of the kind read
     // (their cells stay, as values), for a save as the other kind to say so.
     int pivotTablesLeftOut = 0;
+    // The cells the reader kept past row 65536 or column IV, which only a
+    // save of the kind read can hold.
+    int cellsBeyondGridLeftOut = 0;
 
     // The row and column edits made since the file was read, in order. The
     // form above has followed them; a save of the kind read moves the

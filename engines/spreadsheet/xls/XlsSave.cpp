@@ -2503,11 +2503,15 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         warn(progress, describeUnplaced(unplaced));
     // What the other kind's reader could not put in the engine's form.
     int filtersLeftOut = 0;
+    int64_t cellsLeftOut = 0;
     for (int i = 0; i < n && !source; ++i)
     {
         rulesLeftOut += workbook.Sheet(i)->Features().formatRulesLeftOut;
         filtersLeftOut += workbook.Sheet(i)->Features().filterColumnsLeftOut;
+        cellsLeftOut += workbook.Sheet(i)->Features().cellsBeyondGridLeftOut;
     }
+    if (cellsLeftOut > 0)
+        warn(progress, std::to_string(cellsLeftOut) + " cells beyond row 65536 or column IV left out");
     if (rulesLeftOut > 0)
         warn(progress, std::to_string(rulesLeftOut) + " conditional format rules left out");
     if (filtersLeftOut > 0)

@@ -87,6 +87,15 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
     const HostResult again = runHost({"xlsx-open", out});
     ASSERT_EQ(0, again.status) << again.err;
     ExpectSameCells(xls.out, again.out, "cells-lo.xls saved as .xlsx");
+
+    // Saved as .xls, those two cells are lost, and the save says so; an
+    // .xlsx keeps them and says nothing.
+    const HostResult asXls = runHost({"xls-save", kXlsxData + "cells-lo.xlsx", dir + "/beyond.xls"});
+    ASSERT_EQ(0, asXls.status) << asXls.err;
+    EXPECT_NE(std::string::npos, asXls.err.find("2 cells beyond row 65536 or column IV left out\n")) << asXls.err;
+    const HostResult asXlsx = runHost({"xlsx-save", kXlsxData + "cells-lo.xlsx", dir + "/beyond.xlsx"});
+    ASSERT_EQ(0, asXlsx.status) << asXlsx.err;
+    EXPECT_EQ(std::string::npos, asXlsx.err.find("left out")) << asXlsx.err;
 }
 
 // An .xls's picture goes into the package, and the save prints what it
