@@ -9,6 +9,8 @@
 #include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 
+#include <algorithm>
+
 namespace ORX {
 namespace PZX_Engine_Conv {
 
@@ -422,6 +424,17 @@ void ParaPropsConverterUtils::Convert(const PZX_TextParaProps& props, PptParaPro
         provider.indent.Set(static_cast<short>(GeneralConverterUtils::EmuToMasterUnit(*indent).Get()));
     if (const int* tab = props.members.PrvGet<1>())
         provider.defaultTabSize.Set(static_cast<short>(GeneralConverterUtils::EmuToMasterUnit(int32_t(*tab))));
+    if (const std::vector<PZX_Engine::PZX_TextTab>* tabs = props.members.PrvGet<19>()) {
+        // A .ppt tab stop: its kind (left, centre, right, decimal, as the
+        // schema orders them) and its place in master units.
+        std::vector<boost::shared_ptr<PptTab>> stops;
+        for (const PZX_Engine::PZX_TextTab& tab : *tabs) {
+            const int32_t place = GeneralConverterUtils::EmuToMasterUnit(tab.pos < 0 ? 0 : tab.pos);
+            stops.push_back(boost::shared_ptr<PptTab>(
+                new PptTab(static_cast<int16_t>(tab.algn & 3), static_cast<uint16_t>(std::min<int32_t>(place, 0xFFFF)))));
+        }
+        provider.tabs.Set(stops);
+    }
     BulletConverterUtils::Convert(props, provider, fontBuilder);
 }
 

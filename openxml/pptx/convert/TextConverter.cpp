@@ -15,6 +15,7 @@
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptProgBinaryTag.h"
 #include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "openxml/pptx/convert/PptSlideJumps.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
@@ -204,6 +205,16 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
     }
     for (unsigned i = 0; i < runs.GetCharRunsCount(); ++i)
         records.style->addCharRun(*runs.GetCharRun(i).CreatePptCharRun());
+    for (uint32_t i = 0; i < records.style->getParaRunCount() && !records.ruler; ++i) {
+        const PptParaProperty& para = records.style->getParaRun(i).m_properties;
+        if (!(para.m_mask & PptParaProperty::TabStopsDefined) || para.getTabCount() == 0)
+            continue;
+        records.ruler.reset(new PptTextRulerAtom);
+        records.ruler->m_mask = PptTextRulerAtom::TabStopsPresent;
+        for (uint32_t t = 0; t < para.getTabCount(); ++t)
+            if (const PptTab* tab = para.getTab(static_cast<int16_t>(t)))
+                records.ruler->addTab(*tab);
+    }
     // Capitals (cap="all") are no property a .ppt record holds: the text of
     // such runs is kept in the capitals it is drawn in, so that a .ppt save
     // shows it so too.
@@ -332,6 +343,8 @@ void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const P
         container.release();
         adoptTextRecord(*box, link.range.release());
     }
+    if (records.ruler)
+        adoptTextRecord(*box, records.ruler.release());
     if (records.bulletStyles)
         AppendBulletStyles(shape, std::move(records.bulletStyles));
     // As the engine's own new text shapes do, the box is a child object of

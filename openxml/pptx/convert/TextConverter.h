@@ -25,6 +25,7 @@ class PptInteractiveInfoAtom;
 class PptTextHeaderAtom;
 class PptTxInteracInfoAtom;
 class PptTxBulletStyleAtom;
+class PptTextRulerAtom;
 
 namespace ORX {
 namespace PZEngine {
@@ -206,12 +207,16 @@ struct PptTextRecords
         std::unique_ptr<PptTxInteracInfoAtom> range;
     };
     std::vector<Link> links;
+    // The text's tab stops where a paragraph has its own (the first such
+    // paragraph's): a .ppt reader takes a text's stops from its ruler.
+    std::unique_ptr<PptTextRulerAtom> ruler;
 };
 
 // Writes a converted text into a shape object as its client text box: the
 // text header of the text type, the characters, the style record with the
 // paragraph and character runs, then a slide-number or date-time record
-// per meta character, then a hyperlink container and range per link;
+// per meta character, then a hyperlink container and range per link, then
+// the ruler of its tab stops;
 // numbering styles go into the shape's client data.
 // An empty text writes nothing. A link's action names the entry of its
 // target in the presentation's hyperlink table (made on first use, its id

@@ -408,6 +408,12 @@ std::string ParaPropsText(const PZX_TextParaProps& p)
         add("spcAft", SpacingText(**v));
     if (const auto* v = m.PrvGet<18>(); v && *v)
         add("spcBef", SpacingText(**v));
+    if (const auto* v = m.PrvGet<19>()) {
+        std::string stops;
+        for (const PZX_TextTab& tab : *v)
+            stops += (stops.empty() ? "" : ",") + std::to_string(tab.pos) + "/" + std::to_string(tab.algn);
+        add("tabs", stops);
+    }
     return "{" + out + "}";
 }
 

@@ -291,6 +291,30 @@ DM::iCT_TextSpacing_Builder* CT_TextParagraphProperties_Builder::NewSpacing(std:
     return new CT_TextSpacing_Builder(*setter);
 }
 
+namespace {
+
+// One tab stop: both attributes optional (at 0, left aligned when absent),
+// added to the list once they are read.
+class CT_TextTabStop_Builder : public DM::iCT_TextTabStop_Builder
+{
+public:
+    explicit CT_TextTabStop_Builder(std::vector<PZX_TextTab>& tabs) : m_tabs(tabs) {}
+    void set_pos_Attribute(int value) override { m_tab.pos = value; }
+    void set_algn_Attribute(DM::ST_TextTabAlignType::Values value) override { m_tab.algn = int(value); }
+    void FinishAttributes() override { m_tabs.push_back(m_tab); }
+
+private:
+    std::vector<PZX_TextTab>& m_tabs;
+    PZX_TextTab m_tab;
+};
+
+} // namespace
+
+DM::iCT_TextTabStop_Builder* CT_TextTabStopList_Builder::GettabBuilder()
+{
+    return new CT_TextTabStop_Builder(m_tabs);
+}
+
 DM::iCT_TextSpacing_Builder* CT_TextParagraphProperties_Builder::GetlnSpcBuilder()
 {
     return NewSpacing(m_lineSpacing, 16);

@@ -143,14 +143,28 @@ private:
     const TopLevelParameter& m_parameter;
 };
 
+// tabLst: its tab stops in order, given to the paragraph properties when
+// the list ends (an empty list: no tab stops of its own).
+class CT_TextTabStopList_Builder : public DML::DrawMain::iCT_TextTabStopList_Builder
+{
+public:
+    explicit CT_TextTabStopList_Builder(PZX_Engine::PZX_TextParaProps& props) : m_props(props) {}
+    DML::DrawMain::iCT_TextTabStop_Builder* GettabBuilder() override;
+    void FinishChildren(const OfficeOpenXML::XmlName&) override { m_props.members.Put<19>(m_tabs); }
+
+private:
+    PZX_Engine::PZX_TextParaProps& m_props;
+    std::vector<PZX_Engine::PZX_TextTab> m_tabs;
+};
+
 // pPr and its kin. Members 0-10 from the attributes as they are read
 // (marL/marR 0..51206400 and lvl 0..8 compared unsigned, indent
 // -51206400..51206400: 1004; defTabSz unchecked; algn and fontAlgn in the
 // model's numbering); bullet size (buSzPct 25000..400000, buSzPts
 // 100..400000) and the spacings at once, the last one counting; bullet
 // kind, font and colour (the last of each group) and defRPr always written
-// at the end, empty pointers for what is absent. Tab stops and extensions
-// are skipped.
+// at the end, empty pointers for what is absent; the tab stops as listed.
+// Extensions are skipped.
 class CT_TextParagraphProperties_Builder : public DML::DrawMain::iCT_TextParagraphProperties_Builder
 {
 public:
@@ -180,7 +194,10 @@ public:
     DML::DrawMain::iCT_TextAutonumberBullet_Builder* GetbuAutoNumBuilder() override;
     DML::DrawMain::iCT_TextCharBullet_Builder* GetbuCharBuilder() override;
     DML::DrawMain::iCT_TextBlipBullet_Builder* GetbuBlipBuilder() override;
-    DML::DrawMain::iCT_TextTabStopList_Builder* GettabLstBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_TextTabStopList_Builder* GettabLstBuilder() override
+    {
+        return new CT_TextTabStopList_Builder(m_props);
+    }
     DML::DrawMain::iCT_TextCharacterProperties_Builder* GetdefRPrBuilder() override;
     DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override;

@@ -226,12 +226,20 @@ public:
     Kind GetKind() const override { return Points; }
 };
 
+// A tab stop of a paragraph: its place from the text's left edge (EMU) and
+// its alignment in the schema's order (left, centre, right, decimal).
+struct PZX_TextTab
+{
+    int32_t pos = 0;
+    int algn = 0;
+};
+
 class PZX_TextParaProps : public PZX_Base
 {
 public:
     enum class OptionalMembers {
         indent, defTabSz, marL, fontAlgn, algn, marR, lvl, rtl, hangingPunct, latinLnBrk, eaLnBrk, bullet,
-        bulletFont, bulletColor, bulletSize, defRPr, lnSpc, spcAft, spcBef
+        bulletFont, bulletColor, bulletSize, defRPr, lnSpc, spcAft, spcBef, tabLst
     };
     // The model's numbering, not the schema's.
     enum TextFontAlignType { fontAuto, fontBase, fontB, fontT, fontCtr };
@@ -410,6 +418,7 @@ ZV_PARA_MEMBER(15, boost::shared_ptr<PZX_Engine::PZX_TextCharProps>)
 ZV_PARA_MEMBER(16, boost::shared_ptr<PZX_Engine::PZX_TextSpacingChoice>)
 ZV_PARA_MEMBER(17, boost::shared_ptr<PZX_Engine::PZX_TextSpacingChoice>)
 ZV_PARA_MEMBER(18, boost::shared_ptr<PZX_Engine::PZX_TextSpacingChoice>)
+ZV_PARA_MEMBER(19, std::vector<PZX_Engine::PZX_TextTab>)
 #undef ZV_PARA_MEMBER
 } // namespace PZ_Utils
 } // namespace ORX

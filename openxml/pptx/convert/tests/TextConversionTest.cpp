@@ -23,6 +23,7 @@
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "openxml/pptx/convert/CharPropsConverter.h"
 #include "openxml/pptx/convert/ColorConverterUtils.h"
@@ -412,7 +413,11 @@ std::string DescribePara(const PptParaProperty& p)
                   "mask %X flags %X char %X font %u size %d align %d line %d before %d after %d left %d indent %d tab %d",
                   p.m_mask, p.m_bulletFlags, p.m_bulletChar, p.m_bulletFont, int16_t(p.m_bulletSize), p.m_alignment,
                   p.m_lineSpacing, p.m_spaceBefore, p.m_spaceAfter, p.m_leftMargin, p.m_indent, p.m_defaultTab);
-    return text;
+    std::string out = text;
+    for (uint32_t i = 0; i < p.getTabCount(); ++i)
+        out += (i ? "," : " stops ") + std::to_string(p.getTab(int16_t(i))->m_position) + ":" +
+               std::to_string(p.getTab(int16_t(i))->m_type);
+    return out;
 }
 
 template <class T>
@@ -459,6 +464,10 @@ TEST(ParaPropsConversion, ModelValuesInPptTerms)
         {"marL", [](P& p) { p.members.Put<2>(457200u); }, R::LeftMarginDefined, "left 288"},
         {"indent", [](P& p) { p.members.Put<0>(-228600); }, R::IndentDefined, "indent -144"},
         {"defTabSz", [](P& p) { p.members.Put<1>(914400); }, R::DefaultTabDefined, "tab 576"},
+        {"tabLst l r ctr dec", [](P& p) {
+             p.members.Put<19>({{914400, 0}, {2743200, 2}, {4572000, 1}, {5486400, 3}});
+         }, R::TabStopsDefined, "stops 576:0,1728:2,2880:1,3456:3"},
+        {"tabLst empty", [](P& p) { p.members.Put<19>({}); }, 0, "mask 0"},
         {"buNone", [](P& p) { p.members.Put<11>(boost::shared_ptr<PZX_TextBulletChoice>(new PZX_TextNoBullet)); },
          R::HasBullet, "flags 0"},
         {"buChar o", [](P& p) { p.members.Put<11>(CharBullet("o")); }, R::HasBullet | R::BulletCharDefined,
@@ -1076,6 +1085,31 @@ TEST(TextConversion, ClientTextBoxRecords)
     EXPECT_EQ(5, number->m_position);
     EXPECT_EQ(7, date->m_position);
     EXPECT_EQ(4u, date->m_formatIndex);
+
+    // A paragraph's own tab stops give the box its ruler, the last record
+    // (a .ppt reader takes the stops from it); the text without them has
+    // none, as above.
+    PZX_TextBody tabbed;
+    tabbed.paragraphs.Append(Para().Run("plain").p);
+    Para stops;
+    stops.Run("Name\tValue");
+    stops.p->pPr.reset(new PZX_TextParaProps);
+    stops.p->pPr->members.Put<19>({{914400, 0}, {2743200, 2}});
+    tabbed.paragraphs.Append(stops.p);
+    const boost::shared_ptr<PptTextInfoProviderImpl> tabText = converter.Convert(tabbed);
+    tabText->Postprocess(levels, nullptr);
+    PZEngine::GenericObject tabShape(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(tabShape, *tabText, 4);
+    const PZEngine::PZ_Object& tabBox = *tabShape.GetChild(0);
+    ASSERT_EQ(4u, tabBox.NumChildren());
+    const auto* ruler = dynamic_cast<const PptTextRulerAtom*>(tabBox.GetChild(3)->getEshObject());
+    ASSERT_TRUE(ruler);
+    EXPECT_EQ(uint32_t(PptTextRulerAtom::TabStopsPresent), ruler->m_mask);
+    ASSERT_EQ(2u, ruler->getTabCount());
+    EXPECT_EQ(576, ruler->getTab(0)->m_position);
+    EXPECT_EQ(0, ruler->getTab(0)->m_type);
+    EXPECT_EQ(1728, ruler->getTab(1)->m_position);
+    EXPECT_EQ(2, ruler->getTab(1)->m_type);
 
     // An empty text writes no box.
     PZEngine::GenericObject empty(*new PptEshShape);

@@ -873,8 +873,10 @@ TEST(TextBodyBuilders, ParagraphProperties)
          "<a:spcBef><a:spcPts val='158400'/></a:spcBef><a:spcAft><a:spcPct val='0'/></a:spcAft></a:pPr>",
          0, "{lnSpc=pct:13200000 spcAft=pct:0 spcBef=pts:158400}"},
         {"<a:pPr><a:defRPr sz='3200' b='1'><a:latin typeface='+mj-lt'/></a:defRPr><a:tabLst><a:tab pos='914400'/>"
-         "</a:tabLst><a:extLst/></a:pPr>",
-         0, "{defRPr={b=1 sz=3200 latin=\"+mj-lt\"/0/0}}"},
+         "<a:tab pos='2743200' algn='r'/><a:tab pos='0' algn='dec'/></a:tabLst><a:extLst/></a:pPr>",
+         0, "{defRPr={b=1 sz=3200 latin=\"+mj-lt\"/0/0} tabs=914400/0,2743200/2,0/3}"},
+        {"<a:pPr><a:tabLst/></a:pPr>", 0, "{tabs=}"},
+        {"<a:pPr><a:tabLst><a:tab algn='r'/></a:tabLst></a:pPr>", 0, "{tabs=0/2}"},
         // A paragraph's pPr elements each make fresh properties.
         {"<a:pPr lvl='2'><a:buNone/></a:pPr><a:pPr algn='r'/>", 0, "{algn=6}"},
         // Refusals.
