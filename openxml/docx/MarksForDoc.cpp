@@ -5,8 +5,12 @@
 #include "engines/wordprocessing/filters/WordShapeWriter.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CharacterPropertiesTable.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
 #include "engines/wordprocessing/undo/SC_RunCommands.h"
+#include "engines/wordprocessing/undo/SC_TextCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCharacterProperties.h"
@@ -323,7 +327,98 @@ void keptBookmarks(Scribent_DOM& document, Story_t story, const std::vector<cons
     }
 }
 
+// The character a .doc holds for an element a .docx records on its own
+// placeholder: a symbol (its character, in its font), a non-breaking or an
+// optional hyphen (the .doc's own marks 0x1E and 0x1F), an absolute tab (a
+// tab); 0 for any other. font is set for a symbol that names one.
+uint16_t docCharacterOf(const KeptElement& kept, const zvstring*& font)
+{
+    static const unsigned int sym = LocalNameCode("sym"), noBreakHyphen = LocalNameCode("noBreakHyphen"),
+                              softHyphen = LocalNameCode("softHyphen"), ptab = LocalNameCode("ptab"),
+                              charCode = LocalNameCode("char"), fontCode = LocalNameCode("font");
+    font = nullptr;
+    if (!IsWml(kept.element.first))
+        return 0;
+    const unsigned int local = kept.element.first.GetLocalName();
+    if (local == noBreakHyphen)
+        return 0x1E;
+    if (local == softHyphen)
+        return 0x1F;
+    if (local == ptab)
+        return 0x09;
+    if (local != sym)
+        return 0;
+    const zvstring* hex = WmlAttribute(kept.element.second, charCode);
+    if (!hex || hex->empty() || hex->size() > 4)
+        return 0;
+    uint16_t value = 0;
+    for (const auto unit : *hex)
+    {
+        const int digit = unit >= '0' && unit <= '9'   ? unit - '0'
+                          : unit >= 'A' && unit <= 'F' ? unit - 'A' + 10
+                          : unit >= 'a' && unit <= 'f' ? unit - 'a' + 10
+                                                       : -1;
+        if (digit < 0)
+            return 0;
+        value = static_cast<uint16_t>(value * 16 + digit);
+    }
+    // A character the text itself marks (a paragraph end, a field mark,
+    // a cell end) is no symbol a .doc's text can carry.
+    if (value < 0x20)
+        return 0;
+    font = WmlAttribute(kept.element.second, fontCode);
+    if (font && font->empty())
+        font = nullptr;
+    return value;
+}
+
+// Each such placeholder of the story becomes its .doc character, with the
+// text's properties (the symbol's font over them), and its recorded
+// element goes.
+void recordedCharactersForDoc(Scribent_DOM& document, Story_t index)
+{
+    SC_Story& story = document.GetStory(index);
+    const uint32_t length = story.GetDocText().GetNumChars();
+    std::vector<Smart_ptr<SC_BaseRun>> runs;
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        runs.push_back(*it);
+    for (const Smart_ptr<SC_BaseRun>& base : runs)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocxRecorded || run.NumChars() != 1 || run.EndPos() > length)
+            continue;
+        const KeptElement* kept = KeptElementOf(run);
+        const zvstring* font = nullptr;
+        const uint16_t character = kept ? docCharacterOf(*kept, font) : 0;
+        if (!character)
+            continue;
+        const uint32_t at = run.Anchor();
+        SC_CharUpdateProps props;
+        props.SetSpecialChar(0);
+        if (font)
+        {
+            SC_FontTable& fonts = *document.GetFontTable();
+            CsString name;
+            name.append(font->c_str(), static_cast<uint32_t>(font->size()));
+            int32_t face = fonts.FontIndex(name);
+            if (face < 0)
+                face = static_cast<int32_t>(fonts.AddFont(name));
+            props.SetFontTableIndex(static_cast<uint32_t>(face));
+        }
+        SC_TransactionManager& transactions = document.GetTransactionManager();
+        transactions.AddCommand(Smart_ptr<SC_Command>(new SC_RemoveRunCommand(story.OpaqueList(), base, nullptr)));
+        transactions.AddCommand(Smart_ptr<SC_Command>(new SC_ReplaceSingleCharCommand(index, at, character)));
+        SC_AttrRunInserter()(document, index, SC_CursorRange(at, at + 1), props);
+    }
+}
+
 } // namespace
+
+bool IsRecordedDocCharacter(const KeptElement& kept)
+{
+    const zvstring* font = nullptr;
+    return docCharacterOf(kept, font) != 0;
+}
 
 bool IsBookmarkMarker(const KeptElement& kept)
 {
@@ -342,6 +437,7 @@ void MarksForDoc(Scribent_DOM& document)
     uint32_t bookmarks = 0;
     for (Story_t index = 0; index < 2; ++index)
     {
+        recordedCharactersForDoc(document, index);
         SC_Story& story = document.GetStory(index);
         // Collected first: the additions change the list walked.
         std::vector<const SC_OpaqueRun*> runs;
@@ -436,8 +532,15 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
                 if (index != 0 || !notes.count(run.Anchor()))
                     ++count;
                 break;
-            case eOpaqueDocxObject:
             case eOpaqueDocxRecorded:
+            {
+                // Symbols, hyphens and absolute tabs have a .doc character.
+                const KeptElement* kept = KeptElementOf(run);
+                if (!doc || !kept || !IsRecordedDocCharacter(*kept))
+                    ++count;
+                break;
+            }
+            case eOpaqueDocxObject:
                 ++count;
                 break;
             default:

@@ -16,9 +16,16 @@ namespace ORX { namespace ZavOFilter {
 // code, 0x13 instruction 0x14, over the result the story shows) for each
 // simple field, complex field and hyperlink. Bookmarks whose two markers were kept as read (between the
 // blocks of a content control whose content is text) are added too, an end
-// closing the latest kept start of its id. The runs the .docx save writes
-// from are left as they are. A document not read from a .docx is left alone.
+// closing the latest kept start of its id. A symbol, a non-breaking or
+// optional hyphen and an absolute tab, each recorded on a placeholder of its
+// own, become the .doc's character for it (IsRecordedDocCharacter). The runs
+// the .docx save writes from are otherwise left as they are. A document not read from a .docx is left alone.
 void MarksForDoc(SCEngine::Scribent_DOM& document);
+
+// Whether a recorded element has a character of its own in a .doc (a
+// symbol, a non-breaking or optional hyphen, an absolute tab), which
+// MarksForDoc puts in its placeholder's place.
+bool IsRecordedDocCharacter(const KeptElement& kept);
 
 // Whether a kept element is a bookmark's start or end marker (which
 // MarksForDoc makes a bookmark of with its kept partner).

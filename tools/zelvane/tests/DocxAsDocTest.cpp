@@ -590,4 +590,52 @@ TEST(DocxAsDoc, OnlyTableParagraphsCarryTableProperties)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A symbol, a non-breaking and an optional hyphen and an absolute tab,
+// each an element of its own in a .docx, are characters in a .doc (the
+// symbol's in its font, the hyphens the .doc's marks 0x1E and 0x1F), as
+// LibreOffice writes them: they were left out of it.
+TEST(DocxAsDoc, SymbolsHyphensAndAbsoluteTabsAreDocCharacters)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-symbols");
+    const std::string docx = dir + "/symbols.docx";
+    const HostResult made = runProgram(
+        ZV_PYTHON,
+        {"-c",
+         "import sys, zipfile, docx\n"
+         "d = docx.Document(); d.add_paragraph('SYMS'); d.save(sys.argv[1] + '.0')\n"
+         "src = zipfile.ZipFile(sys.argv[1] + '.0'); out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+         "for i in src.infolist():\n"
+         "    x = src.read(i.filename)\n"
+         "    if i.filename == 'word/document.xml':\n"
+         "        x = x.replace(b'<w:r><w:t>SYMS</w:t></w:r>', b'<w:r><w:t>A</w:t><w:sym w:font=\"Wingdings\" '\n"
+         "            b'w:char=\"F04A\"/><w:t>b</w:t><w:noBreakHyphen/><w:t>c</w:t><w:softHyphen/><w:t>d</w:t>'\n"
+         "            b'<w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/><w:t>e</w:t>'\n"
+         "            b'<w:sym w:font=\"Symbol\" w:char=\"0007\"/></w:r>')\n"
+         "    out.writestr(i, x)\n"
+         "out.close()\n",
+         docx});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string doc = dir + "/symbols.doc";
+    const HostResult saved = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    // The symbol naming a character the text marks (0x07, a cell's end) has
+    // none and is the one left out.
+    EXPECT_NE(std::string::npos, saved.err.find(": 1 element kept from the package")) << saved.err;
+    const HostResult text = runHost({"doc-text", doc});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("A\xEF\x81\x8A" "b\x1E" "c\x1F" "d\te\n")) << text.out;
+    // The symbol's character in its own font, the text's around it.
+    const HostResult props = runHost({"doc-props", doc});
+    ASSERT_EQ(0, props.status) << props.err;
+    const HostResult fonts = runHost({"doc-lists", doc});
+    ASSERT_EQ(0, fonts.status) << fonts.err;
+    const size_t at = props.out.find("chp main 1 1 FontIndexForASCIIText=");
+    ASSERT_NE(std::string::npos, at) << props.out;
+    const std::string index = props.out.substr(at + 35, props.out.find_first_not_of("0123456789", at + 35) - at - 35);
+    const size_t font = fonts.out.find("font=" + index + " ");
+    ASSERT_NE(std::string::npos, font) << index << "\n" << fonts.out;
+    EXPECT_EQ("name=Wingdings", fonts.out.substr(fonts.out.find(" name=", font) + 1, 14)) << fonts.out;
+}
+
 } // namespace docx_as_doc_test
