@@ -278,15 +278,16 @@ namespace {
 
 // A text with normAutofit is drawn smaller where it overflows its box, as
 // LibreOffice fits it anew from the sizes it had before the file's font
-// scale (which its sizes already carry); any other text overflows.
+// scale (which its sizes already carry); any other text overflows, and with
+// spAutoFit the shape grows to fit it.
 void applyTextFit(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
 {
     struct Fit : PZX_Engine::PZX_TextAutofitChoiceConstVisitor
     {
-        bool shrinks = false;
+        bool shrinks = false, grows = false;
         uint32_t scale = 100000;
         void visit(const PZX_Engine::PZX_NoAutofit&) override {}
-        void visit(const PZX_Engine::PZX_SpAutofit&) override {}
+        void visit(const PZX_Engine::PZX_SpAutofit&) override { grows = true; }
         void visit(const PZX_Engine::PZX_NormAutofit& fit) override
         {
             shrinks = true;
@@ -298,6 +299,9 @@ void applyTextFit(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
         if (text->autofit)
             text->autofit->accept(fit);
     record.setTextFit(fit.shrinks ? EshShape::TextFit::Shrinks : EshShape::TextFit::Overflows, fit.scale);
+    // A shape that grows to fit its text does so in the .ppt too.
+    if (fit.grows)
+        record.getTextBox().setFitShapeToText(true);
 }
 
 } // namespace

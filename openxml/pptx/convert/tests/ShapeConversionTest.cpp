@@ -1060,6 +1060,7 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
 // How each shape's text meets its box: normAutofit shrinks it (from the
 // sizes before the file's font scale, which the stored sizes carry), any
 // other choice or none lets it overflow; a shape without text says nothing.
+// spAutoFit alone makes the shape grow to fit its text.
 TEST(ShapeConversion, TextFitOfAutofitChoices)
 {
     Deck deck;
@@ -1086,10 +1087,11 @@ TEST(ShapeConversion, TextFitOfAutofitChoices)
     {
         EshShape::TextFit fit;
         uint32_t scale;
+        bool grows;
     } expected[] = {
-        {EshShape::TextFit::Shrinks, 62500},    {EshShape::TextFit::Shrinks, 100000},
-        {EshShape::TextFit::Overflows, 100000}, {EshShape::TextFit::Overflows, 100000},
-        {EshShape::TextFit::Overflows, 100000}, {EshShape::TextFit::Unset, 100000},
+        {EshShape::TextFit::Shrinks, 62500, false},    {EshShape::TextFit::Shrinks, 100000, false},
+        {EshShape::TextFit::Overflows, 100000, false}, {EshShape::TextFit::Overflows, 100000, true},
+        {EshShape::TextFit::Overflows, 100000, false}, {EshShape::TextFit::Unset, 100000, false},
     };
     for (uint32_t i = 0; i < 6; ++i)
     {
@@ -1098,6 +1100,7 @@ TEST(ShapeConversion, TextFitOfAutofitChoices)
         ASSERT_NE(nullptr, shape);
         EXPECT_EQ(expected[i].fit, shape->getShape()->getTextFit());
         EXPECT_EQ(expected[i].scale, shape->getShape()->getTextFitScale());
+        EXPECT_EQ(expected[i].grows, shape->getShape()->getTextBox().getFitShapeToText());
     }
 }
 
