@@ -289,7 +289,8 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
                               vertAlign = LocalNameCode("vertAlign"), spacing = LocalNameCode("spacing"),
                               w = LocalNameCode("w"), kern = LocalNameCode("kern"),
-                              position = LocalNameCode("position"), em = LocalNameCode("em");
+                              position = LocalNameCode("position"), em = LocalNameCode("em"),
+                              effect = LocalNameCode("effect");
     const WrdCharacterProperties& x = *a.getVeltrixObject();
     const WrdCharacterProperties& y = *b.getVeltrixObject();
     if (local == rStyle)
@@ -347,6 +348,8 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
         return SAME_WORD_VALUE(CharacterPosition);
     if (local == em)
         return SAME_WORD_VALUE(EmphasisMark);
+    if (local == effect)
+        return SAME_WORD_VALUE(TextAnimation);
     return false;
 }
 
@@ -382,6 +385,7 @@ enum ModelledRunRow : size_t
     kRowKern,
     kRowPosition,
     kRowEm,
+    kRowEffect,
 };
 
 const unsigned int kModelledRunRows[] = {
@@ -391,7 +395,7 @@ const unsigned int kModelledRunRows[] = {
     LocalNameCode("shadow"),  LocalNameCode("emboss"),  LocalNameCode("imprint"),  LocalNameCode("color"),
     LocalNameCode("sz"),      LocalNameCode("highlight"), LocalNameCode("u"),      LocalNameCode("vertAlign"),
     LocalNameCode("rPrChange"), LocalNameCode("spacing"), LocalNameCode("w"),        LocalNameCode("kern"),
-    LocalNameCode("position"), LocalNameCode("em")};
+    LocalNameCode("position"), LocalNameCode("em"),      LocalNameCode("effect")};
 
 class RunPropertiesGenerator : public iCT_RPr_Generator
 {
@@ -511,6 +515,20 @@ public:
             static_cast<int>(word->getEmphasisMark()) > static_cast<int>(ST_Em::underDot))
             return ORX::ObjectOrNothing<ST_Em::Values>();
         return static_cast<ST_Em::Values>(word->getEmphasisMark());
+    }
+    // The text animation: the .doc's codes 0 to 6 (none, lights, blinking
+    // background, sparkle, black and red marching ants, shimmer).
+    ORX::ObjectOrNothing<ST_TextEffect::Values> Get_effect_Leaf() override
+    {
+        static const ST_TextEffect::Values kByDocCode[] = {ST_TextEffect::none,     ST_TextEffect::lights,
+                                                            ST_TextEffect::blinkBackground, ST_TextEffect::sparkle,
+                                                            ST_TextEffect::antsBlack, ST_TextEffect::antsRed,
+                                                            ST_TextEffect::shimmer};
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (covered(kRowEffect) || !word || !word->getOverridden().TextAnimation || word->getTextAnimation() < 0 ||
+            word->getTextAnimation() > 6)
+            return ORX::ObjectOrNothing<ST_TextEffect::Values>();
+        return kByDocCode[word->getTextAnimation()];
     }
     ORX::ObjectOrNothing<ST_HighlightColor::Values> Get_highlight_Leaf() override
     {

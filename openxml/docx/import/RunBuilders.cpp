@@ -33,6 +33,10 @@ using namespace ORX::SCEngine;
 
 namespace {
 
+// The text animations of a .doc (sfxtText 0 to 6) by their w:effect names.
+const char* const kTextEffectsByDocCode[] = {"none",    "lights",    "blinkBackground", "sparkle",
+                                             "antsBlack", "antsRed", "shimmer"};
+
 // Word 97 colour indexes 1 to 16, in this order.
 const char* const kHighlights[] = {"black",    "blue",     "cyan",      "green",       "magenta", "red",
                                    "yellow",   "white",    "darkBlue",  "darkCyan",    "darkGreen",
@@ -145,6 +149,7 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                               vertAlign = LocalNameCode("vertAlign"), rPrChange = LocalNameCode("rPrChange"),
                               val = LocalNameCode("val"), rStyle = LocalNameCode("rStyle"),
                               bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd"), em = LocalNameCode("em"),
+                              effect = LocalNameCode("effect"),
                               lang = LocalNameCode("lang"), eastAsia = LocalNameCode("eastAsia"),
                               bidi = LocalNameCode("bidi");
     WrdCharacterProperties& word = *p.getVeltrixObject();
@@ -287,6 +292,13 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             for (int k = 0; k < 5; ++k)
                 if (TextIs(*value, kEmphasis[k]))
                     word.setEmphasisMark(static_cast<EmphasisMarkEnums>(k));
+        }
+        else if (local == effect && value)
+        {
+            // The animations in the order of the .doc codes.
+            for (int k = 0; k < 7; ++k)
+                if (TextIs(*value, kTextEffectsByDocCode[k]))
+                    word.setTextAnimation(static_cast<TextAnimationEnums>(k));
         }
         else if (local == vertAlign && value)
         {

@@ -252,6 +252,48 @@ TEST(WpDoc, ParagraphSettingsCrossKinds)
     EXPECT_EQ(facts + facts + facts, zvtest::readFile(log));
 }
 
+// A run's text animation (w:effect, a .doc's sfxtText) goes from a .docx
+// into a .doc and back, as Word keeps it; LibreOffice shows the blinking one
+// blink in each (the animation was lost both ways).
+TEST(WpDoc, TextEffectsCrossKinds)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-effects");
+    const std::string source = dir + "/effects.docx";
+    const std::string make = "import docx, sys\n"
+                             "from docx.oxml import OxmlElement\n"
+                             "from docx.oxml.ns import qn\n"
+                             "d = docx.Document()\n"
+                             "p = d.add_paragraph()\n"
+                             "for effect in ('blinkBackground', 'shimmer', 'antsRed', 'lights', 'none'):\n"
+                             "    r = p.add_run(effect + ' ')\n"
+                             "    e = OxmlElement('w:effect')\n"
+                             "    e.set(qn('w:val'), effect)\n"
+                             "    r._r.get_or_add_rPr().append(e)\n"
+                             "d.save(sys.argv[1])\n";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", make, source}, dir + "/make.txt"))
+        << zvtest::readFile(dir + "/make.txt");
+    HostResult r = runHost({"wp-doc", source, "--save", dir + "/effects.doc", "--as", "doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", dir + "/effects.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* animation : {"TextAnimation=2", "TextAnimation=6", "TextAnimation=5", "TextAnimation=1"})
+        EXPECT_NE(std::string::npos, r.out.find(animation)) << animation << "\n" << r.out;
+    r = runHost({"wp-doc", dir + "/effects.doc", "--save", dir + "/back.docx", "--as", "docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    ASSERT_EQ(0, zvtest::runCommand({"unzip", "-o", "-q", dir + "/back.docx", "word/document.xml", "-d", dir}));
+    const std::string body = zvtest::readFile(dir + "/word/document.xml");
+    for (const char* effect : {"blinkBackground", "shimmer", "antsRed", "lights"})
+        EXPECT_NE(std::string::npos, body.find(std::string("<w:effect w:val=\"") + effect + "\"")) << effect;
+    ASSERT_EQ(0, zvtest::runLibreOffice({"--convert-to", "fodt", "--outdir", dir + "/lo", dir + "/effects.doc",
+                                         dir + "/back.docx"},
+                                        dir));
+    for (const char* converted : {"/lo/effects.fodt", "/lo/back.fodt"})
+        EXPECT_NE(std::string::npos, zvtest::readFile(dir + converted).find("style:text-blinking=\"true\""))
+            << converted;
+}
+
 TEST(WpDoc, OneLineForWhatCannotBeOpened)
 {
     const std::string dir = zvtest::makeTempDir("zv-wpdoc-bad");
