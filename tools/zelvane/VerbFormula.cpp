@@ -104,6 +104,10 @@ int runFormula(const std::vector<std::string>& args)
     }
     else
     {
+        // A cell's input is a formula only when it begins with "=" (the
+        // parser passes over that first character, whatever it is).
+        if (positional[0].size() < 2 || positional[0][0] != '=')
+            return zelvane::fail("not a formula (formula text begins with =)");
         try
         {
             formula.InitializeFromText(fromUtf8(positional[0]), sheet);

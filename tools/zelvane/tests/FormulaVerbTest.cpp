@@ -48,6 +48,11 @@ TEST(FormulaVerb, PrintsBytesAndValue)
     }
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"=1+"},
+                                               // Typed without "=": text, whose first character the
+                                               // parser would pass over ("-5+1" read as =5+1).
+                                               {"-5+1"},
+                                               {"$A$1"},
+                                               {"="},
                                                {"=FOO(1)"},
                                                {"=SUM()"},
                                                {},
