@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 
@@ -242,9 +243,17 @@ bool CWorkbook::InvalidCharsInProposedWorksheetName(const CsString& name)
 
 bool CWorkbook::IsUniqueWorksheetName(const CsString& name, int except) const
 {
+    // Without regard to case, as Excel, LibreOffice and openpyxl tell sheet
+    // names apart and as formulas find a sheet by its name: "sheet1" beside
+    // "Sheet1" leaves references to either naming the first, and the other
+    // readers rename one of them.
     for (int i = 0; i < SheetCount(); ++i)
-        if (i != except && m_sheets[static_cast<size_t>(i)]->Name() == name)
+    {
+        const CsString& other = m_sheets[static_cast<size_t>(i)]->Name();
+        if (i != except && EqualIgnoringCase(other.m_pBuffer, other.m_pBuffer ? other.m_ulCount : 0, name.m_pBuffer,
+                                             name.m_pBuffer ? name.m_ulCount : 0))
             return false;
+    }
     return true;
 }
 
