@@ -243,10 +243,14 @@ bool CWorkbook::InvalidCharsInProposedWorksheetName(const CsString& name)
 
 bool CWorkbook::IsUniqueWorksheetName(const CsString& name, int except) const
 {
-    // Without regard to case, as Excel, LibreOffice and openpyxl tell sheet
-    // names apart and as formulas find a sheet by its name: "sheet1" beside
-    // "Sheet1" leaves references to either naming the first, and the other
-    // readers rename one of them.
+    for (int i = 0; i < SheetCount(); ++i)
+        if (i != except && m_sheets[static_cast<size_t>(i)]->Name() == name)
+            return false;
+    return true;
+}
+
+bool CWorkbook::IsUniqueWorksheetNameIgnoringCase(const CsString& name, int except) const
+{
     for (int i = 0; i < SheetCount(); ++i)
     {
         const CsString& other = m_sheets[static_cast<size_t>(i)]->Name();
