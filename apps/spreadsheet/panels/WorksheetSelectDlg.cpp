@@ -3,6 +3,7 @@
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/base/ZVSharedRes.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "foundation/base/CsString.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfLabel.h"
@@ -361,9 +362,16 @@ bool WorksheetSelectDlg::confirmName(const std::u16string& name)
         showAlert(TabulorLocalizedString(u"IncorrectSheetName"));
         return false;
     }
-    // Exact comparison, the renamed row itself skipped.
+    // Without regard to case, as the workbook tells sheet names apart (the
+    // renamed row itself skipped): the sheet would be refused without a word.
+    const auto same = [&](const std::u16string& other) {
+        return ORX::TB_Engine::EqualIgnoringCase(reinterpret_cast<const unsigned short*>(other.data()),
+                                                 unsigned(other.size()),
+                                                 reinterpret_cast<const unsigned short*>(name.data()),
+                                                 unsigned(name.size()));
+    };
     for (size_t i = 0; i < m_names.size(); ++i)
-        if (!(path.section == 1 && size_t(path.row) == i) && m_names[i] == name)
+        if (!(path.section == 1 && size_t(path.row) == i) && same(m_names[i]))
         {
             showAlert(ZVFillFormat(TabulorLocalizedString(u"ExistingSheetName"), name));
             return false;

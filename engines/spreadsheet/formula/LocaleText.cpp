@@ -453,6 +453,13 @@ void LowerCase(CsString& text)
     }
 }
 
+bool EqualIgnoringCase(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB)
+{
+    const icu::UnicodeString x(reinterpret_cast<const UChar*>(a), a ? static_cast<int32_t>(lengthA) : 0);
+    const icu::UnicodeString y(reinterpret_cast<const UChar*>(b), b ? static_cast<int32_t>(lengthB) : 0);
+    return x.caseCompare(y, U_FOLD_CASE_DEFAULT) == 0;
+}
+
 int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB)
 {
     // Pure ASCII on both sides folds to its lower case (decomposition leaves

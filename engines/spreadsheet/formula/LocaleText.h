@@ -36,6 +36,9 @@ void LowerCase(CsString& text);
 // -1, 0 or 1, ignoring case, accents and full-width/half-width forms; not
 // localized.
 int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB);
+// Whether two texts are equal but for case (accents count), as Excel and
+// LibreOffice tell sheet names apart.
+bool EqualIgnoringCase(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB);
 // The text as CompareStringsFolded compares it: two texts compare equal
 // exactly when their folded forms are equal.
 std::u16string FoldForComparison(const unsigned short* text, unsigned length);

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 
@@ -245,6 +246,18 @@ bool CWorkbook::IsUniqueWorksheetName(const CsString& name, int except) const
     for (int i = 0; i < SheetCount(); ++i)
         if (i != except && m_sheets[static_cast<size_t>(i)]->Name() == name)
             return false;
+    return true;
+}
+
+bool CWorkbook::IsUniqueWorksheetNameIgnoringCase(const CsString& name, int except) const
+{
+    for (int i = 0; i < SheetCount(); ++i)
+    {
+        const CsString& other = m_sheets[static_cast<size_t>(i)]->Name();
+        if (i != except && EqualIgnoringCase(other.m_pBuffer, other.m_pBuffer ? other.m_ulCount : 0, name.m_pBuffer,
+                                             name.m_pBuffer ? name.m_ulCount : 0))
+            return false;
+    }
     return true;
 }
 

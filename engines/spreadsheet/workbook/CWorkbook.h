@@ -204,6 +204,9 @@ public:
     static bool ProposedWorksheetNameLengthIsValid(const CsString& name);
     static bool InvalidCharsInProposedWorksheetName(const CsString& name);
     bool IsUniqueWorksheetName(const CsString& name, int except) const;
+    // Whether no sheet but the one at except has the name in any case, as
+    // Excel, LibreOffice and openpyxl tell sheet names apart.
+    bool IsUniqueWorksheetNameIgnoringCase(const CsString& name, int except) const;
     bool IsProposedWorksheetNameValid(const CsString& name, int except) const;
 
     // Deletes the sheets and resets the strings, styles, cell formats, number

@@ -156,6 +156,11 @@ void Tabulor_DOM::InsertWorksheet(const CsString& name, int index)
     m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
+    // A sheet added or renamed here takes no other sheet's name in another
+    // case: formulas find sheets without regard to case, and the other
+    // readers rename one of two such sheets. (A file read keeps its names.)
+    if (!m_workbook->IsUniqueWorksheetNameIgnoringCase(name, -1))
+        throw CsException(22544);
     m_workbook->InsertWorksheet(name, index);
     try
     {
@@ -223,6 +228,8 @@ void Tabulor_DOM::RenameWorksheet(int index, const CsString& name)
     m_editSerial = NextEditSerial();
     if (!m_workbook)
         return;
+    if (!m_workbook->IsUniqueWorksheetNameIgnoringCase(name, index))
+        throw CsException(22544);
     m_workbook->RenameWorksheet(index, name);
     notifyObservers(TB_DocEventPtr(new TB_DocEvent_WorksheetRenamed(index)));
 }

@@ -165,6 +165,8 @@ public:
     }
     ORX::ObjectOrNothing<ST_TabTlc::Values> Get_leader_Attribute() override
     {
+        if (m_alignment < 0) // a clearing stop has no leader
+            return ORX::ObjectOrNothing<ST_TabTlc::Values>();
         switch (m_leader)
         {
         case 1:
@@ -191,32 +193,65 @@ private:
     int16_t m_position;
 };
 
+// w:tabs: first a clearing stop for each position the paragraph deletes
+// from its style's stops and does not set again itself (without it the
+// style's stop comes back in the .docx), then the paragraph's own stops.
 class TabsGenerator : public iCT_Tabs_Generator
 {
 public:
-    explicit TabsGenerator(const SC_ParagraphProperties& p) : m_p(p) {}
+    explicit TabsGenerator(const SC_ParagraphProperties& p)
+    {
+        const WrdParagraphProperties* word = p.getVeltrixObject();
+        if (!word)
+            return;
+        const int16_t added = std::max<int16_t>(0, std::min<int16_t>(word->getNumberOfTabStopsAdded(), 64));
+        const int16_t deleted = std::max<int16_t>(0, std::min<int16_t>(word->getNumberOfTabStopsDeleted(), 64));
+        for (int16_t i = 0; i < deleted; ++i)
+        {
+            const int16_t at = word->getTabPositionDeleted(i);
+            bool setAgain = false;
+            for (int16_t k = 0; k < added && !setAgain; ++k)
+                setAgain = word->getTabPositionAdded(k) == at;
+            if (!setAgain)
+                m_stops.push_back(Stop{kClear, 0, at});
+        }
+        for (int16_t i = 0; i < added; ++i)
+        {
+            int32_t alignment = 0, leader = 0;
+            try
+            {
+                const WrdTabDescriptor& d = word->getTabDescriptorAdded(i);
+                alignment = d.alignment;
+                leader = d.leader;
+            }
+            catch (const CsException&)
+            {
+            }
+            m_stops.push_back(Stop{alignment, leader, word->getTabPositionAdded(i)});
+        }
+    }
+    static bool HasStops(const WrdParagraphProperties* word)
+    {
+        return word && (word->getNumberOfTabStopsAdded() > 0 || word->getNumberOfTabStopsDeleted() > 0);
+    }
     iCT_TabStop_Generator* Get_tab_Generator() override
     {
-        const WrdParagraphProperties* word = m_p.getVeltrixObject();
-        if (!word || m_at >= word->getNumberOfTabStopsAdded() || m_at >= 64)
+        if (m_at >= m_stops.size())
             return nullptr;
-        const int16_t i = m_at++;
-        int32_t alignment = 0, leader = 0;
-        try
-        {
-            const WrdTabDescriptor& d = word->getTabDescriptorAdded(i);
-            alignment = d.alignment;
-            leader = d.leader;
-        }
-        catch (const CsException&)
-        {
-        }
-        return new TabStopGenerator(alignment, leader, word->getTabPositionAdded(i));
+        const Stop& s = m_stops[m_at++];
+        return new TabStopGenerator(s.alignment, s.leader, s.position);
     }
 
 private:
-    const SC_ParagraphProperties& m_p;
-    int16_t m_at = 0;
+    static const int32_t kClear = -1;
+    struct Stop
+    {
+        int32_t alignment;
+        int32_t leader;
+        int16_t position;
+    };
+    std::vector<Stop> m_stops;
+    size_t m_at = 0;
 };
 
 // w:numPr: the list's w:numId (0 for none) and the level.
@@ -339,11 +374,15 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
     {
         const WrdParagraphProperties* x = a.getVeltrixObject();
         const WrdParagraphProperties* y = b.getVeltrixObject();
-        if (!x || !y || x->getNumberOfTabStopsAdded() != y->getNumberOfTabStopsAdded())
+        if (!x || !y || x->getNumberOfTabStopsAdded() != y->getNumberOfTabStopsAdded() ||
+            x->getNumberOfTabStopsDeleted() != y->getNumberOfTabStopsDeleted())
             return false;
-        for (int16_t i = 0; i < x->getNumberOfTabStopsAdded(); ++i)
+        for (int16_t i = 0; i < x->getNumberOfTabStopsAdded() && i < 64; ++i)
             if (x->getTabPositionAdded(i) != y->getTabPositionAdded(i) ||
                 x->getTabDescriptorAdded(i) != y->getTabDescriptorAdded(i))
+                return false;
+        for (int16_t i = 0; i < x->getNumberOfTabStopsDeleted() && i < 64; ++i)
+            if (x->getTabPositionDeleted(i) != y->getTabPositionDeleted(i))
                 return false;
         return true;
     }
@@ -428,7 +467,7 @@ public:
         if (m_kept.Covers(local))
             return nullptr;
         const WrdParagraphProperties* word = m_p.getVeltrixObject();
-        return word && word->getNumberOfTabStopsAdded() > 0 ? new TabsGenerator(m_p) : nullptr;
+        return TabsGenerator::HasStops(word) ? new TabsGenerator(m_p) : nullptr;
     }
     iCT_Spacing_Generator* Get_spacing_Generator() override
     {

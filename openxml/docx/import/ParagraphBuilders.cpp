@@ -176,10 +176,22 @@ void ReadTabs(const XmlNode& tabs, SC_ParagraphProperties& p)
     {
         if (c.first.GetLocalName() != tab || !IsWml(c.first))
             continue;
-        // A clearing stop, or one of no known alignment, adds nothing; in
-        // document order, at most the 64 the Word set keeps.
+        // A clearing stop deletes the stop its style sets there, kept in
+        // order of position; one of no known alignment adds nothing. In
+        // document order, at most the 64 of each list the Word set keeps.
         int alignment = 0, leaderValue = 0;
-        if (!RowOf(WmlAttribute(c.second, val), kTabAlignments, alignment))
+        const ORX::zvstring* kind = WmlAttribute(c.second, val);
+        if (kind && TextIs(*kind, "clear"))
+        {
+            int64_t position = 0;
+            if (!IntegerAttribute(c.second, pos, position))
+                continue;
+            const int16_t at = word.findInsertionIndexForTabsToBeDeleted(static_cast<int16_t>(position));
+            if (at != -1)
+                word.insertTabStopInTabsToBeDeleted(at, static_cast<int16_t>(position), 0);
+            continue;
+        }
+        if (!RowOf(kind, kTabAlignments, alignment))
             continue;
         if (!RowOf(WmlAttribute(c.second, leader), kTabLeaders, leaderValue))
             leaderValue = 0;

@@ -16,6 +16,7 @@
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/LibreOfficeBatch.h"
@@ -883,6 +884,58 @@ TEST(DocxSave, IndentsInTheOlderForm)
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(cases[i].ind, written[i]) << cases[i].text;
     EXPECT_TRUE(validPackage(out, dir + "/indents.valid"));
+}
+
+// A paragraph that deletes tab stops of its style says so in the .docx
+// with clearing stops (a position it sets again itself is only set), or the
+// style's stops come back in Word and LibreOffice; read again, the
+// deletions are the paragraph's once more.
+TEST(DocxSave, TabStopsDeletedFromTheStyle)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxtabs");
+    std::unique_ptr<Scribent_DOM> document =
+        ParagraphsWith({"Deletes two, sets one again", "Only sets"}, [&](size_t i, WrdParagraphProperties& w) {
+            WrdTabDescriptor centre;
+            centre.alignment = 1;
+            if (i == 0)
+            {
+                w.insertTabStopInTabsToBeDeleted(0, 1701, 0);
+                w.insertTabStopInTabsToBeDeleted(1, 3402, 0);
+            }
+            w.insertTabStopInTabsToBeAdded(0, 1701, centre);
+        });
+    ASSERT_TRUE(document);
+    const std::string out = dir + "/tabs.docx";
+    Save(*document, out, std::string(), DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    std::vector<std::string> written;
+    for (size_t i = part.find("<w:tabs>"); i != std::string::npos; i = part.find("<w:tabs>", i + 1))
+    {
+        std::string tabs = part.substr(i, part.find("</w:tabs>", i) - i);
+        tabs.erase(std::remove(tabs.begin(), tabs.end(), '\n'), tabs.end());
+        written.push_back(tabs);
+    }
+    const std::vector<std::string> expected = {
+        "<w:tabs><w:tab w:val=\"clear\" w:pos=\"3402\"></w:tab><w:tab w:val=\"center\" w:leader=\"none\" "
+        "w:pos=\"1701\"></w:tab>",
+        "<w:tabs><w:tab w:val=\"center\" w:leader=\"none\" w:pos=\"1701\"></w:tab>"};
+    EXPECT_EQ(expected, written) << part;
+    EXPECT_TRUE(validPackage(out, dir + "/tabs.valid"));
+
+    std::unique_ptr<Scribent_DOM> again = Load(out);
+    ASSERT_TRUE(again);
+    SC_Story& story = again->MainTextStory();
+    ORX::Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
+    ASSERT_TRUE(first);
+    const WrdParagraphProperties& w =
+        *story.ParagraphPropertyTable().Retrieve(first->PropertiesIndex())->getVeltrixObject();
+    ASSERT_EQ(1, w.getNumberOfTabStopsDeleted());
+    EXPECT_EQ(3402, w.getTabPositionDeleted(0));
+    ASSERT_EQ(1, w.getNumberOfTabStopsAdded());
+    EXPECT_EQ(1701, w.getTabPositionAdded(0));
 }
 
 // A .doc paragraph in a frame (Word's page number at the right of a

@@ -127,6 +127,8 @@ std::vector<std::string> Describe(Scribent_DOM& document)
             line += "tab=" + std::to_string(word.getTabPositionAdded(i)) + ":" +
                     std::to_string(word.getTabDescriptorAdded(i).alignment) + ":" +
                     std::to_string(word.getTabDescriptorAdded(i).leader) + " ";
+        for (int16_t i = 0; i < word.getNumberOfTabStopsDeleted(); ++i)
+            line += "cleared=" + std::to_string(word.getTabPositionDeleted(i)) + " ";
         for (auto r = story.RunList().begin(); r != story.RunList().end(); ++r)
         {
             const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(**r);
@@ -244,14 +246,15 @@ TEST(DocxImport, ParagraphAndRunValues)
         // Line spacing: no rule is a minimum in twips; "auto" in 240ths.
         {"<w:p><w:pPr><w:spacing w:line=\"360\"/></w:pPr></w:p>", "line=2:360 [\\p]", ""},
         {"<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr></w:p>", "line=3:360 [\\p]", ""},
-        // Tabs: a clearing stop adds nothing, the others in document order;
-        // an unknown leader is none, an unknown alignment drops the stop;
+        // Tabs: a clearing stop deletes its position (deletions kept in
+        // order of position), the others are added in document order; an
+        // unknown leader is none, an unknown alignment drops the stop;
         // "start" and "end" are left and right.
-        {"<w:p><w:pPr><w:tabs><w:tab w:val=\"clear\" w:pos=\"100\"/><w:tab w:val=\"center\" w:pos=\"2880\" "
+        {"<w:p><w:pPr><w:tabs><w:tab w:val=\"clear\" w:pos=\"700\"/><w:tab w:val=\"center\" w:pos=\"2880\" "
          "w:leader=\"dot\"/><w:tab w:val=\"left\" w:pos=\"1440\" w:leader=\"wavy\"/><w:tab w:val=\"middle\" "
          "w:pos=\"500\"/><w:tab w:val=\"end\" w:pos=\"9000\"/><w:tab w:val=\"start\" w:pos=\"600\"/>"
-         "</w:tabs></w:pPr></w:p>",
-         "tab=2880:1:1 tab=1440:0:0 tab=9000:2:0 tab=600:0:0 [\\p]", ""},
+         "<w:tab w:val=\"clear\" w:pos=\"100\"/></w:tabs></w:pPr></w:p>",
+         "tab=2880:1:1 tab=1440:0:0 tab=9000:2:0 tab=600:0:0 cleared=100 cleared=700 [\\p]", ""},
         // sz 21 is 210 twips; b "0" sets bold off; "auto" sets no colour;
         // hAnsi alone sets no font; highlight "none" is off, "yellow" 7.
         {"<w:p><w:r><w:rPr><w:b w:val=\"0\"/><w:sz w:val=\"21\"/><w:color w:val=\"auto\"/></w:rPr><w:t>a</w:t></w:r>"

@@ -620,8 +620,8 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     EXPECT_EQ(screen->stateStackMethods().back(), "selectWorksheet");
     pf::Ref<pf::Object> keep = dlg->shared_from_this();
     dlg->edit();
-    // Add two sheets; a name with "[" and a name another sheet has (exact
-    // comparison) are refused, the same name in another case is not.
+    // Add two sheets; a name with "[" and a name another sheet has, in any
+    // case (as the workbook compares), are refused.
     const std::u16string first = dlg->names()[0];
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
     EXPECT_FALSE(dlg->confirmName(u"Bad[name"));
@@ -633,7 +633,8 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
         if (ch >= u'a' && ch <= u'z')
             ch = char16_t(ch - u'a' + u'A');
     ASSERT_NE(other, first);
-    EXPECT_TRUE(dlg->confirmName(other));
+    EXPECT_FALSE(dlg->confirmName(other));
+    EXPECT_TRUE(dlg->confirmName(u"Second"));
     dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
     EXPECT_TRUE(dlg->confirmName(u"Third"));
     EXPECT_EQ(screen->controller()->Model()->NumSheets(), 3);
@@ -668,7 +669,7 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     std::vector<ZVAlertView*> alerts;
     for (pf::Window* w : pf::Window::windows())
         findAlerts(*w, alerts);
-    EXPECT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(alerts.size(), 4u);
     for (ZVAlertView* a : alerts)
         a->dismissWithClickedButtonIndex(0, false);
 }

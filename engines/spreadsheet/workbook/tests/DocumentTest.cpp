@@ -258,10 +258,19 @@ TEST(Document, SheetChangesSendTheirEventsAndDropTheUndoHistory)
     f.log.clear();
     EXPECT_EQ(22544, codeOf([&] { f.dom.RenameWorksheet(0, text("Renamed")); }));
     EXPECT_EQ(22544, codeOf([&] { f.dom.InsertWorksheet(text("a:b"), 0); }));
+    // Another sheet's name in another case (accents count); a sheet's own
+    // name in another case is its new name.
+    EXPECT_EQ(22544, codeOf([&] { f.dom.InsertWorksheet(text("RENAMED"), 0); }));
+    EXPECT_EQ(22544, codeOf([&] { f.dom.RenameWorksheet(0, text("renamed")); }));
     EXPECT_EQ(22541, codeOf([&] { f.dom.DeleteWorksheet(2); }));
     EXPECT_EQ(22541, codeOf([&] { f.dom.DeleteWorksheet(-1); }));
     EXPECT_EQ(2, f.workbook().SheetCount());
     EXPECT_TRUE(f.log.empty());
+    f.dom.RenameWorksheet(1, text("\xc9t\xe9")); // Latin-1 units
+    EXPECT_EQ(22544, codeOf([&] { f.dom.InsertWorksheet(text("\xe9T\xc9"), 2); }));
+    f.dom.InsertWorksheet(text("Ete"), 2);
+    f.dom.RenameWorksheet(1, text("\xe9T\xc9"));
+    EXPECT_EQ(3, f.workbook().SheetCount());
     f.dom.RemoveDocumentObserver(&observer);
 }
 
