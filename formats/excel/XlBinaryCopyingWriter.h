@@ -55,12 +55,15 @@ public:
     // written, follow). A drawing whose shapes this cannot account for (a
     // shape split across records, connector rules, more than one cluster
     // of shape ids) keeps every object, its anchors moved. moveChartFormula,
-    // when given, may change the link formulas of each embedded chart.
+    // when given, may change the link formulas of each embedded chart, and
+    // moveObjectFormula the cell formulas of each OBJ record (a control's
+    // linked cell and source range).
     void copyGraphics(XlBinaryCopyingReader& reader,
                       const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor = nullptr,
                       const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop =
                           nullptr,
-                      const ChartFormulaMover& moveChartFormula = nullptr);
+                      const ChartFormulaMover& moveChartFormula = nullptr,
+                      const ChartFormulaMover& moveObjectFormula = nullptr);
 
     // For a group that goes out as records: moves the record order to the
     // group's state and copies every record of the group in the current

@@ -1982,6 +1982,33 @@ XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& work
     };
 }
 
+// What moves the cell formulas of the drawing objects carried from the
+// source sheet (a control's linked cell and source range): the references
+// of the sheet itself follow its edits, those to another sheet that
+// sheet's. Null when no sheet of the file read was edited.
+XlBinaryCopyingWriter::ChartFormulaMover ObjectFormulaMover(const CWorkbook& workbook, const ISpreadSheet& sheet)
+{
+    if (!ChartFormulaMover(workbook))
+        return nullptr;
+    std::shared_ptr<const XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+    if (!links)
+        return nullptr;
+    return [&workbook, &sheet, links](unsigned char* formula, uint32_t size) {
+        for (int q = 0; q < workbook.SheetCount(); ++q)
+        {
+            const ISpreadSheet* s = workbook.Sheet(q);
+            if (!s || workbook.GetInitialOrder(s) < 0 || s->Features().edits.empty())
+                continue;
+            if (s == &sheet)
+                XlsSheetFeatures::MoveObjectFormula(formula, size, s->Features().edits,
+                                                    XlsSheetFeatures::OwnSheet(*links, q));
+            else
+                XlsSheetFeatures::MoveChartFormula(formula, size, s->Features().edits,
+                                                   XlsSheetFeatures::OwnSheet(*links, q));
+        }
+    };
+}
+
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
                 std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing,
@@ -2196,8 +2223,9 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     if (from)
     {
         const XlBinaryCopyingWriter::ChartFormulaMover moveChartFormula = ChartFormulaMover(workbook);
+        const XlBinaryCopyingWriter::ChartFormulaMover moveObjectFormula = ObjectFormulaMover(workbook, sheet);
         if (edits.empty())
-            writer.copyGraphics(*from, nullptr, nullptr, moveChartFormula);
+            writer.copyGraphics(*from, nullptr, nullptr, moveChartFormula, moveObjectFormula);
         else
         {
             // The boxes of notes that go and the buttons of columns that go
@@ -2211,7 +2239,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
                 [&](int objectType, int objectId, const unsigned char* anchor) {
                     return XlsSheetFeatures::ObjectDeleted(objectType, objectId, anchor, edits, deletedNotes);
                 },
-                moveChartFormula);
+                moveChartFormula, moveObjectFormula);
         }
         writer.stateWritten(*from, W::kGraphics);
     }

@@ -3028,6 +3028,16 @@ void XlsSheetFeatures::MoveChartFormula(unsigned char* formula, size_t size, con
         moveFormulaBytes(formula, size, e, place);
 }
 
+void XlsSheetFeatures::MoveObjectFormula(unsigned char* formula, size_t size, const Edits& edits,
+                                         const std::function<bool(uint16_t)>& sheetEntry)
+{
+    FormulaPlace place;
+    place.based3d = false;
+    place.ownSheet = sheetEntry;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        moveFormulaBytes(formula, size, e, place);
+}
+
 void XlsSheetFeatures::MoveConditionalFormats(XlConditionalFormatTable& formats, const Edits& edits,
                                               const std::function<bool(uint16_t)>& ownSheet)
 {

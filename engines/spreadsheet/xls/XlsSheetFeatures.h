@@ -174,6 +174,14 @@ public:
     // follow their cells (into deleted cells: #REF!); the others stay.
     static void MoveChartFormula(unsigned char* formula, size_t size, const Edits& edits,
                                  const std::function<bool(uint16_t)>& sheetEntry);
+    // A cell formula of a drawing object on the edited sheet (a control's
+    // linked cell or source range, token bytes in place) moved by its
+    // sheet's edits: its references without a sheet and the 3-D ones that
+    // sheetEntry says name that sheet follow their cells (into deleted
+    // cells: #REF!). The references to other sheets move by theirs, as a
+    // chart's do (MoveChartFormula).
+    static void MoveObjectFormula(unsigned char* formula, size_t size, const Edits& edits,
+                                  const std::function<bool(uint16_t)>& sheetEntry);
     // Whether an EXTERNSHEET entry of links names sheet (from 0) of this
     // workbook alone.
     static std::function<bool(uint16_t)> OwnSheet(const XlLinkTable& links, int sheet);

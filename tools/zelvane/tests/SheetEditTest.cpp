@@ -1056,6 +1056,71 @@ TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
     EXPECT_EQ(read.out, expected);
 }
 
+// The form controls carried from an .xls (a check box and a list box on
+// Data, a list box on Other reading Data) keep their linked cells and listed
+// ranges on the cells they named through rows and columns inserted or
+// deleted and sheets renamed or moved, as LibreOffice's own edits of the
+// file do; the save carried the controls' formulas as read, so they named
+// the cells now in the old places. A linked cell the edit deletes reads
+// #REF! (LibreOffice's own edit leaves its link on the old address), and an
+// undone edit saves the file unedited.
+TEST(SheetEdit, ControlsFollowTheirLinkedCellsAndLists)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"rows", "sheet activate 0\nselect 3:4\ninsert-rows before\n",
+         "Data Other\nData Check link=Data!D7\nData List link=Data!D9 list=Data!A2:A8\n"
+         "Other OtherList link=Data!C10 list=Data!A5:A11\n"},
+        {"columns", "sheet activate 0\nselect A:A\ninsert-cols before\n",
+         "Data Other\nData Check link=Data!E5\nData List link=Data!E7 list=Data!B2:B6\n"
+         "Other OtherList link=Data!D8 list=Data!B3:B9\n"},
+        {"deleted", "sheet activate 0\nselect 2:3\ndelete-rows\n",
+         "Data Other\nData Check link=Data!D3\nData List link=Data!D5 list=Data!A2:A4\n"
+         "Other OtherList link=Data!C6 list=Data!A2:A7\n"},
+        {"linkgone", "sheet activate 0\nselect 5:5\ndelete-rows\n",
+         "Data Other\nData Check\nData List link=Data!D6 list=Data!A2:A5\n"
+         "Other OtherList link=Data!C7 list=Data!A3:A8\n"},
+        {"renamed", "sheet rename 0 Zed\nsheet activate 0\nselect 1:1\ninsert-rows before\n",
+         "Zed Other\nZed Check link=Zed!D6\nZed List link=Zed!D8 list=Zed!A3:A7\n"
+         "Other OtherList link=Zed!C9 list=Zed!A4:A10\n"},
+        {"moved", "sheet move 0 1\nsheet activate 1\nselect 1:1\ninsert-rows before\n",
+         "Other Data\nOther OtherList link=Data!C9 list=Data!A4:A10\n"
+         "Data Check link=Data!D6\nData List link=Data!D8 list=Data!A3:A7\n"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string source = xlsTests + "data/controls.xls";
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "control_links.py"};
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r =
+            runHost({"sheet-edit", source, out, writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        args.push_back(out);
+        expected += std::string(c.name) + ".xls: " + c.listing;
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+
+    const HostResult plain = runHost({"sheet-edit", source, dir + "/plain.xls", writeScript(dir, "none.txt", "")});
+    const HostResult undone =
+        runHost({"sheet-edit", source, dir + "/undone.xls",
+                 writeScript(dir, "undo.txt", "select 1:2\ninsert-rows before\nselect B:B\ndelete-cols\nundo\nundo\n")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(zvtest::readFile(dir + "/plain.xls"), zvtest::readFile(dir + "/undone.xls"));
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
