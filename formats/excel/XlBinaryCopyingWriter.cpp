@@ -617,7 +617,8 @@ void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& rea
     reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
     XlParserVisitor& parser = *reader.getParser();
     const uint16_t type = m_moveRecord ? typeOf(peek(parser)) : 0;
-    if (type == kList || type == kList12 || type == kAutoFilter12 || type == kSxView)
+    if (type == kList || type == kList12 || type == kAutoFilter12 || type == kSxView || type == kCondFmt12 ||
+        type == kCf12 || type == kCfEx)
     {
         std::unique_ptr<XlGenericRecord> record = readNext(parser);
         if (record->contents)

@@ -83,7 +83,8 @@ public:
 
     // The body of a carried record that holds cell areas the sheet's edits
     // move, for the caller to change (the tables' FEAT11, LIST12 and
-    // AUTOFILTER12 records, the pivot tables' SXVIEW; a table's field list
+    // AUTOFILTER12 records, the pivot tables' SXVIEW, the newer conditional
+    // formats' CONDFMT12, CF12 and CFEX records; a table's field list
     // may grow or shrink with its columns);
     // false leaves the record out. Null (the default): every record goes as
     // read.

@@ -2081,27 +2081,6 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
-    // The tables and pivot tables carried from the source move with the
-    // sheet's edits.
-    struct TableMover
-    {
-        TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
-        {
-            if (on)
-                writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
-                    if (type == XlRecordType::kSxView)
-                    {
-                        if (!body.empty())
-                            XlsSheetFeatures::MovePivotView(body.data(), static_cast<uint32_t>(body.size()), edits);
-                        return true;
-                    }
-                    return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
-                });
-        }
-        ~TableMover() { writer.setRecordMover(nullptr); }
-        XlBinaryCopyingWriter& writer;
-        std::vector<uint32_t> deleted; // the ids of the tables the edits deleted
-    } tableMover(writer, edits, from && !edits.empty());
     // Which EXTERNSHEET entries name this sheet (by its place now, as the
     // entries have it), made when a moved formula first asks.
     std::function<bool(uint16_t)> own;
@@ -2116,6 +2095,34 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         }
         return own;
     };
+    // The tables, pivot tables and newer conditional formats carried from
+    // the source move with the sheet's edits.
+    struct TableMover
+    {
+        TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on,
+                   std::function<bool(uint16_t)> ownEntry)
+            : writer(w), own(std::move(ownEntry))
+        {
+            if (on)
+                writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
+                    if (type == XlRecordType::kCondFmt12 || type == XlRecordType::kCf12 ||
+                        type == XlRecordType::kCfEx)
+                        return XlsSheetFeatures::MoveConditionalFormat12(type, body, edits, own, format12);
+                    if (type == XlRecordType::kSxView)
+                    {
+                        if (!body.empty())
+                            XlsSheetFeatures::MovePivotView(body.data(), static_cast<uint32_t>(body.size()), edits);
+                        return true;
+                    }
+                    return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
+                });
+        }
+        ~TableMover() { writer.setRecordMover(nullptr); }
+        XlBinaryCopyingWriter& writer;
+        std::vector<uint32_t> deleted; // the ids of the tables the edits deleted
+        std::function<bool(uint16_t)> own;
+        XlsSheetFeatures::Format12 format12;
+    } tableMover(writer, edits, from && !edits.empty(), [&ownSheet](uint16_t entry) { return ownSheet()(entry); });
     // The checks' and rules' references to another sheet move with that
     // sheet's edits.
     bool othersEdited = false;

@@ -141,6 +141,28 @@ public:
     // comes after its FEAT11) goes too.
     static bool MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
                                 std::vector<uint32_t>& deleted);
+    // The newer conditional formats as stored (a CONDFMT12 with its areas,
+    // the CF12 rules after it, a CFEX extension of a format) moved in place:
+    // the areas follow their cells (an area deleted whole goes, the bounds
+    // are those left), a rule's formulas theirs as the older rules' do
+    // (ownSheet: which EXTERNSHEET entries name this sheet). False leaves the
+    // record out: a format the edits deleted whole, with its rules, and an
+    // extension over deleted cells. format carries a format's places to the
+    // rules that follow it.
+    struct Format12
+    {
+        bool deleted = false;
+        // The base of the rules' relative references before and after
+        // each edit: row, column, moved row, moved column.
+        std::vector<std::array<int, 4>> bases;
+        // Each format's bounds by its id, as read and now (first row, last
+        // row, first column, last column); the ids of the formats deleted.
+        std::map<int, std::pair<std::array<int, 4>, std::array<int, 4>>> bounds;
+        std::vector<int> gone;
+        int id = -1; // the format the rules that follow belong to
+    };
+    static bool MoveConditionalFormat12(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                        const std::function<bool(uint16_t)>& ownSheet, Format12& format);
     // The records of the range tables of a sheet without a source sheet (a
     // workbook read from a package): a FEATHDR11, a FEAT11 for each table
     // (ids from nextId, which moves on) and a LIST12 of each one's name, in

@@ -1121,6 +1121,64 @@ TEST(SheetEdit, ControlsFollowTheirLinkedCellsAndLists)
     EXPECT_EQ(zvtest::readFile(dir + "/plain.xls"), zvtest::readFile(dir + "/undone.xls"));
 }
 
+// The newer conditional formats of an .xls that the engine does not read
+// (a CONDFMT12 over B2:B4 and B6:B7 with a CF12 rule $C$3>15 and a CFEX
+// extension) are carried as read; they now move with the rows and columns
+// inserted and deleted: the areas follow their cells (one deleted whole
+// goes, the bounds and the headers' areas are those left), the rule's
+// reference too (#REF! when deleted), and a format deleted whole leaves with
+// its rule and extension. They kept the old cells, formatting others.
+TEST(SheetEdit, NewerConditionalFormatsFollowTheirCells)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-cf12");
+    const std::string source = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/newer_formats.xls";
+    // Each record's areas as rows and columns from 0, and the rule's
+    // formula tokens.
+    const char* const listing =
+        "import olefile, struct, sys\n"
+        "s = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+        "area = lambda b, at: '%d-%d/%d-%d' % struct.unpack_from('<4H', b, at)\n"
+        "at = 0\n"
+        "while at + 4 <= len(s):\n"
+        "    t, n = struct.unpack_from('<HH', s, at); b = s[at + 4:at + 4 + n]; at += 4 + n\n"
+        "    if t == 0x879:\n"
+        "        c = struct.unpack_from('<H', b, 24)[0]\n"
+        "        print('format', area(b, 4), area(b, 16), ' '.join(area(b, 26 + 8 * i) for i in range(c)))\n"
+        "    if t == 0x87A:\n"
+        "        print('rule', area(b, 4), b[24:24 + struct.unpack_from('<H', b, 14)[0]].hex())\n"
+        "    if t == 0x87B:\n"
+        "        print('extension', area(b, 4))\n";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* records;
+    };
+    const Case cases[] = {
+        {"none", "", "format 1-6/1-1 1-6/1-1 1-3/1-1 5-6/1-1\nrule 1-6/1-1 24020002001e0f000d\nextension 1-6/1-1\n"},
+        {"above", "select 1:1\ninsert-rows before\n",
+         "format 2-7/1-1 2-7/1-1 2-4/1-1 6-7/1-1\nrule 2-7/1-1 24030002001e0f000d\nextension 2-7/1-1\n"},
+        {"inside", "select 4:5\ninsert-rows before\n",
+         "format 1-8/1-1 1-8/1-1 1-5/1-1 7-8/1-1\nrule 1-8/1-1 24020002001e0f000d\nextension 1-8/1-1\n"},
+        {"columns", "select A:A\ninsert-cols before\n",
+         "format 1-6/2-2 1-6/2-2 1-3/2-2 5-6/2-2\nrule 1-6/2-2 24020003001e0f000d\nextension 1-6/2-2\n"},
+        {"area deleted", "select 2:4\ndelete-rows\n",
+         "format 2-3/1-1 2-3/1-1 2-3/1-1\nrule 2-3/1-1 2a020002001e0f000d\nextension 2-3/1-1\n"},
+        {"all deleted", "select 2:7\ndelete-rows\n", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", source, out, writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult listed = runProgram(ZV_PYTHON, {"-c", listing, out});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        EXPECT_EQ(c.records, listed.out);
+    }
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
