@@ -2404,14 +2404,65 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
+namespace {
+
+// A FEAT record held raw as its whole body: of the ignored errors' kind
+// (its areas after the fixed part, four bytes of flags after them), its
+// areas moved, one the edits deleted gone; false when none is left. A
+// record of another kind stays as read.
+bool moveIgnoredErrors(XlRangeProtection& feature, const XlsSheetFeatures::Edits& edits)
+{
+    const unsigned char* b = feature.permissionContent;
+    const size_t n = feature.permissionLength;
+    constexpr size_t kAreas = 27;
+    if (!b || n < kAreas || (b[0] | (b[1] << 8)) != 0x0868 || (b[12] | (b[13] << 8)) != 3)
+        return true;
+    const size_t count = b[19] | (b[20] << 8);
+    if (kAreas + 8 * count > n)
+        return true;
+    std::vector<unsigned char> moved(b, b + kAreas);
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned char* a = b + kAreas + 8 * i;
+        XlRef ref;
+        ref.firstRow = static_cast<int16_t>(a[0] | (a[1] << 8));
+        ref.lastRow = static_cast<int16_t>(a[2] | (a[3] << 8));
+        ref.firstColumn = static_cast<int16_t>(a[4] | (a[5] << 8));
+        ref.lastColumn = static_cast<int16_t>(a[6] | (a[7] << 8));
+        if (!movedRef(ref, edits))
+            continue;
+        for (const int16_t v : {ref.firstRow, ref.lastRow, ref.firstColumn, ref.lastColumn})
+        {
+            moved.push_back(static_cast<unsigned char>(static_cast<uint16_t>(v) & 0xFF));
+            moved.push_back(static_cast<unsigned char>(static_cast<uint16_t>(v) >> 8));
+        }
+        ++kept;
+    }
+    if (kept == 0)
+        return false;
+    moved.insert(moved.end(), b + kAreas + 8 * count, b + n);
+    moved[19] = static_cast<unsigned char>(kept & 0xFF);
+    moved[20] = static_cast<unsigned char>(kept >> 8);
+    unsigned char* body = new unsigned char[moved.size()];
+    std::copy(moved.begin(), moved.end(), body);
+    feature.takePermissionContent(body, static_cast<unsigned short>(moved.size()), feature.protectionFlags);
+    return true;
+}
+
+} // namespace
+
 void XlsSheetFeatures::MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits)
 {
-    // A range whose areas the edits all deleted goes; one held raw stays as
+    // A range whose areas the edits all deleted goes; a feature of the
+    // ignored errors held raw moves its areas, one of another kind stays as
     // it was read.
     keepElements(ranges.records.m_vector, [&](XlRecord* record) {
         XlRangeProtection* range = dynamic_cast<XlRangeProtection*>(record);
-        if (!range || !range->understood)
+        if (!range)
             return true;
+        if (!range->understood)
+            return moveIgnoredErrors(*range, edits);
         keepElements(range->ranges, [&](XlRef* r) { return r && movedRef(*r, edits); });
         return range->ranges.m_count > 0;
     });

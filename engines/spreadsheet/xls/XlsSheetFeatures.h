@@ -124,7 +124,8 @@ public:
     // tip over the same cells), the rest keeps every other field.
     typedef std::vector<TB_Engine::SheetLineEdit> Edits;
     static void MoveMerges(XlMergeTable& merges, const Edits& edits);
-    // The areas of the FEAT records of editable ranges moved by the edits.
+    // The areas of the FEAT records of editable ranges and of ignored errors
+    // moved by the edits.
     static void MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits);
     // The sheet's range tables (its list records) in the engine's form: a
     // list whose area is not within the sheet, or whose columns are not

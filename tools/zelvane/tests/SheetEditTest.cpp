@@ -1121,13 +1121,15 @@ TEST(SheetEdit, ControlsFollowTheirLinkedCellsAndLists)
     EXPECT_EQ(zvtest::readFile(dir + "/plain.xls"), zvtest::readFile(dir + "/undone.xls"));
 }
 
-// The newer conditional formats of an .xls that the engine does not read
-// (a CONDFMT12 over B2:B4 and B6:B7 with a CF12 rule $C$3>15 and a CFEX
-// extension) are carried as read; they now move with the rows and columns
+// The newer conditional formats and ignored errors of an .xls that the
+// engine does not read (a CONDFMT12 over B2:B4 and B6:B7 with a CF12 rule
+// $C$3>15 and a CFEX extension; a FEAT of ignored errors over B2:B3 and
+// D1:D9) are carried as read; they now move with the rows and columns
 // inserted and deleted: the areas follow their cells (one deleted whole
 // goes, the bounds and the headers' areas are those left), the rule's
 // reference too (#REF! when deleted), and a format deleted whole leaves with
-// its rule and extension. They kept the old cells, formatting others.
+// its rule and extension, ignored errors with no area left go. They kept
+// the old cells, formatting others.
 TEST(SheetEdit, NewerConditionalFormatsFollowTheirCells)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -1148,7 +1150,10 @@ TEST(SheetEdit, NewerConditionalFormatsFollowTheirCells)
         "    if t == 0x87A:\n"
         "        print('rule', area(b, 4), b[24:24 + struct.unpack_from('<H', b, 14)[0]].hex())\n"
         "    if t == 0x87B:\n"
-        "        print('extension', area(b, 4))\n";
+        "        print('extension', area(b, 4))\n"
+        "    if t == 0x868 and struct.unpack_from('<H', b, 12)[0] == 3:\n"
+        "        c = struct.unpack_from('<H', b, 19)[0]\n"
+        "        print('ignored', ' '.join(area(b, 27 + 8 * i) for i in range(c)), b[27 + 8 * c:].hex())\n";
     struct Case
     {
         const char* name;
@@ -1156,16 +1161,22 @@ TEST(SheetEdit, NewerConditionalFormatsFollowTheirCells)
         const char* records;
     };
     const Case cases[] = {
-        {"none", "", "format 1-6/1-1 1-6/1-1 1-3/1-1 5-6/1-1\nrule 1-6/1-1 24020002001e0f000d\nextension 1-6/1-1\n"},
+        {"none", "", "format 1-6/1-1 1-6/1-1 1-3/1-1 5-6/1-1\nrule 1-6/1-1 24020002001e0f000d\nextension 1-6/1-1\n"
+                     "ignored 1-2/1-1 0-8/3-3 08000000\n"},
         {"above", "select 1:1\ninsert-rows before\n",
-         "format 2-7/1-1 2-7/1-1 2-4/1-1 6-7/1-1\nrule 2-7/1-1 24030002001e0f000d\nextension 2-7/1-1\n"},
+         "format 2-7/1-1 2-7/1-1 2-4/1-1 6-7/1-1\nrule 2-7/1-1 24030002001e0f000d\nextension 2-7/1-1\n"
+         "ignored 2-3/1-1 1-9/3-3 08000000\n"},
         {"inside", "select 4:5\ninsert-rows before\n",
-         "format 1-8/1-1 1-8/1-1 1-5/1-1 7-8/1-1\nrule 1-8/1-1 24020002001e0f000d\nextension 1-8/1-1\n"},
+         "format 1-8/1-1 1-8/1-1 1-5/1-1 7-8/1-1\nrule 1-8/1-1 24020002001e0f000d\nextension 1-8/1-1\n"
+         "ignored 1-2/1-1 0-10/3-3 08000000\n"},
         {"columns", "select A:A\ninsert-cols before\n",
-         "format 1-6/2-2 1-6/2-2 1-3/2-2 5-6/2-2\nrule 1-6/2-2 24020003001e0f000d\nextension 1-6/2-2\n"},
+         "format 1-6/2-2 1-6/2-2 1-3/2-2 5-6/2-2\nrule 1-6/2-2 24020003001e0f000d\nextension 1-6/2-2\n"
+         "ignored 1-2/2-2 0-8/4-4 08000000\n"},
         {"area deleted", "select 2:4\ndelete-rows\n",
-         "format 2-3/1-1 2-3/1-1 2-3/1-1\nrule 2-3/1-1 2a020002001e0f000d\nextension 2-3/1-1\n"},
-        {"all deleted", "select 2:7\ndelete-rows\n", ""},
+         "format 2-3/1-1 2-3/1-1 2-3/1-1\nrule 2-3/1-1 2a020002001e0f000d\nextension 2-3/1-1\n"
+         "ignored 0-5/3-3 08000000\n"},
+        {"column deleted", "select B:B\ndelete-cols\n", "ignored 0-8/2-2 08000000\n"},
+        {"all deleted", "select 1:9\ndelete-rows\n", ""},
     };
     for (const Case& c : cases)
     {

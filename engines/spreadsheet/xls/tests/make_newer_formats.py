@@ -2,8 +2,9 @@
 """Makes data/newer_formats.xls: LibreOffice converts a flat file (written below: 10 to 60 in Data!B2:B7) to
 BIFF8 ("MS Excel 97"); the script then puts into the sheet, before its end, the records the application
 that writes workbooks writes for a conditional format of its newer kinds: a CONDFMT12 over B2:B4 and B6:B7
-(bounds B2:B7, id 1) with one CF12 rule, the formula $C$3>15 (no format of its own), and a CFEX
-extension whose header names the same bounds. LibreOffice writes none of these. The compound file is
+(bounds B2:B7, id 1) with one CF12 rule, the formula $C$3>15 (no format of its own), a CFEX extension
+whose header names the same bounds, and a FEAT of ignored errors (numbers stored as text) over B2:B3
+and D1:D9. LibreOffice writes none of these. The compound file is
 written anew by this project's cfb-copy (given as HOST), which replaces the workbook stream.
 
 Usage: /usr/bin/python3 engines/spreadsheet/xls/tests/make_newer_formats.py HOST
@@ -42,7 +43,10 @@ def newer_records():
             struct.pack("<I", 0) + b"\x00\x00" + formula + struct.pack("<H", 0) + bytes([0]) +
             struct.pack("<HH", 1, 4) + bytes([16]) + bytes(16))
     cfex = struct.pack("<HH", 0x087B, 1) + bounds + struct.pack("<IH", 1, 1)
-    return record(0x0879, condfmt12) + record(0x087A, cf12) + record(0x087B, cfex)
+    ignored = [ref8(1, 2, 1, 1), ref8(0, 8, 3, 3)]
+    feat = (struct.pack("<HH", 0x0868, 0) + bytes(8) + struct.pack("<HBIHIH", 3, 0, 0, len(ignored), 0, 0) +
+            b"".join(ignored) + struct.pack("<I", 1 << 3))
+    return record(0x0879, condfmt12) + record(0x087A, cf12) + record(0x087B, cfex) + record(0x0868, feat)
 
 
 FODS = """<?xml version="1.0" encoding="UTF-8"?>
