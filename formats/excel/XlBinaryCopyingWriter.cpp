@@ -65,6 +65,50 @@ void moveLinkFormula(XlGenericRecord& link, const XlBinaryCopyingWriter::ChartFo
         move(link.contents + 8, size);
 }
 
+// The cell formulas of an OBJ record's body, each (its tokens) handed to
+// move when it lies whole in the body: a control's linked cell (the
+// sub-records of a scroll bar, spinner or list, and of a check box or
+// option button), a linked picture's formula and a list's source range
+// (its list data, whose length field readers ignore: it is the last
+// sub-record read). The walk ends at the end sub-record or at a
+// sub-record cut by the body's end.
+void moveObjectFormulas(XlGenericRecord& obj, const XlBinaryCopyingWriter::ChartFormulaMover& move)
+{
+    if (!move || !obj.contents)
+        return;
+    const unsigned char* b = obj.contents;
+    const uint32_t n = obj.contentsLength;
+    const auto word = [b](uint32_t at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
+    // An object formula at `at` of `room` bytes: a 15-bit token length,
+    // four unused bytes, the tokens.
+    const auto formula = [&](uint32_t at, uint32_t room) {
+        if (room < 6 || at + room > n)
+            return;
+        const uint32_t size = word(at) & 0x7FFF;
+        if (size > 0 && size <= room - 6)
+            move(obj.contents + at + 6, size);
+    };
+    constexpr uint32_t kEnd = 0x00, kPictFormula = 0x09, kLinkFormula = 0x0E, kListData = 0x13, kCheckLink = 0x14;
+    for (uint32_t at = 0; at + 4 <= n;)
+    {
+        const uint32_t ft = word(at), cb = word(at + 2);
+        if (ft == kEnd)
+            break;
+        if (ft == kListData || ft == kPictFormula)
+        {
+            // A length of its own before the formula.
+            if (at + 6 > n)
+                break;
+            formula(at + 6, word(at + 4));
+            if (ft == kListData)
+                break;
+        }
+        else if (ft == kLinkFormula || ft == kCheckLink)
+            formula(at + 4, cb);
+        at += 4 + cb;
+    }
+}
+
 // The last cell anchor (an 18-byte client anchor atom) among the drawing
 // records' art records, containers entered; null for none.
 unsigned char* lastAnchor(const std::vector<std::unique_ptr<XlGenericRecord>>& records)
@@ -417,7 +461,7 @@ bool removeShapes(std::vector<DrawingUnit>& units, uint32_t& drawing, uint32_t& 
 void XlBinaryCopyingWriter::copyGraphics(
     XlBinaryCopyingReader& reader, const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor,
     const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop,
-    const ChartFormulaMover& moveChartFormula)
+    const ChartFormulaMover& moveChartFormula, const ChartFormulaMover& moveObjectFormula)
 {
     XlRecordSurvey& survey = reader.survey();
     if (!reader.seekToGraphics())
@@ -436,7 +480,10 @@ void XlBinaryCopyingWriter::copyGraphics(
         while (typeOf(peek(parser)) == kContinue)
             u.drawing.push_back(readNext(parser));
         if (typeOf(peek(parser)) == kObj)
+        {
             u.obj = readNext(parser);
+            moveObjectFormulas(*u.obj, moveObjectFormula);
+        }
         // The object's type and id are in its first sub-record (ft, cb,
         // ot, id).
         const XlGenericRecord* obj = u.obj.get();
@@ -570,7 +617,8 @@ void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& rea
     reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
     XlParserVisitor& parser = *reader.getParser();
     const uint16_t type = m_moveRecord ? typeOf(peek(parser)) : 0;
-    if (type == kList || type == kList12 || type == kAutoFilter12 || type == kSxView)
+    if (type == kList || type == kList12 || type == kAutoFilter12 || type == kSxView || type == kCondFmt12 ||
+        type == kCf12 || type == kCfEx)
     {
         std::unique_ptr<XlGenericRecord> record = readNext(parser);
         if (record->contents)

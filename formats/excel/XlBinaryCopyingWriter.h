@@ -55,12 +55,15 @@ public:
     // written, follow). A drawing whose shapes this cannot account for (a
     // shape split across records, connector rules, more than one cluster
     // of shape ids) keeps every object, its anchors moved. moveChartFormula,
-    // when given, may change the link formulas of each embedded chart.
+    // when given, may change the link formulas of each embedded chart, and
+    // moveObjectFormula the cell formulas of each OBJ record (a control's
+    // linked cell and source range).
     void copyGraphics(XlBinaryCopyingReader& reader,
                       const std::function<void(int objectType, unsigned char* anchor)>& moveAnchor = nullptr,
                       const std::function<bool(int objectType, int objectId, const unsigned char* anchor)>& drop =
                           nullptr,
-                      const ChartFormulaMover& moveChartFormula = nullptr);
+                      const ChartFormulaMover& moveChartFormula = nullptr,
+                      const ChartFormulaMover& moveObjectFormula = nullptr);
 
     // For a group that goes out as records: moves the record order to the
     // group's state and copies every record of the group in the current
@@ -80,7 +83,8 @@ public:
 
     // The body of a carried record that holds cell areas the sheet's edits
     // move, for the caller to change (the tables' FEAT11, LIST12 and
-    // AUTOFILTER12 records, the pivot tables' SXVIEW; a table's field list
+    // AUTOFILTER12 records, the pivot tables' SXVIEW, the newer conditional
+    // formats' CONDFMT12, CF12 and CFEX records; a table's field list
     // may grow or shrink with its columns);
     // false leaves the record out. Null (the default): every record goes as
     // read.

@@ -1982,6 +1982,33 @@ XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& work
     };
 }
 
+// What moves the cell formulas of the drawing objects carried from the
+// source sheet (a control's linked cell and source range): the references
+// of the sheet itself follow its edits, those to another sheet that
+// sheet's. Null when no sheet of the file read was edited.
+XlBinaryCopyingWriter::ChartFormulaMover ObjectFormulaMover(const CWorkbook& workbook, const ISpreadSheet& sheet)
+{
+    if (!ChartFormulaMover(workbook))
+        return nullptr;
+    std::shared_ptr<const XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+    if (!links)
+        return nullptr;
+    return [&workbook, &sheet, links](unsigned char* formula, uint32_t size) {
+        for (int q = 0; q < workbook.SheetCount(); ++q)
+        {
+            const ISpreadSheet* s = workbook.Sheet(q);
+            if (!s || workbook.GetInitialOrder(s) < 0 || s->Features().edits.empty())
+                continue;
+            if (s == &sheet)
+                XlsSheetFeatures::MoveObjectFormula(formula, size, s->Features().edits,
+                                                    XlsSheetFeatures::OwnSheet(*links, q));
+            else
+                XlsSheetFeatures::MoveChartFormula(formula, size, s->Features().edits,
+                                                   XlsSheetFeatures::OwnSheet(*links, q));
+        }
+    };
+}
+
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
                 std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing,
@@ -2054,27 +2081,6 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     XlMergeTable merges;
     XlPageProperties page;
     const XlsSheetFeatures::Edits& edits = sheet.Features().edits;
-    // The tables and pivot tables carried from the source move with the
-    // sheet's edits.
-    struct TableMover
-    {
-        TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on) : writer(w)
-        {
-            if (on)
-                writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
-                    if (type == XlRecordType::kSxView)
-                    {
-                        if (!body.empty())
-                            XlsSheetFeatures::MovePivotView(body.data(), static_cast<uint32_t>(body.size()), edits);
-                        return true;
-                    }
-                    return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
-                });
-        }
-        ~TableMover() { writer.setRecordMover(nullptr); }
-        XlBinaryCopyingWriter& writer;
-        std::vector<uint32_t> deleted; // the ids of the tables the edits deleted
-    } tableMover(writer, edits, from && !edits.empty());
     // Which EXTERNSHEET entries name this sheet (by its place now, as the
     // entries have it), made when a moved formula first asks.
     std::function<bool(uint16_t)> own;
@@ -2089,6 +2095,34 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         }
         return own;
     };
+    // The tables, pivot tables and newer conditional formats carried from
+    // the source move with the sheet's edits.
+    struct TableMover
+    {
+        TableMover(XlBinaryCopyingWriter& w, const XlsSheetFeatures::Edits& edits, bool on,
+                   std::function<bool(uint16_t)> ownEntry)
+            : writer(w), own(std::move(ownEntry))
+        {
+            if (on)
+                writer.setRecordMover([&edits, this](uint16_t type, std::vector<unsigned char>& body) {
+                    if (type == XlRecordType::kCondFmt12 || type == XlRecordType::kCf12 ||
+                        type == XlRecordType::kCfEx)
+                        return XlsSheetFeatures::MoveConditionalFormat12(type, body, edits, own, format12);
+                    if (type == XlRecordType::kSxView)
+                    {
+                        if (!body.empty())
+                            XlsSheetFeatures::MovePivotView(body.data(), static_cast<uint32_t>(body.size()), edits);
+                        return true;
+                    }
+                    return XlsSheetFeatures::MoveTableRecord(type, body, edits, deleted);
+                });
+        }
+        ~TableMover() { writer.setRecordMover(nullptr); }
+        XlBinaryCopyingWriter& writer;
+        std::vector<uint32_t> deleted; // the ids of the tables the edits deleted
+        std::function<bool(uint16_t)> own;
+        XlsSheetFeatures::Format12 format12;
+    } tableMover(writer, edits, from && !edits.empty(), [&ownSheet](uint16_t entry) { return ownSheet()(entry); });
     // The checks' and rules' references to another sheet move with that
     // sheet's edits.
     bool othersEdited = false;
@@ -2196,8 +2230,9 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     if (from)
     {
         const XlBinaryCopyingWriter::ChartFormulaMover moveChartFormula = ChartFormulaMover(workbook);
+        const XlBinaryCopyingWriter::ChartFormulaMover moveObjectFormula = ObjectFormulaMover(workbook, sheet);
         if (edits.empty())
-            writer.copyGraphics(*from, nullptr, nullptr, moveChartFormula);
+            writer.copyGraphics(*from, nullptr, nullptr, moveChartFormula, moveObjectFormula);
         else
         {
             // The boxes of notes that go and the buttons of columns that go
@@ -2211,7 +2246,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
                 [&](int objectType, int objectId, const unsigned char* anchor) {
                     return XlsSheetFeatures::ObjectDeleted(objectType, objectId, anchor, edits, deletedNotes);
                 },
-                moveChartFormula);
+                moveChartFormula, moveObjectFormula);
         }
         writer.stateWritten(*from, W::kGraphics);
     }

@@ -2404,14 +2404,65 @@ void XlsSheetFeatures::MoveMerges(XlMergeTable& merges, const Edits& edits)
     });
 }
 
+namespace {
+
+// A FEAT record held raw as its whole body: of the ignored errors' kind
+// (its areas after the fixed part, four bytes of flags after them), its
+// areas moved, one the edits deleted gone; false when none is left. A
+// record of another kind stays as read.
+bool moveIgnoredErrors(XlRangeProtection& feature, const XlsSheetFeatures::Edits& edits)
+{
+    const unsigned char* b = feature.permissionContent;
+    const size_t n = feature.permissionLength;
+    constexpr size_t kAreas = 27;
+    if (!b || n < kAreas || (b[0] | (b[1] << 8)) != 0x0868 || (b[12] | (b[13] << 8)) != 3)
+        return true;
+    const size_t count = b[19] | (b[20] << 8);
+    if (kAreas + 8 * count > n)
+        return true;
+    std::vector<unsigned char> moved(b, b + kAreas);
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned char* a = b + kAreas + 8 * i;
+        XlRef ref;
+        ref.firstRow = static_cast<int16_t>(a[0] | (a[1] << 8));
+        ref.lastRow = static_cast<int16_t>(a[2] | (a[3] << 8));
+        ref.firstColumn = static_cast<int16_t>(a[4] | (a[5] << 8));
+        ref.lastColumn = static_cast<int16_t>(a[6] | (a[7] << 8));
+        if (!movedRef(ref, edits))
+            continue;
+        for (const int16_t v : {ref.firstRow, ref.lastRow, ref.firstColumn, ref.lastColumn})
+        {
+            moved.push_back(static_cast<unsigned char>(static_cast<uint16_t>(v) & 0xFF));
+            moved.push_back(static_cast<unsigned char>(static_cast<uint16_t>(v) >> 8));
+        }
+        ++kept;
+    }
+    if (kept == 0)
+        return false;
+    moved.insert(moved.end(), b + kAreas + 8 * count, b + n);
+    moved[19] = static_cast<unsigned char>(kept & 0xFF);
+    moved[20] = static_cast<unsigned char>(kept >> 8);
+    unsigned char* body = new unsigned char[moved.size()];
+    std::copy(moved.begin(), moved.end(), body);
+    feature.takePermissionContent(body, static_cast<unsigned short>(moved.size()), feature.protectionFlags);
+    return true;
+}
+
+} // namespace
+
 void XlsSheetFeatures::MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits)
 {
-    // A range whose areas the edits all deleted goes; one held raw stays as
+    // A range whose areas the edits all deleted goes; a feature of the
+    // ignored errors held raw moves its areas, one of another kind stays as
     // it was read.
     keepElements(ranges.records.m_vector, [&](XlRecord* record) {
         XlRangeProtection* range = dynamic_cast<XlRangeProtection*>(record);
-        if (!range || !range->understood)
+        if (!range)
             return true;
+        if (!range->understood)
+            return moveIgnoredErrors(*range, edits);
         keepElements(range->ranges, [&](XlRef* r) { return r && movedRef(*r, edits); });
         return range->ranges.m_count > 0;
     });
@@ -2792,6 +2843,174 @@ bool XlsSheetFeatures::MoveTableRecord(uint16_t type, std::vector<unsigned char>
     return type == 0x0872 || moveTable(type, body, edits);
 }
 
+namespace {
+
+// A Ref8U (first row, last row, first column, last column: 16 bits each) at
+// `at` as an area.
+TB_Engine::TSheetArea ref8At(const std::vector<unsigned char>& b, size_t at)
+{
+    TB_Engine::TSheetArea a;
+    a.firstRow = b[at] | (b[at + 1] << 8);
+    a.lastRow = b[at + 2] | (b[at + 3] << 8);
+    a.firstColumn = b[at + 4] | (b[at + 5] << 8);
+    a.lastColumn = b[at + 6] | (b[at + 7] << 8);
+    return a;
+}
+
+void putRef8(std::vector<unsigned char>& b, size_t at, const TB_Engine::TSheetArea& a)
+{
+    put16(b, at, static_cast<uint32_t>(a.firstRow));
+    put16(b, at + 2, static_cast<uint32_t>(a.lastRow));
+    put16(b, at + 4, static_cast<uint32_t>(a.firstColumn));
+    put16(b, at + 6, static_cast<uint32_t>(a.lastColumn));
+}
+
+bool sameArea(const TB_Engine::TSheetArea& a, const TB_Engine::TSheetArea& b)
+{
+    return a.firstRow == b.firstRow && a.lastRow == b.lastRow && a.firstColumn == b.firstColumn &&
+           a.lastColumn == b.lastColumn;
+}
+
+bool shiftedArea(TB_Engine::TSheetArea& a, const TB_Engine::SheetLineEdit& e)
+{
+    return a.firstRow <= a.lastRow && a.firstColumn <= a.lastColumn &&
+           TB_Engine::ShiftArea(a, e, TB_Engine::kMaxRow, TB_Engine::kMaxCol);
+}
+
+} // namespace
+
+bool XlsSheetFeatures::MoveConditionalFormat12(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                               const std::function<bool(uint16_t)>& ownSheet, Format12& format)
+{
+    // Every one begins with its future record header: type, flags, an area
+    // (which counts where the flags' first bit says it names cells).
+    constexpr size_t kHeader = 12;
+    if (body.size() < kHeader)
+        return type != 0x087A || !format.deleted;
+    const bool referenced = (body[2] & 1) != 0;
+    const auto asArray = [](const TB_Engine::TSheetArea& a) {
+        return std::array<int, 4>{a.firstRow, a.lastRow, a.firstColumn, a.lastColumn};
+    };
+    const auto ofArray = [](const std::array<int, 4>& v) {
+        TB_Engine::TSheetArea a;
+        a.firstRow = v[0];
+        a.lastRow = v[1];
+        a.firstColumn = v[2];
+        a.lastColumn = v[3];
+        return a;
+    };
+    // A header's area: the format's bounds now where it named them as read,
+    // else moved with its cells; false when the edits deleted it.
+    const auto moveHeader = [&](int id) {
+        if (!referenced)
+            return true;
+        TB_Engine::TSheetArea head = ref8At(body, 4);
+        const auto known = format.bounds.find(id);
+        if (known != format.bounds.end() && asArray(head) == known->second.first)
+            head = ofArray(known->second.second);
+        else
+            for (const TB_Engine::SheetLineEdit& e : edits)
+                if (!shiftedArea(head, e))
+                    return false;
+        putRef8(body, 4, head);
+        return true;
+    };
+    if (type == 0x0879)
+    {
+        // The format: its rule count, id (above a flag bit) at 14, bounds
+        // at 16 and areas at 24 (a count, then the areas).
+        constexpr size_t kBounds = 16, kAreas = 24;
+        format.deleted = false;
+        format.bases.clear();
+        format.id = -1;
+        if (body.size() < kAreas + 2)
+            return true;
+        const size_t count = body[kAreas] | (body[kAreas + 1] << 8);
+        if (count == 0 || kAreas + 2 + 8 * count > body.size())
+            return true;
+        format.id = (body[14] | (body[15] << 8)) >> 1;
+        std::vector<TB_Engine::TSheetArea> areas;
+        for (size_t i = 0; i < count; ++i)
+            areas.push_back(ref8At(body, kAreas + 2 + 8 * i));
+        const TB_Engine::TSheetArea bounds = ref8At(body, kBounds), head = ref8At(body, 4);
+        for (const TB_Engine::SheetLineEdit& e : edits)
+        {
+            std::array<int, 4> base = {areas[0].firstRow, areas[0].firstColumn, 0, 0};
+            std::vector<TB_Engine::TSheetArea> left;
+            for (TB_Engine::TSheetArea a : areas)
+                if (shiftedArea(a, e))
+                    left.push_back(a);
+            areas.swap(left);
+            if (areas.empty())
+            {
+                format.deleted = true;
+                format.gone.push_back(format.id);
+                return false;
+            }
+            base[2] = areas[0].firstRow;
+            base[3] = areas[0].firstColumn;
+            format.bases.push_back(base);
+        }
+        TB_Engine::TSheetArea now = areas[0];
+        for (const TB_Engine::TSheetArea& a : areas)
+        {
+            now.firstRow = std::min(now.firstRow, a.firstRow);
+            now.lastRow = std::max(now.lastRow, a.lastRow);
+            now.firstColumn = std::min(now.firstColumn, a.firstColumn);
+            now.lastColumn = std::max(now.lastColumn, a.lastColumn);
+        }
+        format.bounds[format.id] = {asArray(bounds), asArray(now)};
+        body.erase(body.begin() + static_cast<long>(kAreas + 2 + 8 * areas.size()),
+                   body.begin() + static_cast<long>(kAreas + 2 + 8 * count));
+        put16(body, kAreas, static_cast<uint32_t>(areas.size()));
+        for (size_t i = 0; i < areas.size(); ++i)
+            putRef8(body, kAreas + 2 + 8 * i, areas[i]);
+        putRef8(body, kBounds, now);
+        if (referenced && sameArea(head, bounds))
+            putRef8(body, 4, now);
+        return true;
+    }
+    if (type == 0x087A)
+    {
+        // A rule of the format before it; its formulas (lengths at 14 and
+        // 16) come after its format block (a length at 18, then that many
+        // bytes, or two reserved bytes for none).
+        if (format.deleted)
+            return false;
+        moveHeader(format.id);
+        if (body.size() < 22 || format.bases.size() != edits.size())
+            return true;
+        const size_t first = body[14] | (body[15] << 8), second = body[16] | (body[17] << 8);
+        const uint32_t block = u32At(body, 18);
+        const uint64_t at = 22 + uint64_t(block ? block : 2);
+        if (at + first + second > body.size())
+            return true;
+        for (size_t i = 0; i < edits.size(); ++i)
+        {
+            FormulaPlace place;
+            place.baseAll = true;
+            place.ownSheet = ownSheet;
+            place.baseRow = format.bases[i][0];
+            place.baseColumn = format.bases[i][1];
+            place.movedRow = format.bases[i][2];
+            place.movedColumn = format.bases[i][3];
+            moveFormulaBytes(body.data() + at, first, edits[i], place);
+            moveFormulaBytes(body.data() + at + first, second, edits[i], place);
+        }
+        return true;
+    }
+    if (type == 0x087B)
+    {
+        // An extension of the format of its id (at 16) over that format's
+        // cells.
+        const int id = body.size() >= 18 ? body[16] | (body[17] << 8) : -1;
+        if (id >= 0 && std::find(format.gone.begin(), format.gone.end(), id) != format.gone.end())
+            return false;
+        return moveHeader(id);
+    }
+    return true;
+}
+
 std::vector<std::pair<uint16_t, std::vector<unsigned char>>>
 XlsSheetFeatures::WriteTables(const TB_Engine::SheetFeatures& layout, uint32_t& nextId)
 {
@@ -3022,6 +3241,16 @@ void XlsSheetFeatures::MoveChartFormula(unsigned char* formula, size_t size, con
 {
     FormulaPlace place;
     place.only3d = true;
+    place.based3d = false;
+    place.ownSheet = sheetEntry;
+    for (const TB_Engine::SheetLineEdit& e : edits)
+        moveFormulaBytes(formula, size, e, place);
+}
+
+void XlsSheetFeatures::MoveObjectFormula(unsigned char* formula, size_t size, const Edits& edits,
+                                         const std::function<bool(uint16_t)>& sheetEntry)
+{
+    FormulaPlace place;
     place.based3d = false;
     place.ownSheet = sheetEntry;
     for (const TB_Engine::SheetLineEdit& e : edits)

@@ -124,7 +124,8 @@ public:
     // tip over the same cells), the rest keeps every other field.
     typedef std::vector<TB_Engine::SheetLineEdit> Edits;
     static void MoveMerges(XlMergeTable& merges, const Edits& edits);
-    // The areas of the FEAT records of editable ranges moved by the edits.
+    // The areas of the FEAT records of editable ranges and of ignored errors
+    // moved by the edits.
     static void MoveProtectedRanges(XlRangeProtectionTable& ranges, const Edits& edits);
     // The sheet's range tables (its list records) in the engine's form: a
     // list whose area is not within the sheet, or whose columns are not
@@ -141,6 +142,28 @@ public:
     // comes after its FEAT11) goes too.
     static bool MoveTableRecord(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
                                 std::vector<uint32_t>& deleted);
+    // The newer conditional formats as stored (a CONDFMT12 with its areas,
+    // the CF12 rules after it, a CFEX extension of a format) moved in place:
+    // the areas follow their cells (an area deleted whole goes, the bounds
+    // are those left), a rule's formulas theirs as the older rules' do
+    // (ownSheet: which EXTERNSHEET entries name this sheet). False leaves the
+    // record out: a format the edits deleted whole, with its rules, and an
+    // extension over deleted cells. format carries a format's places to the
+    // rules that follow it.
+    struct Format12
+    {
+        bool deleted = false;
+        // The base of the rules' relative references before and after
+        // each edit: row, column, moved row, moved column.
+        std::vector<std::array<int, 4>> bases;
+        // Each format's bounds by its id, as read and now (first row, last
+        // row, first column, last column); the ids of the formats deleted.
+        std::map<int, std::pair<std::array<int, 4>, std::array<int, 4>>> bounds;
+        std::vector<int> gone;
+        int id = -1; // the format the rules that follow belong to
+    };
+    static bool MoveConditionalFormat12(uint16_t type, std::vector<unsigned char>& body, const Edits& edits,
+                                        const std::function<bool(uint16_t)>& ownSheet, Format12& format);
     // The records of the range tables of a sheet without a source sheet (a
     // workbook read from a package): a FEATHDR11, a FEAT11 for each table
     // (ids from nextId, which moves on) and a LIST12 of each one's name, in
@@ -174,6 +197,14 @@ public:
     // follow their cells (into deleted cells: #REF!); the others stay.
     static void MoveChartFormula(unsigned char* formula, size_t size, const Edits& edits,
                                  const std::function<bool(uint16_t)>& sheetEntry);
+    // A cell formula of a drawing object on the edited sheet (a control's
+    // linked cell or source range, token bytes in place) moved by its
+    // sheet's edits: its references without a sheet and the 3-D ones that
+    // sheetEntry says name that sheet follow their cells (into deleted
+    // cells: #REF!). The references to other sheets move by theirs, as a
+    // chart's do (MoveChartFormula).
+    static void MoveObjectFormula(unsigned char* formula, size_t size, const Edits& edits,
+                                  const std::function<bool(uint16_t)>& sheetEntry);
     // Whether an EXTERNSHEET entry of links names sheet (from 0) of this
     // workbook alone.
     static std::function<bool(uint16_t)> OwnSheet(const XlLinkTable& links, int sheet);

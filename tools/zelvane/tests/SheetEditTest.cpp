@@ -1056,6 +1056,140 @@ TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
     EXPECT_EQ(read.out, expected);
 }
 
+// The form controls carried from an .xls (a check box and a list box on
+// Data, a list box on Other reading Data) keep their linked cells and listed
+// ranges on the cells they named through rows and columns inserted or
+// deleted and sheets renamed or moved, as LibreOffice's own edits of the
+// file do; the save carried the controls' formulas as read, so they named
+// the cells now in the old places. A linked cell the edit deletes reads
+// #REF! (LibreOffice's own edit leaves its link on the old address), and an
+// undone edit saves the file unedited.
+TEST(SheetEdit, ControlsFollowTheirLinkedCellsAndLists)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"rows", "sheet activate 0\nselect 3:4\ninsert-rows before\n",
+         "Data Other\nData Check link=Data!D7\nData List link=Data!D9 list=Data!A2:A8\n"
+         "Other OtherList link=Data!C10 list=Data!A5:A11\n"},
+        {"columns", "sheet activate 0\nselect A:A\ninsert-cols before\n",
+         "Data Other\nData Check link=Data!E5\nData List link=Data!E7 list=Data!B2:B6\n"
+         "Other OtherList link=Data!D8 list=Data!B3:B9\n"},
+        {"deleted", "sheet activate 0\nselect 2:3\ndelete-rows\n",
+         "Data Other\nData Check link=Data!D3\nData List link=Data!D5 list=Data!A2:A4\n"
+         "Other OtherList link=Data!C6 list=Data!A2:A7\n"},
+        {"linkgone", "sheet activate 0\nselect 5:5\ndelete-rows\n",
+         "Data Other\nData Check\nData List link=Data!D6 list=Data!A2:A5\n"
+         "Other OtherList link=Data!C7 list=Data!A3:A8\n"},
+        {"renamed", "sheet rename 0 Zed\nsheet activate 0\nselect 1:1\ninsert-rows before\n",
+         "Zed Other\nZed Check link=Zed!D6\nZed List link=Zed!D8 list=Zed!A3:A7\n"
+         "Other OtherList link=Zed!C9 list=Zed!A4:A10\n"},
+        {"moved", "sheet move 0 1\nsheet activate 1\nselect 1:1\ninsert-rows before\n",
+         "Other Data\nOther OtherList link=Data!C9 list=Data!A4:A10\n"
+         "Data Check link=Data!D6\nData List link=Data!D8 list=Data!A3:A7\n"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string source = xlsTests + "data/controls.xls";
+    std::vector<std::string> args = {ZV_PYTHON, xlsTests + "control_links.py"};
+    std::string expected;
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r =
+            runHost({"sheet-edit", source, out, writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        args.push_back(out);
+        expected += std::string(c.name) + ".xls: " + c.listing;
+    }
+    const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+
+    const HostResult plain = runHost({"sheet-edit", source, dir + "/plain.xls", writeScript(dir, "none.txt", "")});
+    const HostResult undone =
+        runHost({"sheet-edit", source, dir + "/undone.xls",
+                 writeScript(dir, "undo.txt", "select 1:2\ninsert-rows before\nselect B:B\ndelete-cols\nundo\nundo\n")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(zvtest::readFile(dir + "/plain.xls"), zvtest::readFile(dir + "/undone.xls"));
+}
+
+// The newer conditional formats and ignored errors of an .xls that the
+// engine does not read (a CONDFMT12 over B2:B4 and B6:B7 with a CF12 rule
+// $C$3>15 and a CFEX extension; a FEAT of ignored errors over B2:B3 and
+// D1:D9) are carried as read; they now move with the rows and columns
+// inserted and deleted: the areas follow their cells (one deleted whole
+// goes, the bounds and the headers' areas are those left), the rule's
+// reference too (#REF! when deleted), and a format deleted whole leaves with
+// its rule and extension, ignored errors with no area left go. They kept
+// the old cells, formatting others.
+TEST(SheetEdit, NewerConditionalFormatsFollowTheirCells)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-cf12");
+    const std::string source = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/newer_formats.xls";
+    // Each record's areas as rows and columns from 0, and the rule's
+    // formula tokens.
+    const char* const listing =
+        "import olefile, struct, sys\n"
+        "s = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+        "area = lambda b, at: '%d-%d/%d-%d' % struct.unpack_from('<4H', b, at)\n"
+        "at = 0\n"
+        "while at + 4 <= len(s):\n"
+        "    t, n = struct.unpack_from('<HH', s, at); b = s[at + 4:at + 4 + n]; at += 4 + n\n"
+        "    if t == 0x879:\n"
+        "        c = struct.unpack_from('<H', b, 24)[0]\n"
+        "        print('format', area(b, 4), area(b, 16), ' '.join(area(b, 26 + 8 * i) for i in range(c)))\n"
+        "    if t == 0x87A:\n"
+        "        print('rule', area(b, 4), b[24:24 + struct.unpack_from('<H', b, 14)[0]].hex())\n"
+        "    if t == 0x87B:\n"
+        "        print('extension', area(b, 4))\n"
+        "    if t == 0x868 and struct.unpack_from('<H', b, 12)[0] == 3:\n"
+        "        c = struct.unpack_from('<H', b, 19)[0]\n"
+        "        print('ignored', ' '.join(area(b, 27 + 8 * i) for i in range(c)), b[27 + 8 * c:].hex())\n";
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* records;
+    };
+    const Case cases[] = {
+        {"none", "", "format 1-6/1-1 1-6/1-1 1-3/1-1 5-6/1-1\nrule 1-6/1-1 24020002001e0f000d\nextension 1-6/1-1\n"
+                     "ignored 1-2/1-1 0-8/3-3 08000000\n"},
+        {"above", "select 1:1\ninsert-rows before\n",
+         "format 2-7/1-1 2-7/1-1 2-4/1-1 6-7/1-1\nrule 2-7/1-1 24030002001e0f000d\nextension 2-7/1-1\n"
+         "ignored 2-3/1-1 1-9/3-3 08000000\n"},
+        {"inside", "select 4:5\ninsert-rows before\n",
+         "format 1-8/1-1 1-8/1-1 1-5/1-1 7-8/1-1\nrule 1-8/1-1 24020002001e0f000d\nextension 1-8/1-1\n"
+         "ignored 1-2/1-1 0-10/3-3 08000000\n"},
+        {"columns", "select A:A\ninsert-cols before\n",
+         "format 1-6/2-2 1-6/2-2 1-3/2-2 5-6/2-2\nrule 1-6/2-2 24020003001e0f000d\nextension 1-6/2-2\n"
+         "ignored 1-2/2-2 0-8/4-4 08000000\n"},
+        {"area deleted", "select 2:4\ndelete-rows\n",
+         "format 2-3/1-1 2-3/1-1 2-3/1-1\nrule 2-3/1-1 2a020002001e0f000d\nextension 2-3/1-1\n"
+         "ignored 0-5/3-3 08000000\n"},
+        {"column deleted", "select B:B\ndelete-cols\n", "ignored 0-8/2-2 08000000\n"},
+        {"all deleted", "select 1:9\ndelete-rows\n", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir + "/" + c.name + ".xls";
+        const HostResult r = runHost({"sheet-edit", source, out, writeScript(dir, std::string(c.name) + ".txt", c.script)});
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult listed = runProgram(ZV_PYTHON, {"-c", listing, out});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        EXPECT_EQ(c.records, listed.out);
+    }
+}
+
 TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
 {
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
