@@ -17,12 +17,15 @@ public:
     {
         formatIndex = 0;
         borders = shading = font = colour = bestFit = headerRows = lastRow = headerColumns = lastColumn = 0;
+        noRowBands = noColumnBands = 0;
+        unused = 0;
     }
     bool operator==(const WrdTableAutoformatLookSpecifier& o) const
     {
         return formatIndex == o.formatIndex && borders == o.borders && shading == o.shading && font == o.font &&
                colour == o.colour && bestFit == o.bestFit && headerRows == o.headerRows && lastRow == o.lastRow &&
-               headerColumns == o.headerColumns && lastColumn == o.lastColumn;
+               headerColumns == o.headerColumns && lastColumn == o.lastColumn && noRowBands == o.noRowBands &&
+               noColumnBands == o.noColumnBands && unused == o.unused;
     }
     bool operator!=(const WrdTableAutoformatLookSpecifier& other) const { return !(*this == other); }
 
@@ -36,4 +39,9 @@ public:
     uint16_t lastRow : 1;
     uint16_t headerColumns : 1;
     uint16_t lastColumn : 1;
+    // The table style's row and column bands turned off.
+    uint16_t noRowBands : 1;
+    uint16_t noColumnBands : 1;
+    // The five bits after them, kept as read.
+    uint16_t unused : 5;
 };

@@ -70,6 +70,9 @@ void WrdTapParser::parseTableAutoformatLookSpecifier(WrdTableAutoformatLookSpeci
     look.lastRow = (flags >> 6) & 1;
     look.headerColumns = (flags >> 7) & 1;
     look.lastColumn = (flags >> 8) & 1;
+    look.noRowBands = (flags >> 9) & 1;
+    look.noColumnBands = (flags >> 10) & 1;
+    look.unused = (flags >> 11) & 0x1F;
 }
 
 void WrdTapParser::parsePartOfTableCellDescriptor(WrdTableCellDescriptor& cell, const unsigned char* operand) const

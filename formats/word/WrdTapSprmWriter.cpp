@@ -81,7 +81,8 @@ uint16_t WrdTapSprmWriter::writeTableAutoformatLookSpecifier(const WrdTableAutof
         out.rawWord(0x740A);
         out.rawWord(static_cast<uint16_t>(l.formatIndex & 0xFFFF));
         out.rawWord(l.borders | l.shading << 1 | l.font << 2 | l.colour << 3 | l.bestFit << 4 | l.headerRows << 5 |
-                    l.lastRow << 6 | l.headerColumns << 7 | l.lastColumn << 8);
+                    l.lastRow << 6 | l.headerColumns << 7 | l.lastColumn << 8 | l.noRowBands << 9 |
+                    l.noColumnBands << 10 | l.unused << 11);
     }
     return 6;
 }

@@ -326,10 +326,21 @@ bool linksOut(const SheetFeatures::Hyperlink& h)
     return h.target.m_pBuffer && h.target.m_ulCount > 0;
 }
 
-// The checks of dataValidations, each with its areas; a check whose kind,
-// comparison or error style is not one of the known names is left out.
-void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>& out)
+// The input methods of a check, in the numbers both file kinds use.
+const wchar_t* const kImeModes[] = {L"noControl", L"off", L"on", L"disabled", L"hiragana", L"fullKatakana",
+                                    L"halfKatakana", L"fullAlpha", L"halfAlpha", L"fullHangul", L"halfHangul"};
+const int kImeModeCount = 11;
+
+// The checks of dataValidations, each with its areas, and the list's own
+// settings; a check whose kind, comparison or error style is not one of the
+// known names is left out, an unknown input method is no control.
+void readValidations(const XmlNode& node, SheetFeatures& layout)
 {
+    std::vector<SheetFeatures::Validation>& out = layout.validations;
+    layout.validationPromptsOff = layoutFlag(node, u"disablePrompts");
+    int x = 0, y = 0;
+    layout.validationWindowX = layoutInteger(node, u"xWindow", x) && x > 0 ? static_cast<uint32_t>(x) : 0;
+    layout.validationWindowY = layoutInteger(node, u"yWindow", y) && y > 0 ? static_cast<uint32_t>(y) : 0;
     static const wchar_t* const types[] = {L"none", L"whole", L"decimal", L"list", L"date", L"time", L"textLength",
                                            L"custom"};
     static const wchar_t* const comparisons[] = {L"between", L"notBetween", L"equal", L"notEqual", L"greaterThan",
@@ -370,6 +381,9 @@ void readValidations(const XmlNode& node, std::vector<SheetFeatures::Validation>
         v.noDropDown = layoutFlag(c.second, u"showDropDown");
         v.showPrompt = layoutFlag(c.second, u"showInputMessage");
         v.showError = layoutFlag(c.second, u"showErrorMessage");
+        int ime = 0;
+        if (pick(FindAttribute(c.second, u"imeMode"), kImeModes, kImeModeCount, ime))
+            v.imeMode = static_cast<uint8_t>(ime);
         // The messages are escaped strings: "_x000D_" and the like stand for
         // the units XML cannot carry.
         const std::pair<const char16_t*, CsString*> messages[] = {{u"promptTitle", &v.promptTitle},
@@ -1661,7 +1675,7 @@ void XlsxSheetFeatures::Read(const SheetOpaqueFilterData& record, const XmlNode*
         }
     }
     if (const XmlNode* checks = record.sheet[kSheetDataValidations].get())
-        readValidations(*checks, layout.validations);
+        readValidations(*checks, layout);
     layout.hasAutoFilter = false;
     layout.filterColumns.clear();
     layout.filterColumnsLeftOut = 0;
@@ -1791,7 +1805,16 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         if (areas.empty() || v.type > SheetFeatures::Validation::ECustom || v.comparison > 7 || v.errorStyle > 2)
             continue;
         if (!validations)
+        {
             validations = newSlot(record, kSheetDataValidations);
+            if (layout.validationPromptsOff)
+                SetAttribute(*validations, u"disablePrompts", zvstring(L"1"));
+            // The place as the binary kind holds it, a signed 32-bit number.
+            if (layout.validationWindowX > 0 && layout.validationWindowX <= INT32_MAX)
+                SetAttribute(*validations, u"xWindow", integerText(static_cast<int>(layout.validationWindowX)));
+            if (layout.validationWindowY > 0 && layout.validationWindowY <= INT32_MAX)
+                SetAttribute(*validations, u"yWindow", integerText(static_cast<int>(layout.validationWindowY)));
+        }
         static const wchar_t* const types[] = {L"none", L"whole", L"decimal", L"list", L"date", L"time", L"textLength",
                                                L"custom"};
         static const wchar_t* const comparisons[] = {L"between", L"notBetween", L"equal", L"notEqual", L"greaterThan",
@@ -1802,6 +1825,8 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
             SetAttribute(check, u"type", zvstring(types[v.type]));
         if (v.errorStyle != 0)
             SetAttribute(check, u"errorStyle", zvstring(styles[v.errorStyle]));
+        if (v.imeMode != 0 && v.imeMode < kImeModeCount)
+            SetAttribute(check, u"imeMode", zvstring(kImeModes[v.imeMode]));
         if (v.comparison != 0)
             SetAttribute(check, u"operator", zvstring(comparisons[v.comparison]));
         if (v.allowBlank)

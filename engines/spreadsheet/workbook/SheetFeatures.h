@@ -209,8 +209,9 @@ struct SheetFeatures
     // A check of what may be entered in its areas: the kind of value, the
     // comparison with its one or two formulas (as a cell formula's text
     // without "=", a list as one quoted text of items split by commas),
-    // whether a blank passes, the list's drop-down, and the prompt and the
-    // error shown with their titles.
+    // whether a blank passes, the list's drop-down, the input method the
+    // cells switch the keyboard to, and the prompt and the error shown with
+    // their titles.
     struct Validation
     {
         std::vector<TSheetArea> areas;
@@ -231,10 +232,18 @@ struct SheetFeatures
         uint8_t comparison = 0;
         uint8_t errorStyle = 0; // stop, warning, information
         bool allowBlank = false, noDropDown = false, showPrompt = false, showError = false;
+        // No control, off, on, disabled, hiragana, full-width and half-width
+        // katakana, full-width and half-width alphanumerics, full-width and
+        // half-width hangul: the same numbers in both file kinds.
+        uint8_t imeMode = 0;
         CsString formula1, formula2;
         CsString promptTitle, prompt, errorTitle, error;
     };
     std::vector<Validation> validations;
+    // The checks' prompts turned off for the sheet, and where the prompt
+    // window was moved to (0, 0: beside the cell).
+    bool validationPromptsOff = false;
+    uint32_t validationWindowX = 0, validationWindowY = 0;
 
     // Sheet protection: whether the sheet is protected, whether its objects
     // and scenarios are too, the 16-bit password hash of the older Excel

@@ -890,6 +890,7 @@ void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValid
         dv->suppressDropDown = v.noDropDown ? 1 : 0;
         dv->showInputMessage = v.showPrompt ? 1 : 0;
         dv->showErrorMessage = v.showError ? 1 : 0;
+        dv->imeMode = v.imeMode;
         dv->comparison = v.comparison + 1u;
         // Titles hold at most 32 characters, the texts 255.
         dv->setPromptTitle(validityString(v.promptTitle, 32));
@@ -905,6 +906,9 @@ void XlsSheetFeatures::WriteValidations(const SheetFeatures& layout, XlDataValid
     XlHeader header(0x01B2, 18, 0);
     std::unique_ptr<XlDVal> head(new XlDVal(header));
     head->dropDownId = -1; // no drop-down object yet
+    head->windowClosed = layout.validationPromptsOff ? 1 : 0;
+    head->left = static_cast<int32_t>(std::min<uint32_t>(layout.validationWindowX, INT32_MAX));
+    head->top = static_cast<int32_t>(std::min<uint32_t>(layout.validationWindowY, INT32_MAX));
     validations.takeDataValidityList(head.release());
 }
 
@@ -912,6 +916,9 @@ void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, S
                                        const TB_Engine::ISpreadSheet* sheet)
 {
     layout.validations.clear();
+    layout.validationPromptsOff = validations.list && validations.list->windowClosed;
+    layout.validationWindowX = validations.list ? static_cast<uint32_t>(std::max<int32_t>(validations.list->left, 0)) : 0;
+    layout.validationWindowY = validations.list ? static_cast<uint32_t>(std::max<int32_t>(validations.list->top, 0)) : 0;
     for (uint32_t i = 0; i < validations.records.count(); ++i)
     {
         const XlDV* dv = dynamic_cast<const XlDV*>(validations.records[i]);
@@ -930,6 +937,7 @@ void XlsSheetFeatures::ReadValidations(const XlDataValidityTable& validations, S
         v.noDropDown = dv->suppressDropDown != 0;
         v.showPrompt = dv->showInputMessage != 0;
         v.showError = dv->showErrorMessage != 0;
+        v.imeMode = dv->imeMode;
         v.promptTitle = validityText(dv->promptTitle);
         v.prompt = validityText(dv->prompt);
         v.errorTitle = validityText(dv->errorTitle);

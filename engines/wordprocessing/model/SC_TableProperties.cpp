@@ -163,6 +163,10 @@ uint32_t SC_TableProperties::getSchemaTableLook(const WrdTableProperties& proper
         value |= kLookFirstColumn;
     if (look.lastColumn)
         value |= kLookLastColumn;
+    if (look.noRowBands)
+        value |= kLookNoRowBands;
+    if (look.noColumnBands)
+        value |= kLookNoColumnBands;
     return value;
 }
 
@@ -176,6 +180,8 @@ void SC_TableProperties::setTblLook(uint32_t value)
     look.lastRow = (value & kLookLastRow) ? 1 : 0;
     look.headerColumns = (value & kLookFirstColumn) ? 1 : 0;
     look.lastColumn = (value & kLookLastColumn) ? 1 : 0;
+    look.noRowBands = (value & kLookNoRowBands) ? 1 : 0;
+    look.noColumnBands = (value & kLookNoColumnBands) ? 1 : 0;
 }
 
 uint32_t SC_TableProperties::GetBaseStyleIndex() const

@@ -63,7 +63,9 @@ public:
         kLookFirstRow = 0x20,
         kLookLastRow = 0x40,
         kLookFirstColumn = 0x80,
-        kLookLastColumn = 0x100
+        kLookLastColumn = 0x100,
+        kLookNoRowBands = 0x200,
+        kLookNoColumnBands = 0x400
     };
 
     // A new Word row set with the engine's default borders and padding, owned.

@@ -777,6 +777,9 @@ TEST(WordTableModifiers, RandomRowsRoundTrip)
             l.borders = bit();
             l.headerRows = bit();
             l.lastColumn = bit();
+            l.noRowBands = bit();
+            l.noColumnBands = bit();
+            l.unused = u8() & 0x1F;
         },
         [&](Tap& t) { shading(t.getShadingReference()); },
         [&](Tap& t) {

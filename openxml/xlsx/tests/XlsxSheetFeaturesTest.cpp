@@ -454,6 +454,60 @@ TEST(SheetFeaturesTranslators, KeptRecordsMoveAsTheEngineFormMoves)
     }
 }
 
+// A check's input method and the list's prompt settings cross the kinds:
+// each kind holds them (the same input-method numbers, the .xlsx by name).
+TEST(SheetFeaturesTranslators, ChecksKeepTheirInputMethodAndPromptWindow)
+{
+    struct Case
+    {
+        uint8_t imeMode;
+        bool promptsOff;
+        uint32_t x, y;
+        const char* name; // the attribute an .xlsx holds, or none
+    };
+    const Case cases[] = {
+        {0, false, 0, 0, nullptr},
+        {4, true, 10, 20, "hiragana"},
+        {5, false, 300, 0, "fullKatakana"},
+        {10, true, 0, 7, "halfHangul"},
+    };
+    const auto describeChecks = [](const SheetFeatures& f) {
+        std::ostringstream out;
+        out << "prompts off " << f.validationPromptsOff << " window " << f.validationWindowX << ","
+            << f.validationWindowY << "\n";
+        for (const SheetFeatures::Validation& v : f.validations)
+            out << "check type " << int(v.type) << " ime " << int(v.imeMode) << "\n";
+        return out.str();
+    };
+    for (const Case& k : cases)
+    {
+        SheetFeatures start;
+        SheetFeatures::Validation check;
+        check.type = SheetFeatures::Validation::EList;
+        check.formula1 = text("\"a,b\"");
+        check.areas = {{1, 5, 0, 0}};
+        check.imeMode = k.imeMode;
+        start.validations.push_back(check);
+        start.validationPromptsOff = k.promptsOff;
+        start.validationWindowX = k.x;
+        start.validationWindowY = k.y;
+        const std::string want = describeChecks(start);
+
+        EXPECT_EQ(describeChecks(throughXls(start)), want) << int(k.imeMode);
+
+        SheetOpaqueFilterData record;
+        XlsxSheetFeatures::Write(start, record);
+        const XmlNode* checks = record.sheet[kSheetDataValidations].get();
+        ASSERT_TRUE(checks);
+        ASSERT_EQ(checks->Children().size(), 1u);
+        const ORX::zvstring* ime = FindAttribute(checks->Children()[0].second, u"imeMode");
+        EXPECT_EQ(ime ? ORX::ToUtf8(*ime) : std::string("none"), k.name ? k.name : "none");
+        SheetFeatures fromXlsx;
+        XlsxSheetFeatures::Read(record, nullptr, fromXlsx);
+        EXPECT_EQ(describeChecks(fromXlsx), want) << int(k.imeMode);
+    }
+}
+
 // The notes' parts of an .xlsx moved as text: refs and shapes of notes move
 // or go, everything else stays byte for byte.
 TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)

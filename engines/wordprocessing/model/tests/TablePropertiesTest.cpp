@@ -91,6 +91,15 @@ TEST(SC_TableProperties, DefaultsRowHeightUnitsAndLook)
     Smart_ptr<SC_TableProperties> copy(plain.Clone());
     EXPECT_EQ(0x1A0u, copy->getTblLook());
     EXPECT_TRUE(*copy == plain);
+    // The style's bands turned off reach the Word set too (a .doc keeps
+    // them beside the other four).
+    plain.setTblLook(0x6A0);
+    EXPECT_EQ(1, look.noRowBands);
+    EXPECT_EQ(1, look.noColumnBands);
+    EXPECT_EQ(0x6A0u, SC_TableProperties::getSchemaTableLook(*plain.getVeltrixObject()));
+    plain.setTblLook(0x4A0);
+    EXPECT_EQ(0, look.noRowBands);
+    EXPECT_EQ(0x4A0u, SC_TableProperties::getSchemaTableLook(*plain.getVeltrixObject()));
 }
 
 TEST(SC_TableProperties, AttributesCellsGridAndEquality)
