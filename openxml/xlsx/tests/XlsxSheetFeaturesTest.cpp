@@ -506,6 +506,60 @@ TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
     EXPECT_EQ(drawing, XlsxNotes::MoveNotesDrawing(drawing, {{true, false, 5, 1}}));
 }
 
+// A form control's VML shape moves its anchor as its client data says
+// (x:MoveWithCells present: it stays; x:SizeWithCells present: it keeps its
+// size), a corner in deleted lines beginning after them at offset 0; its
+// formulas and its properties part's go through the mover given, escaped
+// again where written back.
+TEST(SheetFeaturesTranslators, ControlPartsMoveAsText)
+{
+    const auto shape = [](const char* flags, const char* anchor) {
+        return std::string("<xml><v:shape id=\"c\"><x:ClientData ObjectType=\"Checkbox\">") + flags + "<x:Anchor>" +
+               anchor + "</x:Anchor></x:ClientData></v:shape></xml>";
+    };
+    const std::vector<SheetLineEdit> rowsIn = {{true, false, 3, 2}};  // 2 rows before row 4
+    const std::vector<SheetLineEdit> rowsOut = {{true, true, 1, 3}};  // rows 2 to 4 deleted
+    struct Case
+    {
+        const char* flags;
+        const std::vector<SheetLineEdit>* edits;
+        const char* anchor;
+        const char* moved;
+    } cases[] = {
+        {"", &rowsIn, "1, 15, 2, 4, 3, 15, 6, 8", "1, 15, 2, 4, 3, 15, 8, 8"},
+        {"<x:SizeWithCells/>", &rowsIn, "1, 15, 2, 4, 3, 15, 6, 8", "1, 15, 2, 4, 3, 15, 6, 8"},
+        {"<x:SizeWithCells/>", &rowsIn, "1, 15, 4, 4, 3, 15, 6, 8", "1, 15, 6, 4, 3, 15, 8, 8"},
+        {"<x:MoveWithCells/><x:SizeWithCells/>", &rowsIn, "1, 15, 4, 4, 3, 15, 6, 8", "1, 15, 4, 4, 3, 15, 6, 8"},
+        {"", &rowsOut, "1, 15, 2, 4, 3, 15, 6, 8", "1, 15, 1, 0, 3, 15, 3, 8"},
+        {"", &rowsIn, "1, 15, x, 4, 3, 15, 6, 8", "1, 15, x, 4, 3, 15, 6, 8"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(shape(k.flags, k.moved), XlsxNotes::MoveNotesDrawing(shape(k.flags, k.anchor), *k.edits))
+            << k.flags << k.anchor;
+
+    const auto rename = [](ORX::zvstring& formula) {
+        const size_t at = formula.find(ORX::zvstring(L"A&B"));
+        if (at == ORX::zvstring::npos)
+            return false;
+        formula.replace(at, 3, ORX::zvstring(L"'C\"D'"));
+        return true;
+    };
+    std::string vml = "<x:ClientData><x:FmlaLink>$E$3</x:FmlaLink><x:FmlaRange>'A&amp;B'!$A$1:$A$4</x:FmlaRange>"
+                      "<x:FmlaMacro>'A&amp;B'!m</x:FmlaMacro></x:ClientData>";
+    EXPECT_TRUE(XlsxNotes::MoveControlFormulas(vml, rename));
+    EXPECT_EQ("<x:ClientData><x:FmlaLink>$E$3</x:FmlaLink><x:FmlaRange>''C\"D''!$A$1:$A$4</x:FmlaRange>"
+              "<x:FmlaMacro>'A&amp;B'!m</x:FmlaMacro></x:ClientData>",
+              vml);
+    std::string props = "<formControlPr xmlns=\"x\" objectType=\"List\" fmlaLink=\"'A&amp;B'!$E$6\" "
+                        "fmlaRange='A&amp;B!$A$1'/>";
+    EXPECT_TRUE(XlsxNotes::MoveControlFormulas(props, rename));
+    EXPECT_EQ("<formControlPr xmlns=\"x\" objectType=\"List\" fmlaLink=\"''C&quot;D''!$E$6\" "
+              "fmlaRange='&apos;C\"D&apos;!$A$1'/>",
+              props);
+    std::string other = "<formControlPr objectType=\"Button\"/>";
+    EXPECT_FALSE(XlsxNotes::MoveControlFormulas(other, rename));
+}
+
 // A drawing part's anchors move as text, as each says: with its cells and
 // size (twoCell), keeping its size (oneCell, and a one-cell anchor), or
 // not at all (absolute); a corner in deleted lines begins after them.
