@@ -2135,6 +2135,9 @@ bool movedExtensionItem(XmlNode& node, const LineEdits& edits, const std::u16str
         }
         ++c;
     }
+    // A list that counts its items (x14:dataValidations) counts those left.
+    if (removed && !children.empty() && FindAttribute(node, u"count"))
+        SetAttribute(node, u"count", integerText(static_cast<int>(children.size())));
     return kept && !(removed && children.empty());
 }
 

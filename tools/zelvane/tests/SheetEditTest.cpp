@@ -490,6 +490,49 @@ TEST(SheetEdit, FormControlsFollowTheirCells)
         zvtest::readFile(log));
 }
 
+// A later list of checks in the sheet's extension list (as Excel writes
+// checks that list another sheet's cells) counts the checks left when one
+// goes with its cells; it kept the count as read.
+TEST(SheetEdit, ExtensionListChecksCountThoseLeft)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetextchecks");
+    const std::string source = dir + "/checks.xlsx";
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, openpyxl\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "book.active['A1'] = 1\n"
+                                     "book.create_sheet('Lists')\n"
+                                     "book.save(sys.argv[1] + '.tmp')\n"
+                                     "check = lambda f, cell: ('<x14:dataValidation type=\"list\"><x14:formula1>'\n"
+                                     "    '<xm:f>' + f + '</xm:f></x14:formula1><xm:sqref>' + cell + '</xm:sqref>'\n"
+                                     "    '</x14:dataValidation>')\n"
+                                     "ext = ('<extLst><ext uri=\"{CCE6A557-97BC-4b89-ADB6-D9C93CAAB3DF}\" xmlns:x14=\"'\n"
+                                     "    'http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:dataValidations '\n"
+                                     "    'count=\"2\" xmlns:xm=\"http://schemas.microsoft.com/office/excel/2006/main\">'\n"
+                                     "    + check('Lists!$A$1:$A$3', 'B2') + check('Lists!$B$1:$B$3', 'B8')\n"
+                                     "    + '</x14:dataValidations></ext></extLst>')\n"
+                                     "with zipfile.ZipFile(sys.argv[1] + '.tmp') as z, zipfile.ZipFile(sys.argv[1], 'w') as out:\n"
+                                     "    for n in z.namelist():\n"
+                                     "        data = z.read(n)\n"
+                                     "        if n == 'xl/worksheets/sheet1.xml':\n"
+                                     "            data = data.replace(b'</worksheet>', ext.encode() + b'</worksheet>')\n"
+                                     "        out.writestr(n, data)\n",
+                                     source},
+                                    made))
+        << zvtest::readFile(made);
+    const std::string saved = dir + "/up.xlsx";
+    const HostResult r =
+        runHost({"sheet-edit", source, saved, writeScript(dir, "up.txt", "select 2:3\nactive A2\ndelete-rows\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult part = runProgram("/usr/bin/unzip", {"-p", saved, "xl/worksheets/sheet1.xml"});
+    ASSERT_EQ(part.status, 0) << part.err;
+    EXPECT_NE(part.out.find("<x14:dataValidations count=\"1\">"), std::string::npos) << part.out;
+    EXPECT_NE(part.out.find("<xm:sqref>B6</xm:sqref>"), std::string::npos) << part.out;
+    EXPECT_EQ(part.out.find("Lists!$A$1"), std::string::npos) << part.out;
+}
+
 // A sheet's threaded comments (as a newer Excel keeps them beside the
 // notes) move with their cells as the notes do; they stayed put.
 TEST(SheetEdit, ThreadedCommentsMoveWithTheirCells)
