@@ -2416,6 +2416,42 @@ std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineE
     return moved;
 }
 
+// The sheet's custom views, each one's page breaks and autofilter moved
+// as the sheet's own move (one left without a break or an area goes);
+// where each view stood and what it selected stay, as the sheet's own view
+// does.
+std::unique_ptr<XmlNode> movedCustomViews(const XmlNode* node, const LineEdits& edits)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    for (XmlNode::Child& view : moved->Children())
+    {
+        if (!isMainChild(view, u"customSheetView"))
+            continue;
+        XmlNode::ChildList& children = view.second.Children();
+        for (auto c = children.begin(); c != children.end();)
+        {
+            const bool rows = isMainChild(*c, u"rowBreaks");
+            std::unique_ptr<XmlNode> kept;
+            if (rows || isMainChild(*c, u"colBreaks"))
+                kept = movedBreaks(&c->second, rows, edits);
+            else if (isMainChild(*c, u"autoFilter"))
+                kept = movedAutoFilter(&c->second, edits);
+            else
+            {
+                ++c;
+                continue;
+            }
+            if (!kept)
+                c = children.erase(c);
+            else
+                (c++)->second = std::move(*kept);
+        }
+    }
+    return moved;
+}
+
 // The sheet's list of table parts without the tables the edits removed
 // (XlsxNotes::MoveTable, on the table parts' texts as read): an entry
 // whose table was not read stays. Null when none remains.
@@ -2558,6 +2594,7 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     // The later conditional formats, checks and sparklines kept in the
     // extension list name their cells too.
     moved.sheet[kSheetExtLst] = movedExtensions(record.sheet[kSheetExtLst].get(), edits, name);
+    moved.sheet[kSheetCustomSheetViews] = movedCustomViews(record.sheet[kSheetCustomSheetViews].get(), edits);
     // The form controls' anchors and the cells they link to.
     moved.sheet[kSheetControls] = movedControls(record.sheet[kSheetControls].get(), edits, name);
     // A controls list inside alternate content (as Excel writes it) is
@@ -2884,7 +2921,7 @@ bool XlsxSheetFeatures::MovesSlot(int slot)
            slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetSortState ||
            slot == kSheetTableParts || slot == kSheetScenarios || slot == kSheetSmartTags || slot == kSheetCellWatches ||
            slot == kSheetProtectedRanges || slot == kSheetIgnoredErrors || slot == kSheetExtLst ||
-           slot == kSheetControls;
+           slot == kSheetControls || slot == kSheetCustomSheetViews;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

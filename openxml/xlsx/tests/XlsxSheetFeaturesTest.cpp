@@ -776,6 +776,68 @@ TEST(SheetFeaturesTranslators, SortStatesMoveWithTheAutoFilter)
     EXPECT_EQ("B3:B10:", describeSort(moved.sheet[kSheetSortState].get()));
 }
 
+// A custom view's page breaks and autofilter move as the sheet's own do
+// (a break in deleted rows goes, a list left without one goes); where the
+// view stood and what it selected stay, as the sheet's own view does.
+TEST(SheetFeaturesTranslators, CustomViewsMoveTheirBreaksAndFilter)
+{
+    const auto breaks = [](std::vector<const char*> ids) {
+        XmlNode list = element({{u"count", "0"}});
+        for (const char* id : ids)
+            list.Children().emplace_back(
+                PlainName(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nbrk"), element({{u"id", id}}));
+        return list;
+    };
+    // "topLeftCell selection | breaks (count) | filter" of the one view.
+    const auto describeView = [](const XmlNode* views) {
+        std::string out;
+        for (const XmlNode::Child& view : views->Children())
+        {
+            out += ORX::ToUtf8(*FindAttribute(view.second, u"topLeftCell"));
+            for (const XmlNode::Child& c : view.second.Children())
+            {
+                if (const ORX::zvstring* active = FindAttribute(c.second, u"activeCell"))
+                    out += " " + ORX::ToUtf8(*active);
+                if (const ORX::zvstring* ref = FindAttribute(c.second, u"ref"))
+                    out += " | " + ORX::ToUtf8(*ref);
+                if (const ORX::zvstring* count = FindAttribute(c.second, u"count"))
+                {
+                    out += " | (" + ORX::ToUtf8(*count) + ")";
+                    for (const XmlNode::Child& b : c.second.Children())
+                        out += " " + ORX::ToUtf8(*FindAttribute(b.second, u"id"));
+                }
+            }
+        }
+        return out;
+    };
+    const struct
+    {
+        std::vector<SheetLineEdit> edits;
+        const char* moved;
+    } cases[] = {
+        {{{true, false, 0, 2}}, "B4 B6 | (2) 6 11 | A3:C11"},
+        {{{true, true, 2, 3}}, "B4 B6 | (1) 6 | A1:C6"},
+        {{{true, true, 3, 7}}, "B4 B6 | A1:C3"},
+        {{{false, false, 0, 1}}, "B4 B6 | (2) 4 9 | B1:D9"},
+    };
+    for (const auto& k : cases)
+    {
+        SheetOpaqueFilterData record;
+        record.sheet[kSheetCustomSheetViews].reset(new XmlNode(element(
+            {}, {{u"customSheetView",
+                  element({{u"guid", "{1}"}, {u"topLeftCell", "B4"}},
+                          {{u"selection", element({{u"activeCell", "B6"}})},
+                           {u"rowBreaks", breaks({"4", "9"})},
+                           {u"autoFilter", element({{u"ref", "A1:C9"}})}})}})));
+        SheetOpaqueFilterData moved;
+        XlsxSheetFeatures::Move(record, k.edits, ORX::zvstring(L"Sheet1"), moved);
+        ASSERT_TRUE(XlsxSheetFeatures::MovesSlot(kSheetCustomSheetViews));
+        ASSERT_TRUE(moved.sheet[kSheetCustomSheetViews]);
+        EXPECT_EQ(k.moved, describeView(moved.sheet[kSheetCustomSheetViews].get()))
+            << k.edits[0].rows << k.edits[0].deletion << " " << k.edits[0].first << "+" << k.edits[0].count;
+    }
+}
+
 // The lists that name cells by their place move with the edits: a smart
 // tag or a watch whose cell went goes with it, a protected range or a list
 // of ignored errors keeps the areas left and goes without one.
