@@ -452,6 +452,14 @@ TEST(SheetEdit, FormControlsFollowTheirCells)
         ASSERT_EQ(r.status, 0) << e.name << r.err;
         args.push_back(saved);
     }
+    // LibreOffice's own controls (controls-lo.xlsx: moveWithCells="true",
+    // links naming their sheet, none in the VML; LibreOffice reads none of
+    // them back) two rows down.
+    const std::string lo = dir + "/lo-down.xlsx";
+    HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/tools/zelvane/tests/data/controls-lo.xlsx", lo,
+                            writeScript(dir, "lo.txt", edits[0].script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    args.push_back(lo);
     const std::string log = dir + "/controls.txt";
     ASSERT_EQ(0, zvtest::runCommand(args, log)) << zvtest::readFile(log);
     const std::string read =
@@ -486,7 +494,7 @@ TEST(SheetEdit, FormControlsFollowTheirCells)
         "Spinner 4 G7 link E9 list -\n"
         "x14 2-3 2-3 vml 2-3 2-3 $E$3 $E$3 | x14 5-9 2-3 vml 5-9 2-3 $E$6,Entries!$A$2:$A$5 $E$6,Entries!$A$2:$A$5 | "
         "x14 2-3 6-7 vml 2-3 6-7   | x14 6-8 6-6 vml 6-8 6-6 $E$9 $E$9\n" +
-            read,
+            read + "\nx14 4-5 2-3 vml 4-5 2-3  Data!$E$5 | x14 4-5 6-7 vml 4-5 6-7  \n",
         zvtest::readFile(log));
 }
 
