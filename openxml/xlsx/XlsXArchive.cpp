@@ -75,6 +75,7 @@ const wchar_t kNotesDrawingRel[] = L"http://schemas.openxmlformats.org/officeDoc
 const wchar_t kTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 const wchar_t kPivotTableRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotTable";
 const wchar_t kDrawingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+const wchar_t kControlPropertiesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/ctrlProp";
 const wchar_t kThreadedCommentsRel[] = L"http://schemas.microsoft.com/office/2017/10/relationships/threadedComment";
 const wchar_t kCommentsType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 const wchar_t kTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
@@ -897,15 +898,32 @@ void XlsXArchive::deleteTableParts(const zvstring& sheetPart)
 }
 
 void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationshipList& relationships,
-                                 const std::vector<ORX::TB_Engine::SheetLineEdit>& edits)
+                                 const ORX::TB_Engine::ISpreadSheet& sheet)
 {
+    const std::vector<ORX::TB_Engine::SheetLineEdit>& edits = sheet.Features().edits;
+    const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
+    // A control's cell or list moves as a link's place does: the sheets it
+    // names renamed, then its cells moved by the edits of the sheet it
+    // names (its own when it names none).
+    const auto moveFormula = [&sheet, &renames](zvstring& formula) {
+        bool changed = XlsxSheetFeatures::RenameSheets(formula, renames);
+        std::u16string text(formula.begin(), formula.end());
+        if (ORX::TB_Engine::ShiftLinkPlace(text, sheet, kLastRow, kLastColumn))
+        {
+            formula.assign(text.begin(), text.end());
+            changed = true;
+        }
+        return changed;
+    };
     for (const MsoxRelationshipPtr& r : relationships)
     {
         const bool comments = IsInternalOfType(r.get(), kCommentsRel);
         const bool pivot = IsInternalOfType(r.get(), kPivotTableRel);
         const bool drawing = IsInternalOfType(r.get(), kDrawingRel);
         const bool threaded = IsInternalOfType(r.get(), kThreadedCommentsRel);
-        if (!comments && !pivot && !drawing && !threaded && !IsInternalOfType(r.get(), kNotesDrawingRel))
+        const bool vml = IsInternalOfType(r.get(), kNotesDrawingRel);
+        const bool control = IsInternalOfType(r.get(), kControlPropertiesRel);
+        if (!vml && !control && (edits.empty() || (!comments && !pivot && !drawing && !threaded)))
             continue;
         zvstring part;
         try
@@ -934,9 +952,12 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
                 WriteFile(m_workingFolder + part, moved.data(), static_cast<int>(moved.size()));
             continue;
         }
-        const std::string moved = comments   ? XlsxNotes::MoveComments(text, edits)
-                                  : threaded ? XlsxNotes::MoveComments(text, edits, "threadedComment")
-                                             : XlsxNotes::MoveNotesDrawing(text, edits);
+        std::string moved = comments   ? XlsxNotes::MoveComments(text, edits)
+                            : threaded ? XlsxNotes::MoveComments(text, edits, "threadedComment")
+                            : vml      ? XlsxNotes::MoveNotesDrawing(text, edits)
+                                       : text;
+        if (vml || control)
+            XlsxNotes::MoveControlFormulas(moved, moveFormula);
         if (moved != text && !moved.empty())
             WriteFile(m_workingFolder + part, moved.data(), static_cast<int>(moved.size()));
     }
@@ -1605,8 +1626,8 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     if (!losses.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet) || !renames.empty())
                         moveTableParts(p.part, kept, record->tables, *jobs[p.job].sheet, losses);
                     WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
-                    if (!edits.empty())
-                        moveNotesParts(p.part, kept, edits);
+                    if (!edits.empty() || ORX::TB_Engine::AnySheetEdited(*jobs[p.job].sheet) || !renames.empty())
+                        moveNotesParts(p.part, kept, *jobs[p.job].sheet);
                 }
                 else if (!record)
                 {

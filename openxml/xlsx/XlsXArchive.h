@@ -90,11 +90,15 @@ private:
                         const std::vector<XlsxNotes::TableLoss>& losses);
     // The table parts of a sheet part that goes.
     void deleteTableParts(const ORX::zvstring& sheetPart);
-    // The notes' parts (comments and VML drawing) and the pivot tables that
-    // the sheet part's relationships name, rewritten with the notes and the
-    // tables' places moved by the edits.
+    // The notes' parts (comments and VML drawing), the drawing, the pivot
+    // tables and the form controls' properties that the sheet part's
+    // relationships name, rewritten with the notes, the objects' anchors and
+    // the tables' places moved by the sheet's edits, and the cells the
+    // controls link to and list from (their VML formulas and properties)
+    // naming the sheets renamed as they are and moved by the edits of
+    // whichever sheet they name.
     void moveNotesParts(const ORX::zvstring& sheetPart, const ORX::OfficeOpenXML::MsoxRelationshipList& relationships,
-                        const std::vector<ORX::TB_Engine::SheetLineEdit>& edits);
+                        const ORX::TB_Engine::ISpreadSheet& sheet);
     // The package's chart parts rewritten with their formulas naming the
     // sheets renamed since the load as they are and their references moved
     // by the rows and columns inserted and deleted since, on whichever sheet

@@ -667,6 +667,8 @@ namespace {
 
 typedef std::vector<TB_Engine::SheetLineEdit> NoteEdits;
 
+const int kPartLastRow = 1048575, kPartLastColumn = 16383;
+
 // A cell moved by the edits, on a worksheet part's grid; false when an edit
 // deleted it.
 bool movedNoteCell(int& row, int& column, const NoteEdits& edits)
@@ -746,6 +748,70 @@ bool smallNumber(const std::string& text, int& value)
     return true;
 }
 
+// The numbers of a VML anchor (left column, offset, top row, offset, right
+// column, offset, bottom row, offset) where they stand in block; false
+// unless there are eight small numbers.
+bool readVmlAnchor(const std::string& block, std::pair<size_t, size_t>& at, std::vector<int>& values)
+{
+    at = elementText(block, "<x:Anchor>", "</x:Anchor>");
+    if (at.first == std::string::npos)
+        return false;
+    values.clear();
+    const std::string anchor = block.substr(at.first, at.second - at.first);
+    for (size_t from = 0; from <= anchor.size() && values.size() < 9;)
+    {
+        size_t end = anchor.find(',', from);
+        if (end == std::string::npos)
+            end = anchor.size();
+        const size_t first = anchor.find_first_not_of(" \t\r\n", from);
+        const size_t last = anchor.find_last_not_of(" \t\r\n", end == 0 ? 0 : end - 1);
+        int v = 0;
+        if (first == std::string::npos || first >= end || last < first ||
+            !smallNumber(anchor.substr(first, last - first + 1), v))
+            return false;
+        values.push_back(v);
+        from = end + 1;
+    }
+    return values.size() == 8;
+}
+
+void writeVmlAnchor(std::string& block, const std::pair<size_t, size_t>& at, const std::vector<int>& values)
+{
+    std::string text;
+    for (size_t k = 0; k < values.size(); ++k)
+        text += (k ? ", " : "") + std::to_string(values[k]);
+    block.replace(at.first, at.second - at.first, text);
+}
+
+// A VML shape other than a note (a form control: checkbox, list, button,
+// spinner...) whose client data anchors it to cells, its anchor moved as
+// its flags say: present, x:MoveWithCells keeps it where it is and
+// x:SizeWithCells keeps its size (its far corner moves as far as its
+// first); without either it moves and sizes with its cells. A corner in
+// deleted lines begins after them, at offset 0.
+void moveControlShape(std::string& block, const NoteEdits& edits)
+{
+    if (block.find("<x:ClientData") == std::string::npos || block.find("<x:MoveWithCells") != std::string::npos)
+        return;
+    std::pair<size_t, size_t> at;
+    std::vector<int> values;
+    if (!readVmlAnchor(block, at, values))
+        return;
+    int lines[4] = {values[0], values[2], values[4], values[6]};
+    bool inDeleted[4] = {false, false, false, false};
+    TB_Engine::MoveAnchorCorners(lines, block.find("<x:SizeWithCells") != std::string::npos, edits, kPartLastRow,
+                                 kPartLastColumn, inDeleted);
+    std::vector<int> moved = values;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        moved[2 * k] = lines[k];
+        if (inDeleted[k])
+            moved[2 * k + 1] = 0;
+    }
+    if (moved != values)
+        writeVmlAnchor(block, at, moved);
+}
+
 // The shape's note moved: its row and column, and the rows and columns of
 // its box's anchor (left column, offset, top row, offset, right column,
 // offset, bottom row, offset) by as much. False when an edit deleted the
@@ -753,7 +819,10 @@ bool smallNumber(const std::string& text, int& value)
 bool moveNoteShape(std::string& block, const NoteEdits& edits)
 {
     if (block.find("ObjectType=\"Note\"") == std::string::npos && block.find("ObjectType='Note'") == std::string::npos)
+    {
+        moveControlShape(block, edits);
         return true;
+    }
     const std::pair<size_t, size_t> rowAt = elementText(block, "<x:Row>", "</x:Row>");
     const std::pair<size_t, size_t> columnAt = elementText(block, "<x:Column>", "</x:Column>");
     int row = 0, column = 0;
@@ -772,35 +841,15 @@ bool moveNoteShape(std::string& block, const NoteEdits& edits)
     const std::pair<size_t, size_t> earlier = rowFirst ? rowAt : columnAt;
     block.replace(later.first, later.second - later.first, std::to_string(rowFirst ? column : row));
     block.replace(earlier.first, earlier.second - earlier.first, std::to_string(rowFirst ? row : column));
-    const std::pair<size_t, size_t> anchorAt = elementText(block, "<x:Anchor>", "</x:Anchor>");
-    if (anchorAt.first == std::string::npos)
-        return true;
+    std::pair<size_t, size_t> anchorAt;
     std::vector<int> values;
-    const std::string anchor = block.substr(anchorAt.first, anchorAt.second - anchorAt.first);
-    for (size_t at = 0; at <= anchor.size() && values.size() < 9;)
-    {
-        size_t end = anchor.find(',', at);
-        if (end == std::string::npos)
-            end = anchor.size();
-        const size_t first = anchor.find_first_not_of(" \t\r\n", at);
-        const size_t last = anchor.find_last_not_of(" \t\r\n", end == 0 ? 0 : end - 1);
-        int v = 0;
-        if (first == std::string::npos || first >= end || last < first ||
-            !smallNumber(anchor.substr(first, last - first + 1), v))
-            return true;
-        values.push_back(v);
-        at = end + 1;
-    }
-    if (values.size() != 8)
+    if (!readVmlAnchor(block, anchorAt, values))
         return true;
     for (int k : {0, 4})
         values[size_t(k)] = std::max(0, values[size_t(k)] + column - oldColumn);
     for (int k : {2, 6})
         values[size_t(k)] = std::max(0, values[size_t(k)] + row - oldRow);
-    std::string text;
-    for (size_t k = 0; k < values.size(); ++k)
-        text += (k ? ", " : "") + std::to_string(values[k]);
-    block.replace(anchorAt.first, anchorAt.second - anchorAt.first, text);
+    writeVmlAnchor(block, anchorAt, values);
     return true;
 }
 
@@ -893,8 +942,6 @@ void setAttribute(std::string& text, const PartElement& e, const char* name, con
     else
         text.insert(text[e.close - 1] == '/' ? e.close - 1 : e.close, std::string(" ") + name + "=\"" + value + "\"");
 }
-
-const int kPartLastRow = 1048575, kPartLastColumn = 16383;
 
 // An area's text in a part ("A1:C9", or one cell); false for anything else.
 bool parseArea(const std::string& text, TB_Engine::TSheetArea& area)
@@ -1532,6 +1579,55 @@ bool XlsxNotes::MoveTableFormulas(std::string& part, const std::function<bool(zv
             changed = true;
         }
     return changed;
+}
+
+bool XlsxNotes::MoveControlFormulas(std::string& part, const std::function<bool(zvstring&)>& move)
+{
+    struct Change
+    {
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Change> changes;
+    const auto escaped = [](const zvstring& formula, char quote) {
+        std::string text;
+        for (const char c : ORX::ToUtf8(formula))
+            text += c == '&'                 ? std::string("&amp;")
+                    : c == '<'               ? std::string("&lt;")
+                    : c == '>'               ? std::string("&gt;")
+                    : quote && c == quote    ? std::string(c == '"' ? "&quot;" : "&apos;")
+                                             : std::string(1, c);
+        return text;
+    };
+    // A VML drawing: the formulas of its shapes' client data.
+    for (const char* local : {"FmlaLink", "FmlaRange", "FmlaTxbx", "FmlaGroup", "FmlaPict"})
+        for (const PartElement& e : findElements(part, local, 0, part.size()))
+        {
+            if (part[e.close - 1] == '/')
+                continue;
+            const size_t from = e.close + 1, to = e.end - (e.name.size() + 3);
+            zvstring formula = attributeText(part.substr(from, to - from));
+            if (move(formula))
+                changes.push_back({from, to - from, escaped(formula, 0)});
+        }
+    // A control's properties part: the cells it links to and lists from.
+    const PartElement root = findElement(part, "formControlPr", 0, part.size());
+    if (root.found())
+        for (const char* name : {"fmlaLink", "fmlaRange", "fmlaTxbx", "fmlaGroup"})
+        {
+            const std::pair<size_t, size_t> at = attributeValue(part, root.start, root.close, name);
+            if (at.first == std::string::npos)
+                continue;
+            zvstring formula = attributeText(part.substr(at.first, at.second - at.first));
+            if (move(formula))
+                changes.push_back({at.first, at.second - at.first, escaped(formula, part[at.first - 1])});
+        }
+    if (changes.empty())
+        return false;
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at > b.at; });
+    for (const Change& c : changes)
+        part.replace(c.at, c.length, c.text);
+    return true;
 }
 
 std::string XlsxNotes::MoveDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits)

@@ -67,7 +67,10 @@ public:
                                     const char* element = "comment");
     // The VML drawing's text with each note's shape moved the same way (its
     // row and column, and its box's anchor by as much); the shape of a
-    // deleted note goes. Other shapes stay as they are.
+    // deleted note goes. Another shape anchored to cells (a form control)
+    // moves its anchor as its client data says: not at all with
+    // x:MoveWithCells, keeping its size with x:SizeWithCells, else with its
+    // cells (a corner in deleted lines begins after them).
     static std::string MoveNotesDrawing(const std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
     // The sheet's drawing part's text with each object's cell anchor moved
     // by the edits as the anchor says: one placed absolutely stays, one that
@@ -85,6 +88,13 @@ public:
     // the edits deleted its whole area or every row of its body. A part
     // that is no table stays as it is.
     static bool MoveTable(std::string& part, const std::vector<TB_Engine::SheetLineEdit>& edits);
+
+    // The formulas of a VML drawing's shapes (x:FmlaLink, x:FmlaRange,
+    // x:FmlaTxbx, x:FmlaGroup, x:FmlaPict) or of a control's properties
+    // part (fmlaLink, fmlaRange, fmlaTxbx, fmlaGroup), each given to move,
+    // read from its escapes; one move changed is written back escaped
+    // again, the rest of the part byte for byte. Whether any changed.
+    static bool MoveControlFormulas(std::string& part, const std::function<bool(ORX::zvstring&)>& move);
 
     // What edits took of a table: the whole table, or the names of the
     // columns deleted (of those the part held), each as the table's

@@ -2160,6 +2160,9 @@ bool movedExtensionItem(XmlNode& node, const LineEdits& edits, const std::u16str
         }
         ++c;
     }
+    // A list that counts its items (x14:dataValidations) counts those left.
+    if (removed && !children.empty() && FindAttribute(node, u"count"))
+        SetAttribute(node, u"count", integerText(static_cast<int>(children.size())));
     return kept && !(removed && children.empty());
 }
 
@@ -2169,6 +2172,119 @@ std::unique_ptr<XmlNode> movedExtensions(const XmlNode* node, const LineEdits& e
         return nullptr;
     std::unique_ptr<XmlNode> moved(new XmlNode(*node));
     movedExtensionItem(*moved, edits, sheetName);
+    return moved;
+}
+
+// Whether an attribute of a control's anchor is on ("1" or "true"); off
+// when absent, as the attributes default.
+bool anchorFlag(const XmlNode& anchor, const char16_t* name)
+{
+    const zvstring* v = FindAttribute(anchor, name);
+    return v && (*v == zvstring(L"1") || *v == zvstring(L"true"));
+}
+
+// The first child of the local name, whatever its namespace.
+XmlNode* childNamed(XmlNode& node, unsigned int local)
+{
+    for (XmlNode::Child& c : node.Children())
+        if (c.first.GetLocalName() == local)
+            return &c.second;
+    return nullptr;
+}
+
+// A corner's line (col or row) read; false for anything but a small number.
+bool cornerLine(XmlNode* child, int& value)
+{
+    if (!child)
+        return false;
+    const zvstring& text = child->Text();
+    if (text.empty() || text.size() > 8)
+        return false;
+    value = 0;
+    for (char16_t u : text)
+    {
+        if (u < u'0' || u > u'9')
+            return false;
+        value = value * 10 + (u - u'0');
+    }
+    return true;
+}
+
+// A control's anchor (from and to, each a col, colOff, row and rowOff)
+// moved as its flags say: not at all unless it moves with its cells, its
+// far corner as far as its first unless it sizes with them too; a corner
+// in deleted lines begins after them, at offset 0.
+void movedControlAnchor(XmlNode& anchor, const LineEdits& edits)
+{
+    if (!anchorFlag(anchor, u"moveWithCells"))
+        return;
+    static const unsigned int kFrom = ORX::OfficeOpenXML::AsciiNameCode("from"),
+                              kTo = ORX::OfficeOpenXML::AsciiNameCode("to"),
+                              kCol = ORX::OfficeOpenXML::AsciiNameCode("col"),
+                              kRow = ORX::OfficeOpenXML::AsciiNameCode("row"),
+                              kColOff = ORX::OfficeOpenXML::AsciiNameCode("colOff"),
+                              kRowOff = ORX::OfficeOpenXML::AsciiNameCode("rowOff");
+    XmlNode* corners[2] = {childNamed(anchor, kFrom), childNamed(anchor, kTo)};
+    if (!corners[0] || !corners[1])
+        return;
+    XmlNode* cells[4] = {childNamed(*corners[0], kCol), childNamed(*corners[0], kRow), childNamed(*corners[1], kCol),
+                         childNamed(*corners[1], kRow)};
+    int lines[4];
+    for (int k = 0; k < 4; ++k)
+        if (!cornerLine(cells[k], lines[k]))
+            return;
+    bool inDeleted[4] = {false, false, false, false};
+    TB_Engine::MoveAnchorCorners(lines, !anchorFlag(anchor, u"sizeWithCells"), edits, kPartMaxRow, kPartMaxColumn,
+                                 inDeleted);
+    for (int k = 0; k < 4; ++k)
+    {
+        cells[k]->Text() = integerText(lines[k]);
+        if (inDeleted[k])
+            if (XmlNode* offset = childNamed(*corners[k / 2], k % 2 ? kRowOff : kColOff))
+                offset->Text() = zvstring(L"0");
+    }
+}
+
+// The sheet's controls moved, at any depth (each inside its alternate
+// content), in node or (outside, as when the list itself stands inside
+// alternate content) in the controls lists under it: each control's
+// anchor as it says, and the cells its properties link to and list from
+// (linkedCell, listFillRange) as the cells moved.
+void movedControlItems(XmlNode& node, const LineEdits& edits, const std::u16string& sheetName, bool inside = true)
+{
+    static const unsigned int kAnchor = ORX::OfficeOpenXML::AsciiNameCode("anchor"),
+                              kControlPr = ORX::OfficeOpenXML::AsciiNameCode("controlPr"),
+                              kControls = ORX::OfficeOpenXML::AsciiNameCode("controls");
+    for (XmlNode::Child& c : node.Children())
+    {
+        if (!inside)
+        {
+            movedControlItems(c.second, edits, sheetName, c.first.GetLocalName() == kControls);
+            continue;
+        }
+        if (c.first.GetLocalName() == kAnchor)
+        {
+            movedControlAnchor(c.second, edits);
+            continue;
+        }
+        if (c.first.GetLocalName() == kControlPr)
+            for (const char16_t* name : {u"linkedCell", u"listFillRange"})
+                if (const zvstring* place = FindAttribute(c.second, name))
+                {
+                    zvstring moved = *place;
+                    if (movedFormulaText(moved, edits, sheetName))
+                        SetAttribute(c.second, name, moved);
+                }
+        movedControlItems(c.second, edits, sheetName);
+    }
+}
+
+std::unique_ptr<XmlNode> movedControls(const XmlNode* node, const LineEdits& edits, const std::u16string& sheetName)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    movedControlItems(*moved, edits, sheetName);
     return moved;
 }
 
@@ -2325,6 +2441,42 @@ std::unique_ptr<XmlNode> movedBreaks(const XmlNode* node, bool rows, const LineE
     return moved;
 }
 
+// The sheet's custom views, each one's page breaks and autofilter moved
+// as the sheet's own move (one left without a break or an area goes);
+// where each view stood and what it selected stay, as the sheet's own view
+// does.
+std::unique_ptr<XmlNode> movedCustomViews(const XmlNode* node, const LineEdits& edits)
+{
+    if (!node)
+        return nullptr;
+    std::unique_ptr<XmlNode> moved(new XmlNode(*node));
+    for (XmlNode::Child& view : moved->Children())
+    {
+        if (!isMainChild(view, u"customSheetView"))
+            continue;
+        XmlNode::ChildList& children = view.second.Children();
+        for (auto c = children.begin(); c != children.end();)
+        {
+            const bool rows = isMainChild(*c, u"rowBreaks");
+            std::unique_ptr<XmlNode> kept;
+            if (rows || isMainChild(*c, u"colBreaks"))
+                kept = movedBreaks(&c->second, rows, edits);
+            else if (isMainChild(*c, u"autoFilter"))
+                kept = movedAutoFilter(&c->second, edits);
+            else
+            {
+                ++c;
+                continue;
+            }
+            if (!kept)
+                c = children.erase(c);
+            else
+                (c++)->second = std::move(*kept);
+        }
+    }
+    return moved;
+}
+
 // The sheet's list of table parts without the tables the edits removed
 // (XlsxNotes::MoveTable, on the table parts' texts as read): an entry
 // whose table was not read stays. Null when none remains.
@@ -2467,6 +2619,14 @@ void XlsxSheetFeatures::Move(const SheetOpaqueFilterData& record, const std::vec
     // The later conditional formats, checks and sparklines kept in the
     // extension list name their cells too.
     moved.sheet[kSheetExtLst] = movedExtensions(record.sheet[kSheetExtLst].get(), edits, name);
+    moved.sheet[kSheetCustomSheetViews] = movedCustomViews(record.sheet[kSheetCustomSheetViews].get(), edits);
+    // The form controls' anchors and the cells they link to.
+    moved.sheet[kSheetControls] = movedControls(record.sheet[kSheetControls].get(), edits, name);
+    // A controls list inside alternate content (as Excel writes it) is
+    // kept as an element the binding does not know.
+    moved.unknown = record.unknown;
+    for (SheetOpaqueFilterData::Unknown& u : moved.unknown)
+        movedControlItems(u.element.second, edits, name, false);
     moved.conditionalFormatting.clear();
     for (const XmlNode& format : record.conditionalFormatting)
     {
@@ -2785,7 +2945,8 @@ bool XlsxSheetFeatures::MovesSlot(int slot)
     return slot == kSheetMergeCells || slot == kSheetHyperlinks || slot == kSheetDataValidations ||
            slot == kSheetRowBreaks || slot == kSheetColBreaks || slot == kSheetAutoFilter || slot == kSheetSortState ||
            slot == kSheetTableParts || slot == kSheetScenarios || slot == kSheetSmartTags || slot == kSheetCellWatches ||
-           slot == kSheetProtectedRanges || slot == kSheetIgnoredErrors || slot == kSheetExtLst;
+           slot == kSheetProtectedRanges || slot == kSheetIgnoredErrors || slot == kSheetExtLst ||
+           slot == kSheetControls || slot == kSheetCustomSheetViews;
 }
 
 void XlsxSheetFeatures::MoveFilterName(zvstring& formula, const std::vector<TB_Engine::SheetLineEdit>& edits,

@@ -81,7 +81,10 @@ public:
     // state with its area or its last condition), the conditional
     // formats' areas (all of them, into moved's list) and the references in
     // the checks' and rules' formulas move too, those formulas as a cell
-    // formula of the sheet sheetName moves.
+    // formula of the sheet sheetName moves; so do the form controls'
+    // anchors (as their moveWithCells and sizeWithCells say) and linked
+    // cells, in the controls slot and in the controls lists of the
+    // elements the binding does not know (into moved's list of them).
     static void Move(const SheetOpaqueFilterData& record, const std::vector<TB_Engine::SheetLineEdit>& edits,
                      const ORX::zvstring& sheetName, SheetOpaqueFilterData& moved);
     static bool MovesSlot(int slot);

@@ -3799,9 +3799,11 @@ public:
             m_unknownPlace = place;
             m_unknownAt = 0;
         }
-        while (m_unknownAt < m_record->unknown.size())
+        // Moved with the cells when rows or columns were edited.
+        const std::vector<SheetOpaqueFilterData::Unknown>& unknown = m_moved ? m_moved->unknown : m_record->unknown;
+        while (m_unknownAt < unknown.size())
         {
-            const SheetOpaqueFilterData::Unknown& u = m_record->unknown[m_unknownAt++];
+            const SheetOpaqueFilterData::Unknown& u = unknown[m_unknownAt++];
             if (u.after == place)
                 return &u.element;
         }

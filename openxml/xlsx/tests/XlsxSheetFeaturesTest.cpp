@@ -560,6 +560,60 @@ TEST(SheetFeaturesTranslators, NotesPartsMoveAsText)
     EXPECT_EQ(drawing, XlsxNotes::MoveNotesDrawing(drawing, {{true, false, 5, 1}}));
 }
 
+// A form control's VML shape moves its anchor as its client data says
+// (x:MoveWithCells present: it stays; x:SizeWithCells present: it keeps its
+// size), a corner in deleted lines beginning after them at offset 0; its
+// formulas and its properties part's go through the mover given, escaped
+// again where written back.
+TEST(SheetFeaturesTranslators, ControlPartsMoveAsText)
+{
+    const auto shape = [](const char* flags, const char* anchor) {
+        return std::string("<xml><v:shape id=\"c\"><x:ClientData ObjectType=\"Checkbox\">") + flags + "<x:Anchor>" +
+               anchor + "</x:Anchor></x:ClientData></v:shape></xml>";
+    };
+    const std::vector<SheetLineEdit> rowsIn = {{true, false, 3, 2}};  // 2 rows before row 4
+    const std::vector<SheetLineEdit> rowsOut = {{true, true, 1, 3}};  // rows 2 to 4 deleted
+    struct Case
+    {
+        const char* flags;
+        const std::vector<SheetLineEdit>* edits;
+        const char* anchor;
+        const char* moved;
+    } cases[] = {
+        {"", &rowsIn, "1, 15, 2, 4, 3, 15, 6, 8", "1, 15, 2, 4, 3, 15, 8, 8"},
+        {"<x:SizeWithCells/>", &rowsIn, "1, 15, 2, 4, 3, 15, 6, 8", "1, 15, 2, 4, 3, 15, 6, 8"},
+        {"<x:SizeWithCells/>", &rowsIn, "1, 15, 4, 4, 3, 15, 6, 8", "1, 15, 6, 4, 3, 15, 8, 8"},
+        {"<x:MoveWithCells/><x:SizeWithCells/>", &rowsIn, "1, 15, 4, 4, 3, 15, 6, 8", "1, 15, 4, 4, 3, 15, 6, 8"},
+        {"", &rowsOut, "1, 15, 2, 4, 3, 15, 6, 8", "1, 15, 1, 0, 3, 15, 3, 8"},
+        {"", &rowsIn, "1, 15, x, 4, 3, 15, 6, 8", "1, 15, x, 4, 3, 15, 6, 8"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(shape(k.flags, k.moved), XlsxNotes::MoveNotesDrawing(shape(k.flags, k.anchor), *k.edits))
+            << k.flags << k.anchor;
+
+    const auto rename = [](ORX::zvstring& formula) {
+        const size_t at = formula.find(ORX::zvstring(L"A&B"));
+        if (at == ORX::zvstring::npos)
+            return false;
+        formula.replace(at, 3, ORX::zvstring(L"'C\"D'"));
+        return true;
+    };
+    std::string vml = "<x:ClientData><x:FmlaLink>$E$3</x:FmlaLink><x:FmlaRange>'A&amp;B'!$A$1:$A$4</x:FmlaRange>"
+                      "<x:FmlaMacro>'A&amp;B'!m</x:FmlaMacro></x:ClientData>";
+    EXPECT_TRUE(XlsxNotes::MoveControlFormulas(vml, rename));
+    EXPECT_EQ("<x:ClientData><x:FmlaLink>$E$3</x:FmlaLink><x:FmlaRange>''C\"D''!$A$1:$A$4</x:FmlaRange>"
+              "<x:FmlaMacro>'A&amp;B'!m</x:FmlaMacro></x:ClientData>",
+              vml);
+    std::string props = "<formControlPr xmlns=\"x\" objectType=\"List\" fmlaLink=\"'A&amp;B'!$E$6\" "
+                        "fmlaRange='A&amp;B!$A$1'/>";
+    EXPECT_TRUE(XlsxNotes::MoveControlFormulas(props, rename));
+    EXPECT_EQ("<formControlPr xmlns=\"x\" objectType=\"List\" fmlaLink=\"''C&quot;D''!$E$6\" "
+              "fmlaRange='&apos;C\"D&apos;!$A$1'/>",
+              props);
+    std::string other = "<formControlPr objectType=\"Button\"/>";
+    EXPECT_FALSE(XlsxNotes::MoveControlFormulas(other, rename));
+}
+
 // A drawing part's anchors move as text, as each says: with its cells and
 // size (twoCell), keeping its size (oneCell, and a one-cell anchor), or
 // not at all (absolute); a corner in deleted lines begins after them.
@@ -774,6 +828,68 @@ TEST(SheetFeaturesTranslators, SortStatesMoveWithTheAutoFilter)
     odd.sheet[kSheetSortState].reset(new XmlNode(element({{u"ref", "B2:B9"}})));
     XlsxSheetFeatures::Move(odd, {{true, false, 0, 1}}, ORX::zvstring(L"Sheet1"), moved);
     EXPECT_EQ("B3:B10:", describeSort(moved.sheet[kSheetSortState].get()));
+}
+
+// A custom view's page breaks and autofilter move as the sheet's own do
+// (a break in deleted rows goes, a list left without one goes); where the
+// view stood and what it selected stay, as the sheet's own view does.
+TEST(SheetFeaturesTranslators, CustomViewsMoveTheirBreaksAndFilter)
+{
+    const auto breaks = [](std::vector<const char*> ids) {
+        XmlNode list = element({{u"count", "0"}});
+        for (const char* id : ids)
+            list.Children().emplace_back(
+                PlainName(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nbrk"), element({{u"id", id}}));
+        return list;
+    };
+    // "topLeftCell selection | breaks (count) | filter" of the one view.
+    const auto describeView = [](const XmlNode* views) {
+        std::string out;
+        for (const XmlNode::Child& view : views->Children())
+        {
+            out += ORX::ToUtf8(*FindAttribute(view.second, u"topLeftCell"));
+            for (const XmlNode::Child& c : view.second.Children())
+            {
+                if (const ORX::zvstring* active = FindAttribute(c.second, u"activeCell"))
+                    out += " " + ORX::ToUtf8(*active);
+                if (const ORX::zvstring* ref = FindAttribute(c.second, u"ref"))
+                    out += " | " + ORX::ToUtf8(*ref);
+                if (const ORX::zvstring* count = FindAttribute(c.second, u"count"))
+                {
+                    out += " | (" + ORX::ToUtf8(*count) + ")";
+                    for (const XmlNode::Child& b : c.second.Children())
+                        out += " " + ORX::ToUtf8(*FindAttribute(b.second, u"id"));
+                }
+            }
+        }
+        return out;
+    };
+    const struct
+    {
+        std::vector<SheetLineEdit> edits;
+        const char* moved;
+    } cases[] = {
+        {{{true, false, 0, 2}}, "B4 B6 | (2) 6 11 | A3:C11"},
+        {{{true, true, 2, 3}}, "B4 B6 | (1) 6 | A1:C6"},
+        {{{true, true, 3, 7}}, "B4 B6 | A1:C3"},
+        {{{false, false, 0, 1}}, "B4 B6 | (2) 4 9 | B1:D9"},
+    };
+    for (const auto& k : cases)
+    {
+        SheetOpaqueFilterData record;
+        record.sheet[kSheetCustomSheetViews].reset(new XmlNode(element(
+            {}, {{u"customSheetView",
+                  element({{u"guid", "{1}"}, {u"topLeftCell", "B4"}},
+                          {{u"selection", element({{u"activeCell", "B6"}})},
+                           {u"rowBreaks", breaks({"4", "9"})},
+                           {u"autoFilter", element({{u"ref", "A1:C9"}})}})}})));
+        SheetOpaqueFilterData moved;
+        XlsxSheetFeatures::Move(record, k.edits, ORX::zvstring(L"Sheet1"), moved);
+        ASSERT_TRUE(XlsxSheetFeatures::MovesSlot(kSheetCustomSheetViews));
+        ASSERT_TRUE(moved.sheet[kSheetCustomSheetViews]);
+        EXPECT_EQ(k.moved, describeView(moved.sheet[kSheetCustomSheetViews].get()))
+            << k.edits[0].rows << k.edits[0].deletion << " " << k.edits[0].first << "+" << k.edits[0].count;
+    }
 }
 
 // The lists that name cells by their place move with the edits: a smart

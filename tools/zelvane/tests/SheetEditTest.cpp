@@ -419,6 +419,128 @@ TEST(SheetEdit, ExtensionListRulesMoveWithTheirCells)
               zvtest::readFile(log));
 }
 
+// Form controls laid out as Excel writes them (controls-excel.xlsx: an x14
+// anchor in the sheet's controls list, a VML shape, a control-properties
+// part each) move with their cells and keep their size, as their anchors
+// say, and the cells they link to and list from follow the edits of their
+// own sheet and of the list's sheet, and its new name; all stayed where
+// they were. A control whose cells went begins at the line after them; a
+// link whose cell went reads #REF!.
+TEST(SheetEdit, FormControlsFollowTheirCells)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string source = ZV_SOURCE_DIR "/tools/zelvane/tests/data/controls-excel.xlsx";
+    const std::string dir = zvtest::makeTempDir("zv-sheetcontrols");
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } edits[] = {
+        {"down", "select 1:2\nactive A1\ninsert-rows before\n"},
+        {"inside", "select 7:7\nactive A7\ninsert-rows before\n"},
+        {"up", "select 2:4\nactive A2\ndelete-rows\n"},
+        {"right", "select A:A\nactive A1\ninsert-cols before\n"},
+        {"lists", "sheet activate 1\nselect 1:1\nactive A1\ninsert-rows before\nsheet rename 1 Entries\n"},
+        {"undone", "select 1:2\nactive A1\ninsert-rows before\nselect A:A\nactive A1\ndelete-cols\nundo\nundo\n"},
+    };
+    std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "controls"};
+    for (const auto& e : edits)
+    {
+        const std::string saved = dir + "/" + e.name + ".xlsx";
+        HostResult r = runHost({"sheet-edit", source, saved, writeScript(dir, std::string(e.name) + ".txt", e.script)});
+        ASSERT_EQ(r.status, 0) << e.name << r.err;
+        args.push_back(saved);
+    }
+    // LibreOffice's own controls (controls-lo.xlsx: moveWithCells="true",
+    // links naming their sheet, none in the VML; LibreOffice reads none of
+    // them back) two rows down.
+    const std::string lo = dir + "/lo-down.xlsx";
+    HostResult r = runHost({"sheet-edit", ZV_SOURCE_DIR "/tools/zelvane/tests/data/controls-lo.xlsx", lo,
+                            writeScript(dir, "lo.txt", edits[0].script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    args.push_back(lo);
+    const std::string log = dir + "/controls.txt";
+    ASSERT_EQ(0, zvtest::runCommand(args, log)) << zvtest::readFile(log);
+    const std::string read =
+        "Button 3 G3 link - list - | Check Box 1 C3 link E3 list - | List Box 2 C6 link E6 list Lists.A1:A4 | "
+        "Spinner 4 G7 link E9 list -\n"
+        "x14 2-3 2-3 vml 2-3 2-3 $E$3 $E$3 | x14 5-9 2-3 vml 5-9 2-3 $E$6,Lists!$A$1:$A$4 $E$6,Lists!$A$1:$A$4 | "
+        "x14 2-3 6-7 vml 2-3 6-7   | x14 6-8 6-6 vml 6-8 6-6 $E$9 $E$9\n";
+    EXPECT_EQ(
+        // Two rows before all of them.
+        "Button 3 G5 link - list - | Check Box 1 C5 link E5 list - | List Box 2 C8 link E8 list Lists.A1:A4 | "
+        "Spinner 4 G9 link E11 list -\n"
+        "x14 4-5 2-3 vml 4-5 2-3 $E$5 $E$5 | x14 7-11 2-3 vml 7-11 2-3 $E$8,Lists!$A$1:$A$4 $E$8,Lists!$A$1:$A$4 | "
+        "x14 4-5 6-7 vml 4-5 6-7   | x14 8-10 6-6 vml 8-10 6-6 $E$11 $E$11\n"
+        // A row inside the list box (it keeps its size) and before the spinner.
+        "Button 3 G3 link - list - | Check Box 1 C3 link E3 list - | List Box 2 C6 link E6 list Lists.A1:A4 | "
+        "Spinner 4 G8 link E10 list -\n"
+        "x14 2-3 2-3 vml 2-3 2-3 $E$3 $E$3 | x14 5-9 2-3 vml 5-9 2-3 $E$6,Lists!$A$1:$A$4 $E$6,Lists!$A$1:$A$4 | "
+        "x14 2-3 6-7 vml 2-3 6-7   | x14 7-9 6-6 vml 7-9 6-6 $E$10 $E$10\n"
+        // Rows 2 to 4 out: the check box's cell and link with them
+        // (LibreOffice reads a link of #REF! as A1).
+        "Button 3 G2 link - list - | Check Box 1 C2 link A1 list - | List Box 2 C3 link E3 list Lists.A1:A4 | "
+        "Spinner 4 G4 link E6 list -\n"
+        "x14 1-2 2-3 vml 1-2 2-3 #REF! #REF! | x14 2-6 2-3 vml 2-6 2-3 $E$3,Lists!$A$1:$A$4 $E$3,Lists!$A$1:$A$4 | "
+        "x14 1-2 6-7 vml 1-2 6-7   | x14 3-5 6-6 vml 3-5 6-6 $E$6 $E$6\n"
+        // A column before A.
+        "Button 3 H3 link - list - | Check Box 1 D3 link F3 list - | List Box 2 D6 link F6 list Lists.A1:A4 | "
+        "Spinner 4 H7 link F9 list -\n"
+        "x14 2-3 3-4 vml 2-3 3-4 $F$3 $F$3 | x14 5-9 3-4 vml 5-9 3-4 $F$6,Lists!$A$1:$A$4 $F$6,Lists!$A$1:$A$4 | "
+        "x14 2-3 7-8 vml 2-3 7-8   | x14 6-8 7-7 vml 6-8 7-7 $F$9 $F$9\n"
+        // A row before the list's entries, whose sheet is renamed.
+        "Button 3 G3 link - list - | Check Box 1 C3 link E3 list - | List Box 2 C6 link E6 list Entries.A2:A5 | "
+        "Spinner 4 G7 link E9 list -\n"
+        "x14 2-3 2-3 vml 2-3 2-3 $E$3 $E$3 | x14 5-9 2-3 vml 5-9 2-3 $E$6,Entries!$A$2:$A$5 $E$6,Entries!$A$2:$A$5 | "
+        "x14 2-3 6-7 vml 2-3 6-7   | x14 6-8 6-6 vml 6-8 6-6 $E$9 $E$9\n" +
+            read + "\nx14 4-5 2-3 vml 4-5 2-3  Data!$E$5 | x14 4-5 6-7 vml 4-5 6-7  \n",
+        zvtest::readFile(log));
+}
+
+// A later list of checks in the sheet's extension list (as Excel writes
+// checks that list another sheet's cells) counts the checks left when one
+// goes with its cells; it kept the count as read.
+TEST(SheetEdit, ExtensionListChecksCountThoseLeft)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetextchecks");
+    const std::string source = dir + "/checks.xlsx";
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, openpyxl\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "book.active['A1'] = 1\n"
+                                     "book.create_sheet('Lists')\n"
+                                     "book.save(sys.argv[1] + '.tmp')\n"
+                                     "check = lambda f, cell: ('<x14:dataValidation type=\"list\"><x14:formula1>'\n"
+                                     "    '<xm:f>' + f + '</xm:f></x14:formula1><xm:sqref>' + cell + '</xm:sqref>'\n"
+                                     "    '</x14:dataValidation>')\n"
+                                     "ext = ('<extLst><ext uri=\"{CCE6A557-97BC-4b89-ADB6-D9C93CAAB3DF}\" xmlns:x14=\"'\n"
+                                     "    'http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:dataValidations '\n"
+                                     "    'count=\"2\" xmlns:xm=\"http://schemas.microsoft.com/office/excel/2006/main\">'\n"
+                                     "    + check('Lists!$A$1:$A$3', 'B2') + check('Lists!$B$1:$B$3', 'B8')\n"
+                                     "    + '</x14:dataValidations></ext></extLst>')\n"
+                                     "with zipfile.ZipFile(sys.argv[1] + '.tmp') as z, zipfile.ZipFile(sys.argv[1], 'w') as out:\n"
+                                     "    for n in z.namelist():\n"
+                                     "        data = z.read(n)\n"
+                                     "        if n == 'xl/worksheets/sheet1.xml':\n"
+                                     "            data = data.replace(b'</worksheet>', ext.encode() + b'</worksheet>')\n"
+                                     "        out.writestr(n, data)\n",
+                                     source},
+                                    made))
+        << zvtest::readFile(made);
+    const std::string saved = dir + "/up.xlsx";
+    const HostResult r =
+        runHost({"sheet-edit", source, saved, writeScript(dir, "up.txt", "select 2:3\nactive A2\ndelete-rows\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult part = runProgram("/usr/bin/unzip", {"-p", saved, "xl/worksheets/sheet1.xml"});
+    ASSERT_EQ(part.status, 0) << part.err;
+    EXPECT_NE(part.out.find("<x14:dataValidations count=\"1\">"), std::string::npos) << part.out;
+    EXPECT_NE(part.out.find("<xm:sqref>B6</xm:sqref>"), std::string::npos) << part.out;
+    EXPECT_EQ(part.out.find("Lists!$A$1"), std::string::npos) << part.out;
+}
+
 // A sheet's threaded comments (as a newer Excel keeps them beside the
 // notes) move with their cells as the notes do; they stayed put.
 TEST(SheetEdit, ThreadedCommentsMoveWithTheirCells)

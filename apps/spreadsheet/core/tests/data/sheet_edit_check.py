@@ -47,6 +47,14 @@
       The cell each drawing object of the first sheet is anchored to, as
       LibreOffice reads each file: one line per file, "KIND CELL" sorted
       (GraphicObjectShape for a picture, OLE2Shape for a chart).
+  sheet_edit_check.py controls SAVED...
+      The form controls of the first sheet, two lines per file: as
+      LibreOffice reads them, each "NAME CELL link CELL list AREA" (the
+      cell its top left corner lies in, the cell it is linked to, the area
+      it lists), sorted; then the parts' own places, each control's
+      "x14 ROWS COLUMNS vml ROWS COLUMNS FORMULAS" (its anchor's first and
+      last row and column in the sheet's controls list and in its VML
+      shape, the VML formulas and the control properties' fmla values).
   sheet_edit_check.py background make OUT | background SAVED...
       make: an .xlsx (python3-openpyxl, its picture element added by hand)
       whose sheet has a 3 x 2 PNG background, one pixel half transparent.
@@ -463,6 +471,69 @@ def anchors(args):
     return 0
 
 
+def _cell_name(column, row):
+    letters = ""
+    column += 1
+    while column:
+        column, rest = divmod(column - 1, 26)
+        letters = chr(65 + rest) + letters
+    return "%s%d" % (letters, row + 1)
+
+
+def _control_parts(path):
+    import re
+    import zipfile
+    with zipfile.ZipFile(path) as z:
+        sheet = z.read("xl/worksheets/sheet1.xml").decode("utf-8")
+        vml = z.read("xl/drawings/vmlDrawing1.vml").decode("utf-8")
+        props = {n: z.read(n).decode("utf-8") for n in sorted(z.namelist()) if n.startswith("xl/ctrlProps/")}
+    corners = re.findall(r"<(?:\w+:)?anchor[^>]*>\s*<(?:\w+:)?from>\s*<xdr:col>(\d+)</xdr:col>.*?<xdr:row>(\d+)</xdr:row>"
+                         r".*?<(?:\w+:)?to>\s*<xdr:col>(\d+)</xdr:col>.*?<xdr:row>(\d+)</xdr:row>", sheet, re.S)
+    shapes = re.findall(r"<x:Anchor>([^<]*)</x:Anchor>(.*?)</x:ClientData>", vml, re.S)
+    lines = []
+    for k, (c0, r0, c1, r1) in enumerate(corners):
+        v = [n.strip() for n in shapes[k][0].split(",")] if k < len(shapes) else ["?"] * 8
+        formulas = re.findall(r"<x:Fmla\w+>([^<]*)<", shapes[k][1]) if k < len(shapes) else []
+        values = re.findall(r'fmla\w+="([^"]*)"', list(props.values())[k]) if k < len(props) else []
+        lines.append("x14 %s-%s %s-%s vml %s-%s %s-%s %s %s" % (r0, r1, c0, c1, v[2], v[6], v[0], v[4],
+                                                               ",".join(formulas), ",".join(values)))
+    return " | ".join(lines)
+
+
+def controls(args):
+    """Each file's form controls as LibreOffice reads them, then as its parts place them."""
+    zvtools.require_tool("soffice")
+    for path, doc in zvtools.each_document(args):
+        sheet = doc.Sheets.getByIndex(0)
+        page = sheet.DrawPage
+        lines = []
+        for i in range(page.Count):
+            shape = page.getByIndex(i)
+            if not shape.supportsService("com.sun.star.drawing.ControlShape"):
+                continue
+            model = shape.Control
+            at = shape.Position
+            row = column = 0
+            while sheet.getCellByPosition(0, row + 1).Position.Y <= at.Y:
+                row += 1
+            while sheet.getCellByPosition(column + 1, 0).Position.X <= at.X:
+                column += 1
+            link = area = "-"
+            binding = model.getValueBinding() if hasattr(model, "getValueBinding") else None
+            if binding is not None and binding.supportsService("com.sun.star.table.CellValueBinding"):
+                c = binding.getPropertyValue("BoundCell")
+                link = _cell_name(c.Column, c.Row)
+            source = model.getListEntrySource() if hasattr(model, "getListEntrySource") else None
+            if source is not None:
+                r = source.getPropertyValue("CellRange")
+                area = "%s.%s:%s" % (doc.Sheets.getByIndex(r.Sheet).Name, _cell_name(r.StartColumn, r.StartRow),
+                                     _cell_name(r.EndColumn, r.EndRow))
+            lines.append("%s %s link %s list %s" % (model.Name, _cell_name(column, row), link, area))
+        print(" | ".join(sorted(lines)))
+        print(_control_parts(path))
+    return 0
+
+
 def background(args):
     if args[0] == "make":
         zvtools.require_tool("python3-openpyxl")
@@ -762,6 +833,8 @@ def main():
         return background(sys.argv[2:])
     if sys.argv[1] == "pictures":
         return pictures(sys.argv[2:])
+    if sys.argv[1] == "controls":
+        return controls(sys.argv[2:])
     if sys.argv[1] == "anchors":
         return anchors(sys.argv[2:])
     if sys.argv[1] == "ranges":
