@@ -178,7 +178,12 @@ public:
     {
         SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
         WrdCharacterProperties* own = wordSet(stored);
-        WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
+        // The revision set goes only with a run that uses it: a package's
+        // inserted or deleted run has the same set at both indexes, whose
+        // marks would otherwise be written twice.
+        WrdCharacterProperties* tracked =
+            run.IsTrackedPropertiesUsed() ? wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run))
+                                          : nullptr;
         // A tracked change of formatting is written as the formatting shown.
         std::unique_ptr<WrdCharacterProperties> shown = WordDocFilterWriter::ShownTrackedSet(m_document, m_story, run);
         const WrdCharacterProperties* marks = own;

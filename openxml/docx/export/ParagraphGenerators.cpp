@@ -363,17 +363,70 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
     X(Get_vertAlign_Leaf) X(Get_rtl_Leaf) X(Get_cs_Leaf) X(Get_em_Leaf) X(Get_lang_Generator)                          \
     X(Get_eastAsianLayout_Generator) X(Get_specVanish_Leaf) X(Get_oMath_Leaf)
 
+// The tracked insertion or deletion of a paragraph mark read from a binary
+// file: its author index names the author, its date is the mark's.
+class MarkChangeGenerator : public iCT_TrackChange_Generator
+{
+public:
+    MarkChangeGenerator(const ExportContext& context, uint16_t author, const WrdDateTime& date)
+        : m_id(NextRevisionId(context)), m_date(RevisionDateText(date))
+    {
+        const std::vector<ORX::zvstring>& authors = context.document->RevisionAuthors();
+        if (author < authors.size() && !authors[author].empty())
+            m_author = authors[author];
+    }
+    ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return m_author; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override
+    {
+        return m_date.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : m_date;
+    }
+
+private:
+    int m_id;
+    ORX::zvstring m_author = ORX::zvstring(L"Zelvane");
+    ORX::zvstring m_date;
+};
+
 class MarkPropertiesGenerator : public iCT_ParaRPr_Generator
 {
 public:
-    explicit MarkPropertiesGenerator(iCT_RPr_Generator* run) : m_run(run) {}
+    MarkPropertiesGenerator(iCT_RPr_Generator* run, const ExportContext& context, const SC_CharacterProperties& mark)
+        : m_run(run), m_context(context), m_mark(mark)
+    {
+    }
 #define ZV_MARK_FORWARD(name)                                                                                          \
     auto name()->decltype(std::declval<iCT_RPrOriginal_Generator&>().name()) override { return m_run->name(); }
     ZV_MARK_PROPERTIES(ZV_MARK_FORWARD)
 #undef ZV_MARK_FORWARD
+    // The mark inserted or deleted in a tracked change (a .doc marks it
+    // "on" or "the opposite of the style").
+    iCT_TrackChange_Generator* Get_ins_Generator() override
+    {
+        const WrdCharacterProperties* word = m_mark.getVeltrixObject();
+        return word && marked(m_mark.getRevisionMark()) && !marked(m_mark.getRevisionMarkDelete())
+                   ? new MarkChangeGenerator(m_context, word->getIndexToAuthorIDOfRevisionEdit(),
+                                             word->getRevisionEdit())
+                   : nullptr;
+    }
+    iCT_TrackChange_Generator* Get_del_Generator() override
+    {
+        const WrdCharacterProperties* word = m_mark.getVeltrixObject();
+        return word && marked(m_mark.getRevisionMarkDelete())
+                   ? new MarkChangeGenerator(m_context, word->getIndexToAuthorIDOfRevisionDelete(),
+                                             word->getRevisionDelete())
+                   : nullptr;
+    }
 
 private:
+    static bool marked(SCEngine::PropsModifier_t v)
+    {
+        return v == SCEngine::kPropsOn || v == SCEngine::kPropsOppositeOfBase;
+    }
+
     std::unique_ptr<iCT_RPr_Generator> m_run;
+    const ExportContext& m_context;
+    const SC_CharacterProperties& m_mark;
 };
 #undef ZV_MARK_PROPERTIES
 
@@ -396,7 +449,7 @@ public:
             DocxRecordOf(*m_context.document))
             return nullptr;
         iCT_RPr_Generator* run = NewRunPropertiesGenerator(m_context, *m_mark);
-        return run ? new MarkPropertiesGenerator(run) : nullptr;
+        return run ? new MarkPropertiesGenerator(run, m_context, *m_mark) : nullptr;
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
     int NextUnknownRow(int row) override { return m_kept.NextRow(row); }
@@ -1118,7 +1171,12 @@ private:
                     span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();
                 }
                 span.revision.deleted = span.mark == 2;
-                span.revision.propertiesChanged = run->IsTrackedPropertiesUsed();
+                // A change of formatting is tracked, or marked on the
+                // formatting shown (as a .doc LibreOffice wrote holds one).
+                const WrdCharacterProperties* shown = span.properties->getVeltrixObject();
+                span.revision.propertiesChanged =
+                    run->IsTrackedPropertiesUsed() ||
+                    (shown && shown->getOverridden().RevisionProperties && shown->getRevisionProperties());
             }
             catch (const CsException&)
             {
