@@ -1036,10 +1036,14 @@ private:
             }
             spans.push_back(span);
         }
+        const DocxRevision* read = RevisionOf(m_context, group);
+        const bool move = read && read->move;
         TrackChangeGenerator* change = new TrackChangeGenerator(m_context, std::move(spans), std::move(kept));
         if (mark == 1)
-            return new EG_PContent_Choice_ins(change);
-        return new EG_PContent_Choice_del(change);
+            return move ? static_cast<EG_PContent_Choice*>(new EG_PContent_Choice_moveTo(change))
+                        : new EG_PContent_Choice_ins(change);
+        return move ? static_cast<EG_PContent_Choice*>(new EG_PContent_Choice_moveFrom(change))
+                    : new EG_PContent_Choice_del(change);
     }
 
     EG_PContent_Choice* nestedChoice(const NestedContent& nested);
@@ -1170,7 +1174,10 @@ private:
                     span.mark = 2;
                     span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();
                 }
-                span.revision.deleted = span.mark == 2;
+                // Text moved away is written as it reads (w:t), not as
+                // deleted text.
+                const DocxRevision* read = span.mark == 2 ? RevisionOf(m_context, span.group) : nullptr;
+                span.revision.deleted = span.mark == 2 && !(read && read->move);
                 // A change of formatting is tracked, or marked on the
                 // formatting shown (as a .doc LibreOffice wrote holds one).
                 const WrdCharacterProperties* shown = span.properties->getVeltrixObject();
