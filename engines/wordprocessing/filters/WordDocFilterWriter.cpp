@@ -701,9 +701,18 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
                 withTable->applyBaseProperties(*given);
             }
         }
-        WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(), own,
-                                wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph)), table,
-                                wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph)), false);
+        // The revision sets go only with a paragraph that uses them: one
+        // read from a package has none, and its tracked index names another
+        // paragraph's set.
+        WrdParagraphTextRun out(
+            TextTypeOf(story), paragraph.Anchor(), own,
+            paragraph.IsTrackedPropertiesUsed() ? wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph))
+                                                : nullptr,
+            table,
+            paragraph.IsTrackedTablePropertiesUsed()
+                ? wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph))
+                : nullptr,
+            false);
         out.length = paragraph.NumChars();
         writer.write(out);
     }

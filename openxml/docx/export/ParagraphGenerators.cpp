@@ -388,6 +388,29 @@ private:
     ORX::zvstring m_date;
 };
 
+// A tracked change of a paragraph's formatting read from a binary file:
+// its author and date; the formatting before it is not known.
+class ParagraphChangeGenerator : public iCT_PPrChange_Generator
+{
+public:
+    ParagraphChangeGenerator(const ExportContext& context, uint16_t author, const WrdDateTime& date)
+        : m_change(context, author, date)
+    {
+    }
+    ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_change.Get_id_Attribute(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return m_change.Get_author_Attribute(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override { return m_change.Get_date_Attribute(); }
+    iCT_PPrBase_Generator* Get_pPr_Generator() override { return new EmptyProperties; }
+
+private:
+    class EmptyProperties : public iCT_PPrBase_Generator
+    {
+    public:
+        bool ForceStart() override { return true; }
+    };
+    MarkChangeGenerator m_change;
+};
+
 class MarkPropertiesGenerator : public iCT_ParaRPr_Generator
 {
 public:
@@ -450,6 +473,16 @@ public:
             return nullptr;
         iCT_RPr_Generator* run = NewRunPropertiesGenerator(m_context, *m_mark);
         return run ? new MarkPropertiesGenerator(run, m_context, *m_mark) : nullptr;
+    }
+    // A tracked change of the formatting, marked on the formatting shown
+    // (a package's is kept with the paragraph's properties).
+    iCT_PPrChange_Generator* Get_pPrChange_Generator() override
+    {
+        const WrdParagraphProperties* word = m_p.getVeltrixObject();
+        if (!word || !word->getOverridden().RevisionMark || !word->getRevisionMark() ||
+            m_kept.Covers(LocalNameCode("pPrChange")) || DocxRecordOf(*m_context.document))
+            return nullptr;
+        return new ParagraphChangeGenerator(m_context, word->getAuthorIDForRevision(), word->getDttmRevisionMark());
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
     int NextUnknownRow(int row) override { return m_kept.NextRow(row); }

@@ -8,6 +8,7 @@
 #include "foundation/base/CsException.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
@@ -460,8 +461,28 @@ public:
     void FinishChildren(const XmlName&) override
     {
         static const unsigned int sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr"),
-                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr");
+                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr"),
+                                  pPrChange = ::ORX::ZavOFilter::LocalNameCode("pPrChange");
         ::ORX::ZavOFilter::ReadParagraphProperties(m_node.Children(), m_properties, m_parameter.document);
+        // A tracked change of the paragraph's formatting: its author and
+        // date go on the formatting shown, as a binary file marks one (the
+        // element itself stays with the kept properties).
+        for (const XmlNode::Child& c : m_node.Children())
+            if (c.first.GetLocalName() == pPrChange && ::ORX::ZavOFilter::IsWml(c.first) &&
+                m_properties.getVeltrixObject())
+            {
+                WrdDateTime when;
+                bool dated = false;
+                const uint16_t number = ::ORX::ZavOFilter::RecordRevision(*m_parameter.document, c.second, when, dated);
+                if (!number)
+                    break;
+                WrdParagraphProperties& word = *m_properties.getVeltrixObject();
+                word.setRevisionMark(1);
+                word.setAuthorIDForRevision(number);
+                if (dated)
+                    word.getDttmRevisionMarkReference() = when;
+                break;
+            }
         for (const XmlNode::Child& c : m_node.Children())
             if (c.first.GetLocalName() == rPr && ::ORX::ZavOFilter::IsWml(c.first))
             {

@@ -51,6 +51,32 @@ std::string Main(const std::string& package)
     return r.out;
 }
 
+// Writes a package whose main part's body is what the script (Python,
+// after the names W, T and R) sets as body.
+void MakePackage(const std::string& path, const std::string& script)
+{
+    const HostResult made = runProgram(
+        ZV_PYTHON,
+        {"-c",
+         "import sys, zipfile\n"
+         "W = 'xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"'\n"
+         "T = 'application/vnd.openxmlformats-officedocument.wordprocessingml.'\n"
+         "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n" +
+             script +
+             "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+             "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+             "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
+             "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+             "PartName=\"/word/document.xml\" ContentType=\"' + T + 'document.main+xml\"/></Types>')\n"
+             "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+             "relationships\"><Relationship Id=\"rId1\" Type=\"' + R + 'officeDocument\" "
+             "Target=\"word/document.xml\"/></Relationships>')\n"
+             "z.writestr('word/document.xml', '<w:document ' + W + '><w:body>' + body + '</w:body></w:document>')\n"
+             "z.close()\n",
+         path});
+    ASSERT_EQ(0, made.status) << made.err;
+}
+
 // Every save of the fixtures, each way: the marks of an inserted run are
 // written once (they were written twice from a package), the deleted
 // paragraph mark keeps its deletion (lost from a package to a .doc and from
@@ -112,32 +138,14 @@ TEST(TrackedChangesCross, MovedTextIsKept)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-tracked-move");
     const std::string docx = dir + "/moved.docx";
-    const HostResult made = runProgram(
-        ZV_PYTHON,
-        {"-c",
-         "import sys, zipfile\n"
-         "W = 'xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"'\n"
-         "T = 'application/vnd.openxmlformats-officedocument.wordprocessingml.'\n"
-         "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
-         "c = ' w:author=\"Ann\" w:date=\"2020-05-05T05:05:00Z\"'\n"
-         "body = ('<w:p><w:moveFromRangeStart w:id=\"3\" w:name=\"move1\"' + c + '/><w:moveFrom w:id=\"4\"' + c + "
-         "'><w:r><w:t>Moved words.</w:t></w:r></w:moveFrom><w:moveFromRangeEnd w:id=\"3\"/>'\n"
-         "        '<w:r><w:t xml:space=\"preserve\"> Stay.</w:t></w:r></w:p><w:p><w:r><w:t xml:space=\"preserve\">"
-         "Here: </w:t></w:r>'\n"
-         "        '<w:moveToRangeStart w:id=\"5\" w:name=\"move1\"' + c + '/><w:moveTo w:id=\"6\"' + c + "
-         "'><w:r><w:t>Moved words.</w:t></w:r></w:moveTo><w:moveToRangeEnd w:id=\"5\"/></w:p><w:sectPr/>')\n"
-         "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-         "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-         "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
-         "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
-         "PartName=\"/word/document.xml\" ContentType=\"' + T + 'document.main+xml\"/></Types>')\n"
-         "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-         "relationships\"><Relationship Id=\"rId1\" Type=\"' + R + 'officeDocument\" "
-         "Target=\"word/document.xml\"/></Relationships>')\n"
-         "z.writestr('word/document.xml', '<w:document ' + W + '><w:body>' + body + '</w:body></w:document>')\n"
-         "z.close()\n",
-         docx});
-    ASSERT_EQ(0, made.status) << made.err;
+    MakePackage(docx,
+                "c = ' w:author=\"Ann\" w:date=\"2020-05-05T05:05:00Z\"'\n"
+                "body = ('<w:p><w:moveFromRangeStart w:id=\"3\" w:name=\"move1\"' + c + '/><w:moveFrom w:id=\"4\"' + c + "
+                "'><w:r><w:t>Moved words.</w:t></w:r></w:moveFrom><w:moveFromRangeEnd w:id=\"3\"/>'\n"
+                "        '<w:r><w:t xml:space=\"preserve\"> Stay.</w:t></w:r></w:p><w:p><w:r><w:t xml:space=\"preserve\">"
+                "Here: </w:t></w:r>'\n"
+                "        '<w:moveToRangeStart w:id=\"5\" w:name=\"move1\"' + c + '/><w:moveTo w:id=\"6\"' + c + "
+                "'><w:r><w:t>Moved words.</w:t></w:r></w:moveTo><w:moveToRangeEnd w:id=\"5\"/></w:p><w:sectPr/>')\n");
     const std::string doc = dir + "/moved.doc", back = dir + "/moved-again.docx";
     HostResult r = runHost({"doc-save", docx, doc});
     ASSERT_EQ(0, r.status) << r.err;
@@ -156,6 +164,45 @@ TEST(TrackedChangesCross, MovedTextIsKept)
                                 "<w:moveTo w:id=\"6\"", "<w:moveToRangeEnd w:id=\"5\""})
         EXPECT_NE(std::string::npos, main.find(element)) << element << "\n" << main;
     EXPECT_EQ(std::string::npos, main.find("delText")) << main;
+}
+
+// A package's change of a paragraph's formatting (w:pPrChange) marks the
+// paragraph in a .doc with its author and date (the .doc had no mark), and
+// a package made from that .doc has the change again, as LibreOffice reads
+// it; a paragraph without a change gets no revision modifiers (a package's
+// paragraphs named another paragraph's set as their revision set).
+TEST(TrackedChangesCross, ParagraphChangeCrosses)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-tracked-paragraph");
+    const std::string docx = dir + "/paragraph.docx", doc = dir + "/paragraph.doc", back = dir + "/back.docx";
+    MakePackage(docx, "body = ('<w:p><w:pPr><w:jc w:val=\"center\"/><w:ind w:left=\"720\" w:hanging=\"360\"/>"
+                      "<w:pPrChange w:id=\"1\" w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\"><w:pPr>"
+                      "<w:jc w:val=\"right\"/><w:ind w:left=\"1440\"/></w:pPr></w:pPrChange></w:pPr>'\n"
+                      "        '<w:r><w:t>Centred now.</w:t></w:r></w:p><w:p><w:r><w:t>Plain.</w:t></w:r></w:p>"
+                      "<w:sectPr/>')\n");
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("pap main 0 13 ParagraphStyleIndex=0 RevisionMark=1 "
+                                            "rev.DttmRevisionMark=2020-01-01T10:00 rev.Justification=1"))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("rev.AuthorIDForRevision=1 rev.RevisionMark=1\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("pap main 13 7 ParagraphStyleIndex=0\n")) << r.out;
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("author Zelvane\nauthor Ann\n")) << r.out;
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string main = Main(back);
+    EXPECT_NE(std::string::npos, main.find("w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\">\n<w:pPr></w:pPr>"
+                                           "</w:pPrChange></w:pPr>"))
+        << main;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back}, dir + "/facts.txt"))
+        << zvtest::readFile(dir + "/facts.txt");
 }
 
 } // namespace tracked_changes_cross_test
