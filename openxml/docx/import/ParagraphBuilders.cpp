@@ -8,6 +8,7 @@
 #include "foundation/base/CsException.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdShading.h"
@@ -597,6 +598,20 @@ private:
         }
         if (last && last->EndPos() > start && last->EndPos() == end - 1 && last->IsExpandable())
         {
+            // A tracked change of the text's formatting is the text's alone:
+            // the mark takes the formatting shown, without the change.
+            if (last->IsTrackedPropertiesUsed())
+            {
+                SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+                ::ORX::Smart_ptr<SC_CharacterProperties> shown(table.Retrieve(last->PropertiesIndex())->Clone());
+                if (shown->getVeltrixObject())
+                    shown->getVeltrixObject()->clearAllRevisionAttributes();
+                ::ORX::Smart_ptr<SC_AttributeRun> mark(new SC_AttributeRun(end - 1, 1));
+                mark->SetPropertiesIndex(table.Attach(*shown));
+                mark->SetExpandable(true);
+                runs.AddAttributeRun(mark);
+                return;
+            }
             last->SetTextOffsets2(last->Anchor(), last->NumChars() + 1);
             return;
         }
