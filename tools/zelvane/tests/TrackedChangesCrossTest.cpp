@@ -167,7 +167,9 @@ TEST(TrackedChangesCross, MovedTextIsKept)
 }
 
 // A package's change of a paragraph's formatting (w:pPrChange) marks the
-// paragraph in a .doc with its author and date (the .doc had no mark), and
+// paragraph in a .doc with its author and date (the .doc had no mark), as
+// an inserted paragraph mark (w:ins in the mark's properties) marks the
+// mark (it was lost), and
 // a package made from that .doc has the change again, as LibreOffice reads
 // it; a paragraph without a change gets no revision modifiers (a package's
 // paragraphs named another paragraph's set as their revision set).
@@ -178,7 +180,8 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     MakePackage(docx, "body = ('<w:p><w:pPr><w:jc w:val=\"center\"/><w:ind w:left=\"720\" w:hanging=\"360\"/>"
                       "<w:pPrChange w:id=\"1\" w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\"><w:pPr>"
                       "<w:jc w:val=\"right\"/><w:ind w:left=\"1440\"/></w:pPr></w:pPrChange></w:pPr>'\n"
-                      "        '<w:r><w:t>Centred now.</w:t></w:r></w:p><w:p><w:r><w:t>Plain.</w:t></w:r></w:p>"
+                      "        '<w:r><w:t>Centred now.</w:t></w:r></w:p><w:p><w:pPr><w:rPr><w:ins w:id=\"2\" w:author=\"Bo\" "
+                      "w:date=\"2021-02-03T04:05:00Z\"/></w:rPr></w:pPr><w:r><w:t>Plain.</w:t></w:r></w:p>"
                       "<w:sectPr/>')\n");
     HostResult r = runHost({"doc-save", docx, doc});
     ASSERT_EQ(0, r.status) << r.err;
@@ -189,14 +192,21 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
         << r.out;
     EXPECT_NE(std::string::npos, r.out.find("rev.AuthorIDForRevision=1 rev.RevisionMark=1\n")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("pap main 13 7 ParagraphStyleIndex=0\n")) << r.out;
+    // The second paragraph's mark, inserted.
+    EXPECT_NE(std::string::npos,
+              r.out.find("chp main 19 1 RevisionEdit=2021-02-03T04:05 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2\n"))
+        << r.out;
     r = runHost({"doc-marks", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("author Zelvane\nauthor Ann\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("author Zelvane\nauthor Ann\nauthor Bo\n")) << r.out;
     r = runHost({"docx-save", doc, back});
     ASSERT_EQ(0, r.status) << r.err;
     const std::string main = Main(back);
     EXPECT_NE(std::string::npos, main.find("w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\">\n<w:pPr></w:pPr>"
                                            "</w:pPrChange></w:pPr>"))
+        << main;
+    EXPECT_NE(std::string::npos, main.find("<w:rPr>\n<w:ins w:id=\"")) << main;
+    EXPECT_NE(std::string::npos, main.find("w:author=\"Bo\" w:date=\"2021-02-03T04:05:00Z\"></w:ins></w:rPr></w:pPr>"))
         << main;
     if (!zvtest::haveTool("soffice"))
         return;
