@@ -94,15 +94,16 @@ private:
     }
 
     // Whether the modifier is applied; a tracked-change modifier moves the
-    // rest of its kind to the revision set, unless it ends the group.
+    // rest of its kind to the revision set. One that ends the group stays
+    // with the formatting before it: LibreOffice writes a change of
+    // formatting as the formatting shown followed by its mark, which would
+    // otherwise be lost with its author and date.
     template <class T>
     bool follow(const WrdProperty::SPRM& sprm, const unsigned char* operand, uint32_t size, T*& target, T* revision)
     {
-        if (revision && target != revision && WrdPropertyParser::isSPRMRelatedToTrackChanges(sprm, operand)) {
-            if (operand + size == m_end)
-                return false;
+        if (revision && target != revision && WrdPropertyParser::isSPRMRelatedToTrackChanges(sprm, operand) &&
+            operand + size != m_end)
             target = revision;
-        }
         return true;
     }
 

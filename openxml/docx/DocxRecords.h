@@ -86,11 +86,14 @@ struct DocxRevision
     bool hasAuthor = false;
     ORX::zvstring date;
     bool hasDate = false;
+    // Read from w:moveFrom or w:moveTo: the text moved away (kept as a
+    // deletion) or moved here (as an insertion), written back as a move.
+    bool move = false;
 
     bool operator==(const DocxRevision& o) const
     {
         return hasId == o.hasId && id == o.id && hasAuthor == o.hasAuthor && author == o.author &&
-               hasDate == o.hasDate && date == o.date;
+               hasDate == o.hasDate && date == o.date && move == o.move;
     }
 };
 

@@ -178,7 +178,12 @@ public:
     {
         SC_CharacterProperties* stored = SC_CharPropsRetriever::GetOrigRef(m_document, m_story, run);
         WrdCharacterProperties* own = wordSet(stored);
-        WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run));
+        // The revision set goes only with a run that uses it: a package's
+        // inserted or deleted run has the same set at both indexes, whose
+        // marks would otherwise be written twice.
+        WrdCharacterProperties* tracked =
+            run.IsTrackedPropertiesUsed() ? wordSet(SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run))
+                                          : nullptr;
         // A tracked change of formatting is written as the formatting shown.
         std::unique_ptr<WrdCharacterProperties> shown = WordDocFilterWriter::ShownTrackedSet(m_document, m_story, run);
         const WrdCharacterProperties* marks = own;
@@ -696,9 +701,18 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
                 withTable->applyBaseProperties(*given);
             }
         }
-        WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(), own,
-                                wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph)), table,
-                                wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph)), false);
+        // The revision sets go only with a paragraph that uses them: one
+        // read from a package has none, and its tracked index names another
+        // paragraph's set.
+        WrdParagraphTextRun out(
+            TextTypeOf(story), paragraph.Anchor(), own,
+            paragraph.IsTrackedPropertiesUsed() ? wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph))
+                                                : nullptr,
+            table,
+            paragraph.IsTrackedTablePropertiesUsed()
+                ? wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph))
+                : nullptr,
+            false);
         out.length = paragraph.NumChars();
         writer.write(out);
     }

@@ -329,7 +329,9 @@ TEST(WordRuns, CharacterRunsEndAtPageRunsPiecesAndTheStory)
     reader.start(file.data(), static_cast<uint32_t>(file.size()));
     // 3 bytes of 8-bit text; a run without a list cut at the piece end; 10
     // bytes of UTF-16 are 5 characters; the last run ends with the story and
-    // its trailing tracked-change modifier is skipped, not applied.
+    // its trailing tracked-change modifier stays with the formatting before
+    // it (as LibreOffice writes a change of formatting: the formatting shown,
+    // then its mark).
     const std::vector<CharacterRun> expected = {{0, 3, 1, 0}, {3, 3, 0, 0}, {6, 5, 0, 1}, {11, 2, 1, 0}};
     EXPECT_EQ(characterRuns(reader), expected);
 
@@ -338,7 +340,9 @@ TEST(WordRuns, CharacterRunsEndAtPageRunsPiecesAndTheStory)
         static_cast<WrdCharacterTextRun*>(factory.createObject(eWrdCharacterTextRun)));
     run->cp = 11;
     reader.read(*run);
-    EXPECT_FALSE(run->characterProperties->doRevisionsExist());
+    EXPECT_TRUE(run->characterProperties->doRevisionsExist());
+    EXPECT_EQ(run->characterProperties->getRevisionProperties(), 1u);
+    EXPECT_EQ(static_cast<int>(run->characterProperties->getBold()), 1);
     EXPECT_FALSE(run->characterRevisionProperties->doRevisionsExist());
     // Other stories are empty.
     run->textType = eFootnoteText;

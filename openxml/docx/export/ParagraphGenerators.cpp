@@ -402,17 +402,93 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
     X(Get_vertAlign_Leaf) X(Get_rtl_Leaf) X(Get_cs_Leaf) X(Get_em_Leaf) X(Get_lang_Generator)                          \
     X(Get_eastAsianLayout_Generator) X(Get_specVanish_Leaf) X(Get_oMath_Leaf)
 
+// The tracked insertion or deletion of a paragraph mark read from a binary
+// file: its author index names the author, its date is the mark's.
+class MarkChangeGenerator : public iCT_TrackChange_Generator
+{
+public:
+    MarkChangeGenerator(const ExportContext& context, uint16_t author, const WrdDateTime& date)
+        : m_id(NextRevisionId(context)), m_date(RevisionDateText(date))
+    {
+        const std::vector<ORX::zvstring>& authors = context.document->RevisionAuthors();
+        if (author < authors.size() && !authors[author].empty())
+            m_author = authors[author];
+    }
+    ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return m_author; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override
+    {
+        return m_date.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : m_date;
+    }
+
+private:
+    int m_id;
+    ORX::zvstring m_author = ORX::zvstring(L"Zelvane");
+    ORX::zvstring m_date;
+};
+
+// A tracked change of a paragraph's formatting read from a binary file:
+// its author and date; the formatting before it is not known.
+class ParagraphChangeGenerator : public iCT_PPrChange_Generator
+{
+public:
+    ParagraphChangeGenerator(const ExportContext& context, uint16_t author, const WrdDateTime& date)
+        : m_change(context, author, date)
+    {
+    }
+    ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_change.Get_id_Attribute(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return m_change.Get_author_Attribute(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override { return m_change.Get_date_Attribute(); }
+    iCT_PPrBase_Generator* Get_pPr_Generator() override { return new EmptyProperties; }
+
+private:
+    class EmptyProperties : public iCT_PPrBase_Generator
+    {
+    public:
+        bool ForceStart() override { return true; }
+    };
+    MarkChangeGenerator m_change;
+};
+
 class MarkPropertiesGenerator : public iCT_ParaRPr_Generator
 {
 public:
-    explicit MarkPropertiesGenerator(iCT_RPr_Generator* run) : m_run(run) {}
+    MarkPropertiesGenerator(iCT_RPr_Generator* run, const ExportContext& context, const SC_CharacterProperties& mark)
+        : m_run(run), m_context(context), m_mark(mark)
+    {
+    }
 #define ZV_MARK_FORWARD(name)                                                                                          \
     auto name()->decltype(std::declval<iCT_RPrOriginal_Generator&>().name()) override { return m_run->name(); }
     ZV_MARK_PROPERTIES(ZV_MARK_FORWARD)
 #undef ZV_MARK_FORWARD
+    // The mark inserted or deleted in a tracked change (a .doc marks it
+    // "on" or "the opposite of the style").
+    iCT_TrackChange_Generator* Get_ins_Generator() override
+    {
+        const WrdCharacterProperties* word = m_mark.getVeltrixObject();
+        return word && marked(m_mark.getRevisionMark()) && !marked(m_mark.getRevisionMarkDelete())
+                   ? new MarkChangeGenerator(m_context, word->getIndexToAuthorIDOfRevisionEdit(),
+                                             word->getRevisionEdit())
+                   : nullptr;
+    }
+    iCT_TrackChange_Generator* Get_del_Generator() override
+    {
+        const WrdCharacterProperties* word = m_mark.getVeltrixObject();
+        return word && marked(m_mark.getRevisionMarkDelete())
+                   ? new MarkChangeGenerator(m_context, word->getIndexToAuthorIDOfRevisionDelete(),
+                                             word->getRevisionDelete())
+                   : nullptr;
+    }
 
 private:
+    static bool marked(SCEngine::PropsModifier_t v)
+    {
+        return v == SCEngine::kPropsOn || v == SCEngine::kPropsOppositeOfBase;
+    }
+
     std::unique_ptr<iCT_RPr_Generator> m_run;
+    const ExportContext& m_context;
+    const SC_CharacterProperties& m_mark;
 };
 #undef ZV_MARK_PROPERTIES
 
@@ -435,7 +511,17 @@ public:
             DocxRecordOf(*m_context.document))
             return nullptr;
         iCT_RPr_Generator* run = NewRunPropertiesGenerator(m_context, *m_mark);
-        return run ? new MarkPropertiesGenerator(run) : nullptr;
+        return run ? new MarkPropertiesGenerator(run, m_context, *m_mark) : nullptr;
+    }
+    // A tracked change of the formatting, marked on the formatting shown
+    // (a package's is kept with the paragraph's properties).
+    iCT_PPrChange_Generator* Get_pPrChange_Generator() override
+    {
+        const WrdParagraphProperties* word = m_p.getVeltrixObject();
+        if (!word || !word->getOverridden().RevisionMark || !word->getRevisionMark() ||
+            m_kept.Covers(LocalNameCode("pPrChange")) || DocxRecordOf(*m_context.document))
+            return nullptr;
+        return new ParagraphChangeGenerator(m_context, word->getAuthorIDForRevision(), word->getDttmRevisionMark());
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
     int NextUnknownRow(int row) override { return m_kept.NextRow(row); }
@@ -1022,10 +1108,14 @@ private:
             }
             spans.push_back(span);
         }
+        const DocxRevision* read = RevisionOf(m_context, group);
+        const bool move = read && read->move;
         TrackChangeGenerator* change = new TrackChangeGenerator(m_context, std::move(spans), std::move(kept));
         if (mark == 1)
-            return new EG_PContent_Choice_ins(change);
-        return new EG_PContent_Choice_del(change);
+            return move ? static_cast<EG_PContent_Choice*>(new EG_PContent_Choice_moveTo(change))
+                        : new EG_PContent_Choice_ins(change);
+        return move ? static_cast<EG_PContent_Choice*>(new EG_PContent_Choice_moveFrom(change))
+                    : new EG_PContent_Choice_del(change);
     }
 
     EG_PContent_Choice* nestedChoice(const NestedContent& nested);
@@ -1156,8 +1246,16 @@ private:
                     span.mark = 2;
                     span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();
                 }
-                span.revision.deleted = span.mark == 2;
-                span.revision.propertiesChanged = run->IsTrackedPropertiesUsed();
+                // Text moved away is written as it reads (w:t), not as
+                // deleted text.
+                const DocxRevision* read = span.mark == 2 ? RevisionOf(m_context, span.group) : nullptr;
+                span.revision.deleted = span.mark == 2 && !(read && read->move);
+                // A change of formatting is tracked, or marked on the
+                // formatting shown (as a .doc LibreOffice wrote holds one).
+                const WrdCharacterProperties* shown = span.properties->getVeltrixObject();
+                span.revision.propertiesChanged =
+                    run->IsTrackedPropertiesUsed() ||
+                    (shown && shown->getOverridden().RevisionProperties && shown->getRevisionProperties());
             }
             catch (const CsException&)
             {

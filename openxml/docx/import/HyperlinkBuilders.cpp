@@ -246,8 +246,11 @@ private:
 class TrackChangeBuilder : public RunContentBuilder<iCT_RunTrackChange_Builder_Default>
 {
 public:
-    TrackChangeBuilder(const TopLevelParameter& parameter, ParagraphReading& reading, int kind)
-        : RunContentBuilder<iCT_RunTrackChange_Builder_Default>(parameter, reading), m_kind(kind) {}
+    TrackChangeBuilder(const TopLevelParameter& parameter, ParagraphReading& reading, int kind, bool move)
+        : RunContentBuilder<iCT_RunTrackChange_Builder_Default>(parameter, reading), m_kind(kind)
+    {
+        m_revision.move = move;
+    }
     void set_id_Attribute(int v) override
     {
         m_revision.hasId = true;
@@ -319,9 +322,9 @@ iCT_SimpleField_Builder* NewSimpleFieldBuilder(const TopLevelParameter& paramete
 }
 
 iCT_RunTrackChange_Builder* NewTrackChangeBuilder(const TopLevelParameter& parameter, ParagraphReading& reading,
-                                                  int kind)
+                                                  int kind, bool move)
 {
-    return new TrackChangeBuilder(parameter, reading, kind);
+    return new TrackChangeBuilder(parameter, reading, kind, move);
 }
 
 } } // namespace ZavO::WML

@@ -78,9 +78,10 @@ iCT_SmartTagRun_Builder* NewSmartTagBuilder(const ::ORX::ZavOFilter::TopLevelPar
                                            ::ORX::ZavOFilter::ParagraphReading& reading);
 iCT_SimpleField_Builder* NewSimpleFieldBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                                                ::ORX::ZavOFilter::ParagraphReading& reading);
-// w:ins (kind 1) or w:del (kind 2).
+// w:ins (kind 1) or w:del (kind 2); with move, w:moveTo or w:moveFrom.
 iCT_RunTrackChange_Builder* NewTrackChangeBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
-                                                  ::ORX::ZavOFilter::ParagraphReading& reading, int kind);
+                                                  ::ORX::ZavOFilter::ParagraphReading& reading, int kind,
+                                                  bool move = false);
 
 // A bookmark or comment-range marker (type 10 or 11, a start or an end),
 // recorded whole and handed to the part's ranges; between blocks when read
@@ -210,8 +211,16 @@ public:
     {
         return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 2);
     }
-    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+    // A move's text is a deletion where it was and an insertion where it
+    // went, as a binary file holds one.
+    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override
+    {
+        return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 2, true);
+    }
+    iCT_RunTrackChange_Builder* GetmoveToBuilder() override
+    {
+        return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 1, true);
+    }
     ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& name) override
     {
         if (m_fallbacks)

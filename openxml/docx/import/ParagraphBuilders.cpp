@@ -8,6 +8,8 @@
 #include "foundation/base/CsException.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
@@ -472,8 +474,28 @@ public:
     void FinishChildren(const XmlName&) override
     {
         static const unsigned int sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr"),
-                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr");
+                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr"),
+                                  pPrChange = ::ORX::ZavOFilter::LocalNameCode("pPrChange");
         ::ORX::ZavOFilter::ReadParagraphProperties(m_node.Children(), m_properties, m_parameter.document);
+        // A tracked change of the paragraph's formatting: its author and
+        // date go on the formatting shown, as a binary file marks one (the
+        // element itself stays with the kept properties).
+        for (const XmlNode::Child& c : m_node.Children())
+            if (c.first.GetLocalName() == pPrChange && ::ORX::ZavOFilter::IsWml(c.first) &&
+                m_properties.getVeltrixObject())
+            {
+                WrdDateTime when;
+                bool dated = false;
+                const uint16_t number = ::ORX::ZavOFilter::RecordRevision(*m_parameter.document, c.second, when, dated);
+                if (!number)
+                    break;
+                WrdParagraphProperties& word = *m_properties.getVeltrixObject();
+                word.setRevisionMark(1);
+                word.setAuthorIDForRevision(number);
+                if (dated)
+                    word.getDttmRevisionMarkReference() = when;
+                break;
+            }
         for (const XmlNode::Child& c : m_node.Children())
             if (c.first.GetLocalName() == rPr && ::ORX::ZavOFilter::IsWml(c.first))
             {
@@ -588,6 +610,20 @@ private:
         }
         if (last && last->EndPos() > start && last->EndPos() == end - 1 && last->IsExpandable())
         {
+            // A tracked change of the text's formatting is the text's alone:
+            // the mark takes the formatting shown, without the change.
+            if (last->IsTrackedPropertiesUsed())
+            {
+                SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+                ::ORX::Smart_ptr<SC_CharacterProperties> shown(table.Retrieve(last->PropertiesIndex())->Clone());
+                if (shown->getVeltrixObject())
+                    shown->getVeltrixObject()->clearAllRevisionAttributes();
+                ::ORX::Smart_ptr<SC_AttributeRun> mark(new SC_AttributeRun(end - 1, 1));
+                mark->SetPropertiesIndex(table.Attach(*shown));
+                mark->SetExpandable(true);
+                runs.AddAttributeRun(mark);
+                return;
+            }
             last->SetTextOffsets2(last->Anchor(), last->NumChars() + 1);
             return;
         }

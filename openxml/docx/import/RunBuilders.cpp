@@ -92,16 +92,18 @@ const ORX::zvstring* AsciiFontOf(const Scribent_DOM& document, const XmlNode& rF
     return WmlAttribute(rFonts, ascii);
 }
 
-// A change of formatting's author and date go on the properties it shows,
-// as a binary file marks one: numbered as the tracked insertions and
-// deletions are (the document's author names follow the numbers).
-void MarkPropertyChange(Scribent_DOM& document, const XmlNode& change, WrdCharacterProperties& shown)
+// Records the id, author and date of a tracked change element in the
+// document's record, numbered as the tracked insertions and deletions are
+// (the document's author names follow the numbers). Its number, or 0 when
+// no more can be numbered; when read, its date.
+uint16_t RecordRevision(Scribent_DOM& document, const XmlNode& change, WrdDateTime& when, bool& dated)
 {
     static const unsigned int id = LocalNameCode("id"), author = LocalNameCode("author"),
                               date = LocalNameCode("date");
+    dated = false;
     DocxDocumentRecord* record = DocxRecordOf(document);
     if (!record || record->revisions.size() >= 0xFFFFu)
-        return;
+        return 0;
     DocxRevision revision;
     int64_t number = 0;
     if (const ORX::zvstring* value = WmlAttribute(change, id))
@@ -125,11 +127,49 @@ void MarkPropertyChange(Scribent_DOM& document, const XmlNode& change, WrdCharac
     if (authors.size() < record->revisions.size() + 1)
         authors.resize(record->revisions.size() + 1, ORX::zvstring(L"Zelvane"));
     authors[record->revisions.size()] = revision.hasAuthor ? revision.author : ORX::zvstring(L"Zelvane");
-    shown.setRevisionProperties(1);
-    shown.setIndexToAuthorIDOfRevisionProperties(static_cast<uint16_t>(record->revisions.size()));
+    dated = revision.hasDate && ReadRevisionDate(revision.date, when);
+    return static_cast<uint16_t>(record->revisions.size());
+}
+
+// A change of formatting's author and date go on the properties it shows,
+// as a binary file marks one.
+void MarkPropertyChange(Scribent_DOM& document, const XmlNode& change, WrdCharacterProperties& shown)
+{
     WrdDateTime when;
-    if (revision.hasDate && ReadRevisionDate(revision.date, when))
+    bool dated = false;
+    const uint16_t number = RecordRevision(document, change, when, dated);
+    if (!number)
+        return;
+    shown.setRevisionProperties(1);
+    shown.setIndexToAuthorIDOfRevisionProperties(number);
+    if (dated)
         shown.getRevisionPropertiesDateTimeReference() = when;
+}
+
+// A paragraph mark inserted or deleted in a tracked change (w:ins or w:del
+// in the mark's properties) carries the mark as a binary file's mark does.
+void MarkInsertionOrDeletion(Scribent_DOM& document, const XmlNode& change, bool deleted, SC_CharacterProperties& p)
+{
+    WrdDateTime when;
+    bool dated = false;
+    const uint16_t number = RecordRevision(document, change, when, dated);
+    if (!number)
+        return;
+    WrdCharacterProperties& word = *p.getVeltrixObject();
+    if (deleted)
+    {
+        p.setRevisionMarkDelete(kPropsOn);
+        word.setIndexToAuthorIDOfRevisionDelete(number);
+        if (dated)
+            word.getRevisionDeleteReference() = when;
+    }
+    else
+    {
+        p.setRevisionMark(kPropsOn);
+        word.setIndexToAuthorIDOfRevisionEdit(number);
+        if (dated)
+            word.getRevisionEditReference() = when;
+    }
 }
 
 void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC_CharacterProperties& p,
@@ -151,7 +191,7 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                               bdr = LocalNameCode("bdr"), shd = LocalNameCode("shd"), em = LocalNameCode("em"),
                               effect = LocalNameCode("effect"),
                               lang = LocalNameCode("lang"), eastAsia = LocalNameCode("eastAsia"),
-                              bidi = LocalNameCode("bidi");
+                              bidi = LocalNameCode("bidi"), ins = LocalNameCode("ins"), del = LocalNameCode("del");
     WrdCharacterProperties& word = *p.getVeltrixObject();
     for (const XmlNode::Child& c : rPr)
     {
@@ -309,6 +349,8 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             else if (TextIs(*value, "subscript"))
                 p.SetSuperSubscript(2);
         }
+        else if ((local == ins || local == del) && !run)
+            MarkInsertionOrDeletion(document, c.second, local == del, p);
         else if (local == rPrChange && run)
         {
             run->UseTrackedProperties(true);

@@ -13,6 +13,8 @@
 #include "openxml/docx/ImportContext.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
+class WrdDateTime;
+
 namespace ORX {
 namespace SCEngine { class SC_CharacterProperties; }
 namespace ZavOFilter {
@@ -38,6 +40,13 @@ void ReadRunProperties(SCEngine::Scribent_DOM& document,
                        const std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& rPr,
                        SCEngine::SC_CharacterProperties& properties, SCEngine::SC_AttributeRun* run,
                        bool addFonts = true);
+
+// Records the id, author and date of a tracked change element (w:pPrChange,
+// w:rPrChange, a mark's w:ins or w:del) in the document's record, numbered
+// as the tracked insertions and deletions are; gives its number (0 when no
+// more can be numbered) and, when it has one, its date (dated).
+uint16_t RecordRevision(SCEngine::Scribent_DOM& document, const OfficeOpenXML::XmlNode& change, WrdDateTime& when,
+                        bool& dated);
 
 // The font name a w:rFonts element gives ascii text, or null: the face of
 // the document's theme its asciiTheme names (majorHAnsi, minorAscii, ...)

@@ -296,13 +296,14 @@ TEST(DocxImport, ParagraphAndRunValues)
          "[a\\p]bdr3/8shd0/00FFFF", ""},
         // A symbol on a placeholder, a hyperlink over its text, a content
         // control around a run with its text shown, one holding a bookmark
-        // kept in place with its text not shown, a tracked run's formatting.
+        // kept in place with its text not shown, a tracked run's formatting
+        // (the paragraph's mark shows it, without the change).
         {"<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F0B7\"/></w:r><w:hyperlink w:anchor=\"x\"><w:r><w:t>link"
          "</w:t></w:r></w:hyperlink><w:sdt><w:sdtContent><w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt><w:sdt>"
          "<w:sdtContent><w:bookmarkStart w:id=\"2\" w:name=\"K\"/><w:r><w:t>k</w:t></w:r></w:sdtContent></w:sdt>"
          "<w:r><w:rPr><w:i/><w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr/></w:rPrChange></w:rPr><w:t>y</w:t></w:r>"
          "</w:p>",
-         "[#]specialfixed[link][c][y\\p]tracked", "16@0 9@1 17@5 17@6"},
+         "[#]specialfixed[link][c][y]tracked[\\p]", "16@0 9@1 17@5 17@6"},
     };
     int n = 0;
     for (const Case& c : cases)
