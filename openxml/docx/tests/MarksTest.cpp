@@ -667,6 +667,12 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
              separate + run("[") + fieldBegin + instr(" PAGE ") + separate + run("2") + fieldEnd + run("]") +
              fieldEnd + "</w:p>",
          "a marked b \xE8\x9C\x89 c [2]|", "F REF Mark \\h =marked F DATE =- F IF 1 = 1 =[2] F PAGE =2"},
+        // A field inside another's code (its result shown before the outer
+        // result): in the .doc it stands in the outer code, between the
+        // instruction's parts.
+        {"<w:p>" + run("a ") + fieldBegin + instr(" IF ") + fieldBegin + instr(" PAGE ") + separate + run("2") +
+             fieldEnd + instr(" = 2 \"x\" ") + separate + run("x") + fieldEnd + "</w:p>",
+         "a x|", "F IF  PAGE 2\x15 = 2 \"x\" =x"},
         // Internal hyperlinks: to an anchor, a tooltip with quotes and a
         // frame; a simple field inside one; a hyperlink naming nothing stays
         // plain text.
