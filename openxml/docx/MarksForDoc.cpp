@@ -158,6 +158,57 @@ uint32_t formDataProperties(SC_Story& story, uint32_t marks)
     return table.Attach(*data);
 }
 
+// Where the code of a complex field goes when fields inside it are shown
+// in the text before its result: from each (code offset, distance from the
+// field's start) on, after the inner field shown there. Empty for a code
+// that goes whole at the start, or whose pieces do not add up to it.
+std::vector<std::pair<uint32_t, uint32_t>> codeParts(const SC_OpaqueRun& over, const std::vector<unsigned short>& code)
+{
+    static const unsigned int fldChar = LocalNameCode("fldChar"), instrText = LocalNameCode("instrText"),
+                              fldCharType = LocalNameCode("fldCharType");
+    std::vector<std::pair<uint32_t, uint32_t>> parts;
+    const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(over);
+    if (!field)
+        return parts;
+    // After the begin mark: the instruction, then the separator, the last.
+    uint32_t offset = 1, distance = 0;
+    bool separated = false;
+    for (const ZavO::WML::ZavoComplexFieldData::Piece& piece : field->code)
+    {
+        if (!piece.run || separated)
+            continue;
+        const uint32_t place = ZavO::WML::ComplexFieldPiecePlace(over, piece) - over.Anchor();
+        for (const NamedNode& c : piece.run->second.Children())
+        {
+            if (!IsWml(c.first))
+                continue;
+            const unsigned int local = c.first.GetLocalName();
+            const bool separator = local == fldChar && [&] {
+                const zvstring* type = WmlAttribute(c.second, fldCharType);
+                return type && TextIs(*type, "separate");
+            }();
+            if (local != instrText && !separator)
+                continue;
+            const uint32_t at = separator ? static_cast<uint32_t>(code.size() - 1) : offset;
+            if (place > distance && at < code.size())
+            {
+                parts.emplace_back(at, place);
+                distance = place;
+            }
+            if (separator)
+            {
+                separated = true;
+                break;
+            }
+            offset += static_cast<uint32_t>(c.second.Text().size());
+        }
+    }
+    // The instruction read must be the code's, else the code stays whole.
+    if (!separated || offset != 1 + field->instruction.size())
+        parts.clear();
+    return parts;
+}
+
 // A field over the run's text: its code is the instruction between the
 // begin mark and the separator; a field read without separator and showing
 // nothing keeps none. A locked field's end mark says so.
@@ -210,6 +261,8 @@ void addField(Scribent_DOM& document, SC_Story& story, const SC_OpaqueRun& over,
         data->endDescriptor->characterType = 0x15;
         data->endDescriptor->setLocked(1);
     }
+    if (separator)
+        data->codeParts = codeParts(over, data->code);
     SC_OpaqueRun* run = new SC_OpaqueRun(eOpaqueDocField);
     run->SetTextOffsets2(over.Anchor(), over.NumChars());
     run->SetData(data.get());

@@ -23,6 +23,14 @@ const ZavoComplexFieldData* ComplexFieldOf(const ::ORX::SCEngine::SC_OpaqueRun& 
                : nullptr;
 }
 
+uint32_t ComplexFieldPiecePlace(const ::ORX::SCEngine::SC_OpaqueRun& field, const ZavoComplexFieldData::Piece& piece)
+{
+    const ::ORX::SCEngine::SC_OpaqueRun* inner = piece.after.get();
+    if (inner && inner->Anchor() >= field.Anchor() && inner->EndPos() <= field.EndPos())
+        return inner->EndPos();
+    return std::min(field.Anchor() + piece.delta, field.EndPos());
+}
+
 } } // namespace ZavO::WML
 
 namespace ORX { namespace ZavOFilter {
@@ -150,6 +158,7 @@ void CT_MarkupRange_BuilderHelperContainer::FieldRun(NamedNode&& run)
             if (piece.run)
             {
                 piece.delta = at - m_fields.back().anchor;
+                piece.after = innerFieldEndingAt(at, m_fields.back().anchor);
                 top.code.push_back(std::move(piece));
                 piece = ZavO::WML::ZavoComplexFieldData::Piece();
             }
@@ -177,6 +186,7 @@ void CT_MarkupRange_BuilderHelperContainer::FieldRun(NamedNode&& run)
             if (piece.run)
             {
                 piece.delta = at - m_fields.back().anchor;
+                piece.after = innerFieldEndingAt(at, m_fields.back().anchor);
                 top.code.push_back(std::move(piece));
                 piece = ZavO::WML::ZavoComplexFieldData::Piece();
             }
@@ -202,6 +212,24 @@ void CT_MarkupRange_BuilderHelperContainer::FieldRun(NamedNode&& run)
     // A run that fed no open field (an instruction or an end with none
     // open) is kept as read.
     keepPiece(piece, at, nullptr);
+}
+
+Smart_ptr<SC_OpaqueRun> CT_MarkupRange_BuilderHelperContainer::innerFieldEndingAt(uint32_t at,
+                                                                                   uint32_t anchor) const
+{
+    if (at == anchor)
+        return Smart_ptr<SC_OpaqueRun>();
+    // The last field closed ending there: of fields ending together, the
+    // outermost closes last.
+    for (auto it = m_closed.rbegin(); it != m_closed.rend(); ++it)
+        if ((*it)->DataTypeId() == eOpaqueDocxComplexField)
+        {
+            if ((*it)->EndPos() == at && (*it)->Anchor() >= anchor)
+                return *it;
+            if ((*it)->EndPos() < at)
+                break;
+        }
+    return Smart_ptr<SC_OpaqueRun>();
 }
 
 uint32_t CT_MarkupRange_BuilderHelperContainer::keptAtEnd() const
@@ -409,7 +437,7 @@ StoryContent CollectStoryContent(SC_Story& story)
                 if (!p.run)
                     continue;
                 content.markers.push_back(p.run.get());
-                const uint32_t at = std::min(run.Anchor() + p.delta, run.EndPos());
+                const uint32_t at = ZavO::WML::ComplexFieldPiecePlace(run, p);
                 content.inlines.push_back(InlineEntry{at, p.run.get(), p.inside.get(), 2 * p.keptBefore,
                                                       empty ? 0 : 3, MarkerAt{run.NumChars(), order, false}, sub,
                                                       false});

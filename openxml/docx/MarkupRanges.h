@@ -85,6 +85,10 @@ public:
         // (one w:r holding several field characters).
         std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> run;
         uint32_t delta = 0;
+        // The field inside this one's code whose end the piece followed when
+        // read: the piece stays at that field's end as its result is
+        // edited (none for a piece at the field's start).
+        ::ORX::Smart_ptr<::ORX::SCEngine::SC_OpaqueRun> after;
         uint32_t keptBefore = 0;
         // The piece's place in the reading of the part (from 1).
         uint32_t read = 0;
@@ -102,6 +106,11 @@ public:
 };
 
 const ZavoComplexFieldData* ComplexFieldOf(const ::ORX::SCEngine::SC_OpaqueRun& run);
+
+// Where a piece of the complex field's code stands in the text: after the
+// field inside the code that it followed when read, else at its distance
+// from the field's start; never past the field's end.
+uint32_t ComplexFieldPiecePlace(const ::ORX::SCEngine::SC_OpaqueRun& field, const ZavoComplexFieldData::Piece& piece);
 
 } } // namespace ZavO::WML
 
@@ -155,6 +164,9 @@ private:
     uint32_t m_read = 0;
     // The number of elements kept in the paragraph at the story's end.
     uint32_t keptAtEnd() const;
+    // The field closed last that ends at the offset inside the field
+    // opened at anchor; none at the anchor itself.
+    ::ORX::Smart_ptr<SCEngine::SC_OpaqueRun> innerFieldEndingAt(uint32_t at, uint32_t anchor) const;
     // keptAtEnd's last answer: the story's length and the opaque list's size
     // it was counted at. Runs at the story's end are only ever appended
     // while a part is read, so a later call at the same length counts only

@@ -244,7 +244,13 @@ struct Runner
     SC_CharUpdateProps caretProps(uint32_t p) const
     {
         ORX::Smart_ptr<SC_CharacterProperties> shown = SC_ResolveDocDrawState()(doc, story, SC_CursorRange(p, p));
-        return shown ? SC_CharUpdateProps(*shown) : SC_CharUpdateProps();
+        SC_CharUpdateProps props = shown ? SC_CharUpdateProps(*shown) : SC_CharUpdateProps();
+        // Text typed beside a picture or an object is text, as at the
+        // view's caret: without this it took the object's mark and a .doc
+        // save left it out with the marks it cannot write.
+        props.ResetSpecialChar();
+        props.ResetDataOffset();
+        return props;
     }
 
     // The picture data of a PNG, JPEG, BMP, EMF or placeable WMF file, sized

@@ -45,6 +45,11 @@ public:
     // placeholder U+8709 in its place.
     bool hasResult = true;
     std::vector<unsigned short> code;
+    // A code that fields shown in the text interrupt (a .docx field inside
+    // another's instruction): from each (code offset, distance) on, the code
+    // goes at that distance from the field's start, after the inner field
+    // shown there. Empty: the whole code goes at the start.
+    std::vector<std::pair<uint32_t, uint32_t>> codeParts;
     std::vector<Piece> codeRuns;
     std::vector<std::unique_ptr<WrdFieldDescriptor>> codeDescriptors;
     Piece endRun{0, 1, 0, 0, false, false};

@@ -34,7 +34,45 @@ struct Insertion
     std::vector<WordFieldData::Piece> runs;
     bool withBookmarks;
     std::vector<const WrdFieldDescriptor*> descriptors;
+    // False for the later parts of an interrupted code.
+    bool first = true;
 };
+
+bool isFieldMark(unsigned short c)
+{
+    return c == 0x13 || c == 0x14 || c == 0x15;
+}
+
+// The code of an interrupted field as one insertion a part: each its units,
+// the pieces of its runs and the descriptors of the marks it holds.
+void splitCode(Insertion&& code, const WordFieldData& data, uint32_t anchor, uint32_t length,
+               std::vector<Insertion>& out)
+{
+    const std::vector<std::pair<uint32_t, uint32_t>>& parts = data.codeParts;
+    size_t descriptor = 0;
+    for (size_t k = 0; k <= parts.size(); ++k)
+    {
+        const uint32_t from = k == 0 ? 0 : parts[k - 1].first;
+        const uint32_t to = k == parts.size() ? static_cast<uint32_t>(code.units.size()) : parts[k].first;
+        const uint32_t distance = k == 0 ? 0 : std::min(parts[k - 1].second, length);
+        Insertion part{anchor + distance, 1, code.tie, &data, {}, {}, k == 0, {}, k == 0};
+        part.units.assign(code.units.begin() + from, code.units.begin() + to);
+        for (const WordFieldData::Piece& piece : code.runs)
+        {
+            const uint32_t a = std::max(piece.offset, from), b = std::min(piece.offset + piece.length, to);
+            if (a >= b)
+                continue;
+            WordFieldData::Piece clipped = piece;
+            clipped.offset = a - from;
+            clipped.length = b - a;
+            part.runs.push_back(clipped);
+        }
+        for (unsigned short c : part.units)
+            if (isFieldMark(c) && descriptor < code.descriptors.size())
+                part.descriptors.push_back(code.descriptors[descriptor++]);
+        out.push_back(std::move(part));
+    }
+}
 
 void addCommand(Scribent_DOM& document, SC_Command* command)
 {
@@ -97,7 +135,10 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
             insertions.push_back(std::move(code));
             continue;
         }
-        insertions.push_back(std::move(code));
+        if (data->codeParts.empty())
+            insertions.push_back(std::move(code));
+        else
+            splitCode(std::move(code), *data, run.Anchor(), run.NumChars(), insertions);
         insertions.push_back(Insertion{run.EndPos(), 0, -static_cast<int64_t>(run.Anchor()), data, {kInsertedFieldEnd},
                                        {endPiece}, false, {data->endDescriptor.get()}});
     }
@@ -157,8 +198,9 @@ void WordDocFilterWriter::InsertFieldText(Scribent_DOM& document, std::vector<co
         }
         // Bookmarks around the field take its marks back.
         const WordFieldData& data = *insertion.data;
-        const bool codeHere = insertion.kind == 1;
-        const bool endHere = insertion.kind == 0 || !data.hasResult || insertion.units.size() > data.code.size();
+        const bool codeHere = insertion.kind == 1 && insertion.first;
+        const bool endHere =
+            insertion.kind == 0 || (insertion.first && (!data.hasResult || insertion.units.size() > data.code.size()));
         const uint32_t endAt = insertion.kind == 0 ? at : at + static_cast<uint32_t>(data.code.size());
         auto change = [&](const Smart_ptr<SC_BaseRun>& run, uint32_t anchor, uint32_t end) {
             if (end < anchor || !inList(story.BookmarkList(), run))

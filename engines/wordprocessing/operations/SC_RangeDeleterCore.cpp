@@ -44,7 +44,7 @@ void SC_DeleteUpdater::operator()(Scribent_DOM& document, Story_t story, uint32_
 {
     SC_Story& s = document.GetStory(story);
     if (story == 0)
-        updateRuns(document, document.SectionList(), offset, count, false);
+        updateAndMergeSections(document, document.SectionList(), offset, count);
     const bool numbered = shouldUpdateListItemData(document, story, offset, count);
     if (numbered)
         addCommand(document, new SC_UpdateListItemDataOnUndo(story));
@@ -100,6 +100,38 @@ void SC_DeleteUpdater::updateRuns(Scribent_DOM& document, SC_BaseRunList& list, 
         else
             contractRunOffsets(document, run, list, std::min(n, e - o));
     }
+}
+
+void SC_DeleteUpdater::updateAndMergeSections(Scribent_DOM& document, SC_BaseRunList& list, uint32_t o, uint32_t n)
+{
+    const uint32_t upper = o + n;
+    RunPtr cut, kept;
+    for (SC_BaseRunList::iterator it = list.GetRunIterNearTextOffset(o); it != list.end(); ++it)
+    {
+        const uint32_t r = (*it)->Anchor(), e = (*it)->EndPos();
+        if (e <= o)
+            continue;
+        if (!cut)
+        {
+            if (r >= o || e > upper)
+                break;
+            cut = *it;
+        }
+        else if (e > upper)
+        {
+            kept = *it;
+            break;
+        }
+    }
+    updateRuns(document, list, o, n, false);
+    if (!cut || !kept)
+        return;
+    // What is left of the section that lost its break goes to the section
+    // after it; without this it would end inside a paragraph with no break.
+    const uint32_t q = cut->NumChars();
+    moveRunOffsets(document, kept, list, -static_cast<int32_t>(q));
+    growRunOffsets(document, kept, list, q);
+    deleteRun(document, list, cut, false);
 }
 
 void SC_DeleteUpdater::updateAndMergeRuns(Scribent_DOM& document, SC_BaseRunList& list, uint32_t o, uint32_t n)

@@ -43,6 +43,11 @@ public:
                            bool isPicture);
     // The paragraph list, merging paragraphs whose mark goes.
     static void updateAndMergeRuns(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset, uint32_t count);
+    // The section list: a section whose break the range takes (it starts
+    // before the range) joins the section after the range, which keeps its
+    // own properties, as a deleted section break does.
+    static void updateAndMergeSections(Scribent_DOM& document, SC_BaseRunList& list, uint32_t offset,
+                                       uint32_t count);
 };
 
 // The pending change of one run while a batch of ranges is removed.

@@ -170,7 +170,14 @@ bool UpdateRuns_ExpandBackOrFront::operator()(Scribent_DOM& document, SC_BaseRun
         SC_BaseRunList::iterator next = candidate;
         ++next;
         firstToMove = runAt(list, next);
-        expandRunOffsets(document, *candidate, list, count);
+        // A run holding the offset strictly inside takes the text even when
+        // it is not expandable at its edges (a tracked insertion typed
+        // into): the runs after it move, so it must grow or the text after
+        // the offset would fall out of every run.
+        if ((*candidate)->Anchor() < offset && (*candidate)->EndPos() > offset)
+            growRunOffsets(document, *candidate, list, count);
+        else
+            expandRunOffsets(document, *candidate, list, count);
         grown = true;
     }
     else

@@ -4,6 +4,8 @@
 // and LibreOffice's reading of fixtures saved over themselves.
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,67 @@ std::string Marks(Scribent_DOM& document)
             std::to_string(run.NumChars()));
     }
     return out;
+}
+
+// A field in another's code: text typed into the inner field's result
+// leaves the outer field's instruction and separator after the inner
+// field's end (they were written at their distance from the outer field's
+// start as read, inside the inner result).
+TEST(DocxMarks, OuterFieldCodeFollowsAnEditedInnerField)
+{
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = PackageWithBody(
+        dir, "nested.docx",
+        "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText xml:space=\"preserve\"> IF </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>12</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> = 12 </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>yes</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>b</w:t></w:r></w:p>");
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    ASSERT_EQ("a12yesb|", Text(*document));
+    // The fields' characters and texts of the saved part: { begin, | separator,
+    // } end, [instruction].
+    const auto fields = [&](const std::string& saved) {
+        const std::string part = Member(saved, "word/document.xml", dir);
+        static const std::regex token("fldCharType=\"(begin|separate|end)\"|<w:instrText[^>]*>([^<]*)<|<w:t[^>]*>([^<]*)<");
+        std::string out;
+        for (std::sregex_iterator it(part.begin(), part.end(), token), end; it != end; ++it)
+        {
+            const std::smatch& m = *it;
+            if (m[1].matched)
+                out += m[1] == "begin" ? "{" : m[1] == "separate" ? "|" : "}";
+            else if (m[2].matched)
+                out += "[" + m[2].str() + "]";
+            else
+                out += m[3].str();
+        }
+        return out;
+    };
+    const struct
+    {
+        uint32_t at;
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {2, "X", "a{[ IF ]{[ PAGE ]|1X2}[ = 12 ]|yes}b"},
+        {0, "Q", "Qa{[ IF ]{[ PAGE ]|12}[ = 12 ]|yes}b"},
+        {4, "Y", "a{[ IF ]{[ PAGE ]|12}[ = 12 ]|yYes}b"},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> edited = Load(path);
+        ASSERT_TRUE(edited);
+        CsString units;
+        units.append(c.text);
+        ORX::SC_Operations::SC_InsertText()(*edited, 0, SC_CursorRange(c.at, c.at), SC_CharUpdateProps(), units);
+        const std::string out = dir + "/edited-" + std::to_string(c.at) + ".docx";
+        Save(*edited, out, path);
+        EXPECT_EQ(c.saved, fields(out)) << c.at;
+    }
 }
 
 // Markers meeting at one position are visited ends first (shorter ranges
@@ -603,6 +667,12 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
              separate + run("[") + fieldBegin + instr(" PAGE ") + separate + run("2") + fieldEnd + run("]") +
              fieldEnd + "</w:p>",
          "a marked b \xE8\x9C\x89 c [2]|", "F REF Mark \\h =marked F DATE =- F IF 1 = 1 =[2] F PAGE =2"},
+        // A field inside another's code (its result shown before the outer
+        // result): in the .doc it stands in the outer code, between the
+        // instruction's parts.
+        {"<w:p>" + run("a ") + fieldBegin + instr(" IF ") + fieldBegin + instr(" PAGE ") + separate + run("2") +
+             fieldEnd + instr(" = 2 \"x\" ") + separate + run("x") + fieldEnd + "</w:p>",
+         "a x|", "F IF  PAGE 2\x15 = 2 \"x\" =x"},
         // Internal hyperlinks: to an anchor, a tooltip with quotes and a
         // frame; a simple field inside one; a hyperlink naming nothing stays
         // plain text.

@@ -227,6 +227,27 @@ TEST(DocEdit, EditsADoc)
     }
 }
 
+// Text typed beside a picture is text: a .docx's paragraph that begins
+// with a floating picture, typed into before it and saved as a .doc, keeps
+// what was typed (it took the picture's mark and the save left it out).
+TEST(DocEdit, TextTypedBesideAPictureIsKept)
+{
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string script = dir + "/typed.zvedit";
+    std::ofstream(script, std::ios::binary) << "insert 42 \"W\"\ntype 43 \"x\"\n";
+    for (const char* kind : {".doc", ".docx"})
+    {
+        const std::string out = dir + "/typed" + kind;
+        HostResult r = runHost(
+            {"doc-edit", ZV_SOURCE_DIR "/openxml/docx/tests/data/pictures-lo.docx", out, "--script", script});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"doc-open", out, "--text"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("\nWxA paragraph with a picture")) << kind << "\n" << r.out;
+    }
+}
+
 // The committed scripts give in LibreOffice (through its UNO text API, on a
 // new Writer document) the same text, per-character formatting and
 // paragraph alignment as doc-edit on a new document.

@@ -326,6 +326,10 @@ void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t sto
 }
 
 const uint16_t kPicturePlaceholder = 0x0001;
+// The character the model puts where an object stands in the text, and the
+// control character a copy puts in its place.
+const char16_t kObjectMark = 0x8709;
+const char16_t kDroppedMark = 0x0003;
 
 // A copy of the bytes the document reads for a picture, owned by the copy;
 // null when there are none.
@@ -592,6 +596,38 @@ bool pasteRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, SC
     return true;
 }
 
+// The characters of [lower, lower + text.size()) that an object of the
+// model stands on (a field without a result, a .docx note or comment
+// reference, an element kept whole) are no text: each becomes a control
+// character, which the rich text drops as it drops a .doc's object marks.
+// The same character with nothing kept on it is an ideograph and stays.
+void dropObjectMarks(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower, std::u16string& text)
+{
+    const uint32_t upper = lower + static_cast<uint32_t>(text.size());
+    SCEngine::SC_OpaqueRunList& runs = document.GetStory(story).OpaqueList();
+    for (SCEngine::SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(lower);
+         it != runs.end() && (*it)->Anchor() < upper; ++it)
+    {
+        const SCEngine::SC_OpaqueRun& run = static_cast<const SCEngine::SC_OpaqueRun&>(**it);
+        if (run.Anchor() < lower || run.NumChars() != 1 || !run.Data() || text[run.Anchor() - lower] != kObjectMark)
+            continue;
+        switch (run.DataTypeId())
+        {
+        case SCEngine::eOpaqueDocField:
+        case SCEngine::eOpaqueDocNote:
+        case SCEngine::eOpaqueDocxObject:
+        case SCEngine::eOpaqueDocxMarkup:
+        case SCEngine::eOpaqueDocxFootnoteReference:
+        case SCEngine::eOpaqueDocxEndnoteReference:
+        case SCEngine::eOpaqueDocxRecorded:
+            text[run.Anchor() - lower] = kDroppedMark;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 // The rich text of the range; with pictures, the range's pictures too,
 // at their places in the rich text.
 pf::Ref<ClipRichTextBase> copyRange(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
@@ -610,6 +646,7 @@ pf::Ref<ClipRichTextBase> copyRange(SCEngine::Scribent_DOM& document, SCEngine::
     std::vector<CopiedPicture> copied;
     if (pictures)
         copied = copyPictures(document, story, lower, text);
+    dropObjectMarks(document, story, lower, text);
     pf::Ref<ClipRichTextBase> rich = pf::make<ClipRichTextBase>(text);
 
     std::pair<SCEngine::SC_ParagraphList::iterator, SCEngine::SC_ParagraphList::iterator> paragraphs;

@@ -172,6 +172,36 @@ TEST_F(WpClipboard, CopyOfPartOfAParagraph)
     EXPECT_FALSE(ClipboardHandler::CopyRichText(dom(), 0, SC_CursorRange(3, 3)));
 }
 
+// The character an object stands on (a field without a result, a .docx
+// note reference or an element kept whole) is left out of a copy, as a
+// .doc's object marks are; the same character with nothing kept on it, or
+// under a run that covers text (a bookmark), is an ideograph and copied.
+TEST_F(WpClipboard, CopyLeavesObjectMarksOut)
+{
+    using namespace ORX::SCEngine;
+    open("a\xE8\x9C\x89" "b\xE8\x9C\x89" "c\xE8\x9C\x89" "d\xE8\x9C\x89" "e\xE8\x9C\x89" "f");
+    const ORX_DATATYPE kinds[] = {eOpaqueDocField, eOpaqueDocxFootnoteReference, eOpaqueDocxRecorded,
+                                  eOpaqueDocxBookmark};
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        ORX::Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(kinds[k]));
+        run->SetData(new SC_OpaqueData());
+        run->SetTextOffsets2(1 + 2 * k, 1);
+        dom().MainTextStory().OpaqueList().AppendRun(run);
+    }
+    pf::Ref<ClipRichTextBase> rich = ClipboardHandler::CopyRichText(dom(), 0, SC_CursorRange(0, 11));
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(u"abcd\u8709e\u8709f", rich->Text());
+    // From the middle of the text on, as a paste of it shows it.
+    select(2, 11);
+    ClipboardHandler::CutToClipboard(dom(), *view);
+    view->updateUIState();
+    select(0, 0);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    view->updateUIState();
+    EXPECT_EQ("bcd\xE8\x9C\x89" "e\xE8\x9C\x89" "fa\xE8\x9C\x89\n", text());
+}
+
 // Records built by hand, as another program might write them.
 pf::Ref<ClipParaFormat> paraFormat(uint32_t start, uint32_t length, uint32_t justification, uint32_t list = 0)
 {

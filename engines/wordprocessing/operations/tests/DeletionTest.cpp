@@ -98,13 +98,14 @@ std::vector<size_t> commandsOf(Scribent_DOM& doc)
 }
 
 // "abcdef" (ab plain, cd bold, ef italic), an empty paragraph, "ghij"
-// (numbered), "kl", "mn"; a bookmark over "cd".
+// (numbered) ending the first section, "kl", "mn"; a bookmark over "cd".
 std::unique_ptr<Scribent_DOM> paragraphs()
 {
     std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder()
                                             .Paragraph({{"ab", kPlain}, {"cd", kBold}, {"ef", kItalic}})
                                             .Paragraph(std::vector<zvwp::Run>())
                                             .Paragraph({{"gh", kItalic}, {"ij", kPlain}})
+                                            .Section()
                                             .Paragraph("kl")
                                             .Paragraph("mn")
                                             .Build();
@@ -120,11 +121,13 @@ std::unique_ptr<Scribent_DOM> paragraphs()
 } // namespace
 
 // Removing one range: runs inside vanish, cut runs shrink, paragraphs merge
-// by which mark goes; numbered paragraphs bring the list commands. Each
+// by which mark goes; a section whose break goes joins the next one, which
+// keeps its properties; numbered paragraphs bring the list commands. Each
 // row is undone and redone against snapshots.
 TEST(SC_RangeDeleter, RemovesARange)
 {
-    // Offsets: abcdef\n 0-6, \n 7, ghij\n 8-12, kl\n 13-15, mn\n 16-18.
+    // Offsets: abcdef\n 0-6, \n 7, ghij\n 8-12, kl\n 13-15, mn\n 16-18;
+    // sections 0-12 and 13-18.
     struct Case
     {
         const char* name;
@@ -133,26 +136,30 @@ TEST(SC_RangeDeleter, RemovesARange)
         const char* paragraphs;
         const char* bookmarks;
         bool listCommands;
+        const char* sections;
     } cases[] = {
-        {"inside one run", 2, 3, "ab|d:B|ef\n:I|\n|gh:I|ij\n|kl\n|mn\n", "abdef=0|=1|ghij=2|kl=3|mn=4", "2+1", false},
-        {"two runs and a cut", 0, 5, "f\n:I|\n|gh:I|ij\n|kl\n|mn\n", "f=0|=1|ghij=2|kl=3|mn=4", "", false},
+        {"inside one run", 2, 3, "ab|d:B|ef\n:I|\n|gh:I|ij\n|kl\n|mn\n", "abdef=0|=1|ghij=2|kl=3|mn=4", "2+1", false,
+         "0+12 12+6"},
+        {"two runs and a cut", 0, 5, "f\n:I|\n|gh:I|ij\n|kl\n|mn\n", "f=0|=1|ghij=2|kl=3|mn=4", "", false, "0+8 8+6"},
         {"backspace at a start keeps the upper", 12, 13, "ab|cd:B|ef\n:I|\n|gh:I|ij|kl\n|mn\n",
-         "abcdef=0|=1|ghijkl=2|mn=4", "2+2", true},
+         "abcdef=0|=1|ghijkl=2|mn=4", "2+2", true, "0+18"},
         {"empty upper paragraph vanishes", 7, 8, "ab|cd:B|ef\n:I|gh:I|ij\n|kl\n|mn\n", "abcdef=0|ghij=2|kl=3|mn=4",
-         "2+2", true},
+         "2+2", true, "0+12 12+6"},
         {"middle to middle keeps the lower", 10, 14, "ab|cd:B|ef\n:I|\n|gh:I|l\n|mn\n", "abcdef=0|=1|ghl=3|mn=4",
-         "2+2", true},
-        {"a whole paragraph", 13, 16, "ab|cd:B|ef\n:I|\n|gh:I|ij\n|mn\n", "abcdef=0|=1|ghij=2|mn=4", "2+2", false},
-        {"across several paragraphs", 5, 14, "ab|cd:B|e:I|l\n|mn\n", "abcdel=3|mn=4", "2+2", true},
+         "2+2", true, "0+15"},
+        {"a whole paragraph", 13, 16, "ab|cd:B|ef\n:I|\n|gh:I|ij\n|mn\n", "abcdef=0|=1|ghij=2|mn=4", "2+2", false,
+         "0+13 13+3"},
+        {"across several paragraphs", 5, 14, "ab|cd:B|e:I|l\n|mn\n", "abcdel=3|mn=4", "2+2", true, "0+10"},
         {"the last mark stays", 17, 19, "ab|cd:B|ef\n:I|\n|gh:I|ij\n|kl\n|m\n", "abcdef=0|=1|ghij=2|kl=3|m=4", "2+2",
-         false},
-        {"only the last mark", 18, 19, "", "", "", false},
+         false, "0+13 13+5"},
+        {"only the last mark", 18, 19, "", "", "", false, ""},
     };
     for (const Case& c : cases)
     {
         std::unique_ptr<Scribent_DOM> doc = paragraphs();
         const std::string before = zvwp::Snapshot(*doc);
         const bool expectStep = std::string(c.runs) != "";
+        const Smart_ptr<SC_BaseRun> lastSection = *doc->SectionList().GetRunIterForIndex(1);
         removeRange(*doc, SC_CursorRange(c.upper, c.lower));
         ASSERT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
         if (!expectStep)
@@ -164,6 +171,8 @@ TEST(SC_RangeDeleter, RemovesARange)
         EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.name;
         EXPECT_EQ(c.paragraphs, describeParagraphs(*doc)) << c.name;
         EXPECT_EQ(c.bookmarks, describeList(doc->MainTextStory().BookmarkList())) << c.name;
+        EXPECT_EQ(c.sections, describeList(doc->SectionList())) << c.name;
+        EXPECT_TRUE(*doc->SectionList().GetRunIterForIndex(doc->SectionList().size() - 1) == lastSection) << c.name;
         const std::vector<size_t> onUndo = commandsOf<SC_UpdateListItemDataOnUndo>(*doc);
         const std::vector<size_t> onRedo = commandsOf<SC_UpdateListItemDataOnApplyRedo>(*doc);
         EXPECT_EQ(c.listCommands ? 1u : 0u, onUndo.size()) << c.name;

@@ -190,6 +190,7 @@ TEST(UpdateRunsPolicies, AtABoundary)
         {"back or front: the back", 3, 2, true, true, "0+5 5+2 7+3", false},
         {"back or front: the front", 3, 2, false, true, "0+2 2+5 7+3", false},
         {"back or front: neither", 3, 2, false, false, "0+2 5+2 7+3", true},
+        {"back or front: a fixed run holding the offset grows", 3, 3, true, false, "0+2 2+5 7+3", false},
         {"front: a fixed run moves", 1, 2, true, false, "0+2 5+2 7+3", true},
         {"inside a run every policy grows it", 0, 3, true, true, "0+2 2+5 7+3", false},
         {"front at the end of the list", 1, 7, true, true, "0+2 2+2 4+3", true},
