@@ -312,6 +312,45 @@ TEST(PrezEditVerb, ATextBoxAddedToAPackageReadsInItsStyleInLibreOffice)
     EXPECT_NE(std::string::npos, xml.find("TextBoxed")) << "the box's text";
 }
 
+// The custom shows of a LibreOffice .pptx saved as a .ppt are the .ppt's
+// named shows, each naming its slides by id: LibreOffice reads them with
+// their slides in show order, and a slide deleted before the save leaves
+// its show (the others keep theirs wherever they moved).
+TEST(PrezEditVerb, CustomShowsOfAPackageSavedAsPpt)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditshows");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string deck = zvtest::convertWithLibreOffice(
+        ZV_SOURCE_DIR "/apps/presentation/core/tests/data/shows.fodp", "pptx", dir + "/made");
+    ASSERT_FALSE(deck.empty());
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::vector<std::string> shows;
+    } cases[] = {
+        {"as-made", "print\n",
+         {"presentation:name=\"Backwards\" presentation:pages=\"page3,page1\"",
+          "presentation:name=\"Middle\" presentation:pages=\"page2\""}},
+        {"first-deleted", "delete-slide 1\n",
+         {"presentation:name=\"Backwards\" presentation:pages=\"page2\"",
+          "presentation:name=\"Middle\" presentation:pages=\"page1\""}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string script = dir + "/" + c.name + ".txt", out = dir + "/" + c.name + ".ppt";
+        writeText(script, c.script);
+        const HostResult edited = runHost({"prez-edit", deck, out, script});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const std::string flat = zvtest::convertWithLibreOffice(out, "fodp", dir + "/lo-" + c.name);
+        ASSERT_FALSE(flat.empty());
+        const std::string xml = zvtest::readFile(flat);
+        for (const std::string& show : c.shows)
+            EXPECT_NE(std::string::npos, xml.find("<presentation:show " + show + "/>")) << show;
+    }
+}
+
 // A .pptx saved as a .ppt keeps what the .ppt can hold of its capitals,
 // shadows and notes pages, as LibreOffice reads the .ppt: the title in
 // capitals and shadowed, the red rectangle's shadow, notes pages of 8.5 by
