@@ -17,6 +17,7 @@
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshDg.h"
 #include "foundation/base/CsException.h"
@@ -441,6 +442,38 @@ void PZ_Presentation::RenumberSlideJumps()
                         text->m_text = renumbered;
         }
         url.m_location = renumbered;
+    }
+}
+
+void PZ_Presentation::DropDeletedSlidesFromShows()
+{
+    const uint16_t kNamedShowsType = 0x0410, kNamedShowType = 0x0411;
+    PZ_Object* shows = m_document ? m_document->GetChildByType(kNamedShowsType) : nullptr;
+    if (!shows || m_deletedSlideIds.empty())
+        return;
+    for (uint32_t i = 0; i < shows->NumChildren(); ++i)
+    {
+        PZ_Object* show = shows->GetChild(i);
+        if (show->GetShapeType() != kNamedShowType)
+            continue;
+        for (uint32_t k = 0; k < show->NumChildren(); ++k)
+        {
+            PptNamedShowSlidesAtom* slides = dynamic_cast<PptNamedShowSlidesAtom*>(show->GetChild(k)->getEshObject());
+            if (!slides)
+                continue;
+            uint32_t kept = 0;
+            for (uint32_t n = 0; n < slides->getSlideIDCount(); ++n)
+            {
+                const uint32_t id = slides->getSlideIDAt(n);
+                bool present = false;
+                for (const Smart_ptr<PZ_Slide>& slide : m_slides)
+                    present = present || (slide && slide->GetSlideId() == id);
+                if (present ||
+                    std::find(m_deletedSlideIds.begin(), m_deletedSlideIds.end(), id) == m_deletedSlideIds.end())
+                    slides->setSlideIDAt(kept++, id);
+            }
+            slides->setSlideIDCount(kept);
+        }
     }
 }
 

@@ -80,6 +80,9 @@ public:
     // where no slide has the id (LibreOffice takes it from the document
     // summary's list, which is written from the table).
     void RenumberSlideJumps();
+    // Before a save: the slides deleted in the session leave the document's
+    // named shows (a later session could give a new slide the id).
+    void DropDeletedSlidesFromShows();
     // How many entries HyperlinkFor and SlideHyperlinkFor have made, and
     // taking back the last ones made, down to the count given: their
     // records, ids and the list's seed as before (the list itself too when

@@ -18,6 +18,7 @@
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "engines/presentation/model/PZ_RecordTypes.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/tests/PptTestSupport.h"
@@ -222,6 +223,37 @@ TEST(PZ_PresentationTest, SlideLinksFollowTheirSlideAndADeletedOneGoesNowhere)
     EXPECT_EQ(3u, p.SlideOfHyperlink(url));
     p.RenumberSlideJumps();
     EXPECT_EQ("258,3,Slide 3", recorded());
+}
+
+// Before a save the slides deleted in the session leave the named shows; an
+// id the show had that no slide of the session had stays, as does a slide
+// deleted and brought back.
+TEST(PZ_PresentationTest, DeletedSlidesLeaveTheNamedShows)
+{
+    PZ_Presentation p;
+    GenericObject* document = new GenericObject(*new PptContainer(1000));
+    p.SetDocument(document); // deleted with p
+    GenericObject* shows = new GenericObject(*new PptContainer(0x0410));
+    document->AppendChild(*shows);
+    GenericObject* show = new GenericObject(*new PptContainer(0x0411));
+    shows->AppendChild(*show);
+    PptNamedShowSlidesAtom* ids = new PptNamedShowSlidesAtom;
+    show->AppendChild(*new GenericObject(*ids));
+    const std::vector<uint32_t> given = {258, 999, 256, 257};
+    ids->setSlideIDCount(uint32_t(given.size()));
+    for (uint32_t i = 0; i < given.size(); ++i)
+        ids->setSlideIDAt(i, given[i]);
+    for (uint32_t i = 0; i < 3; ++i)
+        p.appendSlide(page<PZ_Slide>(256 + i, 2 + i));
+    Smart_ptr<PZ_Slide> first = p.Slide(0);
+    p.DeleteSlide(2);
+    p.DeleteSlide(0);
+    p.InsertSlide(first, 0);
+    p.DropDeletedSlidesFromShows();
+    std::vector<uint32_t> kept;
+    for (uint32_t i = 0; i < ids->getSlideIDCount(); ++i)
+        kept.push_back(ids->getSlideIDAt(i));
+    EXPECT_EQ((std::vector<uint32_t>{999, 256, 257}), kept);
 }
 
 TEST(PZ_PresentationTest, SlideListAndLookups)
