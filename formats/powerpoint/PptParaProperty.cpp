@@ -39,12 +39,14 @@ void PptParaProperty::reset()
     m_flag = 0;
     m_readBulletMask = 0;
     m_readBulletFlags = 0;
+    m_readWrapBits = 0;
 }
 
 void PptParaProperty::reset(uint32_t mask)
 {
     m_mask = mask;
     m_readBulletMask = 0;
+    m_readWrapBits = 0;
     if (mask & BulletCharDefined)
         m_bulletChar = 0x2022;
     if (mask & BulletFontDefined)
@@ -116,6 +118,7 @@ PptParaProperty& PptParaProperty::operator=(const PptParaProperty& other)
     m_textDirection = other.m_textDirection;
     m_readBulletMask = other.m_readBulletMask;
     m_readBulletFlags = other.m_readBulletFlags;
+    m_readWrapBits = other.m_readWrapBits;
     for (uint32_t i = 0; i < other.m_tabs.m_count; ++i)
         addTab(*other.m_tabs.m_vector[i]);
     return *this;

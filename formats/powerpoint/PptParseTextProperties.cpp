@@ -208,6 +208,8 @@ uint32_t PptParserVisitor::visit(PptParaProperty& set, uint32_t offset, bool, bo
         if (!get(flags))
             return position() - offset;
         set.m_wrapFlags = static_cast<uint16_t>(flags);
+        if (!(mask & PptParaProperty::OverflowDefined))
+            set.m_readWrapBits = static_cast<uint8_t>((mask & wrap) >> 17);
     }
     if (mask & PptParaProperty::TextDirectionDefined)
         get(set.m_textDirection);

@@ -95,7 +95,20 @@ void PptBinaryWriterVisitor::visit(PptParaProperty& set, bool, bool last)
 {
     set.m_flag = last ? 1 : 0;
     set.m_mask &= kWrittenParagraphMask;
-    const uint32_t mask = set.m_mask;
+    uint32_t mask = set.m_mask;
+    uint16_t wrapFlags = set.m_wrapFlags;
+    // The wrap flags' word follows when any of its three bits is set, but
+    // LibreOffice reads it only with the overflow bit: a set giving the
+    // character or word wrap alone would shift every later field there (a
+    // master style's text read white at 1 pt). The overflow bit goes out with
+    // them, its value off (hanging punctuation, off unless a file says so);
+    // a file's set read so goes back as it was.
+    const uint32_t partialWrap = mask & (PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined);
+    if (partialWrap && !(mask & PptParaProperty::OverflowDefined) && (partialWrap >> 17) != set.m_readWrapBits)
+    {
+        mask |= PptParaProperty::OverflowDefined;
+        wrapFlags &= ~uint16_t(4);
+    }
     // Has-bullet goes out only where the file gave it or the flags changed.
     const bool asRead = set.m_readBulletMask != 0 && set.m_bulletFlags == set.m_readBulletFlags &&
                         (mask & 0xFu) == (set.m_readBulletMask | PptParaProperty::HasBullet);
@@ -129,7 +142,7 @@ void PptBinaryWriterVisitor::visit(PptParaProperty& set, bool, bool last)
     if (mask & PptParaProperty::FontAlignmentDefined)
         putAs<int16_t>(set.m_fontAlignment);
     if (mask & (PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined | PptParaProperty::OverflowDefined))
-        put(static_cast<int16_t>(set.m_wrapFlags)); // the values; the mask says which are defined
+        put(static_cast<int16_t>(wrapFlags)); // the values; the mask says which are defined
     if (mask & PptParaProperty::TextDirectionDefined)
         putAs<uint16_t>(set.m_textDirection);
 }

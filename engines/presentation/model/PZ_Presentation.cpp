@@ -17,6 +17,7 @@
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshDg.h"
 #include "foundation/base/CsException.h"
@@ -115,8 +116,13 @@ void PZ_Presentation::DeleteSlide(uint32_t index)
 {
     if (index >= m_slides.size())
         throw CsException(1005);
+    // The next ids are counted with the slide deleted among them, so that a
+    // new slide never takes its id (a link to it would go to the new one).
+    if (!m_maxComputed)
+        setMaxIndexes();
     if (const Smart_ptr<PZ_Slide>& slide = m_slides[index])
     {
+        m_deletedSlideIds.push_back(slide->GetSlideId());
         if (slide->GetEshDg())
             m_deletedDrawings.push_back(static_cast<uint16_t>(slide->GetEshDg()->getInstance()));
         if (const Smart_ptr<PZ_Notes>& notes = slide->GetNoteSlide())
@@ -369,6 +375,8 @@ uint32_t PZ_Presentation::SlideOfHyperlink(const PZ_Url& url) const
     for (size_t i = 0; i < m_slides.size(); ++i)
         if (m_slides[i] && m_slides[i]->GetSlideId() == slideId)
             return uint32_t(i + 1);
+    if (std::find(m_deletedSlideIds.begin(), m_deletedSlideIds.end(), slideId) != m_deletedSlideIds.end())
+        return 0;
     if (!numberAt(url.m_location, at, number) || number == 0 || number > m_slides.size())
         return 0;
     return number;
@@ -393,6 +401,80 @@ int32_t PZ_Presentation::SlideHyperlinkFor(int32_t id, uint32_t slide)
     PZ_Url url(shown, location);
     url.m_location = location;
     return makeHyperlink(shown, 0, location, 3, url);
+}
+
+void PZ_Presentation::RenumberSlideJumps()
+{
+    PZ_Object* list = m_document ? m_document->GetChildByType(PZRecordType::ExObjListType) : nullptr;
+    for (UrlMap::value_type& entry : m_urls)
+    {
+        PZ_Url& url = entry.second;
+        const CsString& location = url.m_location;
+        uint32_t at = 0, slideId = 0, number = 0;
+        if (location.m_ulCount == 0 || !numberAt(location, at, slideId))
+            continue;
+        const uint32_t start = at;
+        if (!numberAt(location, at, number))
+            continue;
+        const uint32_t now = SlideOfHyperlink(url);
+        if (now == number)
+            continue;
+        uint32_t end = start;
+        while (end < location.m_ulCount && location.m_pBuffer[end] >= '0' && location.m_pBuffer[end] <= '9')
+            ++end;
+        CsString renumbered;
+        for (uint32_t i = 0; i < start; ++i)
+            renumbered.append(location.m_pBuffer[i]);
+        renumbered.append(asText(std::to_string(now)));
+        for (uint32_t i = end; i < location.m_ulCount; ++i)
+            renumbered.append(location.m_pBuffer[i]);
+        for (uint32_t i = 0; list && i < list->NumChildren(); ++i)
+        {
+            PZ_Object* link = list->GetChild(i);
+            const PptExHyperlinkAtom* atom = link->NumChildren() > 0
+                                                     ? dynamic_cast<const PptExHyperlinkAtom*>(link->GetChild(0)->getEshObject())
+                                                     : nullptr;
+            if (link->GetShapeType() != PZRecordType::ExHyperlinkType || !atom || atom->m_hyperlinkId != entry.first)
+                continue;
+            for (uint32_t k = 1; k < link->NumChildren(); ++k)
+                if (PptCString* text = dynamic_cast<PptCString*>(link->GetChild(k)->getEshObject()))
+                    if (text->getHeader().m_instance == 3 && text->m_text == location)
+                        text->m_text = renumbered;
+        }
+        url.m_location = renumbered;
+    }
+}
+
+void PZ_Presentation::DropDeletedSlidesFromShows()
+{
+    const uint16_t kNamedShowsType = 0x0410, kNamedShowType = 0x0411;
+    PZ_Object* shows = m_document ? m_document->GetChildByType(kNamedShowsType) : nullptr;
+    if (!shows || m_deletedSlideIds.empty())
+        return;
+    for (uint32_t i = 0; i < shows->NumChildren(); ++i)
+    {
+        PZ_Object* show = shows->GetChild(i);
+        if (show->GetShapeType() != kNamedShowType)
+            continue;
+        for (uint32_t k = 0; k < show->NumChildren(); ++k)
+        {
+            PptNamedShowSlidesAtom* slides = dynamic_cast<PptNamedShowSlidesAtom*>(show->GetChild(k)->getEshObject());
+            if (!slides)
+                continue;
+            uint32_t kept = 0;
+            for (uint32_t n = 0; n < slides->getSlideIDCount(); ++n)
+            {
+                const uint32_t id = slides->getSlideIDAt(n);
+                bool present = false;
+                for (const Smart_ptr<PZ_Slide>& slide : m_slides)
+                    present = present || (slide && slide->GetSlideId() == id);
+                if (present ||
+                    std::find(m_deletedSlideIds.begin(), m_deletedSlideIds.end(), id) == m_deletedSlideIds.end())
+                    slides->setSlideIDAt(kept++, id);
+            }
+            slides->setSlideIDCount(kept);
+        }
+    }
 }
 
 int32_t PZ_Presentation::makeHyperlink(const CsString& first, uint16_t firstInstance, const CsString& second,

@@ -74,6 +74,15 @@ public:
     // the first entry to it, else a new entry (shown text and location);
     // 0 when there is no such slide, no document or no id left.
     int32_t SlideHyperlinkFor(int32_t id, uint32_t slide);
+    // Before a save: the number in each link's location to a slide becomes
+    // the one of the slide it goes to now (0 for a slide deleted), in the
+    // table and in the link's record, for readers that go by the number
+    // where no slide has the id (LibreOffice takes it from the document
+    // summary's list, which is written from the table).
+    void RenumberSlideJumps();
+    // Before a save: the slides deleted in the session leave the document's
+    // named shows (a later session could give a new slide the id).
+    void DropDeletedSlidesFromShows();
     // How many entries HyperlinkFor and SlideHyperlinkFor have made, and
     // taking back the last ones made, down to the count given: their
     // records, ids and the list's seed as before (the list itself too when
@@ -189,6 +198,9 @@ private:
     int m_slideHeight;
     // The drawing ids of slides deleted in the session.
     std::vector<uint32_t> m_deletedDrawings;
+    // The slide ids of slides deleted in the session: a link to one goes to
+    // no slide, not to the one that took its number.
+    std::vector<uint32_t> m_deletedSlideIds;
     mutable uint32_t m_maxPersistRef;
     mutable uint32_t m_maxSlideId;
     mutable uint32_t m_maxNotesId;

@@ -293,6 +293,8 @@ void PZ_PptFileWriter::UpdateDocument()
 {
     PZ_Presentation& presentation = *m_presentation;
     PZ_Object& document = *presentation.GetDocument();
+    presentation.RenumberSlideJumps();
+    presentation.DropDeletedSlidesFromShows();
     if (Smart_ptr<PZ_Notes> notesMaster = presentation.GetMasterNoteSlide())
         if (PZ_Object* atom = document.GetChildByType(kDocumentAtom))
             if (PptDocumentAtom* record = dynamic_cast<PptDocumentAtom*>(atom->getEshObject()))

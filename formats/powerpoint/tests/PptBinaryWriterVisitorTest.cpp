@@ -254,6 +254,29 @@ TEST(PptBinaryWriterVisitor, NormalFormsAndEdgesOfTheLayouts)
     EXPECT_EQ(bodyOf(paragraph), "0000" "00080000" "0200");
     EXPECT_EQ(paragraph.m_properties.m_mask, static_cast<uint32_t>(PptParaProperty::AlignmentDefined));
 
+    // The wrap flags' word goes out with the overflow bit, which LibreOffice
+    // needs to read it; an overflow the set did not give is written off.
+    const struct
+    {
+        uint32_t mask;
+        uint16_t flags;
+        const char* body;
+    } wraps[] = {
+        {PptParaProperty::CharWrapDefined, 7, "0000" "00000a00" "0300"},
+        {PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined, 3, "0000" "00000e00" "0300"},
+        {PptParaProperty::WordWrapDefined | PptParaProperty::TextDirectionDefined, 2,
+         "0000" "00002c00" "0200" "0000"},
+        {PptParaProperty::CharWrapDefined | PptParaProperty::OverflowDefined, 5, "0000" "00000a00" "0500"},
+        {PptParaProperty::OverflowDefined, 4, "0000" "00000800" "0400"},
+    };
+    for (const auto& wrap : wraps)
+    {
+        PptTxPFStyleAtom wrapping;
+        wrapping.m_properties.m_mask = wrap.mask;
+        wrapping.m_properties.m_wrapFlags = wrap.flags;
+        EXPECT_EQ(bodyOf(wrapping), wrap.body) << std::hex << wrap.mask;
+    }
+
     // A default character style writes the symbol font before the typeface,
     // and a bit without a field as a zero word.
     PptTxCFStyleAtom character;

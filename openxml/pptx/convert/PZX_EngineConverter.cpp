@@ -6,7 +6,12 @@
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/GenericObject.h"
+#include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
@@ -38,6 +43,7 @@ private:
     void PrvConvert(ProgressDivisor& divisor);
     void ConvertMasters(ProgressDivisor& divisor);
     void ConvertSlides(ProgressDivisor& divisor);
+    void AppendNamedShows(uint32_t firstSlide);
 
     bool m_converted = false;
     const PZX_Engine::PZX_Presentation& m_model;
@@ -84,8 +90,72 @@ void ConverterImpl::PrvConvert(ProgressDivisor& divisor)
     ConvertMasters(parts);
     parts.increment(1);
     parts.multiply(3);
+    const uint32_t firstSlide = m_presentation.SlideCount();
     ConvertSlides(parts);
+    AppendNamedShows(firstSlide);
     parts.increment(1);
+}
+
+const uint16_t kNamedShowsType = 0x0410;
+const uint16_t kNamedShowType = 0x0411;
+const uint16_t kSlideShowDocInfoType = 0x0401;
+const uint16_t kEndDocumentType = 0x03EA;
+
+PZ_Object* appendRecord(PZ_Object& parent, EshObject* record)
+{
+    std::unique_ptr<EshObject> held(record);
+    std::unique_ptr<PZ_Object> object(new GenericObject(*held));
+    held.release();
+    parent.AppendChild(*object);
+    return object.release();
+}
+
+// The package's custom shows as the document's named shows: each its name
+// and the ids of its slides, after the slide show's settings (the place
+// the format gives the list), in place of a list the blank had.
+void ConverterImpl::AppendNamedShows(uint32_t firstSlide)
+{
+    PZ_Object* document = m_presentation.GetDocument();
+    if (!document || m_model.customShows.empty())
+        return;
+    std::unique_ptr<PZ_Object> shows(new GenericObject(*new PptContainer(kNamedShowsType)));
+    for (const PZX_Engine::PZX_CustomShow& show : m_model.customShows)
+    {
+        PZ_Object* named = appendRecord(*shows, new PptContainer(kNamedShowType));
+        PptCString* name = new PptCString;
+        name->m_text = Utils::StrConv(show.name);
+        appendRecord(*named, name);
+        std::vector<uint32_t> ids;
+        for (const zvstring& part : show.slides)
+            for (uint32_t i = 0; i < m_model.slides.GetCount(); ++i)
+                if (m_model.slides.Get(i).part == part && firstSlide + i < m_presentation.SlideCount())
+                {
+                    ids.push_back(m_presentation.Slide(firstSlide + i)->GetSlideId());
+                    break;
+                }
+        PptNamedShowSlidesAtom* slides = new PptNamedShowSlidesAtom;
+        slides->setSlideIDCount(static_cast<uint32_t>(ids.size()));
+        for (uint32_t i = 0; i < ids.size(); ++i)
+            slides->setSlideIDAt(i, ids[i]);
+        appendRecord(*named, slides);
+    }
+    uint32_t at = document->NumChildren();
+    for (uint32_t i = 0; i < document->NumChildren(); ++i)
+    {
+        const uint16_t type = document->GetChild(i)->GetShapeType();
+        if (type == kNamedShowsType)
+        {
+            document->DeleteChild(i);
+            at = i;
+            break;
+        }
+        if (type == kSlideShowDocInfoType)
+            at = i + 1;
+        else if (type == kEndDocumentType && at == document->NumChildren())
+            at = i;
+    }
+    document->InsertChild(*shows, at);
+    shows.release();
 }
 
 void ConverterImpl::ConvertMasters(ProgressDivisor& divisor)

@@ -323,6 +323,13 @@ void PptCommonSlideInitializer::AppendPptDrawingObj()
             else
                 fill->Fill(setter);
         }
+    // The background shape is a shape of the drawing too: it takes the id
+    // after the page's shapes, while that is still in the page's block (the
+    // next block is another page's).
+    const uint32_t last = dg->getLastShapeId();
+    const uint32_t kShapeIdsPerBlock = 1024;
+    if (last != 0 && (uint64_t(last) + 1) % kShapeIdsPerBlock != 0)
+        background->record().getContentData().getSp().setShapeId(page.reserveShapeId());
     drawingContainer->addChild(background->record());
     page.SetBackground(background.get());
     background.release();

@@ -798,6 +798,25 @@ void PptXArchive::Read(FILE* file)
     quarters.increment(1);
     ReadSlides(builder.GetSlides(), own, quarters);
     quarters.increment(1);
+    // A custom show names its slides by the presentation's relationships:
+    // the parts of those read.
+    for (PZX_CustomShow& show : m_presentation.customShows)
+    {
+        std::vector<zvstring> parts;
+        for (const zvstring& rid : show.slides)
+        {
+            SlideInfo entry;
+            entry.rid = rid;
+            const zvstring part = EntryPart(entry, own, "slide");
+            for (const boost::shared_ptr<PZX_Slide>& slide : m_presentation.slides.GetContainer())
+                if (!part.empty() && slide && slide->part == part)
+                {
+                    parts.push_back(part);
+                    break;
+                }
+        }
+        show.slides = parts;
+    }
     if (m_parts)
         for (const auto& theme : m_themes->Themes())
             m_parts->themes[theme.second.get()] = theme.first;

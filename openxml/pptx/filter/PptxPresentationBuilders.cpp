@@ -146,6 +146,60 @@ PptX::PML::iCT_NotesMasterIdList_Builder* CT_Presentation_Builder::GetnotesMaste
     return new CT_NotesMasterIdList_Builder(m_notesMasters);
 }
 
+namespace {
+
+class CT_SlideRelationshipListEntry_Builder : public PptX::PML::iCT_SlideRelationshipListEntry_Builder
+{
+public:
+    explicit CT_SlideRelationshipListEntry_Builder(std::vector<zvstring>& slides) : m_slides(slides) {}
+    void set_r_id_Attribute(const zvstring& value) override { m_slides.push_back(value); }
+
+private:
+    std::vector<zvstring>& m_slides;
+};
+
+class CT_SlideRelationshipList_Builder : public PptX::PML::iCT_SlideRelationshipList_Builder
+{
+public:
+    explicit CT_SlideRelationshipList_Builder(std::vector<zvstring>& slides) : m_slides(slides) {}
+    PptX::PML::iCT_SlideRelationshipListEntry_Builder* GetsldBuilder() override
+    {
+        return new CT_SlideRelationshipListEntry_Builder(m_slides);
+    }
+
+private:
+    std::vector<zvstring>& m_slides;
+};
+
+class CT_CustomShow_Builder : public PptX::PML::iCT_CustomShow_Builder
+{
+public:
+    explicit CT_CustomShow_Builder(PZX_CustomShow& show) : m_show(show) {}
+    void set_name_Attribute(zvstring value) override { m_show.name = value; }
+    void set_id_Attribute(unsigned int) override {}
+    PptX::PML::iCT_SlideRelationshipList_Builder* GetsldLstBuilder() override
+    {
+        return new CT_SlideRelationshipList_Builder(m_show.slides);
+    }
+    PptX::PML::iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+
+private:
+    PZX_CustomShow& m_show;
+};
+
+} // namespace
+
+PptX::PML::iCT_CustomShow_Builder* CT_CustomShowList_Builder::GetcustShowBuilder()
+{
+    m_shows.emplace_back();
+    return new CT_CustomShow_Builder(m_shows.back());
+}
+
+PptX::PML::iCT_CustomShowList_Builder* CT_Presentation_Builder::GetcustShowLstBuilder()
+{
+    return new CT_CustomShowList_Builder(m_presentation.customShows);
+}
+
 PptX::PML::iCT_SlideIdList_Builder* CT_Presentation_Builder::GetsldIdLstBuilder()
 {
     return new CT_SlideIdList_Builder(m_slides);

@@ -140,7 +140,7 @@ public:
     DML::DrawMain::iCT_PositiveSize2D_Builder* GetnotesSzBuilder() override;
     PptX::PML::iCT_SmartTags_Builder* GetsmartTagsBuilder() override { return nullptr; }
     PptX::PML::iCT_EmbeddedFontList_Builder* GetembeddedFontLstBuilder() override { return nullptr; }
-    PptX::PML::iCT_CustomShowList_Builder* GetcustShowLstBuilder() override { return nullptr; }
+    PptX::PML::iCT_CustomShowList_Builder* GetcustShowLstBuilder() override;
     PptX::PML::iCT_PhotoAlbum_Builder* GetphotoAlbumBuilder() override { return nullptr; }
     PptX::PML::iCT_CustomerDataList_Builder* GetcustDataLstBuilder() override { return nullptr; }
     PptX::PML::iCT_Kinsoku_Builder* GetkinsokuBuilder() override { return nullptr; }
@@ -248,6 +248,18 @@ class CT_NotesMasterIdList_Builder
 public:
     using IdList_Builder::IdList_Builder;
     PptX::PML::iCT_NotesMasterIdListEntry_Builder* GetnotesMasterIdBuilder() override { return NewEntry(); }
+};
+
+// The custom shows, each with its name and the relationship ids of its
+// slides, appended to the presentation's in document order.
+class CT_CustomShowList_Builder : public PptX::PML::iCT_CustomShowList_Builder
+{
+public:
+    explicit CT_CustomShowList_Builder(std::vector<PZX_Engine::PZX_CustomShow>& shows) : m_shows(shows) {}
+    PptX::PML::iCT_CustomShow_Builder* GetcustShowBuilder() override;
+
+private:
+    std::vector<PZX_Engine::PZX_CustomShow>& m_shows;
 };
 
 // cy (field 0) and cx (field 1) required, each 914400..51206400 (1004);

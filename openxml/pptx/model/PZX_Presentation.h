@@ -62,6 +62,15 @@ public:
     boost::shared_ptr<PZX_Base> reserved5;
 };
 
+// A custom show: its name and its slides in show order, as the parts they
+// were read from (their relationship ids while the presentation part is
+// read; a slide the package lacks is left out).
+struct PZX_CustomShow
+{
+    zvstring name;
+    std::vector<zvstring> slides;
+};
+
 // The presentation as read from a .pptx package.
 class PZX_Presentation : public PZX_Base
 {
@@ -83,6 +92,7 @@ public:
     PZX_PresentationViewProps viewProps;
     boost::shared_ptr<PZX_TextListStyle> defaultTextStyle;
     boost::shared_ptr<PZX_TableStyleList> tableStyles;
+    std::vector<PZX_CustomShow> customShows;
     int32_t serverZoom = 50000;
     int32_t firstSlideNum = 1;
     bool showSpecialPlsOnTitleSld = true;

@@ -281,6 +281,76 @@ TEST(PrezEditVerb, APackageEditedAndSavedAsPpt)
     EXPECT_NEAR(1360.6, std::stod(box[4]), 1.0);
 }
 
+// A text box added to a LibreOffice .pptx saved as a .ppt: LibreOffice takes
+// the default graphic style, which the box's text follows, from the
+// document's "other" text style, and reads it as written (black, 18 pt), not
+// shifted by a wrap-flags word it would skip (white at 1 pt).
+TEST(PrezEditVerb, ATextBoxAddedToAPackageReadsInItsStyleInLibreOffice)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezedittextbox");
+    const std::string deck = ZV_SOURCE_DIR "/apps/presentation/core/tests/data/package-deck.pptx";
+    const std::string script = dir + "/edit.txt", out = dir + "/boxed.ppt";
+    writeText(script, "slide 2\n"
+                      "add-shape 202 50 50 200 60\n"
+                      "edit-start\n"
+                      "type Boxed\n"
+                      "edit-finish\n");
+    const HostResult edited = runHost({"prez-edit", deck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string flat = zvtest::convertWithLibreOffice(out, "fodp", dir + "/lo");
+    ASSERT_FALSE(flat.empty());
+    const std::string xml = zvtest::readFile(flat);
+    const size_t start = xml.find("<style:style style:name=\"standard\" style:family=\"graphic\"");
+    ASSERT_NE(std::string::npos, start);
+    const std::string style = xml.substr(start, xml.find("</style:style>", start) - start);
+    std::smatch text;
+    ASSERT_TRUE(std::regex_search(style, text, std::regex("<style:text-properties fo:font-variant[^>]*>")));
+    EXPECT_NE(std::string::npos, text.str().find("fo:color=\"#000000\"")) << text.str();
+    EXPECT_NE(std::string::npos, text.str().find("fo:font-size=\"18pt\"")) << text.str();
+    EXPECT_NE(std::string::npos, xml.find("TextBoxed")) << "the box's text";
+}
+
+// The custom shows of a LibreOffice .pptx saved as a .ppt are the .ppt's
+// named shows, each naming its slides by id: LibreOffice reads them with
+// their slides in show order, and a slide deleted before the save leaves
+// its show (the others keep theirs wherever they moved).
+TEST(PrezEditVerb, CustomShowsOfAPackageSavedAsPpt)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditshows");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string deck = zvtest::convertWithLibreOffice(
+        ZV_SOURCE_DIR "/apps/presentation/core/tests/data/shows.fodp", "pptx", dir + "/made");
+    ASSERT_FALSE(deck.empty());
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::vector<std::string> shows;
+    } cases[] = {
+        {"as-made", "print\n",
+         {"presentation:name=\"Backwards\" presentation:pages=\"page3,page1\"",
+          "presentation:name=\"Middle\" presentation:pages=\"page2\""}},
+        {"first-deleted", "delete-slide 1\n",
+         {"presentation:name=\"Backwards\" presentation:pages=\"page2\"",
+          "presentation:name=\"Middle\" presentation:pages=\"page1\""}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string script = dir + "/" + c.name + ".txt", out = dir + "/" + c.name + ".ppt";
+        writeText(script, c.script);
+        const HostResult edited = runHost({"prez-edit", deck, out, script});
+        ASSERT_EQ(0, edited.status) << edited.err;
+        const std::string flat = zvtest::convertWithLibreOffice(out, "fodp", dir + "/lo-" + c.name);
+        ASSERT_FALSE(flat.empty());
+        const std::string xml = zvtest::readFile(flat);
+        for (const std::string& show : c.shows)
+            EXPECT_NE(std::string::npos, xml.find("<presentation:show " + show + "/>")) << show;
+    }
+}
+
 // A .pptx saved as a .ppt keeps what the .ppt can hold of its capitals,
 // shadows and notes pages, as LibreOffice reads the .ppt: the title in
 // capitals and shadowed, the red rectangle's shadow, notes pages of 8.5 by

@@ -17,6 +17,9 @@
 #include "formats/officeart/EshBSE.h"
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/tests/PptTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
@@ -56,6 +59,14 @@ PptColorSchemeAtom* scheme(uint32_t rgb)
     for (uint32_t i = 0; i < PptColorSchemeAtom::ColourCount; ++i)
         s->m_colours[i] = rgb + i;
     return s;
+}
+
+std::string ascii(const CsString& text)
+{
+    std::string out;
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        out += char(text.m_pBuffer[i]);
+    return out;
 }
 
 uint32_t rgbOf(const CsColour& c)
@@ -143,6 +154,16 @@ TEST(PZ_PresentationTest, IdsContinueFromTheModelAndAreNeverHandedOutTwice)
              return std::vector<uint32_t>{first, p.GetNextSlideId()};
          },
          {257, 258}, 0},
+        {"a slide deleted before any id was asked for keeps its ids used",
+         [](PZ_Presentation& p) {
+             p.appendSlide(page<PZ_Slide>(256, 2));
+             p.appendSlide(page<PZ_Slide>(257, 3));
+         },
+         [](const PZ_Presentation& p) {
+             const_cast<PZ_Presentation&>(p).DeleteSlide(1);
+             return std::vector<uint32_t>{p.GetNextSlideId(), p.GetNextSlideRef()};
+         },
+         {258, 4}, 0},
         {"no slide id left", [](PZ_Presentation& p) { p.appendSlide(page<PZ_Slide>(0xFFFFFFFFu, 1)); },
          [](const PZ_Presentation& p) { return std::vector<uint32_t>{p.GetNextSlideId()}; }, {}, 1004},
         {"no reference left", [](PZ_Presentation& p) { p.appendSlide(page<PZ_Slide>(1, 0xFFFFFFFFu)); },
@@ -157,6 +178,82 @@ TEST(PZ_PresentationTest, IdsContinueFromTheModelAndAreNeverHandedOutTwice)
         EXPECT_EQ(row.error, codeOf([&] { got = row.ask(p); }));
         EXPECT_EQ(row.expected, got);
     }
+}
+
+// A link to a slide goes where its slide went; once the slide is deleted it
+// goes to no slide, not to the one that took its number. Before a save the
+// location's number is made the slide's number now, in the table and in the
+// link's record.
+TEST(PZ_PresentationTest, SlideLinksFollowTheirSlideAndADeletedOneGoesNowhere)
+{
+    PZ_Presentation p;
+    p.SetDocument(new GenericObject(*new PptContainer(1000))); // deleted with p
+    for (uint32_t i = 0; i < 3; ++i)
+        p.appendSlide(page<PZ_Slide>(256 + i, 2 + i));
+    const int32_t link = p.SlideHyperlinkFor(0, 3);
+    ASSERT_NE(0, link);
+    const PZ_Url& url = p.UrlTable()[link];
+    auto recorded = [&p] {
+        const PZ_Object* list = p.GetDocument()->GetChildByType(PZRecordType::ExObjListType);
+        const PZ_Object* entry = list ? list->GetChild(list->NumChildren() - 1) : nullptr;
+        const PptCString* text =
+                entry && entry->NumChildren() == 3 ? dynamic_cast<const PptCString*>(entry->GetChild(2)->getEshObject()) : nullptr;
+        return text ? ascii(text->m_text) : std::string("none");
+    };
+    EXPECT_EQ("258,3,Slide 3", ascii(url.m_location));
+
+    Smart_ptr<PZ_Slide> third = p.Slide(2);
+    p.DeleteSlide(2);
+    p.InsertSlide(third, 0);
+    EXPECT_EQ(1u, p.SlideOfHyperlink(url));
+    p.RenumberSlideJumps();
+    EXPECT_EQ("258,1,Slide 3", ascii(url.m_location));
+    EXPECT_EQ("258,1,Slide 3", recorded());
+
+    p.DeleteSlide(0);
+    p.InsertSlide(page<PZ_Slide>(p.GetNextSlideId(), p.GetNextSlideRef()), 0);
+    EXPECT_NE(258u, p.Slide(0)->GetSlideId());
+    EXPECT_EQ(0u, p.SlideOfHyperlink(url));
+    p.RenumberSlideJumps();
+    EXPECT_EQ("258,0,Slide 3", ascii(url.m_location));
+    EXPECT_EQ("258,0,Slide 3", recorded());
+
+    // Brought back (an undone deletion), it is the link's slide again.
+    p.InsertSlide(third, 2);
+    EXPECT_EQ(3u, p.SlideOfHyperlink(url));
+    p.RenumberSlideJumps();
+    EXPECT_EQ("258,3,Slide 3", recorded());
+}
+
+// Before a save the slides deleted in the session leave the named shows; an
+// id the show had that no slide of the session had stays, as does a slide
+// deleted and brought back.
+TEST(PZ_PresentationTest, DeletedSlidesLeaveTheNamedShows)
+{
+    PZ_Presentation p;
+    GenericObject* document = new GenericObject(*new PptContainer(1000));
+    p.SetDocument(document); // deleted with p
+    GenericObject* shows = new GenericObject(*new PptContainer(0x0410));
+    document->AppendChild(*shows);
+    GenericObject* show = new GenericObject(*new PptContainer(0x0411));
+    shows->AppendChild(*show);
+    PptNamedShowSlidesAtom* ids = new PptNamedShowSlidesAtom;
+    show->AppendChild(*new GenericObject(*ids));
+    const std::vector<uint32_t> given = {258, 999, 256, 257};
+    ids->setSlideIDCount(uint32_t(given.size()));
+    for (uint32_t i = 0; i < given.size(); ++i)
+        ids->setSlideIDAt(i, given[i]);
+    for (uint32_t i = 0; i < 3; ++i)
+        p.appendSlide(page<PZ_Slide>(256 + i, 2 + i));
+    Smart_ptr<PZ_Slide> first = p.Slide(0);
+    p.DeleteSlide(2);
+    p.DeleteSlide(0);
+    p.InsertSlide(first, 0);
+    p.DropDeletedSlidesFromShows();
+    std::vector<uint32_t> kept;
+    for (uint32_t i = 0; i < ids->getSlideIDCount(); ++i)
+        kept.push_back(ids->getSlideIDAt(i));
+    EXPECT_EQ((std::vector<uint32_t>{999, 256, 257}), kept);
 }
 
 TEST(PZ_PresentationTest, SlideListAndLookups)

@@ -179,7 +179,8 @@ TEST(PptConverter, IdsAndReferencesInDrawingOrder)
         EXPECT_EQ(masterRefs[i], master.GetPersistRef()) << i;
         EXPECT_EQ(static_cast<int32_t>(masterRefs[i]), master.GetSlideContainer()->getId());
         EXPECT_EQ(masterRefs[i] * 1024 + 1, master.GetTopGroup()->getShapeID());
-        EXPECT_EQ(masterRefs[i] * 1024 + 1, master.GetEshDg()->getLastShapeId());
+        // The background shape takes the id after the patriarch.
+        EXPECT_EQ(masterRefs[i] * 1024 + 2, master.GetEshDg()->getLastShapeId());
         EXPECT_EQ(static_cast<int16_t>(masterRefs[i]), master.GetEshDg()->getInstance());
         EXPECT_EQ(static_cast<int32_t>(masterIds[i]), master.GetPersistAtom()->m_slideId);
         EXPECT_EQ(1, master.GetPptSlideAtom()->m_geometry);
@@ -581,6 +582,31 @@ TEST(PptConverter, PagesWithoutABackgroundAreWhiteWhateverTheTheme)
         EXPECT_EQ(rows[i][1], BackgroundOf(*presentation->Slide(i))) << rows[i][0];
     for (uint32_t m = 0; m < presentation->MasterSlideCount(); ++m)
         EXPECT_EQ("0 FFFFFF", BackgroundOf(*presentation->MasterSlide(m))) << "master " << m;
+}
+
+// The background shape of every converted page takes an id of the page's
+// block after its other shapes, as the drawing's last id (it was 0, an id
+// of no drawing).
+TEST(PptConverter, BackgroundShapesTakeAnIdOfTheirPage)
+{
+    Model model({1}, {0, 0});
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    Convert(model.presentation, *presentation);
+    std::vector<const PZEngine::PZ_SlideBase*> pages;
+    for (uint32_t i = 0; i < presentation->SlideCount(); ++i)
+        pages.push_back(presentation->Slide(i).get());
+    for (uint32_t i = 0; i < presentation->MasterSlideCount(); ++i)
+        pages.push_back(presentation->MasterSlide(i).get());
+    ASSERT_EQ(4u, pages.size());
+    for (const PZEngine::PZ_SlideBase* page : pages)
+    {
+        const uint32_t background =
+                static_cast<const EshBackground&>(*page->GetBackground()->getEshObject()).getContentData().getSp().getShapeId();
+        const uint32_t patriarch = page->GetTopGroup()->getShapeID();
+        EXPECT_GT(background, patriarch);
+        EXPECT_EQ(patriarch / 1024, background / 1024);
+        EXPECT_EQ(page->GetEshDg()->getLastShapeId(), background);
+    }
 }
 
 TEST(PptConverter, ShapeIdsStayInTheirPagesBlock)

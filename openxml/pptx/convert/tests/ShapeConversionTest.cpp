@@ -298,7 +298,8 @@ TEST(ShapeConversion, LayoutsMergeIntoCopiesOfTheirMaster)
     const uint32_t first = page.GetPersistRef() * 1024 + 2;
     EXPECT_EQ(std::vector<uint32_t>({first, first + 1, first + 2, first + 3, 0, first + 5, 0, first + 7, first + 8}),
               Ids(converted.listing.pages[1]));
-    EXPECT_EQ(first + 8, page.GetEshDg()->getLastShapeId());
+    // The background shape takes the id after them.
+    EXPECT_EQ(first + 9, page.GetEshDg()->getLastShapeId());
     EXPECT_EQ(6u, page.GetEshDg()->getShapeCount());
     EXPECT_EQ(3u, converted.presentation->MasterSlide(2)->GetEshDg()->getShapeCount());
 }
