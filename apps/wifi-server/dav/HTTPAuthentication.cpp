@@ -68,14 +68,46 @@ HTTPAuthenticationCredentials::HTTPAuthenticationCredentials(const std::optional
         m_nc = quotedSubHeaderFieldValue("nc", value);
 }
 
+namespace {
+
+// Where the value of the first parameter called name begins (just past its
+// "="). A name counts only where a parameter begins (after the scheme, a
+// blank or a comma) and outside quoted text: clients send values such as a
+// Base64 cnonce ending in "nc=", and "nonce" ends "cnonce".
+size_t parameterValueStart(const std::string& name, const std::string& field)
+{
+    bool quoted = false;
+    bool atStart = true;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const char ch = field[i];
+        if (quoted) {
+            quoted = ch != '"';
+            continue;
+        }
+        if (ch == '"') {
+            quoted = true;
+            atStart = false;
+        } else if (ch == ',' || ch == ' ' || ch == '\t') {
+            atStart = true;
+        } else if (atStart) {
+            atStart = false;
+            if (field.compare(i, name.size(), name) == 0 && i + name.size() < field.size() &&
+                field[i + name.size()] == '=')
+                return i + name.size() + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
 std::optional<std::string> HTTPAuthenticationCredentials::quotedSubHeaderFieldValue(const std::string& name,
                                                                                   const std::string& value)
 {
-    const std::string key = name + "=\"";
-    const size_t start = value.find(key);
-    if (start == std::string::npos)
+    const size_t start = parameterValueStart(name, value);
+    if (start == std::string::npos || start >= value.size() || value[start] != '"')
         return std::nullopt;
-    const size_t begin = start + key.size();
+    const size_t begin = start + 1;
     const size_t end = value.find('"', begin);
     if (end == std::string::npos)
         return std::nullopt;
@@ -85,11 +117,9 @@ std::optional<std::string> HTTPAuthenticationCredentials::quotedSubHeaderFieldVa
 std::optional<std::string> HTTPAuthenticationCredentials::nonquotedSubHeaderFieldValue(const std::string& name,
                                                                                      const std::string& value)
 {
-    const std::string key = name + "=";
-    const size_t start = value.find(key);
-    if (start == std::string::npos)
+    const size_t begin = parameterValueStart(name, value);
+    if (begin == std::string::npos)
         return std::nullopt;
-    const size_t begin = start + key.size();
     const size_t end = value.find(',', begin);
     if (end != std::string::npos)
         return value.substr(begin, end - begin);

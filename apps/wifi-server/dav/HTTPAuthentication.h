@@ -18,9 +18,10 @@ public:
     // but not kept.
     explicit HTTPAuthenticationCredentials(const std::optional<std::string>& authorization);
 
-    // The text between name="..." quotes, or none.
+    // The text between name="..." quotes, or none. The name is looked for
+    // only where a parameter begins, never inside another's name or value.
     static std::optional<std::string> quotedSubHeaderFieldValue(const std::string& name, const std::string& value);
-    // The text after name= up to the next ",", or none.
+    // The text after name= up to the next ",", or none; found as above.
     static std::optional<std::string> nonquotedSubHeaderFieldValue(const std::string& name, const std::string& value);
 
     bool isBasic() const { return m_isBasic; }

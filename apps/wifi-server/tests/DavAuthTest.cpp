@@ -84,6 +84,50 @@ TEST(DavAuth, ParsesTheRfcExampleAndComputesItsAnswer)
     EXPECT_FALSE(HTTPAuthenticationCredentials::quotedSubHeaderFieldValue("uri", "Digest uri=\"/a").has_value());
 }
 
+// Parameters are found where they begin: neon (cadaver) sends its Base64
+// cnonce before nc, and one in about a thousand ends in "nc="; a cnonce
+// sent before the nonce, and names inside quoted values, are no parameter.
+TEST(DavAuth, ParametersAreFoundWhereTheyBegin)
+{
+    const struct
+    {
+        const char* value;
+        const char* nonce;
+        const char* nc;
+        const char* qop;
+        const char* cnonce;
+    } cases[] = {
+        {"Digest realm=\"Zelvane\", nonce=\"n1\", uri=\"/\", response=\"r\", algorithm=\"MD5\", username=\"u\", "
+         "cnonce=\"IFLvXSTyMNFpbCGq/SOiTfoRAnMKQb8wZHgk7ECxnc=\", nc=00000001, qop=\"auth\"",
+         "n1", "00000001", "auth", "IFLvXSTyMNFpbCGq/SOiTfoRAnMKQb8wZHgk7ECxnc="},
+        {"Digest username=\"u\", cnonce=\"c1\", nonce=\"n2\", qop=auth, nc=00000002", "n2", "00000002", "auth", "c1"},
+        {"Digest username=\"x, qop=bad, nc=1\", nonce=\"n3\",qop=auth,nc=00000003,cnonce=\"c3\"", "n3", "00000003",
+         "auth", "c3"},
+        {"Digest username=\"nonce=\\\"n0\\\"\", cnonce=\"c4\"", "-", "-", "-", "c4"},
+    };
+    for (const auto& c : cases) {
+        const HTTPAuthenticationCredentials parsed{std::string(c.value)};
+        EXPECT_EQ(parsed.nonce().value_or("-"), c.nonce) << c.value;
+        EXPECT_EQ(parsed.nc().value_or("-"), c.nc) << c.value;
+        EXPECT_EQ(parsed.qop().value_or("-"), c.qop) << c.value;
+        EXPECT_EQ(parsed.cnonce().value_or("-"), c.cnonce) << c.value;
+    }
+
+    // neon's order with such a cnonce signs in.
+    pf::VirtualClock clock(1.8e9);
+    clock.install();
+    HTTPAuthentication auth;
+    const std::string nonce = auth.generateNonce("127.0.0.1");
+    const std::string cnonce = "IFLvXSTyMNFpbCGq/SOiTfoRAnMKQb8wZHgk7ECxnc=";
+    const std::string ours = clientAuthorization("Zelvane", "s3cret", nonce, "PROPFIND", "/", "00000001", cnonce);
+    const std::string response = *HTTPAuthenticationCredentials::quotedSubHeaderFieldValue("response", ours);
+    const std::string neon = "Digest realm=\"Zelvane\", nonce=\"" + nonce + "\", uri=\"/\", response=\"" + response +
+                             "\", algorithm=\"MD5\", username=\"Zelvane\", cnonce=\"" + cnonce +
+                             "\", nc=00000001, qop=\"auth\"";
+    EXPECT_EQ(auth.isAuthenticated("PROPFIND", "/", neon, "127.0.0.1", "Zelvane", "s3cret"), Verdict::Passed);
+    pf::Clock::install(nullptr);
+}
+
 TEST(DavAuth, ChallengeAndAnswers)
 {
     pf::VirtualClock clock(1.8e9);

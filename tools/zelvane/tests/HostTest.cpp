@@ -29,6 +29,41 @@ TEST(Host, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("zelvane ", 0), 0u);
 }
 
+// The tests' runner says in the error text why a program gave no exit
+// status, so that a check failing once on a busy machine names its cause.
+TEST(Host, TheRunnerNamesWhyAProgramGaveNoStatus)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{"-c", "echo out; exit 3"}, 3, ""},
+        {{"-c", "kill -SEGV $$"}, -1, "(the child ended by signal 11)\n"},
+        {{"-c", "kill -KILL $$"}, -1, "(the child ended by signal 9)\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const HostResult r = runProgram("/bin/sh", c.args);
+        EXPECT_EQ(c.status, r.status) << c.args[1];
+        EXPECT_EQ(c.said, r.err) << c.args[1];
+    }
+    EXPECT_EQ("(/no/such/program not started: No such file or directory)\n", runProgram("/no/such/program", {}).err);
+    // No folder for the captured output: neither the program nor the host
+    // child runs, and both say so.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string kept = tmp ? tmp : "";
+    ::setenv("TMPDIR", "/no/such/folder", 1);
+    const HostResult program = runProgram("/bin/true", {});
+    const HostResult child = runHost({"--version"});
+    tmp ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_EQ(-1, program.status);
+    EXPECT_EQ("(no temporary file for the program's output: No such file or directory)\n", program.err);
+    EXPECT_EQ(-1, child.status);
+    EXPECT_EQ("(no temporary file for the host child's output: No such file or directory)\n", child.err);
+}
+
 TEST(Host, ErrorsAreOneLineWithStatus2)
 {
     struct Case { std::vector<std::string> args; const char* expected; };

@@ -71,6 +71,12 @@ int tempFd()
     return fd;
 }
 
+// The error text of a run that could not begin: what was missing, and why.
+std::string notBegun(const std::string& what)
+{
+    return "(" + what + ": " + std::strerror(errno) + ")\n";
+}
+
 } // namespace
 
 namespace {
@@ -106,6 +112,8 @@ HostResult spawnCaptured(const std::string& program, const std::vector<std::stri
     const int given = outputPath ? ::open(outputPath, O_WRONLY | O_CLOEXEC) : -1;
     if (outFd < 0 || errFd < 0 || (outputPath && given < 0))
     {
+        r.err = notBegun(outFd < 0 || errFd < 0 ? "no temporary file for the program's output"
+                                                : "the output file " + std::string(outputPath) + " not opened");
         for (int fd : {outFd, errFd, given})
             if (fd >= 0)
                 close(fd);
@@ -178,7 +186,13 @@ HostResult runHost(const std::vector<std::string>& args, const char* outputPath,
     HostResult r;
     int outFd = tempFd(), errFd = tempFd();
     if (outFd < 0 || errFd < 0)
+    {
+        r.err = notBegun("no temporary file for the host child's output");
+        for (int fd : {outFd, errFd})
+            if (fd >= 0)
+                close(fd);
         return r;
+    }
     // The child's temporary folder, which the program removes at its exit,
     // is made inside a folder of this run that is removed when it ends: the
     // child ends with _exit, past the program's exit handlers.

@@ -92,4 +92,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    zvtools.run_main(main)

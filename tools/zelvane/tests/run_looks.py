@@ -70,8 +70,15 @@ def read(paths):
                                              "direct" if state == "DIRECT_VALUE" else "default"))
 
 
-if __name__ == "__main__":
-    if sys.argv[1] == "make":
-        make(sys.argv[2])
+def main(args):
+    if args[0] == "make":
+        make(args[1])
     else:
-        read(sys.argv[2:])
+        read(args[1:])
+
+
+if __name__ == "__main__":
+    # read opens a bridge to LibreOffice: the process ends past the
+    # interpreter's teardown, which that bridge now and then crashes.
+    import zvtools
+    zvtools.run_main(main, sys.argv[1:])

@@ -413,23 +413,29 @@ TEST_F(Editor, ChangeEventsFromTheQueueAndTheMainThread)
 {
     pf::OperationQueue queue(1);
     pf::RecursiveLock& lock = m_document.WorkLock();
+    // Whether the edit waited for the main thread, and every call it waited
+    // for found the lock free there (looked at inside the call, while the
+    // queue waits: a look between turns of the loop raced the queue).
     auto onQueue = [&](const std::function<void()>& fn) {
+        int waited = 0, free = 0;
+        m_container.setSink([&](const std::string& line) {
+            if (line.find("<- queue waited") == std::string::npos)
+                return;
+            ++waited;
+            if (lock.tryLock())
+            {
+                ++free;
+                lock.unlock();
+            }
+        });
         pf::Ref<pf::Operation> op = queue.addOperation([&](pf::Operation&) {
             TabulorWorkLock held(lock);
             fn();
         });
-        bool sawFree = false;
         while (!op->isFinished())
-        {
-            // While the queue waits for the main thread the lock is free.
-            if (lock.tryLock())
-            {
-                sawFree = true;
-                lock.unlock();
-            }
             pf::RunLoop::main().runOnce(0.01);
-        }
-        return sawFree;
+        m_container.setSink(nullptr);
+        return waited > 0 && free == waited;
     };
     ASSERT_TRUE(type(4, 0, "moves"));
     m_controller.SetSelectedRange(TCellRange(2, 0, 2, 0));
@@ -442,7 +448,7 @@ TEST_F(Editor, ChangeEventsFromTheQueueAndTheMainThread)
     engine().DeleteRows();
     EXPECT_EQ(calls(), "updateFormulaBar stopOperation sheetView.invalidateCache sheetView.invalidate "
                        "registerUndoOperation sheetView.CalcRowsPositions");
-    onQueue([&] { ASSERT_TRUE(type(0, 0, "1")); });
+    EXPECT_TRUE(onQueue([&] { ASSERT_TRUE(type(0, 0, "1")); }));
     const std::string typed = calls();
     EXPECT_NE(typed.find("registerUndoOperation updateFormulaBar sheetView.invalidateCache sheetView.invalidate"),
               std::string::npos)

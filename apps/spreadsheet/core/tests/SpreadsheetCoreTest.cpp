@@ -407,6 +407,9 @@ TEST_F(SpreadsheetCore, AnotherProgramsSaveNeverReachesTheSaved)
             const std::string type = TabulorDocument::GetDocumentTypeByFileContent(path);
             QuietProgress progress;
             std::u16string message;
+            // The two saves compared byte for byte stand for one time: a
+            // package's members carry their save's time.
+            const zvtest::FixedSaveTime fixed;
             const std::string before = stem + "before." + c.ext;
             ASSERT_TRUE(doc->SaveFile(before, path, progress, message, type));
             const std::string other = intoTheFile ? "This is not a workbook.." : readFile(c.other);
