@@ -56,6 +56,16 @@ def app_program(path):
     return os.path.abspath(os.environ.get("ZV_APP_PROGRAM") or path)
 
 
+def column_name(index):
+    """A sheet column's letters from its index counted from 0 (0: A, 26: AA)."""
+    name = ""
+    index += 1
+    while index:
+        index, rest = divmod(index - 1, 26)
+        name = chr(65 + rest) + name
+    return name
+
+
 class ToolMissing(Exception):
     """Raised by require_tool on a developer's machine; a test runner treats it as a skip."""
 

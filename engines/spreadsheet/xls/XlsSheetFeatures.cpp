@@ -83,6 +83,20 @@ XlString* linkString(const CsString& text)
     return text.m_pBuffer && text.m_ulCount > 0 ? CreateNonReferenceXlStringFromCsString(text) : nullptr;
 }
 
+// The smallest area holding every one of areas (not empty).
+TB_Engine::TSheetArea enclosingArea(const std::vector<TB_Engine::TSheetArea>& areas)
+{
+    TB_Engine::TSheetArea bounds = areas[0];
+    for (const TB_Engine::TSheetArea& a : areas)
+    {
+        bounds.firstRow = std::min(bounds.firstRow, a.firstRow);
+        bounds.lastRow = std::max(bounds.lastRow, a.lastRow);
+        bounds.firstColumn = std::min(bounds.firstColumn, a.firstColumn);
+        bounds.lastColumn = std::max(bounds.lastColumn, a.lastColumn);
+    }
+    return bounds;
+}
+
 XlRef* areaRef(const TB_Engine::TSheetArea& area)
 {
     XlRef* r = new XlRef;
@@ -1661,16 +1675,9 @@ int XlsSheetFeatures::WriteConditionalFormats(const SheetFeatures& layout, const
             continue;
         XlHeader header(0x01B0, 0, 0);
         std::unique_ptr<XlCondFmt> head(new XlCondFmt(header));
-        TB_Engine::TSheetArea bounds = areas[0];
         for (const TB_Engine::TSheetArea& a : areas)
-        {
-            bounds.firstRow = std::min(bounds.firstRow, a.firstRow);
-            bounds.lastRow = std::max(bounds.lastRow, a.lastRow);
-            bounds.firstColumn = std::min(bounds.firstColumn, a.firstColumn);
-            bounds.lastColumn = std::max(bounds.lastColumn, a.lastColumn);
             head->appendCellRange(areaRef(a));
-        }
-        head->setAreaBounds(areaRef(bounds));
+        head->setAreaBounds(areaRef(enclosingArea(areas)));
         head->ruleCount = static_cast<int16_t>(group->records.count());
         head->toughRecalc = 1;
         group->takeRangeInfo(head.release());
@@ -2959,14 +2966,7 @@ bool XlsSheetFeatures::MoveConditionalFormat12(uint16_t type, std::vector<unsign
             base[3] = areas[0].firstColumn;
             format.bases.push_back(base);
         }
-        TB_Engine::TSheetArea now = areas[0];
-        for (const TB_Engine::TSheetArea& a : areas)
-        {
-            now.firstRow = std::min(now.firstRow, a.firstRow);
-            now.lastRow = std::max(now.lastRow, a.lastRow);
-            now.firstColumn = std::min(now.firstColumn, a.firstColumn);
-            now.lastColumn = std::max(now.lastColumn, a.lastColumn);
-        }
+        const TB_Engine::TSheetArea now = enclosingArea(areas);
         format.bounds[format.id] = {asArray(bounds), asArray(now)};
         body.erase(body.begin() + static_cast<long>(kAreas + 2 + 8 * areas.size()),
                    body.begin() + static_cast<long>(kAreas + 2 + 8 * count));

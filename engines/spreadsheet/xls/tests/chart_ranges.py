@@ -15,15 +15,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupp
 import zvtools  # noqa: E402
 
 
-def column(c):
-    name = ""
-    c += 1
-    while c:
-        c, r = divmod(c - 1, 26)
-        name = chr(65 + r) + name
-    return name
-
-
 def main():
     for path, doc in zvtools.each_document(sys.argv[1:]):
         sheets = [doc.Sheets.getByIndex(i) for i in range(doc.Sheets.Count)]
@@ -31,8 +22,8 @@ def main():
         for sheet in sheets:
             charts = sheet.Charts
             for name in charts.ElementNames:
-                areas = ["%s!%s%d:%s%d" % (sheets[r.Sheet].Name, column(r.StartColumn), r.StartRow + 1,
-                                           column(r.EndColumn), r.EndRow + 1) for r in charts.getByName(name).Ranges]
+                areas = ["%s!%s%d:%s%d" % (sheets[r.Sheet].Name, zvtools.column_name(r.StartColumn), r.StartRow + 1,
+                                           zvtools.column_name(r.EndColumn), r.EndRow + 1) for r in charts.getByName(name).Ranges]
                 print("%s chart %s" % (sheet.Name, " ".join(areas) or "none"))
 
 

@@ -17,15 +17,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupp
 import zvtools  # noqa: E402
 
 
-def column(c):
-    name = ""
-    c += 1
-    while c:
-        c, r = divmod(c - 1, 26)
-        name = chr(65 + r) + name
-    return name
-
-
 def main():
     for path, doc in zvtools.each_document(sys.argv[1:]):
         names = [doc.Sheets.getByIndex(i).Name for i in range(doc.Sheets.Count)]
@@ -40,12 +31,12 @@ def main():
                     binding = model.getValueBinding() if hasattr(model, "getValueBinding") else None
                     if binding:
                         a = binding.BoundCell
-                        line.append("link=%s!%s%d" % (names[a.Sheet], column(a.Column), a.Row + 1))
+                        line.append("link=%s!%s%d" % (names[a.Sheet], zvtools.column_name(a.Column), a.Row + 1))
                     source = model.getListEntrySource() if hasattr(model, "getListEntrySource") else None
                     if source:
                         r = source.CellRange
-                        line.append("list=%s!%s%d:%s%d" % (names[r.Sheet], column(r.StartColumn), r.StartRow + 1,
-                                                           column(r.EndColumn), r.EndRow + 1))
+                        line.append("list=%s!%s%d:%s%d" % (names[r.Sheet], zvtools.column_name(r.StartColumn), r.StartRow + 1,
+                                                           zvtools.column_name(r.EndColumn), r.EndRow + 1))
                     print(" ".join(line))
 
 
