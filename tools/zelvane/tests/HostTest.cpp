@@ -56,7 +56,9 @@ TEST(Host, TheRunnerNamesWhyAProgramGaveNoStatus)
     const std::string kept = tmp ? tmp : "";
     ::setenv("TMPDIR", "/no/such/folder", 1);
     const HostResult program = runProgram("/bin/true", {});
-    const HostResult child = runHost({"--version"});
+    // (A step in the child keeps the forked child even where the release
+    // stage names a host program, which would run as a program.)
+    const HostResult child = runHost({"--version"}, nullptr, [] {});
     tmp ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
     EXPECT_EQ(-1, program.status);
     EXPECT_EQ("(no temporary file for the program's output: No such file or directory)\n", program.err);
