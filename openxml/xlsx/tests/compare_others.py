@@ -88,18 +88,9 @@ def lo_texts(paths):
                 if cell.getType() == EMPTY:
                     continue
                 a = cell.getCellAddress()
-                texts[(sheet.Name, column_name(a.Column) + str(a.Row + 1))] = cell.getString()
+                texts[(sheet.Name, zvtools.column_name(a.Column) + str(a.Row + 1))] = cell.getString()
         out[path] = texts
     return out
-
-
-def column_name(index):
-    name = ""
-    index += 1
-    while index:
-        index, r = divmod(index - 1, 26)
-        name = chr(65 + r) + name
-    return name
 
 
 def lo_cells(paths):
@@ -130,8 +121,8 @@ def lo_cells(paths):
                         area.collapseToCurrentArray()
                         if area.getArrayFormula():
                             a = area.getRangeAddress()
-                            block = "%s%d:%s%d" % (column_name(a.StartColumn), a.StartRow + 1,
-                                                   column_name(a.EndColumn), a.EndRow + 1)
+                            block = "%s%d:%s%d" % (zvtools.column_name(a.StartColumn), a.StartRow + 1,
+                                                   zvtools.column_name(a.EndColumn), a.EndRow + 1)
                     except Exception:
                         pass  # not in an array
                     formula = cell.getFormula() if kind == FORMULA else ""
@@ -139,7 +130,7 @@ def lo_cells(paths):
                         value = cell.getString()
                     else:
                         value = cell.getValue()
-                    cells[column_name(c) + str(r + 1)] = (formula, block, value)
+                    cells[zvtools.column_name(c) + str(r + 1)] = (formula, block, value)
             sheets.append((sheet.Name, cells))
         out[path] = sheets
     return out
@@ -439,7 +430,8 @@ def lo_names(paths):
     """{path: [fact]}: the names, print areas and print titles LibreOffice
     reads (one start for all files)."""
     def area(a):
-        return "%s:%s" % (column_name(a.StartColumn) + str(a.StartRow + 1), column_name(a.EndColumn) + str(a.EndRow + 1))
+        return "%s%d:%s%d" % (zvtools.column_name(a.StartColumn), a.StartRow + 1,
+                              zvtools.column_name(a.EndColumn), a.EndRow + 1)
 
     out = {}
     for path, doc in zvtools.each_document(paths, "zvtest-xlsx-names-"):

@@ -77,21 +77,12 @@ def from_lo(text, own):
     return text
 
 
-def column_name(c):
-    name = ""
-    c += 1
-    while c:
-        c, r = divmod(c - 1, 26)
-        name = chr(65 + r) + name
-    return name
-
-
 def main():
     with zvtools.office() as desktop:
         lines = []
         for s, formulas, column in ((0, SHEET1, 5), (1, SHEET2, 1)):
             for i, f in enumerate(formulas):
-                lines.append("formula\tSheet%d!%s%d\t%s" % (s + 1, column_name(column), i + 1, f))
+                lines.append("formula\tSheet%d!%s%d\t%s" % (s + 1, zvtools.column_name(column), i + 1, f))
 
         def build():
             hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
@@ -129,7 +120,7 @@ def main():
                         cell = sh.getCellByPosition(c, r)
                         formula = cell.getFormula()
                         if formula.startswith("="):
-                            lines.append("after\t%d\tSheet%d!%s%d\t%s" % (n, k + 1, column_name(c), r + 1,
+                            lines.append("after\t%d\tSheet%d!%s%d\t%s" % (n, k + 1, zvtools.column_name(c), r + 1,
                                                                          from_lo(formula, "Sheet%d" % (k + 1))))
             doc.close(True)
         with open(OUT, "w") as f:

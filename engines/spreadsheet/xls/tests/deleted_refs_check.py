@@ -30,15 +30,6 @@ def problem(text):
     print(text)
 
 
-def column_name(index):
-    name = ""
-    index += 1
-    while index:
-        index, r = divmod(index - 1, 26)
-        name = chr(65 + r) + name
-    return name
-
-
 def listing(path):
     """{(sheet, "A1"): (display, formula)} of the formula cells of an xls-open listing."""
     cells = {}
@@ -66,7 +57,7 @@ def lo_cells(paths):
                     cell = sheet.getCellByPosition(c, r)
                     formula = cell.getFormula()
                     if formula.startswith("="):
-                        cells[(sheet.Name, column_name(c) + str(r + 1))] = (formula, cell.getString())
+                        cells[(sheet.Name, zvtools.column_name(c) + str(r + 1))] = (formula, cell.getString())
         out[path] = cells
     return out
 

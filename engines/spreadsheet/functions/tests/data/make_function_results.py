@@ -74,17 +74,8 @@ DIVERGENCES = {
 }
 
 
-def col_name(index):
-    name = ""
-    index += 1
-    while index:
-        index, rest = divmod(index - 1, 26)
-        name = chr(65 + rest) + name
-    return name
-
-
 def flow_range(row):
-    return "D%d:%s%d" % (row + 1, col_name(3 + len(FLOWS[row]) - 1), row + 1)
+    return "D%d:%s%d" % (row + 1, zvtools.column_name(3 + len(FLOWS[row]) - 1), row + 1)
 
 
 def edge_cases():
