@@ -171,20 +171,21 @@ boost::shared_ptr<PptFontStyleRef> ConvertFontRef(const PZX_FontStyleRef& ref, c
     return out;
 }
 
-// The shape's own hidden flag (its cNvPr's), whatever its kind.
-bool HiddenInFile(const PZX_ShapeBase& shape)
+// The shape's own identity block (its cNvPr), whatever its kind.
+const PZX_NvDrawingProps& OwnDrawingProps(const PZX_ShapeBase& shape)
 {
     struct Reader : PZX_ShapeConstVisitor
     {
-        bool hidden = false;
-        void visit(const PZX_Shape& s) override { hidden = s.nvProps.cNvPr.hidden; }
-        void visit(const PZX_Connector& s) override { hidden = s.nvProps.cNvPr.hidden; }
-        void visit(const PZX_Picture& s) override { hidden = s.nvProps.cNvPr.hidden; }
-        void visit(const PZX_GroupShape& s) override { hidden = s.nvGrpSpPr.cNvPr.hidden; }
-        void visit(const PZX_GraphicalObjectFrame& s) override { hidden = s.nvProps.cNvPr.hidden; }
+        const PZX_NvDrawingProps* props = nullptr;
+        void visit(const PZX_Shape& s) override { props = &s.nvProps.cNvPr; }
+        void visit(const PZX_Connector& s) override { props = &s.nvProps.cNvPr; }
+        void visit(const PZX_Picture& s) override { props = &s.nvProps.cNvPr; }
+        void visit(const PZX_GroupShape& s) override { props = &s.nvGrpSpPr.cNvPr; }
+        void visit(const PZX_GraphicalObjectFrame& s) override { props = &s.nvProps.cNvPr; }
     } reader;
     shape.accept(reader);
-    return reader.hidden;
+    static const PZX_NvDrawingProps none;
+    return reader.props ? *reader.props : none;
 }
 
 // Marks a shape hidden by the file; a group's members with it (the group
@@ -388,8 +389,10 @@ boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeConverterBase::Convert(c
 {
     Converter converter(parent, slide, ph, fontBuilder);
     shape.accept(converter);
-    if (HiddenInFile(shape))
+    const PZX_NvDrawingProps& own = OwnDrawingProps(shape);
+    if (own.hidden)
         MarkHiddenInFile(*converter.m_result);
+    converter.m_result->SetNames(own.name, own.descr);
     converter.m_result->SetColorMap(slide.colorMap.get());
     converter.m_result->UpdateChildrenColorMap();
     return converter.m_result;

@@ -91,12 +91,17 @@ public:
     // nobody draws it and a save keeps it.
     bool IsHiddenInFile() const { return m_hiddenInFile; }
     void SetHiddenInFile(bool hidden) { m_hiddenInFile = hidden; }
+    // The shape's name and alternative text as the file gives them (its
+    // cNvPr's), written into the shape record; empty for none.
+    const zvstring& GetName() const { return m_name; }
+    const zvstring& GetDescription() const { return m_description; }
+    void SetNames(const zvstring& name, const zvstring& description) { m_name = name, m_description = description; }
     const PZX_Engine::PZX_ColorMap* GetColorMap() const { return m_colorMap; }
     void SetColorMap(const PZX_Engine::PZX_ColorMap* map) { m_colorMap = map; }
 
     // Bounds and colour map from other: taken when override is set and
     // other has them, or when this provider lacks them. A changed colour map
-    // reaches a group's children at once. Id and hidden flag stay.
+    // reaches a group's children at once. Id, hidden flag and names stay.
     void Merge(const PptShapeInfoProviderBaseImpl& other, bool override);
 
 protected:
@@ -106,6 +111,8 @@ protected:
     const PZX_Engine::PZX_ColorMap* m_colorMap = nullptr;
     bool m_hidden = false;
     bool m_hiddenInFile = false;
+    zvstring m_name;
+    zvstring m_description;
 };
 
 typedef boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderPtr;

@@ -433,6 +433,11 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
         properties.setShapeType(static_cast<EshShapeTypeEnums>(shape.GetShapeType().Get()));
     if (shape.IsHiddenInFile())
         properties.setHidden(true);
+    // The name and alternative text go with the shape (none when empty).
+    properties.setText(EshShapeProperties::NameId, shape.GetName().data(),
+                       static_cast<uint32_t>(shape.GetName().size()));
+    properties.setText(EshShapeProperties::DescriptionId, shape.GetDescription().data(),
+                       static_cast<uint32_t>(shape.GetDescription().size()));
     if (shape.GetFill())
     {
         record.getFill().setOn(true);

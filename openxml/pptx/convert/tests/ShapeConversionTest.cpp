@@ -468,6 +468,41 @@ TEST(ShapeConversion, ShapesHiddenInTheFileAreKeptHidden)
     EXPECT_EQ(1, std::count(master.begin(), master.end(), 'h')) << master;
 }
 
+// A shape's name and alternative text (its cNvPr's name and descr) go into
+// its record as LibreOffice and PowerPoint read them, whatever its kind; a
+// shape without them gets none. The .ppt save dropped both.
+TEST(ShapeConversion, ShapeNamesAndAlternativeTextsAreKept)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+    boost::shared_ptr<PZX_Shape> named = Sp({-1, 0, true, 0, 0, 1000, 1000, true});
+    named->nvProps.cNvPr.name = zvstring(L"Logo box");
+    named->nvProps.cNvPr.descr = zvstring(L"The maker\u2019s logo");
+    Add(*slide, named);
+    Add(*slide, Sp({-1, 0, true, 0, 0, 2000, 2000, true}));
+    boost::shared_ptr<PZX_Connector> line(new PZX_Connector);
+    line->nvProps.cNvPr.name = zvstring(L"Arrow");
+    Add(*slide, line);
+    deck.model.slides.Append(slide);
+
+    Converted converted(deck.model);
+    std::vector<std::pair<std::u16string, std::u16string>> texts;
+    const PZEngine::PZ_Slide& page = *converted.presentation->Slide(0);
+    for (uint32_t i = 0; i < page.NumChildren(); ++i)
+        if (const EshShape* shape = dynamic_cast<const EshShape*>(page.GetChild(i)->getEshObject()))
+        {
+            auto text = [&](uint32_t id) {
+                const CsString* t = shape->getShapeProperties().getText(id);
+                return t ? std::u16string(reinterpret_cast<const char16_t*>(t->m_pBuffer), t->m_ulCount)
+                         : std::u16string(u"-");
+            };
+            texts.emplace_back(text(EshShapeProperties::NameId), text(EshShapeProperties::DescriptionId));
+        }
+    const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+        {u"Logo box", u"The maker\u2019s logo"}, {u"-", u"-"}, {u"Arrow", u"-"}};
+    EXPECT_EQ(expected, texts);
+}
+
 // A notes page's shapes, the notes text and any other (a text box, a slide
 // number), go into its drawing; the slide image is left out. Other shapes
 // were kept as records beside the drawing, where no reader finds them
