@@ -1,8 +1,10 @@
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace ORX {
 namespace TB_Engine {
@@ -22,6 +24,60 @@ bool isDigitPlaceholder(unsigned short c)
 bool isElapsedLetter(unsigned short c)
 {
     return c == 'H' || c == 'M' || c == 'S' || c == 'h' || c == 'm' || c == 's';
+}
+
+// The condition a section's code opens with, such as [>=100] or [<>0]
+// (colour brackets are gone from the code by then; a currency or locale
+// bracket may stand before it). False when the section has none.
+bool sectionCondition(const CsString& code, double value, bool& holds)
+{
+    for (uint32_t i = 0; i + 1 < code.m_ulCount; ++i)
+    {
+        const unsigned short c = code.m_pBuffer[i];
+        if (c == '"' || c == '\\')
+            return false; // literal text comes first: no condition
+        if (c != '[')
+            continue;
+        const unsigned short first = code.m_pBuffer[i + 1];
+        if (first != '<' && first != '>' && first != '=')
+        {
+            while (i < code.m_ulCount && code.m_pBuffer[i] != ']')
+                ++i;
+            continue;
+        }
+        uint32_t j = i + 1;
+        std::string op, number;
+        while (j < code.m_ulCount && op.size() < 2 &&
+               (code.m_pBuffer[j] == '<' || code.m_pBuffer[j] == '>' || code.m_pBuffer[j] == '='))
+            op += static_cast<char>(code.m_pBuffer[j++]);
+        while (j < code.m_ulCount && code.m_pBuffer[j] != ']' && number.size() < 32)
+        {
+            const unsigned short d = code.m_pBuffer[j++];
+            if (d > 0x7F)
+                return false;
+            number += static_cast<char>(d);
+        }
+        char* end = nullptr;
+        const double limit = std::strtod(number.c_str(), &end);
+        if (number.empty() || !end || *end != '\0')
+            return false;
+        if (op == "<")
+            holds = value < limit;
+        else if (op == "<=" || op == "=<")
+            holds = value <= limit;
+        else if (op == ">")
+            holds = value > limit;
+        else if (op == ">=" || op == "=>")
+            holds = value >= limit;
+        else if (op == "=")
+            holds = value == limit;
+        else if (op == "<>")
+            holds = value != limit;
+        else
+            return false;
+        return true;
+    }
+    return false;
 }
 
 bool isAsciiLetter(unsigned short c)
@@ -419,6 +475,19 @@ const ExcelContentFormatClause* ExcelContentFormat::GetRelevantNumericClause(dou
         return m_sections[0];
     if (std::isnan(value))
         return n == 2 ? nullptr : m_sections[2];
+    // A first section with a condition takes the values that meet it; the
+    // second takes those that meet its own condition, else (without one)
+    // the negative values when a third section follows, else all the rest;
+    // the third takes what is left. Excel and LibreOffice choose so.
+    bool holds = false;
+    if (sectionCondition(m_sections[0]->code, value, holds))
+    {
+        if (holds)
+            return m_sections[0];
+        if (sectionCondition(m_sections[1]->code, value, holds))
+            return holds || n == 2 ? m_sections[1] : m_sections[2];
+        return n == 2 || value < 0 ? m_sections[1] : m_sections[2];
+    }
     if (n == 2)
         return value >= 0 ? m_sections[0] : m_sections[1];
     if (value > 0)

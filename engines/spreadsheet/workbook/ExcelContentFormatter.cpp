@@ -72,10 +72,13 @@ bool isGeneral(const CsString& code)
 class Renderer
 {
 public:
+    // firstSection: the clause is the format's first, which shows a
+    // negative value's sign (only a condition sends one there when the
+    // format has more sections).
     Renderer(const IPhoneFormattingProxy& proxy, CWorkbook::TDateSystem system, const ExcelContentFormatClause& clause,
-             int numericSections, bool keepSign, bool forText)
+             int numericSections, bool keepSign, bool forText, bool firstSection)
         : m_proxy(proxy), m_system(system), m_code(clause.code), m_clauseType(clause.clauseType),
-          m_numericSections(numericSections), m_keepSign(keepSign), m_forText(forText)
+          m_numericSections(numericSections), m_keepSign(keepSign), m_firstSection(firstSection), m_forText(forText)
     {
     }
 
@@ -136,6 +139,7 @@ private:
     int m_clauseType;
     int m_numericSections;
     bool m_keepSign;
+    bool m_firstSection;
     // TEXT's rules: fractions, and a blank for "_x".
     bool m_forText;
     bool m_isNumber = false;
@@ -356,7 +360,7 @@ void Renderer::renderFraction(uint32_t& i, const FractionLayout& f, CsString& ou
     double x = m_isNumber ? m_number : 0;
     for (int k = 0; k < m_percent; ++k)
         x *= 100;
-    const bool shownNegative = x < 0 && (m_keepSign || m_numericSections < 2);
+    const bool shownNegative = x < 0 && (m_keepSign || m_firstSection || m_numericSections < 2);
     if (shownNegative && !m_signWritten)
     {
         out.append(static_cast<unsigned short>('-'));
@@ -519,7 +523,7 @@ bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
     for (int k = 0; k < m_percent; ++k)
         x *= 100;
     x /= divisor;
-    if (!m_keepSign && m_numericSections >= 2 && x < 0)
+    if (!m_keepSign && !m_firstSection && m_numericSections >= 2 && x < 0)
         x = -x;
     if (m_signWritten)
         x = -x;
@@ -926,7 +930,8 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
         m_proxy.FormatSimpleNumber(ShownValue(number), out);
         return;
     }
-    Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign, m_forText);
+    Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign, m_forText,
+                      isNumber && clause == fmt->GetClause(0));
     if (!renderer.run(isNumber, number, text, out))
     {
         out.erase(0);

@@ -122,6 +122,27 @@ TEST(ValueFormatting, NumbersUnderCodes)
         {"[$€-407] #,##0.00", 5, false, "€ 5.00"},
         {"[$-409]0", 7, false, "7"},
         {"[<100]0.0;0", 5, false, "5.0"},
+        // A section's condition chooses it, as Excel and LibreOffice do: the
+        // first section takes what meets its condition and shows a negative
+        // value's sign; the second its own condition's values, else the
+        // negative ones when a third follows, else all others; the third the
+        // rest. Conditions took no part: 5000 read "0.0M", 0 read "big".
+        {"[<100]0.0;0", 5000, false, "5000"},
+        {"[<5]0.0;0", -5, false, "-5.0"},
+        {"[<-1]0.0;0.0", -0.5, false, "0.5"},
+        {"[>=100]\"big\";\"small\"", 0, false, "small"},
+        {"[>=100]\"big\";\"small\"", 100, false, "big"},
+        {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", 1234567.891, false, "1.2M"},
+        {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", 5000, false, "5.0K"},
+        {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", 150, false, "150"},
+        {"[>100]\"A\";\"B\";\"C\"", 100, false, "C"},
+        {"[>100]\"A\";\"B\";\"C\"", -5, false, "B"},
+        {"[=1]\"one\";[=2]\"two\";0", 2, false, "two"},
+        {"[=1]\"one\";[=2]\"two\";0", -5, false, "5"},
+        {"[>=0]0;[<0]0", -5, false, "5"},
+        {"[Red][<10]0;[Blue][>=10]0", -0.5, false, "-1"},
+        {"[<10]0;[>20]0;\"x\"", 15, false, "x"},
+        {"[$-409][>=100]\"big\";\"small\"", 5, false, "small"},
         {"# ?/?", 1.25, false, "1.25"},
         {"0 0", 12, false, "12"},
         {"000", 5, false, "005"},
