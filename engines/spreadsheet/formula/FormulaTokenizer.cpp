@@ -19,16 +19,22 @@ namespace TB_Engine {
 
 namespace {
 
-// The workbook's sheet the text names, case folded; null for none.
+// The workbook's sheet the text names, case folded; null for none. A sheet
+// whose name has the text's accents wins over one that matches only
+// without them ("Resume" beside "Résumé").
 ISpreadSheet* sheetNamed(const CWorkbook& workbook, const unsigned short* text, uint32_t count)
 {
     CWorkbook& book = const_cast<CWorkbook&>(workbook);
-    for (int i = 0; i < book.SheetCount(); ++i)
-    {
-        const CsString& name = book.Sheet(i)->Name();
-        if (count && CompareStringsFolded(text, count, name.m_pBuffer, name.m_ulCount) == 0)
-            return book.Sheet(i);
-    }
+    if (!count)
+        return nullptr;
+    for (const bool accents : {true, false})
+        for (int i = 0; i < book.SheetCount(); ++i)
+        {
+            const CsString& name = book.Sheet(i)->Name();
+            if (accents ? EqualIgnoringCase(text, count, name.m_pBuffer, name.m_ulCount)
+                        : CompareStringsFolded(text, count, name.m_pBuffer, name.m_ulCount) == 0)
+                return book.Sheet(i);
+        }
     return nullptr;
 }
 
@@ -723,32 +729,42 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
             return NAME;
         }
         const CWorkbook& workbook = m_sheet->Workbook();
-        for (int i = 0; i < workbook.SheetCount(); ++i)
+        // Sheets whose names keep the text's accents first: "Resume!" reaches
+        // a sheet Resume beside an earlier Résumé.
+        for (const bool accents : {true, false})
         {
-            ISpreadSheet* candidate = const_cast<CWorkbook&>(workbook).Sheet(i);
-            const CsString& name = candidate->Name();
-            std::unique_ptr<CsString> quoted(EscapeSheetNameForFormula(name, true));
-            for (const CsString* form : {static_cast<const CsString*>(&name), static_cast<const CsString*>(quoted.get())})
+            for (int i = 0; i < workbook.SheetCount(); ++i)
             {
-                if (form == &name && DoesSheetNameRequireEscaping(name))
-                    continue;
-                if (!StringLeftMatches(marked, *form))
-                    continue;
-                const uint32_t after = form->m_ulCount;
-                const unsigned short follow = p + after < lex.Text().m_ulCount ? lex.Text().m_pBuffer[p + after] : 0;
-                if (follow != '!' && follow != ':')
-                    continue;
-                // A bare name that reads as a cell starts a range there
-                // ("A1:B2"), unless a sheet's name and "!" follow the ":"
-                // (a span of sheets as earlier files wrote it).
-                if (form == &name && follow == ':' && GetCellRefToken(name).row >= 0 &&
-                    !sheetNamed(m_sheet->Workbook(), marked.m_pBuffer + after + 1,
-                                marked.m_ulCount - after - 2))
-                    continue;
-                lex.UnGetToPosition(p);
-                lex.Inc(after);
-                token.sheet = candidate;
-                return SHEET;
+                ISpreadSheet* candidate = const_cast<CWorkbook&>(workbook).Sheet(i);
+                const CsString& name = candidate->Name();
+                std::unique_ptr<CsString> quoted(EscapeSheetNameForFormula(name, true));
+                for (const CsString* form :
+                     {static_cast<const CsString*>(&name), static_cast<const CsString*>(quoted.get())})
+                {
+                    if (form == &name && DoesSheetNameRequireEscaping(name))
+                        continue;
+                    if (!StringLeftMatches(marked, *form))
+                        continue;
+                    if (accents &&
+                        !EqualIgnoringCase(marked.m_pBuffer, form->m_ulCount, form->m_pBuffer, form->m_ulCount))
+                        continue;
+                    const uint32_t after = form->m_ulCount;
+                    const unsigned short follow =
+                        p + after < lex.Text().m_ulCount ? lex.Text().m_pBuffer[p + after] : 0;
+                    if (follow != '!' && follow != ':')
+                        continue;
+                    // A bare name that reads as a cell starts a range there
+                    // ("A1:B2"), unless a sheet's name and "!" follow the ":"
+                    // (a span of sheets as earlier files wrote it).
+                    if (form == &name && follow == ':' && GetCellRefToken(name).row >= 0 &&
+                        !sheetNamed(m_sheet->Workbook(), marked.m_pBuffer + after + 1,
+                                    marked.m_ulCount - after - 2))
+                        continue;
+                    lex.UnGetToPosition(p);
+                    lex.Inc(after);
+                    token.sheet = candidate;
+                    return SHEET;
+                }
             }
         }
         if (ISpreadSheet* last = QuotedSheetSpan(marked, p))

@@ -82,7 +82,7 @@ std::string tokens(zvformula::Book& book, const std::string& formula)
 
 TEST(FormulaTokenizer, TokensOfTypedText)
 {
-    zvformula::Book book({"Sheet1", "Sheet10", "My Sheet", "It's", "A"});
+    zvformula::Book book({"Sheet1", "Sheet10", "My Sheet", "It's", "A", "R\xe9sum\xe9", "Resume"});
     struct Case
     {
         const char* text;
@@ -115,6 +115,14 @@ TEST(FormulaTokenizer, TokensOfTypedText)
         {"=Sheet10!A1", "SSheet10 ! C0,0"},
         {"=Sheet1:Sheet10!A1", "SSheet1 : SSheet10 ! C0,0"},
         {"=A1+A!B2", "C0,0 + SA ! C1,1"},
+        // A sheet named with the text's accents before one that matches
+        // only without them; case never counts. Resume! reached Résumé, the
+        // first sheet that matched without accents ("?" stands for é).
+        {"=Resume!A1", "SResume ! C0,0"},
+        {"=RESUME!A1", "SResume ! C0,0"},
+        {"=r\xc9sum\xc9!A1", "SR?sum? ! C0,0"},
+        {"=R\xe9sume!A1", "SR?sum? ! C0,0"},
+        {"=Resume:R\xe9sum\xe9!A1", "SResume : SR?sum? ! C0,0"},
         {"=A1 #", "C0,0 !"},
         {"=N:N", "K13,-1 : K13,-1"},
         {"=sum (A1)", "F28 ( C0,0 )"},
