@@ -372,7 +372,8 @@ TEST(PrezEditVerb, CapitalsShadowsAndNotesSizeOfAPackageSavedAsPpt)
     ASSERT_FALSE(odp.empty());
     const PythonOutput effects = runPythonScript("apps/presentation/core/tests/read_odp_effects.py", odp);
     ASSERT_EQ(0, effects.status) << effects.out;
-    EXPECT_EQ(0u, effects.out.find("shape - shadow no\nspan SHAPES shadow yes\nshape - shadow yes\n")) << effects.out;
+    // The red rectangle keeps its name ("red") too.
+    EXPECT_EQ(0u, effects.out.find("shape - shadow no\nspan SHAPES shadow yes\nshape red shadow yes\n")) << effects.out;
     EXPECT_NE(std::string::npos, effects.out.find("\npage 21.59cm 27.94cm\n")) << effects.out;
 }
 
