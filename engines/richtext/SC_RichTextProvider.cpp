@@ -602,6 +602,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // other kept content draw nothing. A placeholder character with
         // nothing kept on it is text (U+8709 is also an ideograph).
         bool stored = false;
+        uint32_t symbolCode = 0;
+        std::basic_string<unsigned short> symbolFont;
         if (text && run > 0)
         {
             if (text[0] == kNoResult || text[0] == kAutoNoteReference)
@@ -615,6 +617,12 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                         format.fontSpec.size = static_cast<uint32_t>(halfPoints) * 10;
                     else if (const uint32_t drawn = data->DrawnCharacter())
                         format.symbol = drawn;
+                    else if (data->DrawnSymbol(symbolCode, symbolFont))
+                    {
+                        CsString family;
+                        family.append(symbolFont.data(), static_cast<uint32_t>(symbolFont.size()));
+                        stored = !symbolOf(family, symbolCode, format);
+                    }
                     else if (!format.checkBox && !(data->NumberedNote() != 0 && noteMarkAt(offset, format)))
                         // A shape in its line draws there.
                         stored = text[0] == kNoResult && !shapeInLineAt(offset);
@@ -758,7 +766,11 @@ bool SC_RichTextProvider::symbolOf(const WrdCharacterProperties& word, ZV_CharFo
     if (const SC_FontTable* fonts = m_document.GetFontTable())
         if (ORX::Smart_ptr<SC_Font> font = fonts->GetFontAt(word.getFontIndexForSymbol()))
             family = font->GetFontFamilyName();
-    const uint32_t code = word.getSymbolCharacter();
+    return symbolOf(family, word.getSymbolCharacter(), format);
+}
+
+bool SC_RichTextProvider::symbolOf(const CsString& family, uint32_t code, ZV_CharFormat& format)
+{
     const pg::SymbolFont symbols =
         family.m_ulCount ? pg::symbolFontOf(family.m_pBuffer, family.m_ulCount) : pg::SymbolFont::None;
     if (symbols == pg::SymbolFont::None)

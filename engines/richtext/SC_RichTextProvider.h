@@ -167,6 +167,9 @@ private:
     // The character and face of a symbol a run inserts (see
     // ZV_CharFormat::symbol); false when nothing is drawn for it.
     bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;
+    // The same for a code of the font named family (empty: the text's), as
+    // a .docx's kept w:sym gives them.
+    static bool symbolOf(const CsString& family, uint32_t code, ZV_CharFormat& format);
     // The character a code of a symbol font stands for and its face into
     // the format; false when nothing is drawn for it.
     static bool symbolGlyphOf(pg::SymbolFont font, uint32_t code, ZV_CharFormat& format);

@@ -29,6 +29,8 @@ public:
         : element(name, std::move(node)) {}
     // A w:noBreakHyphen is drawn as the non-breaking hyphen U+2011.
     uint32_t DrawnCharacter() const override;
+    // A w:sym is drawn as its code of its font.
+    bool DrawnSymbol(uint32_t& code, std::basic_string<unsigned short>& font) const override;
     const SCEngine::SC_FloatingPicture* FloatingPicture() const override { return floating.get(); }
     const SCEngine::SC_FloatingPicture* SavedFloatingPicture() const override
     {

@@ -17,6 +17,36 @@ uint32_t KeptElement::DrawnCharacter() const
     return IsWml(element.first) && element.first.GetLocalName() == noBreakHyphen ? 0x2011 : 0;
 }
 
+bool KeptElement::DrawnSymbol(uint32_t& code, std::basic_string<unsigned short>& font) const
+{
+    const zvstring* name = nullptr;
+    const uint16_t value = SymbolOf(*this, name);
+    if (!value)
+        return false;
+    code = value;
+    font.clear();
+    if (name)
+        font = *name;
+    return true;
+}
+
+uint16_t SymbolOf(const KeptElement& kept, const zvstring*& font)
+{
+    static const unsigned int sym = LocalNameCode("sym"), charCode = LocalNameCode("char"),
+                              fontCode = LocalNameCode("font");
+    font = nullptr;
+    if (!IsWml(kept.element.first) || kept.element.first.GetLocalName() != sym)
+        return 0;
+    const zvstring* hex = WmlAttribute(kept.element.second, charCode);
+    uint32_t value = 0;
+    if (!hex || hex->empty() || !HexValue(*hex, hex->size(), value) || value > 0xFFFF || value < 0x20)
+        return 0;
+    font = WmlAttribute(kept.element.second, fontCode);
+    if (font && font->empty())
+        font = nullptr;
+    return static_cast<uint16_t>(value);
+}
+
 using OfficeOpenXML::NamedNode;
 using OfficeOpenXML::XmlName;
 using OfficeOpenXML::XmlNode;

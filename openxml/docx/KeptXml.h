@@ -40,6 +40,12 @@ bool IsWml(const OfficeOpenXML::XmlName& name);
 // element, or null.
 const ORX::zvstring* WmlAttribute(const OfficeOpenXML::XmlNode& element, unsigned int local);
 
+// A w:sym element's character (w:char, one to four hexadecimal digits) and
+// font (w:font; null when it names none); 0 for another element, a
+// character it does not give, or one below U+0020 (which the text itself
+// uses for its marks).
+uint16_t SymbolOf(const KeptElement& kept, const ORX::zvstring*& font);
+
 // A decimal integer with an optional sign, within 32 bits signed or
 // unsigned; false (value unchanged) when the text is not one.
 bool DecimalValue(const ORX::zvstring& text, int64_t& value);

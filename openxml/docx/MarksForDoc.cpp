@@ -386,9 +386,8 @@ void keptBookmarks(Scribent_DOM& document, Story_t story, const std::vector<cons
 // tab); 0 for any other. font is set for a symbol that names one.
 uint16_t docCharacterOf(const KeptElement& kept, const zvstring*& font)
 {
-    static const unsigned int sym = LocalNameCode("sym"), noBreakHyphen = LocalNameCode("noBreakHyphen"),
-                              softHyphen = LocalNameCode("softHyphen"), ptab = LocalNameCode("ptab"),
-                              charCode = LocalNameCode("char"), fontCode = LocalNameCode("font");
+    static const unsigned int noBreakHyphen = LocalNameCode("noBreakHyphen"),
+                              softHyphen = LocalNameCode("softHyphen"), ptab = LocalNameCode("ptab");
     font = nullptr;
     if (!IsWml(kept.element.first))
         return 0;
@@ -399,30 +398,7 @@ uint16_t docCharacterOf(const KeptElement& kept, const zvstring*& font)
         return 0x1F;
     if (local == ptab)
         return 0x09;
-    if (local != sym)
-        return 0;
-    const zvstring* hex = WmlAttribute(kept.element.second, charCode);
-    if (!hex || hex->empty() || hex->size() > 4)
-        return 0;
-    uint16_t value = 0;
-    for (const auto unit : *hex)
-    {
-        const int digit = unit >= '0' && unit <= '9'   ? unit - '0'
-                          : unit >= 'A' && unit <= 'F' ? unit - 'A' + 10
-                          : unit >= 'a' && unit <= 'f' ? unit - 'a' + 10
-                                                       : -1;
-        if (digit < 0)
-            return 0;
-        value = static_cast<uint16_t>(value * 16 + digit);
-    }
-    // A character the text itself marks (a paragraph end, a field mark,
-    // a cell end) is no symbol a .doc's text can carry.
-    if (value < 0x20)
-        return 0;
-    font = WmlAttribute(kept.element.second, fontCode);
-    if (font && font->empty())
-        font = nullptr;
-    return value;
+    return SymbolOf(kept, font);
 }
 
 // Each such placeholder of the story becomes its .doc character, with the

@@ -371,6 +371,9 @@ public:
     // The character kept content is drawn as where its run stands (a
     // non-breaking hyphen kept as an element of its own); 0: nothing.
     virtual uint32_t DrawnCharacter() const { return 0; }
+    // The symbol kept content is drawn as, as a .doc's inserted symbol is:
+    // a code of a font (a .docx's w:sym); false for none.
+    virtual bool DrawnSymbol(uint32_t& /*code*/, std::basic_string<unsigned short>& /*font*/) const { return false; }
     // The picture floated where the data's run stands; null for other
     // content.
     virtual const SC_FloatingPicture* FloatingPicture() const { return nullptr; }

@@ -595,7 +595,8 @@ TEST(DocxAsDoc, OnlyTableParagraphsCarryTableProperties)
 // A symbol, a non-breaking and an optional hyphen and an absolute tab,
 // each an element of its own in a .docx, are characters in a .doc (the
 // symbol's in its font, the hyphens the .doc's marks 0x1E and 0x1F), as
-// LibreOffice writes them: they were left out of it.
+// LibreOffice writes them: they were left out of it. The view draws the
+// symbol.
 TEST(DocxAsDoc, SymbolsHyphensAndAbsoluteTabsAreDocCharacters)
 {
     ZV_REQUIRE_TOOL("python3-docx");
@@ -618,6 +619,11 @@ TEST(DocxAsDoc, SymbolsHyphensAndAbsoluteTabsAreDocCharacters)
          "out.close()\n",
          docx});
     ASSERT_EQ(0, made.status) << made.err;
+    // The view draws the symbol as its font's character (Wingdings' J a
+    // smiling face), as it draws a .doc's; it drew nothing there.
+    const HostResult view = runHost({"doc-view", docx, dir + "/view.png", "--text"});
+    ASSERT_EQ(0, view.status) << view.err;
+    EXPECT_NE(std::string::npos, view.out.find("\"A\xE2\x98\xBA" "b")) << view.out;
     const std::string doc = dir + "/symbols.doc";
     const HostResult saved = runHost({"doc-save", docx, doc});
     ASSERT_EQ(0, saved.status) << saved.err;
