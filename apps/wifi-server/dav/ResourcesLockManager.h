@@ -40,6 +40,8 @@ public:
 
     // Starts the time-out again (unless it is infinite).
     void restartTimer();
+    // Another time-out, taking effect at the next restartTimer().
+    void setTimeOut(int32_t seconds) { m_timeOut = seconds; }
     void invalidateTimer();
     // Appends "lockdiscovery" in the element's namespace and prefix. An
     // application lock is shown without its token: no network client is to
