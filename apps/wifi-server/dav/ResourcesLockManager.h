@@ -59,6 +59,9 @@ public:
     int32_t depth() const { return m_depth; }
     int32_t timeOut() const { return m_timeOut; }
     bool hasLifeTimer() const;
+    // The whole seconds the lockdiscovery shows: one less than what is left
+    // of the time-out (all of it for a lock without a running timer).
+    int64_t secondsLeft() const;
 
 private:
     void lifeTimerFired();

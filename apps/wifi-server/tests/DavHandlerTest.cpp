@@ -980,7 +980,13 @@ TEST(DavHandler, LockTimeoutIsGrantedWithinBounds)
         // A refresh without the field keeps the time the lock was given.
         const std::string again = davTokenOf(f.request("LOCK", "/again.doc", {{"Timeout", "Second-30"}}, davLockBody()));
         clock.advance(20);
-        EXPECT_EQ(f.request("LOCK", "/again.doc", {{"If", "(<opaquelocktoken:" + again + ">)"}}).status, 200);
+        // A discovery shows what is left of it.
+        const std::string discover = "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:lockdiscovery/></D:prop></D:propfind>";
+        a = f.request("PROPFIND", "/again.doc", {{"Depth", "0"}}, discover);
+        EXPECT_NE(a.body.find("<D:timeout>Second-9</D:timeout>"), std::string::npos) << a.body;
+        a = f.request("LOCK", "/again.doc", {{"If", "(<opaquelocktoken:" + again + ">)"}});
+        EXPECT_EQ(a.status, 200);
+        EXPECT_NE(a.body.find("<D:timeout>Second-29</D:timeout>"), std::string::npos) << a.body;
         clock.advance(29);
         EXPECT_TRUE(f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/again.doc")));
         clock.advance(2);
