@@ -599,6 +599,24 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
     return nullptr;
 }
 
+namespace {
+
+// The 304 answer: the validators of the file as it is, and neither
+// "Content-Length" nor "Content-Type", which in a 304 speak of the file
+// itself (a cache that took "0" or the XML type from them would keep an
+// empty copy or one of the wrong type).
+pf::Ref<HTTPResponse> notModified(const pf::Ref<HTTPRequest>& request, HTTPWebDavItem& item)
+{
+    auto r = pf::make<HTTPResponse>(request, 304);
+    r->addHeader("Accept-Ranges", "bytes");
+    r->addHeader("Date", nowDate());
+    r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
+    r->addHeader("ETag", item.propertyValue("getetag").value_or(std::string()));
+    return r;
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
 {
     const auto ifMatch = c.header("If-Match");
@@ -654,10 +672,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
     if (ifNoneMatch && listed(*ifNoneMatch, true)) {
         if (!safe)
             return c.plain(412, nullptr);
-        auto r = c.plain(304, nullptr);
-        r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
-        r->addHeader("ETag", etag);
-        return r;
+        return notModified(c.request, item);
     }
     return nullptr;
 }
@@ -1016,10 +1031,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::notModifiedResponse(Context& c, HTTPWe
     const auto since = c.header("If-None-Match") ? std::nullopt : c.header(HTTP_HEADER_IFMODIFIEDSINCE);
     if (!since || !notModifiedSince(*since, item))
         return nullptr;
-    auto r = c.plain(304, kXmlQuoted);
-    r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
-    r->addHeader("ETag", item.propertyValue("getetag").value_or(std::string()));
-    return r;
+    return notModified(c.request, item);
 }
 
 pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool head)

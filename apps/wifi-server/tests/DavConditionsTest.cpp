@@ -147,6 +147,10 @@ TEST(DavConditions, IfModifiedSinceComparesDates)
         EXPECT_EQ(a.status, c.status) << c.method << " " << c.since;
         if (a.status == 304) {
             EXPECT_EQ(a.body, "") << c.since;
+            // No length or type of its own: a cache would take them for
+            // the file's.
+            EXPECT_FALSE(a.header("Content-Length")) << c.since;
+            EXPECT_FALSE(a.header("Content-Type")) << c.since;
             EXPECT_EQ(a.header("ETag"), tag) << c.since;
             EXPECT_EQ(a.header("Last-Modified"), "Tue, 14 Nov 2023 22:13:20 GMT") << c.since;
         } else if (!put && std::string(c.method) == "GET") {
