@@ -599,6 +599,24 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
     return nullptr;
 }
 
+namespace {
+
+// The 304 answer: the validators of the file as it is, and neither
+// "Content-Length" nor "Content-Type", which in a 304 speak of the file
+// itself (a cache that took "0" or the XML type from them would keep an
+// empty copy or one of the wrong type).
+pf::Ref<HTTPResponse> notModified(const pf::Ref<HTTPRequest>& request, HTTPWebDavItem& item)
+{
+    auto r = pf::make<HTTPResponse>(request, 304);
+    r->addHeader("Accept-Ranges", "bytes");
+    r->addHeader("Date", nowDate());
+    r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
+    r->addHeader("ETag", item.propertyValue("getetag").value_or(std::string()));
+    return r;
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
 {
     const auto ifMatch = c.header("If-Match");
@@ -654,9 +672,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::preconditionResponse(Context& c)
     if (ifNoneMatch && listed(*ifNoneMatch, true)) {
         if (!safe)
             return c.plain(412, nullptr);
-        auto r = c.plain(304, nullptr);
-        r->addHeader("ETag", etag);
-        return r;
+        return notModified(c.request, item);
     }
     return nullptr;
 }
@@ -945,6 +961,24 @@ bool ifRangeHolds(const std::string& validator, HTTPWebDavItem& item)
     return int64_t(st->st_mtime) < int64_t(std::time(nullptr));
 }
 
+// Whether an "If-Modified-Since" date says the client's copy is current:
+// the file was not changed after that date (its own Last-Modified text
+// always is). A date that cannot be read, or one later than this server's
+// clock, says nothing, and the file is sent.
+bool notModifiedSince(const std::string& value, HTTPWebDavItem& item)
+{
+    const struct stat* st = item.attributes();
+    if (!st)
+        return false;
+    const std::string date = httpTrim(value);
+    if (date == item.propertyValue("getlastmodified").value_or(std::string()))
+        return true;
+    int64_t since = 0;
+    if (!httpDateValue(date, since) || since > int64_t(std::time(nullptr)))
+        return false;
+    return int64_t(st->st_mtime) <= since;
+}
+
 } // namespace
 
 pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTTPWebDavItem& item,
@@ -991,6 +1025,15 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTT
     return r;
 }
 
+pf::Ref<HTTPResponse> HTTPRequestHandler::notModifiedResponse(Context& c, HTTPWebDavItem& item)
+{
+    // If-None-Match, when sent, decided already; the date is not asked then.
+    const auto since = c.header("If-None-Match") ? std::nullopt : c.header(HTTP_HEADER_IFMODIFIEDSINCE);
+    if (!since || !notModifiedSince(*since, item))
+        return nullptr;
+    return notModified(c.request, item);
+}
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool head)
 {
     std::unique_ptr<HTTPWebDavItem> resource;
@@ -1019,6 +1062,9 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     }
     if (!item->isExists())
         return head ? c.plain(404, nullptr) : errorPage(c);
+    if (head && !item->isDirectory())
+        if (pf::Ref<HTTPResponse> unchanged = notModifiedResponse(c, *item))
+            return unchanged;
     if (head) {
         auto r = pf::make<HTTPResponse>(c.request, 200);
         r->addHeader("Content-Type", contentTypeOf(*item));
@@ -1035,10 +1081,8 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool
     }
     if (item->isDirectory())
         return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(*item), nullptr);
-    // If-None-Match, when sent, decided already; the date is not asked then.
-    const auto since = c.header("If-None-Match") ? std::nullopt : c.header(HTTP_HEADER_IFMODIFIEDSINCE);
-    if (since && *since == item->propertyValue("getlastmodified").value_or(std::string()))
-        return c.plain(304, kXmlQuoted);
+    if (pf::Ref<HTTPResponse> unchanged = notModifiedResponse(c, *item))
+        return unchanged;
     auto range = c.header(HTTP_HEADER_RANGE);
     // A resumed download goes on only from the version it began with:
     // otherwise the whole current file comes.
@@ -1250,6 +1294,46 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c,
     return c.plain(existed ? 204 : 201, kXmlQuoted);
 }
 
+namespace {
+
+// The time-out granted for a LOCK's "Timeout" field: the first value of its
+// list this server reads, "Second-N" (at least a second) or "Infinite",
+// held to the longest lock a client gets; the longest too without a value
+// it reads. A client that leaves a lock behind never holds the file longer.
+int32_t grantedLockTimeOut(const std::optional<std::string>& field, int32_t longest)
+{
+    if (!field)
+        return longest;
+    size_t from = 0;
+    while (from <= field->size()) {
+        size_t comma = field->find(',', from);
+        if (comma == std::string::npos)
+            comma = field->size();
+        std::string value = httpTrim(field->substr(from, comma - from));
+        from = comma + 1;
+        for (char& ch : value)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (value == "infinite")
+            return longest;
+        if (value.compare(0, 7, "second-") != 0 || value.size() == 7)
+            continue;
+        int64_t seconds = 0;
+        bool digits = true;
+        for (size_t i = 7; i < value.size() && digits; ++i) {
+            digits = std::isdigit(static_cast<unsigned char>(value[i])) != 0;
+            // Past the longest there is no need to read on.
+            if (digits && seconds <= longest)
+                seconds = seconds * 10 + (value[i] - '0');
+        }
+        if (!digits)
+            continue;
+        return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(seconds, 1), longest));
+    }
+    return longest;
+}
+
+} // namespace
+
 pf::Ref<HTTPResponse> HTTPRequestHandler::responseForLockRequest(Context& c)
 {
     HTTPWebDavItem& item = *c.item;
@@ -1274,10 +1358,14 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForLockRequest(Context& c)
         return c.plain(405, kXmlQuoted);
     std::shared_ptr<ResourceLockItem> lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath());
     const bool refresh = lock != nullptr;
+    const auto timeOutField = c.header("Timeout");
     if (refresh) {
+        // A refresh may ask for another time-out; it runs from now.
+        if (timeOutField && !lock->isApplicationLock())
+            lock->setTimeOut(grantedLockTimeOut(timeOutField, kLockTimeOut));
         lock->restartTimer();
     } else {
-        lock = std::make_shared<ResourceLockItem>(root.get(), kLockTimeOut, 0);
+        lock = std::make_shared<ResourceLockItem>(root.get(), grantedLockTimeOut(timeOutField, kLockTimeOut), 0);
         m_locks->addResourceLockItem(lock, item.absolutePath());
         m_networkTokens.insert(lock->token());
     }

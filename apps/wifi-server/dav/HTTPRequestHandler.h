@@ -50,7 +50,8 @@ public:
 class HTTPRequestHandler : public HTTPServerHandler
 {
 public:
-    // Locks given to bodies' LOCK requests.
+    // The longest time-out of a LOCK request's lock, and the one given
+    // when the request asks for none (or for an infinite one).
     static constexpr int32_t kLockTimeOut = 500;
 
     // The lock manager is shared with the front end; the delegate is not owned.
@@ -100,6 +101,9 @@ private:
     // 412 (304 for GET and HEAD) when If-Match or If-None-Match does not
     // hold for the item's entity tag; none otherwise.
     pf::Ref<HTTPResponse> preconditionResponse(Context& c);
+    // 304 for a GET or HEAD of a file whose "If-Modified-Since" says the
+    // client's copy is current; none otherwise.
+    pf::Ref<HTTPResponse> notModifiedResponse(Context& c, HTTPWebDavItem& item);
     // 423 when the item is locked against the tokens the request submits,
     // 412 when its "If" field does not hold; none otherwise.
     pf::Ref<HTTPResponse> createLockedResponseForRequest(Context& c, HTTPWebDavItem& item);

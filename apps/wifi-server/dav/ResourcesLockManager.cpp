@@ -2,7 +2,11 @@
 
 #include "apps/wifi-server/dav/XMLNode.h"
 #include "platform/foundation/PlatformString.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -87,6 +91,16 @@ bool ResourceLockItem::hasLifeTimer() const
     return m_lifeTimer && m_lifeTimer->isValid();
 }
 
+int64_t ResourceLockItem::secondsLeft() const
+{
+    int64_t left = int64_t(m_timeOut);
+    // A running timer says how much of the time-out is left: a discovery
+    // long after the LOCK shows what the client still has.
+    if (hasLifeTimer())
+        left = std::min<int64_t>(left, int64_t(std::ceil(m_lifeTimer->fireDate() - pf::Clock::current().now())));
+    return std::max<int64_t>(left - 1, 0);
+}
+
 void ResourceLockItem::restartTimer()
 {
     invalidateTimer();
@@ -137,7 +151,7 @@ void ResourceLockItem::appendXmlNodeWithInfo(XMLBaseNode& element) const
     }
     active->addChild(owner);
     auto timeout = make("timeout");
-    timeout->addChild(text(m_timeOut < 0 ? std::string("Infinite") : "Second-" + std::to_string(int64_t(m_timeOut) - 1)));
+    timeout->addChild(text(m_timeOut < 0 ? std::string("Infinite") : "Second-" + std::to_string(secondsLeft())));
     active->addChild(timeout);
     // A lock token is a URI: the client sends it back as it reads it here.
     if (m_fromLockRequest) {

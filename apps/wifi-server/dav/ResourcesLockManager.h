@@ -40,6 +40,8 @@ public:
 
     // Starts the time-out again (unless it is infinite).
     void restartTimer();
+    // Another time-out, taking effect at the next restartTimer().
+    void setTimeOut(int32_t seconds) { m_timeOut = seconds; }
     void invalidateTimer();
     // Appends "lockdiscovery" in the element's namespace and prefix. An
     // application lock is shown without its token: no network client is to
@@ -57,6 +59,9 @@ public:
     int32_t depth() const { return m_depth; }
     int32_t timeOut() const { return m_timeOut; }
     bool hasLifeTimer() const;
+    // The whole seconds the lockdiscovery shows: one less than what is left
+    // of the time-out (all of it for a lock without a running timer).
+    int64_t secondsLeft() const;
 
 private:
     void lifeTimerFired();

@@ -255,6 +255,60 @@ TEST(DavClients, CurlDigestRangesBasicLargePutAndCustodyLock)
     EXPECT_EQ(WifiFolder::read(f.docs("/t.bin")), thousand);
 }
 
+// curl's time conditions (-z DATE sends If-Modified-Since, -z -DATE
+// If-Unmodified-Since), its entity-tag check (--etag-compare sends
+// If-None-Match) and a LOCK asking for a shorter time-out.
+TEST(DavClients, CurlConditionalRequestsAndLockTimeout)
+{
+    NEED_TOOL("curl");
+    DavFixture f;
+    WifiFolder::write(f.docs("/c.txt"), "current");
+    // Tue, 14 Nov 2023 22:13:20 GMT
+    const timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.docs("/c.txt").c_str(), times, 0), 0);
+    const std::string url = baseUrl(f) + "c.txt";
+    const std::string dir = f.folder.root;
+    const std::vector<std::string> curl = {"curl", "-s", "--http1.1", "--digest", "-u", "Zelvane:s3cret",
+                                           "-w", "%{http_code}"};
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string code;
+        std::string body;
+    } cases[] = {
+        {{"-z", "Wed, 15 Nov 2023 08:00:00 GMT"}, "304", ""},
+        {{"-z", "Tue, 14 Nov 2023 22:13:20 GMT"}, "304", ""},
+        {{"-z", "Mon, 13 Nov 2023 08:00:00 GMT"}, "200", "current"},
+        {{"-z", "-Wed, 15 Nov 2023 08:00:00 GMT"}, "200", "current"},
+        {{"-z", "-Mon, 13 Nov 2023 08:00:00 GMT"}, "412", ""},
+        {{"--etag-save", dir + "/tag"}, "200", "current"},
+        {{"--etag-compare", dir + "/tag"}, "304", ""},
+        {{"-I", "-z", "Wed, 15 Nov 2023 08:00:00 GMT"}, "304", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> all = curl;
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        all.insert(all.end(), {"-o", dir + "/body", url});
+        ::unlink((dir + "/body").c_str());
+        ASSERT_EQ(runServing(all, dir + "/code"), 0) << c.args.back();
+        EXPECT_EQ(WifiFolder::read(dir + "/code"), c.code) << c.args.back();
+        if (c.args[0] != "-I")
+        {
+            EXPECT_EQ(WifiFolder::read(dir + "/body"), c.body) << c.args.back();
+        }
+    }
+    ASSERT_EQ(runServing({"curl", "-s", "--http1.1", "--digest", "-u", "Zelvane:s3cret", "-X", "LOCK", "-H",
+                          "Timeout: Second-60", "--data",
+                          "<D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:exclusive/></D:lockscope>"
+                          "<D:locktype><D:write/></D:locktype></D:lockinfo>",
+                          url},
+                         dir + "/lock.xml"),
+              0);
+    const std::string lock = WifiFolder::read(dir + "/lock.xml");
+    EXPECT_NE(lock.find("<D:timeout>Second-59</D:timeout>"), std::string::npos) << lock;
+    EXPECT_EQ(f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/c.txt"))->timeOut(), 60);
+}
+
 // Downloads, copies and uploads in progress lie beside a user's own dot
 // files: curl's PROPFIND and the folder's page list only the user's, and a
 // part file is answered for as for nothing (a PUT of its name is refused,

@@ -3,6 +3,7 @@
 // file, If-Unmodified-Since guards changes; the upload form's report of
 // the files it did not store as sent; a full disk under COPY; the default
 // properties' entity tag.
+#include "apps/wifi-server/dav/HTTPDate.h"
 #include "apps/wifi-server/tests/DavTestSupport.h"
 #include "tools/zelvane/tests/SmallFileSystem.h"
 
@@ -100,6 +101,65 @@ TEST(DavConditions, ResumedDownloadGoesOnOnlyFromItsOwnVersion)
     }
     // Without If-Range the range is served as asked.
     EXPECT_EQ(f.request("GET", "/r.bin", {{"Range", "bytes=500-"}}).status, 206);
+}
+
+// "If-Modified-Since" answers 304 when the file was not changed after the
+// date, in any of the three date forms; a date that cannot be read or that
+// lies past the server's clock is ignored, as is the date beside an
+// "If-None-Match" and for any method but GET and HEAD.
+TEST(DavConditions, IfModifiedSinceComparesDates)
+{
+    DavFixture f;
+    // Tue, 14 Nov 2023 22:13:20 GMT
+    placeVersion(f.docs("/d.txt"), "dated", 1700000000);
+    const DavAnswer first = f.request("GET", "/d.txt");
+    const std::string tag = first.header("ETag").value_or("");
+    ASSERT_EQ(first.header("Last-Modified"), "Tue, 14 Nov 2023 22:13:20 GMT");
+    struct Case
+    {
+        const char* method;
+        std::string since;
+        HTTPHeaders more;
+        int status;
+    } cases[] = {
+        {"GET", "Tue, 14 Nov 2023 22:13:20 GMT", {}, 304},  // its own Last-Modified
+        {"GET", "Wed, 15 Nov 2023 08:00:00 GMT", {}, 304},  // later
+        {"GET", "Tuesday, 14-Nov-23 22:13:20 GMT", {}, 304}, // the older forms
+        {"GET", "Sat Dec  2 10:00:00 2023", {}, 304},
+        {"GET", "  Wed, 15 Nov 2023 08:00:00 GMT ", {}, 304},
+        {"HEAD", "Wed, 15 Nov 2023 08:00:00 GMT", {}, 304},
+        {"GET", "Wed, 15 Nov 2023 08:00:00 GMT", {{"Range", "bytes=0-1"}}, 304},
+        {"GET", "Tue, 14 Nov 2023 22:13:19 GMT", {}, 200}, // earlier: changed since
+        {"GET", "Mon, 13 Nov 2023 10:00:00 GMT", {{"Range", "bytes=0-1"}}, 206},
+        {"GET", "Fri, 01 Jan 2100 00:00:00 GMT", {}, 200}, // past the server's clock
+        {"GET", "yesterday", {}, 200},
+        {"GET", "Wed, 15 Nov 2023 08:00:00", {}, 200},
+        {"HEAD", "Tue, 14 Nov 2023 22:13:19 GMT", {}, 200},
+        {"GET", "Wed, 15 Nov 2023 08:00:00 GMT", {{"If-None-Match", "\"other\""}}, 200},
+        {"GET", "Mon, 13 Nov 2023 10:00:00 GMT", {{"If-None-Match", tag}}, 304},
+        {"PUT", "Wed, 15 Nov 2023 08:00:00 GMT", {}, 204},
+    };
+    for (const Case& c : cases) {
+        HTTPHeaders h = c.more;
+        h.push_back({"If-Modified-Since", c.since});
+        const bool put = std::string(c.method) == "PUT";
+        const DavAnswer a = f.request(c.method, "/d.txt", h, put ? "dated" : "");
+        EXPECT_EQ(a.status, c.status) << c.method << " " << c.since;
+        if (a.status == 304) {
+            EXPECT_EQ(a.body, "") << c.since;
+            // No length or type of its own: a cache would take them for
+            // the file's.
+            EXPECT_FALSE(a.header("Content-Length")) << c.since;
+            EXPECT_FALSE(a.header("Content-Type")) << c.since;
+            EXPECT_EQ(a.header("ETag"), tag) << c.since;
+            EXPECT_EQ(a.header("Last-Modified"), "Tue, 14 Nov 2023 22:13:20 GMT") << c.since;
+        } else if (!put && std::string(c.method) == "GET") {
+            EXPECT_EQ(a.body, c.status == 206 ? "da" : "dated") << c.since;
+        }
+    }
+    // A folder's page is never answered from a client's copy.
+    mkdir(f.docs("/Sub").c_str(), 0700);
+    EXPECT_EQ(f.request("GET", "/Sub/", {{"If-Modified-Since", httpDateString(double(std::time(nullptr)))}}).status, 200);
 }
 
 TEST(DavConditions, PartialPutIsRefusedAndTheFileStaysWhole)

@@ -919,6 +919,82 @@ TEST(DavHandler, LocksOverTheWire)
     EXPECT_TRUE(f.front->isItemLockedAtAbsolutePath(f.docs("/l.doc"), ""));
 }
 
+// A LOCK's "Timeout" is granted between a second and the longest lock (the
+// longest also for "Infinite" or none it reads), shown in the answer and
+// kept: the lock goes when its own time has run out, and a refresh may
+// ask for another time.
+TEST(DavHandler, LockTimeoutIsGrantedWithinBounds)
+{
+    pf::VirtualClock clock(1.8e9);
+    clock.install();
+    {
+        DavFixture f;
+        struct Case
+        {
+            const char* timeout; // none: no field
+            int granted;
+        } cases[] = {
+            {nullptr, 500},
+            {"Second-60", 60},
+            {"second-60", 60},
+            {"Second-4100000000", 500},
+            {"Second-99999999999999999999999", 500},
+            {"Infinite, Second-60", 500},
+            {"Second-0", 1},
+            {"Extra-3, Second-120", 120},
+            {"Second-, Second-x7, Second-30", 30},
+            {"Second--5", 500},
+            {"", 500},
+        };
+        int n = 0;
+        for (const Case& c : cases) {
+            const std::string name = "/t" + std::to_string(n++) + ".doc";
+            HTTPHeaders h;
+            if (c.timeout)
+                h.push_back({"Timeout", c.timeout});
+            DavAnswer a = f.request("LOCK", name, h, davLockBody());
+            ASSERT_EQ(a.status, 201) << (c.timeout ? c.timeout : "none");
+            EXPECT_NE(a.body.find("<D:timeout>Second-" + std::to_string(c.granted - 1) + "</D:timeout>"),
+                      std::string::npos)
+                << (c.timeout ? c.timeout : "none") << ": " << a.body;
+            auto lock = f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs(name));
+            ASSERT_TRUE(lock);
+            EXPECT_EQ(lock->timeOut(), c.granted) << (c.timeout ? c.timeout : "none");
+        }
+
+        // The lock of 60 s holds its file for those 60 s, not for 500.
+        const std::string token = davTokenOf(f.request("LOCK", "/short.doc", {{"Timeout", "Second-60"}}, davLockBody()));
+        ASSERT_FALSE(token.empty());
+        clock.advance(59);
+        EXPECT_EQ(f.request("PUT", "/short.doc", {}, "x").status, 423);
+        // A refresh asks for 120 s from now.
+        DavAnswer a = f.request("LOCK", "/short.doc", {{"If", "(<opaquelocktoken:" + token + ">)"}, {"Timeout", "Second-120"}});
+        EXPECT_EQ(a.status, 200);
+        EXPECT_NE(a.body.find("<D:timeout>Second-119</D:timeout>"), std::string::npos) << a.body;
+        clock.advance(119);
+        EXPECT_EQ(f.request("PUT", "/short.doc", {}, "x").status, 423);
+        clock.advance(2);
+        EXPECT_FALSE(f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/short.doc")));
+        EXPECT_EQ(f.request("PUT", "/short.doc", {}, "free").status, 204);
+        EXPECT_EQ(WifiFolder::read(f.docs("/short.doc")), "free");
+        // A refresh without the field keeps the time the lock was given.
+        const std::string again = davTokenOf(f.request("LOCK", "/again.doc", {{"Timeout", "Second-30"}}, davLockBody()));
+        clock.advance(20);
+        // A discovery shows what is left of it.
+        const std::string discover = "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:lockdiscovery/></D:prop></D:propfind>";
+        a = f.request("PROPFIND", "/again.doc", {{"Depth", "0"}}, discover);
+        EXPECT_NE(a.body.find("<D:timeout>Second-9</D:timeout>"), std::string::npos) << a.body;
+        a = f.request("LOCK", "/again.doc", {{"If", "(<opaquelocktoken:" + again + ">)"}});
+        EXPECT_EQ(a.status, 200);
+        EXPECT_NE(a.body.find("<D:timeout>Second-29</D:timeout>"), std::string::npos) << a.body;
+        clock.advance(29);
+        EXPECT_TRUE(f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/again.doc")));
+        clock.advance(2);
+        EXPECT_FALSE(f.front->resourcesLockManager().resourceLockItemForAbsolutePath(f.docs("/again.doc")));
+    }
+    pf::Clock::install(nullptr);
+}
+
 TEST(DavHandler, PropfindAndProppatch)
 {
     DavFixture f;
