@@ -21,7 +21,9 @@
 //   remove-shape                the selected shape
 //   add-shape TYPE X Y W H [RRGGBB|none]
 //                               a shape of the picker drawn into a screen
-//                               rectangle, filled (none: no fill)
+//                               rectangle, filled (none: no fill); a text
+//                               box (202) is left in editing with its whole
+//                               text selected, as the screen opens it
 //   add-image FILE X Y          a PNG or JPEG centred on a screen point
 //   undo    redo
 //   map X Y                     prints "map X Y": a screen point in slide
@@ -703,6 +705,16 @@ private:
         }
         const CommonShapeInfo info(type, type == CommonShapeInfo::kTextBoxType);
         edit([&] { return m_controller.addCommonShape(info, rect, fill); }, "the shape cannot be added");
+        // As on the screen, a new text box opens for typing with its whole
+        // text selected: the first keys replace its "Text".
+        PrezmoShapeController* added = m_controller.GetSelectedShapeController();
+        if (info.textShape && added && m_controller.IsShapeSelected() && added->IsStyledTextable() &&
+            !added->IsTextEditing())
+        {
+            const int length = added->GetTextLength();
+            added->StartTextEditing();
+            added->SetSelectedTextRange(PzTextRange{0, length});
+        }
     }
 
     void addImage()
