@@ -320,18 +320,27 @@ TEST(PrezEditVerb, ANewTextBoxTakesTheFirstKeys)
 {
     const std::string dir = zvtest::makeTempDir("zvprezeditnewbox");
     const std::string script = dir + "/edit.txt", out = dir + "/boxed.ppt";
+    // An undo while typing ends the editing as its step and takes back the
+    // typing, not the box under it.
     writeText(script, "add-shape 202 100 100 200 60\n"
                       "type Hi\n"
                       "print text\n"
                       "edit-finish\n"
+                      "print\n"
+                      "add-shape 202 100 300 200 60\n"
+                      "type Gone\n"
+                      "undo\n"
                       "print\n");
     const HostResult edited = runHost({"prez-edit", kDeck, out, script});
     ASSERT_EQ(0, edited.status) << edited.err;
     EXPECT_EQ(0u, edited.out.find("text Hi\\v\n")) << edited.out;
     EXPECT_NE(std::string::npos, edited.out.find("undo 2 redo 0\n")) << edited.out;
+    EXPECT_NE(std::string::npos, edited.out.find("undo 3 redo 1\n")) << edited.out;
     const HostResult text = runHost({"ppt-text", out});
     ASSERT_EQ(0, text.status) << text.err;
     EXPECT_NE(std::string::npos, text.out.find("\t4\tHi\n")) << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("\t4\tText\n")) << text.out;
+    EXPECT_EQ(std::string::npos, text.out.find("Gone")) << text.out;
 }
 
 // The custom shows of a LibreOffice .pptx saved as a .ppt are the .ppt's
