@@ -48,6 +48,9 @@ namespace {
 // A face name and a named show hold at most 32 units in a 64-byte field.
 const uint32_t kNameUnits = 32;
 const uint32_t kNameField = 64;
+// A face name ends with its 0 inside the field (readers copy it into a
+// 32-unit logical font name), so a longer one keeps 31 units.
+const uint32_t kFaceNameUnits = kNameUnits - 1;
 // The restart times of a kiosk show and of any other.
 const uint32_t kKioskRestart = 300000;
 const uint32_t kNoRestart = 0x7FFFFFFF;
@@ -180,7 +183,7 @@ bool PptBinaryWriterVisitor::visit(PptColorSchemeAtom& r)
 bool PptBinaryWriterVisitor::visit(PptFontEntityAtom& r)
 {
     const CsString& name = r.getFaceName();
-    const uint32_t units = name.m_ulCount < kNameUnits ? name.m_ulCount : kNameUnits;
+    const uint32_t units = name.m_ulCount < kFaceNameUnits ? name.m_ulCount : kFaceNameUnits;
     putUnits(name, units);
     zeros(r, kNameField - 2 * units);
     put(r.m_charSet);

@@ -21,9 +21,11 @@
 //   remove-shape                the selected shape
 //   add-shape TYPE X Y W H [RRGGBB|none]
 //                               a shape of the picker drawn into a screen
-//                               rectangle, filled (none: no fill)
+//                               rectangle, filled (none: no fill); a text
+//                               box (202) is left in editing with its whole
+//                               text selected, as the screen opens it
 //   add-image FILE X Y          a PNG or JPEG centred on a screen point
-//   undo    redo
+//   undo    redo                text being edited ends as its step first
 //   map X Y                     prints "map X Y": a screen point in slide
 //                               units
 //   render N OUT.png [--width W]
@@ -209,11 +211,13 @@ public:
         else if (verb == "undo")
         {
             count(0);
+            finishEditing();
             edit([&] { return c.Undo(); }, "nothing to undo");
         }
         else if (verb == "redo")
         {
             count(0);
+            finishEditing();
             edit([&] { return c.Redo(); }, "nothing to redo");
         }
         else if (verb == "map")
@@ -266,6 +270,18 @@ private:
         if (!s.IsStyledTextable())
             throw LineError("the shape has no text");
         return s;
+    }
+
+    // Text being edited becomes its own step before an undo or redo, as on
+    // the screen, whose undo is offered only once the editing has ended.
+    void finishEditing()
+    {
+        PrezmoShapeController* s = m_controller.GetSelectedShapeController();
+        if (s && m_controller.IsShapeSelected() && s->IsTextEditing())
+        {
+            s->FinishTextEditing();
+            m_controller.UpdateUiState();
+        }
     }
 
     PrezmoShapeController& editing() const
@@ -703,6 +719,16 @@ private:
         }
         const CommonShapeInfo info(type, type == CommonShapeInfo::kTextBoxType);
         edit([&] { return m_controller.addCommonShape(info, rect, fill); }, "the shape cannot be added");
+        // As on the screen, a new text box opens for typing with its whole
+        // text selected: the first keys replace its "Text".
+        PrezmoShapeController* added = m_controller.GetSelectedShapeController();
+        if (info.textShape && added && m_controller.IsShapeSelected() && added->IsStyledTextable() &&
+            !added->IsTextEditing())
+        {
+            const int length = added->GetTextLength();
+            added->StartTextEditing();
+            added->SetSelectedTextRange(PzTextRange{0, length});
+        }
     }
 
     void addImage()

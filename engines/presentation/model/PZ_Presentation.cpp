@@ -547,15 +547,20 @@ bool sameName(const CsString& a, const CsString& b)
 
 int32_t PZ_Presentation::AddFont(const CsString& name)
 {
+    // The entity's instance is the font index the runs name it by, in the
+    // table that is written and in the collection.
+    const int32_t index = static_cast<int32_t>(m_fonts.FontCount());
     std::unique_ptr<PptFontEntityAtom> entry(new PptFontEntityAtom);
     entry->setFaceName(name);
     entry->m_charSet = 1;
+    entry->setInstance(static_cast<int16_t>(index));
     m_fonts.AppendFont(entry.release());
     if (PZ_Object* collection = fontCollection(m_document))
     {
         std::unique_ptr<PptFontEntityAtom> record(new PptFontEntityAtom);
         record->setFaceName(name);
         record->m_charSet = 1;
+        record->setInstance(static_cast<int16_t>(index));
         if (EshContainer* container = dynamic_cast<EshContainer*>(collection->getEshObject()))
             container->addChild(*record);
         std::unique_ptr<GenericObject> wrapped(new GenericObject(*record));
@@ -563,7 +568,7 @@ int32_t PZ_Presentation::AddFont(const CsString& name)
         collection->AppendChild(*wrapped);
         wrapped.release();
     }
-    return static_cast<int32_t>(m_fonts.FontCount()) - 1;
+    return index;
 }
 
 void PZ_Presentation::RemoveFontsAfter(uint32_t count)

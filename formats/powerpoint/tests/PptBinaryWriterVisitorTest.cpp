@@ -207,19 +207,28 @@ TEST(PptBinaryWriterVisitor, NormalFormsAndEdgesOfTheLayouts)
     PptTextCharsAtom chars;
     EXPECT_EQ(bodyOf(chars), "");
 
-    // Face names: at most 32 units in a 64-byte field.
+    // Face names in a 64-byte field, always with their 0: a name of 32
+    // units or more keeps 31.
     PptFontEntityAtom font;
     font.m_charSet = 2;
     font.m_pitchAndFamily = 0x22;
-    font.setFaceName(units(u"Arial"));
-    EXPECT_EQ(bodyOf(font), unitsHex("Arial") + zeros(54) + "02" "0000" "22");
     const std::string forty(40, 'x');
-    font.setFaceName(units(std::u16string(forty.begin(), forty.end())));
-    EXPECT_EQ(bodyOf(font), unitsHex(forty.substr(0, 32)) + "02" "0000" "22");
+    const struct
+    {
+        size_t length;
+        size_t kept;
+    } faces[] = {{5, 5}, {31, 31}, {32, 31}, {40, 31}};
+    for (const auto& face : faces)
+    {
+        const std::string name = forty.substr(0, face.length);
+        font.setFaceName(units(std::u16string(name.begin(), name.end())));
+        EXPECT_EQ(bodyOf(font), unitsHex(name.substr(0, face.kept)) + zeros(64 - 2 * face.kept) + "02" "0000" "22")
+            << face.length;
+    }
     // The embedding and font type bytes come back as read.
     font.m_embedding = 1;
     font.m_fontType = 0x04;
-    EXPECT_EQ(bodyOf(font), unitsHex(forty.substr(0, 32)) + "02" "0104" "22");
+    EXPECT_EQ(bodyOf(font), unitsHex(forty.substr(0, 31)) + zeros(2) + "02" "0104" "22");
 
     // A named show with its 0 and zero fill; one of 32 units fills the field.
     PptSSDocInfoAtom show;

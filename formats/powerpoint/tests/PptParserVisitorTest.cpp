@@ -377,6 +377,10 @@ TEST(PptParserVisitor, EdgeCasesOfTheFormat)
     EXPECT_EQ(font->as<PptFontEntityAtom>().m_pitchAndFamily, 0x22);
     auto shortFont = parse(0x0FB7, Body().text(u"Arial").u16(0).zeros(52).u8(0).zeros(2).u8(0).b);
     EXPECT_EQ(narrow(shortFont->as<PptFontEntityAtom>().getFaceName()), "Arial");
+    // A record that ends inside the name keeps the units it holds.
+    auto cut = parse(0x0FB7, Body().text(std::u16string(10, u'C')).b);
+    EXPECT_EQ(cut->as<PptFontEntityAtom>().getFaceName().m_ulCount, 10u);
+    EXPECT_EQ(cut->stream->getPos(), cut->end);
 
     // Recolour: 12 + 88 and 12 + 92 give two entries, 12 + 90 fails.
     const auto recolour = [](uint32_t extra) {

@@ -171,6 +171,10 @@ void PptPresentationInitializer::InitFontCollection(PZ_Object& fontCollection)
         std::unique_ptr<PptFontEntityAtom> atom(new PptFontEntityAtom);
         SetFontInfo(entity->record(), fonts.GetFont(i));
         SetFontInfo(*atom, fonts.GetFont(i));
+        // Each entity's instance is its index: readers map the runs' font
+        // index by it.
+        entity->record().setInstance(static_cast<int16_t>(i));
+        atom->setInstance(static_cast<int16_t>(i));
         record->addChild(entity->record());
         fontCollection.AppendChild(*entity);
         entity.release();

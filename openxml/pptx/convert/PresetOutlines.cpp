@@ -215,6 +215,33 @@ bool PresetOutlines::Build(uint32_t prst, const PZX_GeometryGuideList* avLst, PZ
     return true;
 }
 
+bool PresetOutlines::NamedAdjustValues(uint32_t prst, const PZX_GeometryGuideList& avLst,
+                                       std::vector<int32_t>& values)
+{
+    const PresetOutlineRow* row = GeneratedOutline(ShapePropsConverterUtils::PresetName(prst));
+    if (!row)
+        return false;
+    const boost::shared_ptr<PZX_GeometryGuideList> defaults = Guides(row->adjust);
+    const unsigned count = defaults->guides.GetCount();
+    if (count == 0)
+        return false;
+    std::vector<int32_t> result(count);
+    for (unsigned i = 0; i < count; ++i)
+        result[i] = defaults->guides.Get(i).fmla.args[0].value;
+    for (unsigned g = 0; g < avLst.guides.GetCount(); ++g)
+    {
+        const PZX_GeometryGuide& guide = avLst.guides.Get(g);
+        unsigned i = 0;
+        while (i < count && defaults->guides.Get(i).name != guide.name)
+            ++i;
+        if (i == count)
+            return false;
+        result[i] = static_cast<int32_t>(guide.fmla.args[0].value);
+    }
+    values.swap(result);
+    return true;
+}
+
 bool PresetOutlines::TextRect(uint32_t prst, const PZX_GeometryGuideList* avLst, int32_t w, int32_t h,
                               PptTextRect& result)
 {

@@ -4,6 +4,7 @@
 // preset is converted as a custom geometry of its own definition, so that it
 // keeps the outline the .pptx gives it.
 #include <cstdint>
+#include <vector>
 
 namespace ORX {
 namespace PZX_Engine {
@@ -56,6 +57,12 @@ public:
     // box or a shape without extent.
     static bool TextRect(uint32_t prst, const PZX_Engine::PZX_GeometryGuideList* avLst, int32_t w, int32_t h,
                          PptTextRect& result);
+    // The adjust values of preset PRST in the order of its definition: each
+    // one AVLST names (the first argument of its formula), the rest at the
+    // definition's defaults. False, values untouched, for a preset without
+    // adjust values in its definition or a guide naming none of them.
+    static bool NamedAdjustValues(uint32_t prst, const PZX_Engine::PZX_GeometryGuideList& avLst,
+                                  std::vector<int32_t>& values);
 };
 
 } // namespace PZX_Engine_Conv

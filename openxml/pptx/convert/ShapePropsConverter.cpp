@@ -1,5 +1,7 @@
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 
+#include "openxml/pptx/convert/PresetOutlines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -630,7 +632,12 @@ bool ShapePropsConverterUtils::ConvertShapeProps(const PZX_ShapeProps& props, co
     const PZX_PresetGeometry* preset = dynamic_cast<const PZX_PresetGeometry*>(props.geometry.get());
     if (!preset)
         return false;
-    AppendAdjustValues(preset, adjustValues);
+    // Values named as the preset's definition names them keep their places,
+    // those left out their defaults (a list naming only adj2 does not move
+    // it to the first); other lists are taken in document order.
+    if (!preset->avLst || preset->avLst->guides.GetCount() == 0 ||
+        !PresetOutlines::NamedAdjustValues(preset->prst, *preset->avLst, adjustValues))
+        AppendAdjustValues(preset, adjustValues);
     const PZX_Transform2D* xfrm = props.xfrm ? props.xfrm.get() : inheritedXfrm;
     shapeType = ConvertPreset(preset->prst, xfrm, adjustValues);
     return true;

@@ -26,7 +26,9 @@ class ShapePropsConverterUtils
 {
 public:
     // The geometry of a shape. adjustValues is cleared first. A preset
-    // geometry fills it with its adjust values (AppendAdjustValues), sets
+    // geometry fills it with its adjust values (by their names where each
+    // names one of the preset's, the others at their defaults; else
+    // AppendAdjustValues), sets
     // shapeType from the preset table (0 for a code in no row) and converts
     // the values by the preset's rule (ConvertPreset), with the width and
     // height of the shape's own transform or, without one, of

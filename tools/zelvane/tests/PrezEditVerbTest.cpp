@@ -80,6 +80,7 @@ TEST(PrezEditVerb, ScriptThroughTheControllerReadBackByUsAndLibreOffice)
                       "insert-slide\n"
                       "add-shape 1 1000 1000 2596 2000 FF8000\n"
                       "add-shape 202 500 3000 3000 800\n"
+                      "edit-finish\n"
                       "add-image " + kPicture + " 4000 3000\n"
                       "print\n"
                       "reorder 3 1\n"
@@ -202,7 +203,7 @@ TEST(PrezEditVerb, AnEditUndoneSavesTheDeckAsBefore)
                              "insert-slide\n"
                              "add-shape 1 100 100 300 200 FF0000\n"
                              "add-shape 202 100 350 300 80 none\n"
-                             "edit-start\nselect 0 4\ntype Box words\nedit-finish\n"
+                             "type Box words\nedit-finish\n"
                              "insert-slide\n"
                              "slide 1\n";
     const char* const edits[] = {
@@ -292,7 +293,6 @@ TEST(PrezEditVerb, ATextBoxAddedToAPackageReadsInItsStyleInLibreOffice)
     const std::string script = dir + "/edit.txt", out = dir + "/boxed.ppt";
     writeText(script, "slide 2\n"
                       "add-shape 202 50 50 200 60\n"
-                      "edit-start\n"
                       "type Boxed\n"
                       "edit-finish\n");
     const HostResult edited = runHost({"prez-edit", deck, out, script});
@@ -309,7 +309,38 @@ TEST(PrezEditVerb, ATextBoxAddedToAPackageReadsInItsStyleInLibreOffice)
     ASSERT_TRUE(std::regex_search(style, text, std::regex("<style:text-properties fo:font-variant[^>]*>")));
     EXPECT_NE(std::string::npos, text.str().find("fo:color=\"#000000\"")) << text.str();
     EXPECT_NE(std::string::npos, text.str().find("fo:font-size=\"18pt\"")) << text.str();
-    EXPECT_NE(std::string::npos, xml.find("TextBoxed")) << "the box's text";
+    // The first keys replace the new box's "Text".
+    EXPECT_NE(std::string::npos, xml.find("Boxed")) << "the box's text";
+    EXPECT_EQ(std::string::npos, xml.find("TextBoxed")) << "the box's text";
+}
+
+// A new text box opens for typing as on the screen, its whole "Text"
+// selected: the first keys replace it, and the editing ends as one step.
+TEST(PrezEditVerb, ANewTextBoxTakesTheFirstKeys)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditnewbox");
+    const std::string script = dir + "/edit.txt", out = dir + "/boxed.ppt";
+    // An undo while typing ends the editing as its step and takes back the
+    // typing, not the box under it.
+    writeText(script, "add-shape 202 100 100 200 60\n"
+                      "type Hi\n"
+                      "print text\n"
+                      "edit-finish\n"
+                      "print\n"
+                      "add-shape 202 100 300 200 60\n"
+                      "type Gone\n"
+                      "undo\n"
+                      "print\n");
+    const HostResult edited = runHost({"prez-edit", kDeck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    EXPECT_EQ(0u, edited.out.find("text Hi\\v\n")) << edited.out;
+    EXPECT_NE(std::string::npos, edited.out.find("undo 2 redo 0\n")) << edited.out;
+    EXPECT_NE(std::string::npos, edited.out.find("undo 3 redo 1\n")) << edited.out;
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\t4\tHi\n")) << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("\t4\tText\n")) << text.out;
+    EXPECT_EQ(std::string::npos, text.out.find("Gone")) << text.out;
 }
 
 // The custom shows of a LibreOffice .pptx saved as a .ppt are the .ppt's

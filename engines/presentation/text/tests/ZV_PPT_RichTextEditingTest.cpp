@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/presentation/model/PZ_FontTable.h"
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
@@ -20,6 +21,7 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
@@ -395,6 +397,14 @@ TEST(ZV_PPT_RichTextEditing, SchemeColoursAndFontsOfAFile)
         const PZ_FontTable& fonts = again.presentation().FontTable();
         ASSERT_EQ(count + 2, fonts.FontCount());
         EXPECT_TRUE(fonts.GetFontName(count + 1) == "Zelvane Test Face");
+        // Each entity written at its index, the new one too: readers map
+        // the runs' font index by it.
+        for (uint32_t i = 0; i < fonts.FontCount(); ++i)
+        {
+            const PZ_FontEntity* entity = dynamic_cast<const PZ_FontEntity*>(fonts.Font(i).get());
+            ASSERT_NE(nullptr, entity);
+            EXPECT_EQ(static_cast<int16_t>(i), entity->getRecord()->getInstance()) << i;
+        }
     }
     std::fclose(saved);
     std::remove(name.c_str());

@@ -856,7 +856,7 @@ TEST(PptPresentationInitializer, FontTableReplacesTheBlanks)
     FixedPresentation view;
     PptFontInfoProviderBuilderImpl builder(view.fonts);
     PZX_TextFont font;
-    for (const char* face : {"Liberation Sans", "DejaVu Serif"})
+    for (const char* face : {"Liberation Sans", "DejaVu Serif", "Noto Sans Mono"})
     {
         font.typeface.clear();
         for (const char* p = face; *p; ++p)
@@ -869,14 +869,21 @@ TEST(PptPresentationInitializer, FontTableReplacesTheBlanks)
 
     PZEngine::PZ_Object& environment = *Utils::GetChild(*presentation->GetDocument(), 0x03F2, 0);
     PZEngine::PZ_Object& collection = *Utils::GetChild(environment, 0x07D5, 0);
-    ASSERT_EQ(2u, collection.NumChildren());
-    EXPECT_EQ((std::vector<uint16_t>{0x0FB7, 0x0FB7}), ChildTypes(*collection.getEshObject()));
-    ASSERT_EQ(2u, presentation->FontTable().FontCount());
-    const char16_t* names[] = {u"Liberation Sans", u"DejaVu Serif"};
-    for (uint32_t i = 0; i < 2; ++i)
+    ASSERT_EQ(3u, collection.NumChildren());
+    EXPECT_EQ((std::vector<uint16_t>{0x0FB7, 0x0FB7, 0x0FB7}), ChildTypes(*collection.getEshObject()));
+    ASSERT_EQ(3u, presentation->FontTable().FontCount());
+    const char16_t* names[] = {u"Liberation Sans", u"DejaVu Serif", u"Noto Sans Mono"};
+    for (uint32_t i = 0; i < 3; ++i)
     {
         const PptFontEntityAtom* atom = dynamic_cast<const PptFontEntityAtom*>(collection.GetChild(i)->getEshObject());
         ASSERT_NE(nullptr, atom);
+        // Each entity at its index, in the collection and in the table the
+        // writer writes from.
+        EXPECT_EQ(static_cast<int16_t>(i), atom->getInstance());
+        const PZEngine::PZ_FontEntity* written =
+            dynamic_cast<const PZEngine::PZ_FontEntity*>(presentation->FontTable().Font(i).get());
+        ASSERT_NE(nullptr, written);
+        EXPECT_EQ(static_cast<int16_t>(i), written->getRecord()->getInstance());
         const CsString& face = atom->getFaceName();
         EXPECT_EQ(std::u16string(names[i]),
                   std::u16string(reinterpret_cast<const char16_t*>(face.m_pBuffer), face.m_ulCount));

@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -378,9 +380,42 @@ TEST(ShapePropsConverter, GeometryOfShapeProperties)
     U::AppendAdjustValues(nullptr, values);
     EXPECT_EQ("10800 -216 0", Join(values));
 
+    // Guides named as the preset's definition names them keep their places
+    // and the values left out their defaults; a name the preset does not
+    // have leaves the list in document order.
+    const struct
+    {
+        const char* preset;
+        std::vector<std::pair<const char*, int32_t>> guides;
+        const char* expected;
+    } named[] = {
+        {"wedgeRectCallout", {{"adj2", 30000}}, "6300 17280"},
+        {"wedgeRectCallout", {{"adj2", 30000}, {"adj1", -20833}}, "6300 17280"},
+        {"rightArrow", {{"adj2", 25000}}, "18900 5400"},
+        {"rightArrow", {{"adj1", 30000}}, "16200 7560"},
+        {"roundRect", {{"adj", 16667}}, "3600"},
+        {"roundRect", {{"radius", 5000}}, "1080"},
+    };
+    for (const auto& row : named)
+    {
+        boost::shared_ptr<PZX_PresetGeometry> preset = Preset(row.preset, {});
+        for (const auto& guide : row.guides)
+        {
+            boost::shared_ptr<PZX_GeometryGuide> g = boost::make_shared<PZX_GeometryGuide>();
+            g->name = zvstring(std::wstring(guide.first, guide.first + std::strlen(guide.first)).c_str());
+            g->fmla.args[0].value = guide.second;
+            preset->avLst->guides.Append(g);
+        }
+        props.geometry = preset;
+        props.xfrm = boost::make_shared<PZX_Transform2D>(Extent(200, 100));
+        EXPECT_TRUE(U::ConvertShapeProps(props, nullptr, type, values));
+        EXPECT_EQ(row.expected, Join(values)) << row.preset << " " << row.guides.size();
+    }
+
     // GetDimensions: only the shape's own transform, the smaller side (the
     // width when equal), the low 32 bits of the extent.
     int32_t ss = -1, w = -1, h = -1;
+    props.xfrm.reset();
     U::GetDimensions(props, ss, w, h);
     EXPECT_EQ("-1 -1 -1", Join({ss, w, h}));
     props.xfrm = boost::make_shared<PZX_Transform2D>(Extent(300, 200));
