@@ -170,13 +170,17 @@ void OcBinaryReader::parseDateTimeProp(SsrwOOPropertyStreamType streamType, uint
     p.get(streamType, id, {SSRW_TAG_TIME});
     if (!p.value)
         return;
-    int32_t seconds = 0;
-    std::memcpy(&seconds, p.value, sizeof seconds);
-    // A stored zero time (how writers leave a time unset) comes back as 0;
-    // it stays unset instead of becoming 1970-01-01.
-    if (seconds == 0)
+    uint64_t stored = 0;
+    std::memcpy(&stored, p.value, sizeof stored);
+    // The stored time is kept whole (a date past 2038 or before 1901 too),
+    // cut to whole seconds. A zero time (how writers leave a time unset),
+    // or one within the first second of 1970, stays unset.
+    const uint64_t kEpoch = 116444736000000000ull, kTicksPerSecond = 10000000;
+    if (stored == 0 || (stored >= kEpoch && stored - kEpoch < kTicksPerSecond))
         return;
-    ChWindowsTimeFromTime_t(seconds, &time);
+    stored -= stored % kTicksPerSecond;
+    time.dwLowDateTime = static_cast<uint32_t>(stored);
+    time.dwHighDateTime = static_cast<uint32_t>(stored >> 32);
 }
 
 void OcBinaryReader::parseStringProp(SsrwOOPropertyStreamType streamType, uint32_t id, OcText& text)

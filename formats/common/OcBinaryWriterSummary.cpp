@@ -71,9 +71,9 @@ void OcBinaryWriter::writeDateTimeProp(SsrwOOPropertyStreamType streamType, uint
 {
     if (time.dwLowDateTime == 0 && time.dwHighDateTime == 0)
         return;
-    int32_t seconds = 0;
-    ChTime_tFromWindowsTime(&time, &seconds);
-    root().setDocumentProperty(streamType, id, SSRW_TAG_TIME, &seconds);
+    // The time whole: the property set stores the same 64-bit count.
+    const uint64_t stored = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    root().setDocumentProperty(streamType, id, SSRW_TAG_TIME, &stored);
 }
 
 void OcBinaryWriter::writeBLOBProp(SsrwOOPropertyStreamType streamType, uint32_t id, const OcText& text)

@@ -1397,9 +1397,8 @@ int variantFromTag(int32_t tag, const void* value, _PropVariant* v, _ClipData* c
         return SSTG_OK;
     case SSRW_TAG_TIME:
     {
-        int32_t t = 0;
-        std::memcpy(&t, value, 4);
-        const uint64_t ft = WinFileTimeFromTime_t(t);
+        uint64_t ft = 0;
+        std::memcpy(&ft, value, 8);
         v->vt = VT_FILETIME;
         v->filetime.dwLowDateTime = static_cast<uint32_t>(ft);
         v->filetime.dwHighDateTime = static_cast<uint32_t>(ft >> 32);
@@ -1493,11 +1492,10 @@ int getDocumentProperty(_RootStorage* root, int32_t streamType, uint32_t id, int
     case VT_FILETIME:
     {
         tag = SSRW_TAG_TIME;
-        const int32_t t = time_tFromWinFileTime((static_cast<uint64_t>(v.filetime.dwHighDateTime) << 32) |
-                                                v.filetime.dwLowDateTime);
-        block = static_cast<uint8_t*>(std::malloc(4));
+        const uint64_t ft = (static_cast<uint64_t>(v.filetime.dwHighDateTime) << 32) | v.filetime.dwLowDateTime;
+        block = static_cast<uint8_t*>(std::malloc(8));
         if (block)
-            std::memcpy(block, &t, 4);
+            std::memcpy(block, &ft, 8);
         break;
     }
     case VT_BLOB:

@@ -23,7 +23,8 @@ enum SsrwOOTypeTag : int32_t
     SSRW_TAG_SHORT = 0,     // VT_I2, 16-bit
     SSRW_TAG_LONG = 1,      // VT_I4, 32-bit
     SSRW_TAG_STRING = 2,    // VT_LPSTR, zero-terminated 8-bit text
-    SSRW_TAG_TIME = 3,      // VT_FILETIME, as int32_t seconds since 1970
+    SSRW_TAG_TIME = 3,      // VT_FILETIME, as its uint64_t count of 100 ns since 1601
+                            // (whole: seconds of 32 bits end in 1901 and 2038)
     SSRW_TAG_CLIPBOARD = 4, // VT_CF
     SSRW_TAG_BOOLEAN = 5,   // VT_BOOL, 16-bit
     SSRW_TAG_BLOB = 6,      // VT_BLOB

@@ -6,6 +6,8 @@
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/ToolboxColorControl.h"
+#include "apps/kit/toolbox/ToolboxColorPicker.h"
 #include "apps/kit/toolbox/ToolboxFontPage.h"
 #include "apps/kit/toolbox/ToolboxMainView.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
@@ -231,9 +233,9 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
         Toolbar* toolbar = phone ? phone->toolbar() : nullptr;
         if (!toolbar)
             line.error("the toolbox is the phone screen's");
-        const int how = line.choice("toolbox step", {"open", "done", "page", "full", "state"});
+        const int how = line.choice("toolbox step", {"open", "done", "page", "full", "state", "highlight"});
         ToolboxMainView* toolbox = toolbar->toolboxView().get();
-        if ((how == 2 || how == 3) && !toolbox)
+        if ((how == 2 || how == 3 || how == 5) && !toolbox)
             line.error("no toolbox is shown (wp toolbox open)");
         if (how == 0)
             ScribentViewController::fireCommand(1);
@@ -248,6 +250,44 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
                 line.error("the font page is not shown");
             pf::Ref<pf::Object> keep = page->shared_from_this();
             page->fontStyleOrSizeButtonPressed();
+        }
+        else if (how == 5)
+        {
+            // The font page's highlight segment tapped: the grid it opens,
+            // its mode and the cell it marks; with a cell number (from 0,
+            // row by row), a finger then put on that cell's centre.
+            auto* page = dynamic_cast<ToolboxFontPage*>(toolbox->currentContentView());
+            if (!page || !page->highlightSupported())
+                line.error("the font page with a highlight segment is not shown");
+            pf::Ref<pf::Object> keep = page->shared_from_this();
+            const int cell = line.more() ? line.integer("cell", 0, 34) : -1;
+            page->colorSegmentedControl()->setSelectedSegmentIndex(1);
+            page->fontColorButtonPressed();
+            settle();
+            auto* grid = dynamic_cast<ToolboxColorPicker*>(toolbox->fullSizeItem().get());
+            if (!grid)
+                line.error("no highlight grid came up");
+            auto marked = [grid] {
+                const _Point2D at = grid->selectedItem();
+                return at.x >= grid->horizontalItemsCount() || at.y >= grid->verticalItemsCount()
+                           ? std::string("none")
+                           : std::to_string(at.y * grid->horizontalItemsCount() + at.x);
+            };
+            std::string shown = "wp: highlight grid mode " + std::to_string(grid->pickerMode()) + ", cell " + marked();
+            if (cell >= 0)
+            {
+                const unsigned columns = grid->horizontalItemsCount();
+                if (unsigned(cell) >= columns * grid->verticalItemsCount())
+                    line.error("the grid has no cell " + std::to_string(cell));
+                _Point2D at;
+                at.x = unsigned(cell) % columns;
+                at.y = unsigned(cell) / columns;
+                pf::Ref<pf::Object> keepGrid = grid->shared_from_this();
+                grid->moveSelectionToPoint(grid->cellCenter(at));
+                settle();
+                shown += ", picked " + marked();
+            }
+            m_say(shown);
         }
         settle();
         pf::NavigationItem* item = screen.navigationBarView() ? screen.navigationBarView()->topItem() : nullptr;

@@ -35,6 +35,8 @@ struct ScriptLine;
 //   wp pick-image NAME      the picture insertion: the photo picker opened
 //                           and the row of the named picture tapped
 //   wp toolbox open|done|page N|full|state   the phone's toolbox
+//   wp toolbox highlight [CELL]   the font page's highlight grid opened: its
+//                           mode and marked cell; CELL then picked
 // While it lives, the screen prints overlay on|off, command failed, save PATH status=0|1|2 type=UTI,
 // export PATH status=S type=UTI and alert "TITLE" "MESSAGE". Loads, saves
 // and exports of the screen end before the next line runs (settle).

@@ -114,10 +114,25 @@ bool ToolboxColorPicker::responds(const char* selector) const
 
 pf::Color ToolboxColorPicker::colorOfItem(_Point2D item) const
 {
-    const unsigned columns = horizontalItemsCount(), rows = verticalItemsCount();
+    return colourOfCell(m_mode, item);
+}
+
+std::vector<pf::Color> ToolboxColorPicker::swatches(int mode)
+{
+    const unsigned columns = mode == 1 ? 5 : 7, rows = mode == 1 ? 3 : 5;
+    std::vector<pf::Color> all;
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < columns; ++x)
+            all.push_back(colourOfCell(mode, [&] { _Point2D p; p.x = x; p.y = y; return p; }()));
+    return all;
+}
+
+pf::Color ToolboxColorPicker::colourOfCell(int mode, _Point2D item)
+{
+    const unsigned columns = mode == 1 ? 5 : 7, rows = mode == 1 ? 3 : 5;
     if (item.x >= columns || item.y >= rows)
         return pf::Color{0, 0, 0, 1};
-    switch (m_mode)
+    switch (mode)
     {
     case 0:
         if (item.x == 0)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/kit/toolbox/ToolboxProtocols.h"
 #include "platform/ui/PfColor.h"
@@ -73,6 +74,8 @@ public:
     double reservedHeight() const { return m_mode == 1 ? 52 : 0; }
     // Always opaque; black outside the palette.
     pf::Color colorOfItem(_Point2D item) const;
+    // Every cell colour of a mode's grid, row by row.
+    static std::vector<pf::Color> swatches(int mode);
     // Exact (fractional) cell sizes.
     pg::Point cellCenter(_Point2D item) const;
     // The cell as drawn: whole-point sizes.
@@ -96,6 +99,7 @@ public:
     ToolboxColorPicker() = default;
 
 private:
+    static pf::Color colourOfCell(int mode, _Point2D item);
     void touched(const pf::TouchSet& touches);
     // Whole-point cell sizes for drawing; false when the grid has no room.
     bool drawnCellSize(double& w, double& h) const;

@@ -8,6 +8,7 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/ToolboxColorPicker.h"
 #include "apps/kit/toolbox/ToolboxFontPage.h"
 #include "apps/kit/toolbox/ToolboxParagraphPage.h"
 #include "apps/kit/toolbox/ToolboxProtocols.h"
@@ -47,7 +48,7 @@ public:
             "toolboxShowFullSizeItemWillStart:", "toolboxHideFullSizeItemWillStart", "toolboxControlWillChange:",
             "toolboxControlDidChange",           "fillableSelectionAvailable",       "textableSelectionAvailable",
             "switchToToolboxPhase1WillStart:",   "switchToToolboxPhase2Finished",    "switchToToolbarPhase1WillStart:",
-            "switchToToolbarPhase2Finished",     "setHorizontalAlignment:"};
+            "switchToToolbarPhase2Finished",     "setHorizontalAlignment:",          "highlightColorMode"};
         for (const char* a : answered)
             if (std::strcmp(a, s) == 0)
                 return true;
@@ -184,10 +185,19 @@ public:
     }
     std::optional<pf::Color> highlightColor() override
     {
+        const int mode = highlightColorMode();
         return read(
-            [](ORX::SC_App::ScribentController& w) {
+            [mode](ORX::SC_App::ScribentController& w) {
                 ORX::SCEngine::SC_Color c(0, 0, 0, 0);
                 const bool found = w.GetActiveHighlightColor(c);
+                // The grid shows the dark cyan, magenta and yellow in their
+                // 139 forms while a highlight index reads as the 128 form:
+                // the grid's swatch of the same Word 97 colour is reported,
+                // so that the grid marks it as chosen.
+                const std::vector<pf::Color> swatches = ToolboxColorPicker::swatches(mode);
+                const int i = w.GetActiveHighlightColorIndexInTable(swatches);
+                if (i >= 0)
+                    return std::optional<pf::Color>(swatches[size_t(i)]);
                 return colourOf(found, c);
             },
             std::optional<pf::Color>());

@@ -76,9 +76,11 @@ void TB_Action_Font::operator()(CWorkbook& workbook, TB_CompoundCommand& command
 void TB_Action_RowColumnSet_Font::operator()(CWorkbook& workbook, TB_CompoundCommand& commands,
                                              const TRowColInfo& oldInfo, TRowColInfo& newInfo)
 {
+    // A row or column without a format of its own shows format 0: the new
+    // format is that one with the font changed, so that its fill, number
+    // format and alignment stay as they were shown.
     TCellFormat format;
-    if (oldInfo.cellFormatIndex != -1)
-        workbook.CellFormatTable().GetL(oldInfo.cellFormatIndex, format);
+    workbook.CellFormatTable().GetL(oldInfo.cellFormatIndex != -1 ? oldInfo.cellFormatIndex : 0, format);
     TCellFont font;
     workbook.FontTable().GetL(format.fontIndex, font);
     if (!changeFont(font))

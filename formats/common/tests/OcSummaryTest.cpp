@@ -136,6 +136,40 @@ TEST(Summary, RoundTripKeepsEveryField)
     EXPECT_EQ(s.m_hyperlinks.m_count, 2u);
 }
 
+// Times outside what 32-bit seconds since 1970 reach (1901 to 2038), and
+// the edit time, a duration, come back as stored, cut to whole seconds; a
+// zero time stays unset.
+TEST(Summary, TimesComeBackWholeWhateverTheirYear)
+{
+    const uint64_t kEpoch = 116444736000000000ull, kSecond = 10000000ull;
+    const struct
+    {
+        const char* what;
+        uint64_t stored, read;
+    } cases[] = {
+        {"2050-06-01T12:34:56Z", kEpoch + 2537699696ull * kSecond, kEpoch + 2537699696ull * kSecond},
+        {"1850-01-01T00:00:00Z", kEpoch - 3786825600ull * kSecond, kEpoch - 3786825600ull * kSecond},
+        {"an edit time of ten minutes", 600 * kSecond, 600 * kSecond},
+        {"2021 with a fraction of a second", kEpoch + 1614834367ull * kSecond + 1234, kEpoch + 1614834367ull * kSecond},
+        {"zero", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<unsigned char> bytes = writeFileWith([&](TestWriter& w) {
+            OcSummary s;
+            setText(s.m_title, "T");
+            s.m_created = tagChWinTime{static_cast<uint32_t>(c.stored), static_cast<uint32_t>(c.stored >> 32)};
+            s.m_editTime = s.m_created;
+            w.writeSummaryBinary(s);
+        });
+        TestReader in(bytes);
+        OcSummary s;
+        in.reader.readSummary(s);
+        for (const tagChWinTime& t : {s.m_created, s.m_editTime})
+            EXPECT_EQ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime, c.read) << c.what;
+    }
+}
+
 TEST(Summary, BooleansAreWrittenAsAllOnesAndReadAsNonZero)
 {
     const std::vector<unsigned char> bytes = writeFileWith([](TestWriter& w) {

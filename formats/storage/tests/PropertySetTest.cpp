@@ -293,7 +293,7 @@ TEST(PropertySets, NewFileThroughBothPathsIsWrittenAtClose)
         root.setDocumentProperty(SUMMARY_INFO, 2, SSRW_TAG_STRING, "Zelvane title");
         root.setDocumentProperty(SUMMARY_INFO, 4, SSRW_TAG_STRING, "Grace Hopper");
         root.setDocumentProperty(SUMMARY_INFO, 5, SSRW_TAG_STRING, "alpha, beta");
-        const int32_t created = 1600000000; // 2020-09-13T12:26:40Z
+        const uint64_t created = 1600000000ull * 10000000ull + 116444736000000000ull; // 2020-09-13T12:26:40Z
         root.setDocumentProperty(SUMMARY_INFO, 12, SSRW_TAG_TIME, &created);
         const int32_t words = 321;
         root.setDocumentProperty(SUMMARY_INFO, 15, SSRW_TAG_LONG, &words);
@@ -340,7 +340,7 @@ TEST(PropertySets, NewFileThroughBothPathsIsWrittenAtClose)
         root.getDocumentProperty(SUMMARY_INFO, 12, &tag, &value);
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(tag, SSRW_TAG_TIME);
-        EXPECT_EQ(*static_cast<int32_t*>(value), created);
+        EXPECT_EQ(*static_cast<uint64_t*>(value), created);
         root.freeDocumentProperty(&value);
         root.getDocumentProperty(USER_PROPERTIES, 3, &tag, &value);
         ASSERT_NE(value, nullptr);

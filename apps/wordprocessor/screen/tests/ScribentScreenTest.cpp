@@ -10,6 +10,8 @@
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/kit/toolbox/StickySegmentedControl.h"
+#include "apps/kit/toolbox/ToolboxColorControl.h"
+#include "apps/kit/toolbox/ToolboxColorPicker.h"
 #include "apps/kit/toolbox/ToolboxFontPage.h"
 #include "apps/kit/toolbox/ToolboxMainView.h"
 #include "apps/shell/imagepicker/ImagePicker.h"
@@ -843,6 +845,40 @@ TEST_F(ScribentScreen, ToolboxFollowsTheSelectionsFormatAtOnce)
     page->documentSelectionChanged();
     settle(1);
     EXPECT_TRUE(page->fontAttrSegmentedControl()->isItemSelected(0));
+}
+
+// The highlight grid marks the highlight the text has, the dark cyan,
+// magenta and yellow too (their swatches are the 139 forms, while the
+// document reads the Word 97 index as the 128 form).
+TEST_F(ScribentScreen, HighlightGridMarksTheTextsHighlight)
+{
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    screen->onActionDone();
+    settle();
+    ScribentViewController::fireCommand(1);
+    settle(1);
+    ASSERT_TRUE(screen->toolbar()->toolboxView());
+    ToolboxMainView& toolbox = *screen->toolbar()->toolboxView();
+    auto* page = dynamic_cast<ToolboxFontPage*>(toolbox.currentContentView());
+    ASSERT_TRUE(page);
+    select(0, 5);
+    const std::vector<pf::Color> swatches = ToolboxColorPicker::swatches(1);
+    for (_Point2D cell : {_Point2D{0, 0}, _Point2D{2, 1}, _Point2D{3, 1}, _Point2D{1, 2}})
+    {
+        SCOPED_TRACE(std::to_string(cell.x) + "," + std::to_string(cell.y));
+        page->modelDelegate()->setHighlightColor(swatches[cell.y * 5 + cell.x]);
+        settle(1);
+        page->colorSegmentedControl()->setSelectedSegmentIndex(1);
+        page->fontColorButtonPressed();
+        settle(1);
+        auto* grid = dynamic_cast<ToolboxColorPicker*>(toolbox.fullSizeItem().get());
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->pickerMode(), 1);
+        EXPECT_EQ(grid->selectedItem(), cell);
+        toolbox.exitFullSizeMode(true);
+        settle(1);
+    }
 }
 
 // On the phone a turn under way counts as the view's active state: the

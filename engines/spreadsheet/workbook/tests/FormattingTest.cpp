@@ -240,15 +240,26 @@ TEST(Formatting, WholeRowsAndColumnsFormatCrossingCellsStoredCellsAndTheirInfo)
     EXPECT_NE(-1, sheet.Rows().Find(9)->cellFormatIndex);
     EXPECT_EQ(red, effective(sheet, 9, 3));
     EXPECT_FALSE(stored(sheet, 9, 1));
-    // A format action starts such a row from format 0 (a style record), a
-    // font action from a cleared format.
+    // A format action and a font action both start such a row from format
+    // 0 (a style record): with format 0 filled and centred, a row made
+    // italic keeps showing the fill, the alignment and the number format.
+    TCellFormat zero;
+    wb.CellFormatTable().GetL(0, zero);
+    zero.SetEffectiveCellColorID(TB_Color::Indexed(12));
+    zero.horAlign = TCellFormat::EHorCentre;
+    zero.contentFormatIndex = 2;
+    wb.CellFormatTable().SetL(0, zero);
     TB_Operation_FontItalic italic(0, rangesOf(&sheet, {rows(12, 12)}), true);
     Applied(wb, italic);
     TCellFormat rowFormat;
     wb.CellFormatTable().GetL(sheet.Rows().Find(9)->cellFormatIndex, rowFormat);
     EXPECT_TRUE(rowFormat.isStyle);
     wb.CellFormatTable().GetL(sheet.Rows().Find(12)->cellFormatIndex, rowFormat);
-    EXPECT_FALSE(rowFormat.isStyle);
+    EXPECT_TRUE(rowFormat.isStyle);
+    EXPECT_NE(0u, effectiveFont(wb, 12, 4).styleFlags & 8u);
+    EXPECT_EQ(TB_Color::Indexed(12), effectiveFormat(wb, 12, 4).GetEffectiveCellColorID());
+    EXPECT_EQ(TCellFormat::EHorCentre, effectiveFormat(wb, 12, 4).horAlign);
+    EXPECT_EQ(2, effectiveFormat(wb, 12, 4).contentFormatIndex);
 }
 
 TEST(Formatting, TheWholeSheetChangesStoredCellsColumnsAndFormattedRows)
