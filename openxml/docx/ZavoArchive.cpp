@@ -1221,6 +1221,24 @@ void NamePicturesByPart(SCEngine::SC_Story& story, uint32_t from, MsoxRelationsh
     }
 }
 
+// Where a note's or comment's text holds its own mark (the recorded
+// element local, w:footnoteRef, w:endnoteRef or w:annotationRef): the first
+// such placeholder in the range; none (the range's default) without one.
+uint32_t OwnMarkIn(const SCEngine::SC_Story& story, const SCEngine::SC_NoteTextRange& range, unsigned int local)
+{
+    using namespace ORX::SCEngine;
+    for (const SC_BaseRunList::RunPtr& kept : story.OpaqueList())
+    {
+        const SC_OpaqueRun& mark = static_cast<const SC_OpaqueRun&>(*kept);
+        if (mark.Anchor() < range.start || mark.Anchor() >= range.end || mark.NumChars() != 1)
+            continue;
+        const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(mark);
+        if (element && element->element.first.GetLocalName() == local && ORX::ZavOFilter::IsWml(element->element.first))
+            return mark.Anchor();
+    }
+    return SC_NoteTextRange().mark;
+}
+
 } // namespace
 
 void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& stylesPart)
@@ -1493,6 +1511,10 @@ void ZavoArchive::readCommentStory(const zvstring& part)
         comment.text.story = Scribent_DOM::kNotesStory;
         comment.text.start = found->second.start;
         comment.text.end = found->second.end;
+        // The comment's own mark (w:annotationRef), where a .doc writes its
+        // reference mark.
+        static const unsigned int annotationRef = ORX::ZavOFilter::LocalNameCode("annotationRef");
+        comment.text.mark = OwnMarkIn(story, comment.text, annotationRef);
         comment.author.assign(found->second.author.begin(), found->second.author.end());
         comment.initials.assign(found->second.initials.begin(), found->second.initials.end());
         WrdDateTime date;
@@ -1586,19 +1608,7 @@ void ZavoArchive::readNoteStory(const zvstring& part, bool endnotes)
         range.end = found->second.second;
         // The note's own mark (w:footnoteRef, w:endnoteRef) is drawn as its
         // number.
-        for (const SC_BaseRunList::RunPtr& kept : story.OpaqueList())
-        {
-            const SC_OpaqueRun& mark = static_cast<const SC_OpaqueRun&>(*kept);
-            if (mark.Anchor() < range.start || mark.Anchor() >= range.end || mark.NumChars() != 1)
-                continue;
-            const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(mark);
-            if (element && element->element.first.GetLocalName() == ownMark &&
-                ORX::ZavOFilter::IsWml(element->element.first))
-            {
-                range.mark = mark.Anchor();
-                break;
-            }
-        }
+        range.mark = OwnMarkIn(story, range, ownMark);
         data->SetFootnoteTextRange(range);
     }
 }

@@ -116,10 +116,11 @@ void WordNoteStoryWriter::Place()
         note.text.story = reference.text.story;
         note.text.start = reference.text.start;
         note.text.end = reference.text.end;
+        // A comment's mark stands where its text holds one of its own (a
+        // package's w:annotationRef), else before the text.
         if (reference.kind == eComments)
             note.text.lead = kCommentMark;
-        else
-            note.text.mark = reference.text.mark;
+        note.text.mark = reference.text.mark;
         note.comment = reference.comment;
         note.hasRange = false;
         note.first = note.limit = 0;

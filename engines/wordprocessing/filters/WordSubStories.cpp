@@ -201,7 +201,7 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
         cellEnds.clear();
         rowEnds.clear();
     }
-    if (piece.lead)
+    if (piece.lead && (piece.mark < start || piece.mark >= end))
         units.push_back({piece.lead, start, PieceUnit::kNoteMark});
     uint32_t fieldEnd = 0xFFFFFFFFu;
     for (uint32_t cp = start; cp < end; ++cp)
@@ -219,7 +219,7 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
         PieceUnit::Kind kind = PieceUnit::kText;
         if (cp == piece.mark)
         {
-            u = kPieceNoteNumber;
+            u = piece.lead ? piece.lead : kPieceNoteNumber;
             kind = PieceUnit::kNoteMark;
         }
         else if (u == 1 && PiecePicture(story, cp))

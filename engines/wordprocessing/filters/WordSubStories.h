@@ -25,8 +25,9 @@ struct WordSubStoryPiece
     // The character drawn as a note's own number (written as the
     // auto-number character); none for a text box's text.
     uint32_t mark = 0xFFFFFFFFu;
-    // A character written before the text as Word's special character (a
-    // comment's own reference mark); 0: none.
+    // A character written as Word's special character (a comment's own
+    // reference mark): in place of the character at mark when the piece
+    // has one there, else before the text; 0: none.
     unsigned short lead = 0;
 };
 

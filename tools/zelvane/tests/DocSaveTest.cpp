@@ -921,6 +921,20 @@ std::vector<std::string> wordsBeforeInReading(const std::string& reading)
     return out;
 }
 
+// stories.doc saved as a .docx and that as a .doc again: its notes and its
+// comment come back as long as they were. The comment's text took a blank
+// in the .doc besides its mark (the package's own w:annotationRef written
+// after the mark put before the text).
+TEST(DocSaveVerb, NotesAndCommentsThroughAPackageKeepTheirLength)
+{
+    const std::string dir = zvtest::makeTempDir();
+    const std::string in = kWordData + "stories.doc", docx = dir + "/stories.docx", doc = dir + "/again.doc";
+    ASSERT_EQ(0, runHost({"docx-save", in, docx}).status);
+    const HostResult saved = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    EXPECT_EQ(python({kWordTests + "notes_walk.py", in}), python({kWordTests + "notes_walk.py", doc}));
+}
+
 // Notes and comments follow the edited text of stories.doc: typed text
 // before the footnote and before the comment leaves LibreOffice showing each
 // at the same words; deleting the footnote's reference, and separately the
