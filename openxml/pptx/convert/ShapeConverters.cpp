@@ -363,7 +363,7 @@ void Converter::visit(const PZX_GroupShape& group)
         xfrm, *provider->GetOrientedBounds(), m_parent ? &m_parent->GetExtent() : nullptr,
         m_parent ? &m_parent->GetChildrenBounds() : nullptr));
     if (xfrm)
-        provider->SetChildrenBounds(PptShapeConverterBase::ChildrenBounds(*xfrm, provider->GetExtent()));
+        provider->SetChildrenBounds(PptShapeConverterBase::ChildrenBounds(*xfrm));
     boost::shared_ptr<PZX_FillProperty> fill;
     if (group.grpSpPr.fill)
         fill = group.grpSpPr.fill->CloneSp();
@@ -467,13 +467,12 @@ CsRect<int32_t> PptShapeConverterBase::GroupExtent(const PZX_Engine::PZX_GroupTr
     return CsRect<int32_t>(ScaledEdge(r[0], sx), ScaledEdge(r[1], sy), ScaledEdge(r[2], sx), ScaledEdge(r[3], sy));
 }
 
-CsRect<int32_t> PptShapeConverterBase::ChildrenBounds(const PZX_Engine::PZX_GroupTransform2D& xfrm,
-                                                      const CsRect<int32_t>& extent)
+CsRect<int32_t> PptShapeConverterBase::ChildrenBounds(const PZX_Engine::PZX_GroupTransform2D& xfrm)
 {
     const int32_t x = LowBitsOf(xfrm.chOff.x);
     const int32_t y = LowBitsOf(xfrm.chOff.y);
-    const int64_t cx = xfrm.chExt.cx ? int64_t(LowBitsOf(int64_t(xfrm.chExt.cx))) : int64_t(extent[2]) - extent[0];
-    const int64_t cy = xfrm.chExt.cy ? int64_t(LowBitsOf(int64_t(xfrm.chExt.cy))) : int64_t(extent[3]) - extent[1];
+    const int64_t cx = LowBitsOf(int64_t(xfrm.chExt.cx ? xfrm.chExt.cx : xfrm.ext.cx));
+    const int64_t cy = LowBitsOf(int64_t(xfrm.chExt.cy ? xfrm.chExt.cy : xfrm.ext.cy));
     return CsRect<int32_t>(x, y, LowBitsOf(x + cx), LowBitsOf(y + cy));
 }
 

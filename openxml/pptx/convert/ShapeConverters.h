@@ -62,8 +62,11 @@ public:
     static CsRect<int32_t> GroupExtent(const PZX_Engine::PZX_GroupTransform2D* xfrm, const PptOrientedBounds& bounds,
                                        const CsRect<int32_t>* parentExtent, const CsRect<int32_t>* parentChildren);
     // The rectangle of a group's child coordinates: the child offset with
-    // the child extent, a zero one taking the group extent's size.
-    static CsRect<int32_t> ChildrenBounds(const PZX_Engine::PZX_GroupTransform2D& xfrm, const CsRect<int32_t>& extent);
+    // the child extent, a zero one taking the size the group's transform
+    // gives it in its parent's coordinates (its children then keep the
+    // parent's scale, as LibreOffice reads them), not the extent scaled
+    // into the page.
+    static CsRect<int32_t> ChildrenBounds(const PZX_Engine::PZX_GroupTransform2D& xfrm);
 };
 
 } // namespace PZX_Engine_Conv

@@ -237,6 +237,13 @@ void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
         if (!m_shapeType.IsSet())
             m_shapeType.Set(1);
     }
+    else if (m_shapeType.IsSet() && m_textRect && HasText())
+    {
+        // Only its text shows, but inside the rectangle its geometry gives
+        // (an ellipse's, a callout's): as a text box it would run from the
+        // box's edges, where LibreOffice sets it inside the geometry. The
+        // type stays, drawn without fill and line.
+    }
     else
     {
         m_shapeType.Reset();

@@ -22,6 +22,7 @@
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
+#include "openxml/pptx/convert/TextConverter.h"
 #include "foundation/geometry/CsOrientedBounds.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 
@@ -293,8 +294,26 @@ TEST(CustomGeometry, RecordAndMerging)
     EXPECT_FALSE(empty.GetTextRect());
     EXPECT_EQ(1, empty.GetShapeType().Get());
 
-    // Postprocessing a shape that shows nothing clears type and free-form.
+    // Postprocessing a shape that shows only its text keeps type, free-form
+    // and text rectangle, so that the text stays inside the geometry; one
+    // that shows nothing at all, or text in the whole box, loses them.
     ShapePostprocessParam param;
+    PptShapeInfoProviderImpl texted;
+    texted.SetShapeType(0);
+    texted.SetFreeform(freeform);
+    texted.SetTextRect(textRect);
+    boost::shared_ptr<PptTextInfoProviderImpl> words(new PptTextInfoProviderImpl);
+    words->text.plain = zvstring(L"text");
+    texted.SetText(words);
+    texted.Postprocess(param);
+    EXPECT_TRUE(texted.GetShapeType().IsSet());
+    EXPECT_EQ(freeform, texted.GetFreeform());
+    EXPECT_EQ(textRect, texted.GetTextRect());
+    PptShapeInfoProviderImpl box;
+    box.SetShapeType(1);
+    box.SetText(words);
+    box.Postprocess(param);
+    EXPECT_FALSE(box.GetShapeType().IsSet());
     custom.Postprocess(param);
     EXPECT_FALSE(custom.GetShapeType().IsSet());
     EXPECT_FALSE(custom.GetFreeform());

@@ -108,8 +108,8 @@ TEST(PptShapeConverter, GroupExtentAndChildren)
     // On a page the extent is the transform in EMU, not the bounds.
     const CsRect<int32_t> extent = PptShapeConverterBase::GroupExtent(&xfrm, onPage, nullptr, nullptr);
     EXPECT_EQ(CsRect<int32_t>(914400, 0, 2743200, 914400), extent);
-    // A zero child extent takes the extent's size.
-    const CsRect<int32_t> children = PptShapeConverterBase::ChildrenBounds(xfrm, extent);
+    // A zero child extent takes the transform's size.
+    const CsRect<int32_t> children = PptShapeConverterBase::ChildrenBounds(xfrm);
     EXPECT_EQ(CsRect<int32_t>(100, 200, 1100, 914600), children);
     EXPECT_EQ(CsRect<int32_t>(0, 0, 0, 0), PptShapeConverterBase::GroupExtent(nullptr, onPage, nullptr, nullptr));
 
@@ -123,6 +123,12 @@ TEST(PptShapeConverter, GroupExtentAndChildren)
     const PptOrientedBounds innerBounds = PptShapeConverterBase::OrientedBounds(&inner, true, false);
     EXPECT_EQ(CsRect<int32_t>(18288, 20, 23774, 60),
               PptShapeConverterBase::GroupExtent(&inner, innerBounds, &extent, &children));
+    // Its zero child extent is its own transform's size in the parent's
+    // children, not its extent scaled into the page (5486 wide here): its
+    // children keep the parent's scale, as LibreOffice places them.
+    inner.chOff.x = 7;
+    inner.chOff.y = 9;
+    EXPECT_EQ(CsRect<int32_t>(7, 9, 10, 49), PptShapeConverterBase::ChildrenBounds(inner));
     // A parent whose children have no width or height scales by 1.
     const CsRect<int32_t> flat(5, 5, 5, 5);
     EXPECT_EQ(CsRect<int32_t>(10, 20, 13, 60), PptShapeConverterBase::GroupExtent(&inner, innerBounds, &extent, &flat));
