@@ -284,6 +284,16 @@ void applyParagraphFormat(SCEngine::Scribent_DOM& document, SCEngine::Story_t st
         if (style != 0)
             settings->SetBaseStyleIndex(style);
         props.SetSettings(settings);
+        // A list's numbers hold in its own document alone: elsewhere the
+        // paragraph's list is settled below, and keeps the indents its
+        // list gave it where it was copied.
+        if (!paste.sameDocument && paragraph.format->isInList())
+        {
+            if (paragraph.format->leadingIndentOverridden())
+                props.SetLeadingIndent(paragraph.format->leadingIndent());
+            if (paragraph.format->firstLineLeadingIndentOverridden())
+                props.SetFirstLineLeadingIndent(paragraph.format->firstLineLeadingIndent());
+        }
     }
     else
     {
