@@ -724,8 +724,9 @@ pf::Ref<ClipRichTextBase> copyRange(SCEngine::Scribent_DOM& document, SCEngine::
         if (props)
         {
             pf::Ref<ClipParaFormat> format = ParaFormatConvertor::createWithParaProps(props.get(), offset, length);
+            ORX::Smart_ptr<SCEngine::SC_Paragraph> paragraph = s.ParagraphList().GetParagraphFromTextOffset(run.Anchor());
             if (const SCEngine::SC_ParagraphProperties* own =
-                    SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, static_cast<const SCEngine::SC_Paragraph&>(run)))
+                    paragraph ? SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, *paragraph) : nullptr)
                 ParaFormatConvertor::AddSettings(*format, *own, props.get(), document.GetStyleTable());
             rich->ApplyParaFormat(format);
         }

@@ -739,3 +739,48 @@ TEST_F(WpClipboard, PastedParagraphTakesTheStyleOfItsName)
 }
 
 } // namespace wp_clipboard_test
+
+namespace wp_clipboard_test {
+
+// Settings from a board another program wrote: table membership, style and
+// list modifiers are not taken (the target's own stay), what follows a
+// damaged modifier is dropped, and a group the parser refuses leaves the
+// shared attributes to the paste.
+TEST_F(WpClipboard, SettingsFromOutsideAreChecked)
+{
+    open(zvwp::DocumentBuilder().Paragraph("target"));
+    ClipRichTextBase rich(u"ab\u2029");
+    pf::Ref<ClipParaFormat> f = paraFormat(0, 3, 1);
+    f->set_paragraphSettings(std::vector<uint8_t>{
+        0x16, 0x24, 0x01,             // in a table
+        0x49, 0x66, 0x01, 0, 0, 0,    // at depth 1
+        0x00, 0x46, 0x05, 0x00,       // style 5
+        0x0B, 0x46, 0x03, 0x00,       // list 3
+        0x06, 0x24, 0x01,             // keep with next
+        0x0E, 0x84, 0x10});           // right indent, cut short
+    f->set_effectiveSettings(f->paragraphSettings());
+    rich.ApplyParaFormat(f);
+    rich.ApplyParaFormat(paraFormat(3, 0, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), rich));
+    EXPECT_EQ("ab\ntarget\n", text());
+    const WrdParagraphProperties& pasted = *ownAt(dom(), 0).getVeltrixObject();
+    EXPECT_FALSE(pasted.isParagraphInTableOverridden());
+    EXPECT_FALSE(pasted.isTableNestingLevelOverridden());
+    EXPECT_EQ(0u, pasted.getParagraphStyleIndex());
+    EXPECT_FALSE(pasted.isIndexToListOverridden());
+    EXPECT_EQ(1u, pasted.getKeepFollowingParagraph());
+    EXPECT_FALSE(pasted.isRightIndentOverridden());
+
+    // A shading of the wrong size: the parser refuses the group.
+    open(zvwp::DocumentBuilder().Paragraph("target"));
+    ClipRichTextBase refused(u"ab\u2029");
+    pf::Ref<ClipParaFormat> g = paraFormat(0, 3, 2);
+    g->set_paragraphSettings(std::vector<uint8_t>{0x06, 0x24, 0x01, 0x4D, 0xC6, 0x03, 1, 2, 3});
+    refused.ApplyParaFormat(g);
+    refused.ApplyParaFormat(paraFormat(3, 0, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), refused));
+    EXPECT_EQ(2u, ownAt(dom(), 0).GetJustification());
+    EXPECT_FALSE(ownAt(dom(), 0).getVeltrixObject()->isKeepFollowingParagraphOverridden());
+}
+
+} // namespace wp_clipboard_test
