@@ -53,6 +53,13 @@ struct Reader
         return value(key, pf::Value::Kind::String).string();
     }
     bool integerFlag(const std::string& key) { return value(key, pf::Value::Kind::Integer).toInt() != 0; }
+    // Bytes that may be absent; present, they are bytes.
+    std::optional<std::vector<uint8_t>> data(const std::string& key)
+    {
+        if (!coder.containsValueForKey(key))
+            return std::nullopt;
+        return value(key, pf::Value::Kind::Data).bytes();
+    }
 };
 
 std::string ascii(const std::u16string& s)
@@ -68,6 +75,18 @@ std::string ascii(const std::u16string& s)
             std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(c));
             out += buf;
         }
+    }
+    return out;
+}
+
+std::string hex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (uint8_t b : bytes)
+    {
+        out += digits[b >> 4];
+        out += digits[b & 15];
     }
     return out;
 }
@@ -126,6 +145,15 @@ void ClipParaFormat::encodeWithCoder(pf::Coder& coder) const
     ZV_CLIP_PARA_FIELDS(ZV_ENCODE_B, ZV_ENCODE_U, ZV_ENCODE_I, ZV_ENCODE_S, ZV_ENCODE_N)
     coder.encodeInt64("startPos", m_startPos);
     coder.encodeInt64("numChars", m_numChars);
+    if (m_paragraphSettings)
+        coder.encodeData("paragraphSettings", *m_paragraphSettings);
+    if (m_effectiveSettings)
+        coder.encodeData("effectiveSettings", *m_effectiveSettings);
+    if (m_styleName)
+    {
+        coder.encodeString("styleName", *m_styleName);
+        coder.encodeInt64("styleIdentifier", m_styleIdentifier);
+    }
 }
 
 void ClipParaFormat::initWithCoder(pf::Coder& coder)
@@ -134,6 +162,10 @@ void ClipParaFormat::initWithCoder(pf::Coder& coder)
     ZV_CLIP_PARA_FIELDS(ZV_DECODE_B, ZV_DECODE_U, ZV_DECODE_I, ZV_DECODE_S, ZV_DECODE_N)
     m_startPos = r.unsignedInt("startPos");
     m_numChars = r.unsignedInt("numChars");
+    m_paragraphSettings = r.data("paragraphSettings");
+    m_effectiveSettings = r.data("effectiveSettings");
+    m_styleName = r.string("styleName");
+    m_styleIdentifier = m_styleName ? r.unsignedInt("styleIdentifier") : 0;
 }
 
 std::vector<std::pair<std::string, std::string>> ClipParaFormat::keys() const
@@ -142,6 +174,15 @@ std::vector<std::pair<std::string, std::string>> ClipParaFormat::keys() const
     ZV_CLIP_PARA_FIELDS(ZV_KEY_B, ZV_KEY_U, ZV_KEY_I, ZV_KEY_S, ZV_KEY_B)
     out.emplace_back("startPos", std::to_string(m_startPos));
     out.emplace_back("numChars", std::to_string(m_numChars));
+    if (m_paragraphSettings)
+        out.emplace_back("paragraphSettings", hex(*m_paragraphSettings));
+    if (m_effectiveSettings)
+        out.emplace_back("effectiveSettings", hex(*m_effectiveSettings));
+    if (m_styleName)
+    {
+        out.emplace_back("styleName", shown(m_styleName));
+        out.emplace_back("styleIdentifier", std::to_string(m_styleIdentifier));
+    }
     return out;
 }
 

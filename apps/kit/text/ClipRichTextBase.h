@@ -106,10 +106,30 @@ class ClipParaFormat : public pf::Coding, public ClipFormatBase
 public:
     // In a list unless the override index is 0 or 2047.
     bool isInList() const { return m_listFormatOverridenIndex != 0 && m_listFormatOverridenIndex != 0x7FF; }
+    // The word processor's own paragraph formatting, beside the attributes
+    // above that both editors share: the paragraph's own settings and those
+    // in effect through its style, each as the word processor encodes a
+    // paragraph's settings, and the name and built-in number of its style.
+    // Absent from other editors' records (and older boards); the archive has
+    // each key only when it is present.
+    const std::optional<std::vector<uint8_t>>& paragraphSettings() const { return m_paragraphSettings; }
+    void set_paragraphSettings(std::optional<std::vector<uint8_t>> v) { m_paragraphSettings = std::move(v); }
+    const std::optional<std::vector<uint8_t>>& effectiveSettings() const { return m_effectiveSettings; }
+    void set_effectiveSettings(std::optional<std::vector<uint8_t>> v) { m_effectiveSettings = std::move(v); }
+    const std::optional<std::u16string>& styleName() const { return m_styleName; }
+    void set_styleName(std::optional<std::u16string> v) { m_styleName = std::move(v); }
+    uint32_t styleIdentifier() const { return m_styleIdentifier; }
+    void set_styleIdentifier(uint32_t v) { m_styleIdentifier = v; }
+
     std::string className() const override { return "ClipParaFormat"; }
     void encodeWithCoder(pf::Coder& coder) const override;
     void initWithCoder(pf::Coder& coder) override;
     std::vector<std::pair<std::string, std::string>> keys() const;
+
+private:
+    std::optional<std::vector<uint8_t>> m_paragraphSettings, m_effectiveSettings;
+    std::optional<std::u16string> m_styleName;
+    uint32_t m_styleIdentifier = 0;
 };
 
 // A field of a presentation's text over the characters it shows (a slide

@@ -56,7 +56,10 @@ int32_t PZParaFormatConvertor::convertPptPointsToTwips(int32_t value)
 
 int32_t PZParaFormatConvertor::convertTwipsToPptPoints(int32_t value)
 {
-    return int32_t(int64_t(value) * 8 / 20);
+    // To the nearest unit: a value copied in twips (2.5 of them a unit,
+    // truncated) comes back as it was, 93 as 93, not 92.
+    const int64_t eighths = int64_t(value) * 8;
+    return int32_t(eighths >= 0 ? (eighths + 10) / 20 : (eighths - 10) / 20);
 }
 
 pf::Ref<ClipParaFormat> PZParaFormatConvertor::createWithParaProps(const PptParaProperty* property, uint32_t level,
@@ -169,7 +172,7 @@ void PZParaFormatConvertor::UpdateProps(PptParaRun* run, const PZEngine::Prezmo_
     if (format->firstLineLeadingIndentOverridden())
     {
         const int64_t twips = int64_t(format->leadingIndent()) + format->firstLineLeadingIndent();
-        p.m_indent = paraShort(int64_t(twips) * 8 / 20);
+        p.m_indent = paraShort(convertTwipsToPptPoints(int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, twips)))));
         p.m_mask |= PptParaProperty::IndentDefined;
     }
     if (format->bulletFontOverridden() && format->bulletFont())

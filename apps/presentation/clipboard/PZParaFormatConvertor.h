@@ -30,7 +30,9 @@ public:
     static void UpdateProps(PptParaRun* run, const PZEngine::Prezmo_DOM* dom, const ClipParaFormat* format,
                             PZEngine::ZV_PPT_RichText* destination = nullptr);
 
-    // Master units (576 an inch) and twips (1440 an inch), truncated.
+    // Master units (576 an inch) and twips (1440 an inch): to twips
+    // truncated, back to the nearest unit, so that every unit value comes
+    // back from its twips unchanged.
     static int32_t convertPptPointsToTwips(int32_t value);
     static int32_t convertTwipsToPptPoints(int32_t value);
 

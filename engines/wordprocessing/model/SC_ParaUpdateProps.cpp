@@ -71,6 +71,15 @@ void SC_ParaUpdateProps::SetFirstLineLeadingIndent(int32_t twips)
     m_flags |= kFirstLineLeadingIndent;
 }
 
+void SC_ParaUpdateProps::SetSettings(const ORX::Smart_ptr<SC_ParagraphProperties>& settings)
+{
+    m_settings = settings;
+    if (settings)
+        m_flags |= kSettings;
+    else
+        m_flags &= ~uint32_t(kSettings);
+}
+
 void SC_ParaUpdateProps::ClearListProps()
 {
     m_flags &= ~uint32_t(kListIndex | kListLevel);
@@ -80,6 +89,8 @@ void SC_ParaUpdateProps::ClearListProps()
 
 void SC_ParaUpdateProps::ApplyTo(SC_ParagraphProperties& p) const
 {
+    if (Has(kSettings) && m_settings)
+        p.ReplaceStylableSettings(*m_settings);
     if (Has(kJustification))
         p.SetJustification(m_justification);
     if (Has(kStyleIndex))

@@ -24,7 +24,8 @@ public:
         kLineSpacing = 0x40,
         kInnerTableCell = 0x80,
         kLeadingIndent = 0x100,
-        kFirstLineLeadingIndent = 0x200
+        kFirstLineLeadingIndent = 0x200,
+        kSettings = 0x400
     };
 
     SC_ParaUpdateProps();
@@ -42,6 +43,10 @@ public:
     void SetInnerTableCell(bool value);
     void SetLeadingIndent(int32_t twips);
     void SetFirstLineLeadingIndent(int32_t twips);
+    // Every setting a paragraph takes from outside its table and revision
+    // state: the paragraph's own are replaced by those the set makes (a
+    // pasted paragraph's formatting whole). Applied before the others.
+    void SetSettings(const ORX::Smart_ptr<SC_ParagraphProperties>& settings);
     // Drops the list index and level.
     void ClearListProps();
 
@@ -56,6 +61,7 @@ public:
     bool GetInnerTableCell() const { return m_innerTableCell != 0; }
     int32_t GetLeadingIndent() const { return m_leadingIndent; }
     int32_t GetFirstLineLeadingIndent() const { return m_firstLineLeadingIndent; }
+    const ORX::Smart_ptr<SC_ParagraphProperties>& GetSettings() const { return m_settings; }
 
     // Sets each carried attribute on properties in bit order, so that a list
     // index is applied before a list level.
@@ -74,6 +80,7 @@ private:
     uint8_t m_innerTableCell;
     int32_t m_leadingIndent;
     int32_t m_firstLineLeadingIndent;
+    ORX::Smart_ptr<SC_ParagraphProperties> m_settings;
 };
 
 // The paragraphs a change covers: [first, second) of the story's paragraph list.

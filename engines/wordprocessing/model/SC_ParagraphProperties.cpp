@@ -76,6 +76,14 @@ bool SC_ParagraphProperties::doRevisionsExist() const
     return m_properties->doRevisionsExist();
 }
 
+void SC_ParagraphProperties::ReplaceStylableSettings(const SC_ParagraphProperties& other)
+{
+    m_properties->resetStylableProperties();
+    m_properties->applyBaseProperties(*other.m_properties);
+    if (other.m_properties->isParagraphStyleIndexOverridden())
+        m_properties->setParagraphStyleIndex(other.m_properties->getParagraphStyleIndex());
+}
+
 uint32_t SC_ParagraphProperties::GetBaseStyleIndex() const
 {
     return m_properties->getParagraphStyleIndex();

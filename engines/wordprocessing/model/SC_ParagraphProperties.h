@@ -47,6 +47,12 @@ public:
     const SC_KeptXml& GetKeptXml() const { return m_keptXml; }
     void SetKeptXml(const SC_KeptXml& kept) { m_keptXml = kept; }
 
+    // The settings a paragraph takes from outside its table and revision
+    // state (style index, list, indents, spacing, borders, tabs...) become
+    // those the other set makes; the table membership and revision mark
+    // stay, the cnfStyle and kept .docx element too.
+    void ReplaceStylableSettings(const SC_ParagraphProperties& other);
+
     uint32_t GetBaseStyleIndex() const;
     bool BaseStyleIndexOverridden() const;
     void SetBaseStyleIndex(uint32_t index);

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
@@ -29,6 +30,8 @@ Scribent_DOM::Scribent_DOM(SC_StyleNames* names, bool rightToLeft)
       m_notes(*this, eFootnoteText, rightToLeft), m_monitor(*this, kUndoDepth),
       m_momentoFactory(nullptr), m_styleNames(names), m_rightToLeft(rightToLeft), m_transactions(*this)
 {
+    static std::atomic<uint64_t> serials{0};
+    m_serial = ++serials;
 }
 
 Scribent_DOM::~Scribent_DOM()

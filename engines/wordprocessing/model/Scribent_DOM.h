@@ -55,6 +55,9 @@ public:
     ~Scribent_DOM();
     Scribent_DOM(const Scribent_DOM&) = delete;
     Scribent_DOM& operator=(const Scribent_DOM&) = delete;
+    // A number no other document of this process has had: what stands for
+    // this one where its address could be a later document's.
+    uint64_t Serial() const { return m_serial; }
 
     SC_Story& GetStory(Story_t story);
     const SC_Story& GetStory(Story_t story) const;
@@ -157,6 +160,7 @@ public:
 
 private:
     void installDefaults();
+    uint64_t m_serial;
     void replayFailed();
 
     SC_Story m_mainText;

@@ -108,17 +108,29 @@ TEST(ClipRecords, EveryKeyOfBothKindsComesBack)
     rt->ApplyCharFormat(pf::make<ClipCharFormat>()); // defaults, strings absent
     rt->ApplyParaFormat(fullPara());
     rt->ApplyParaFormat(pf::make<ClipParaFormat>());
+    // The word processor's whole paragraph settings and style name.
+    pf::Ref<ClipParaFormat> ours = fullPara();
+    ours->set_paragraphSettings(std::vector<uint8_t>{0x06, 0x24, 0x01});
+    ours->set_effectiveSettings(std::vector<uint8_t>{});
+    ours->set_styleName(std::u16string(u"heading 1"));
+    ours->set_styleIdentifier(1);
+    rt->ApplyParaFormat(ours);
     pf::Ref<ClipRichTextBase> back = unarchived(archived(rt));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Text(), rt->Text());
     ASSERT_EQ(back->CharRunsCount(), 2u);
-    ASSERT_EQ(back->ParagraphCount(), 2u);
+    ASSERT_EQ(back->ParagraphCount(), 3u);
     for (size_t i = 0; i < 2; ++i)
     {
         EXPECT_EQ(back->CharFormatByInd(i)->keys(), rt->CharFormatByInd(i)->keys()) << i;
-        EXPECT_EQ(back->ParaFormat(i)->keys(), rt->ParaFormat(i)->keys()) << i;
         EXPECT_TRUE(back->CharFormatByInd(i)->hasValidProps()) << "set by decoding";
     }
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(back->ParaFormat(i)->keys(), rt->ParaFormat(i)->keys()) << i;
+    EXPECT_EQ(ours->keys().size(), 41u);
+    EXPECT_EQ(ours->keys()[37].second, "062401");
+    EXPECT_FALSE(back->ParaFormat(1)->paragraphSettings());
+    EXPECT_EQ(back->ParaFormat(2)->effectiveSettings(), std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{}));
     EXPECT_FALSE(rt->CharFormatByInd(0)->hasValidProps());
     const auto keys = fullChar()->keys();
     ASSERT_EQ(keys.size(), 26u);

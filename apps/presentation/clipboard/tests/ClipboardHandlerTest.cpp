@@ -141,7 +141,14 @@ TEST(PZFormatConvertors, ParagraphFormatsBothWays)
     EXPECT_EQ(100, Para::convertPptPointsToTwips(40));
     EXPECT_EQ(40, Para::convertTwipsToPptPoints(100));
     EXPECT_EQ(-1, Para::convertTwipsToPptPoints(-3));
-    EXPECT_EQ(858993458, Para::convertTwipsToPptPoints(2147483647)); // no overflow
+    EXPECT_EQ(858993459, Para::convertTwipsToPptPoints(2147483647)); // no overflow
+    // Every value (a line spacing's percentage, a length in units) comes
+    // back from its twips as it was, odd ones too.
+    for (int32_t units : {93, -93, 1, -1, 117, 40, 32767, -32768})
+    {
+        SCOPED_TRACE(units);
+        EXPECT_EQ(units, Para::convertTwipsToPptPoints(Para::convertPptPointsToTwips(units)));
+    }
 
     PptParaProperty p;
     p.m_mask = PptParaProperty::AlignmentDefined | PptParaProperty::SpaceBeforeDefined |

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -86,12 +87,24 @@ struct PictureBoard
     int64_t changeCount = -1;
     std::u16string text;
     std::vector<CopiedPicture> pictures;
+    // The document the copy was made in (its serial: its address may be a
+    // later document's): its list numbers hold in it alone.
+    uint64_t document = 0;
 };
+
 
 PictureBoard& pictureBoard()
 {
     static PictureBoard board;
     return board;
+}
+
+// The rich text is the last copy made in this process, still on the board.
+bool isBoardCopy(const ClipRichTextBase& rich)
+{
+    const PictureBoard& board = pictureBoard();
+    return board.changeCount >= 0 && Clipboard::isInternalBoardValid() &&
+           pf::Pasteboard::general().changeCount() == board.changeCount && rich.Text() == board.text;
 }
 
 struct CheckedPaste
@@ -101,6 +114,9 @@ struct CheckedPaste
     std::vector<uint32_t> map;
     pf::Ref<ClipRichTextBase> chars; // the text with its checked character formats
     std::vector<CheckedParagraph> paragraphs;
+    // Pasted into the document it was copied from: its list numbers and
+    // style indexes are the target's own.
+    bool sameDocument = false;
 };
 
 CsString clipboardCsString(const std::u16string& text)
@@ -233,19 +249,62 @@ void splitParagraphAt(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
 // The checked format applied to a paragraph just put in, and its list
 // membership brought to the format's.
 void applyParagraphFormat(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const SC_CursorRange& range,
-                          const CheckedParagraph& paragraph)
+                          const CheckedPaste& paste, const CheckedParagraph& paragraph)
 {
     ORX::Smart_ptr<SCEngine::SC_Paragraph> source =
         document.GetStory(story).ParagraphList().GetParagraphFromTextOffset(range.Lower());
     if (!source)
         throw CsException(1005);
     SCEngine::SC_ParaUpdateProps props;
-    ParaFormatConvertor::UpdateProps(props, *paragraph.format);
-    // Whether a paragraph is a nested table's cell is the target's business.
-    const SCEngine::SC_ParagraphProperties* own = SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, *source);
-    props.SetInnerTableCell(own && own->GetInnerTableCell());
+    // A record of ours brings the paragraph's settings whole. In the
+    // document it came from they are taken as they are, list and style
+    // included; elsewhere the style is the target's of the same name, with
+    // the paragraph's own settings over it, or when the target has no such
+    // style the settings in effect over its default style, and list
+    // membership is settled below.
+    ORX::Smart_ptr<SCEngine::SC_ParagraphProperties> settings;
+    uint32_t style = 0;
+    if (paragraph.format->paragraphSettings())
+    {
+        const std::optional<uint32_t> named =
+            paste.sameDocument && paragraph.format->baseStyleIndexOverridden()
+                ? std::optional<uint32_t>(paragraph.format->baseStyleIndex())
+                : ParaFormatConvertor::TargetStyle(*paragraph.format, document.GetStyleTable());
+        if (named || paste.sameDocument)
+        {
+            settings = ParaFormatConvertor::Settings(*paragraph.format->paragraphSettings(), paste.sameDocument);
+            style = named ? *named : 0;
+        }
+        else if (paragraph.format->effectiveSettings())
+            settings = ParaFormatConvertor::Settings(*paragraph.format->effectiveSettings(), false);
+    }
+    if (settings)
+    {
+        // The default style is left unnamed, as a paragraph without one has it.
+        if (style != 0)
+            settings->SetBaseStyleIndex(style);
+        props.SetSettings(settings);
+        // A list's numbers hold in its own document alone: elsewhere the
+        // paragraph's list is settled below, and keeps the indents its
+        // list gave it where it was copied.
+        if (!paste.sameDocument && paragraph.format->isInList())
+        {
+            if (paragraph.format->leadingIndentOverridden())
+                props.SetLeadingIndent(paragraph.format->leadingIndent());
+            if (paragraph.format->firstLineLeadingIndentOverridden())
+                props.SetFirstLineLeadingIndent(paragraph.format->firstLineLeadingIndent());
+        }
+    }
+    else
+    {
+        ParaFormatConvertor::UpdateProps(props, *paragraph.format);
+        // Whether a paragraph is a nested table's cell is the target's business.
+        const SCEngine::SC_ParagraphProperties* own =
+            SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, *source);
+        props.SetInnerTableCell(own && own->GetInnerTableCell());
+    }
     SCEngine::SC_ParagraphProps_Updater<SCEngine::SC_ParaUpdatePolicy_UpdateAll>()(document, story, props, range);
-    if (!paragraph.listKnown)
+    if (!paragraph.listKnown || (settings && paste.sameDocument))
         return;
     bool firstInCell = false, lastInRow = false;
     ORX::Smart_ptr<SCEngine::SC_ParagraphProperties> resolved =
@@ -320,7 +379,7 @@ void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t sto
         if (const CheckedParagraph* format = paragraphAt(paste, starts[k]))
             applyParagraphFormat(document, story,
                                  SC_CursorRange(k == 0 ? firstStart : lower + starts[k], lower + starts[k + 1]),
-                                 *format);
+                                 paste, *format);
     transactions.AddCommand(
         ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnApplyRedo(story)));
 }
@@ -517,8 +576,7 @@ std::vector<CopiedPicture> copyPictures(SCEngine::Scribent_DOM& document, SCEngi
 const std::vector<CopiedPicture>* boardPictures(const ClipRichTextBase& rich)
 {
     const PictureBoard& board = pictureBoard();
-    if (board.pictures.empty() || !Clipboard::isInternalBoardValid() ||
-        pf::Pasteboard::general().changeCount() != board.changeCount || rich.Text() != board.text)
+    if (board.pictures.empty() || !isBoardCopy(rich))
         return nullptr;
     return &board.pictures;
 }
@@ -571,7 +629,8 @@ bool pasteRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, SC
         return false;
     const uint32_t last = length - 1;
     range = SC_CursorRange(std::min(range.Lower(), last), std::min(range.Upper(), last));
-    const CheckedPaste paste = checkPaste(document, text);
+    CheckedPaste paste = checkPaste(document, text);
+    paste.sameDocument = isBoardCopy(text) && pictureBoard().document == document.Serial();
     const uint32_t pictureCount = pictures ? static_cast<uint32_t>(pictures->size()) : 0;
     if (paste.text.empty() && pictureCount == 0)
         return false;
@@ -663,7 +722,14 @@ pf::Ref<ClipRichTextBase> copyRange(SCEngine::Scribent_DOM& document, SCEngine::
         const uint32_t begin = std::max(run.Anchor(), lower + offset);
         const uint32_t length = end > begin ? end - begin : 0;
         if (props)
-            rich->ApplyParaFormat(ParaFormatConvertor::createWithParaProps(props.get(), offset, length));
+        {
+            pf::Ref<ClipParaFormat> format = ParaFormatConvertor::createWithParaProps(props.get(), offset, length);
+            ORX::Smart_ptr<SCEngine::SC_Paragraph> paragraph = s.ParagraphList().GetParagraphFromTextOffset(run.Anchor());
+            if (const SCEngine::SC_ParagraphProperties* own =
+                    paragraph ? SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, *paragraph) : nullptr)
+                ParaFormatConvertor::AddSettings(*format, *own, props.get(), document.GetStyleTable());
+            rich->ApplyParaFormat(format);
+        }
         offset += length;
     }
 
@@ -710,6 +776,7 @@ void ClipboardHandler::doTextCopy(SCEngine::Scribent_DOM& document, SCEngine::St
     board.changeCount = pf::Pasteboard::general().changeCount();
     board.text = rich->Text();
     board.pictures = std::move(pictures);
+    board.document = document.Serial();
 }
 
 void ClipboardHandler::CopyToClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view)

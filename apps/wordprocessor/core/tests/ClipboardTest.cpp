@@ -606,3 +606,181 @@ TEST_F(WpClipboard, PicturesPasteIntoAnotherDocument)
 }
 
 } // namespace wp_clipboard_test
+
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "formats/word/WrdBorder.h"
+#include "formats/word/WrdLineSpaceDescriptor.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdShading.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdTabDescriptor.h"
+
+#include <functional>
+
+namespace wp_clipboard_test {
+
+using ORX::SCEngine::SC_ParagraphProperties;
+
+// The paragraph's own properties (not resolved through its style).
+const SC_ParagraphProperties& ownAt(ORX::SCEngine::Scribent_DOM& dom, uint32_t pos)
+{
+    ORX::Smart_ptr<ORX::SCEngine::SC_Paragraph> p =
+        dom.GetStory(0).ParagraphList().GetParagraphFromTextOffset(pos);
+    const SC_ParagraphProperties* props = ORX::SCEngine::SC_ParaPropsRetriever::GetProperties(dom, 0, *p);
+    EXPECT_TRUE(props);
+    static SC_ParagraphProperties none;
+    return props ? *props : none;
+}
+
+// Gives the paragraph at pos the settings the function makes, as a file
+// read would have.
+void setOwn(ORX::SCEngine::Scribent_DOM& dom, uint32_t pos, const std::function<void(WrdParagraphProperties&)>& set)
+{
+    ORX::Smart_ptr<ORX::SCEngine::SC_Paragraph> p =
+        dom.GetStory(0).ParagraphList().GetParagraphFromTextOffset(pos);
+    std::unique_ptr<SC_ParagraphProperties> props(ownAt(dom, pos).Clone());
+    set(*props->getVeltrixObject());
+    p->SetPropertiesIndex(dom.GetStory(0).ParagraphPropertyTable().Attach(*props));
+}
+
+uint32_t addParagraphStyle(ORX::SCEngine::Scribent_DOM& dom, const char* name)
+{
+    ORX::SCEngine::SC_StyleTable* styles = dom.GetStyleTable();
+    const uint32_t index = styles->GetStyleCount();
+    WrdStyle& style = *styles->AddStyle()->getVeltrixObject();
+    style.name = cs(name);
+    style.styleType = WrdStyle::eParagraphStyle;
+    style.builtInIdentifier = 4094;
+    style.defined = 1;
+    return index;
+}
+
+// A copied paragraph pastes with every setting it had, whichever the
+// engine holds: in the same document and in another one.
+TEST_F(WpClipboard, PastedParagraphKeepsEverySetting)
+{
+    const std::vector<std::pair<const char*, std::function<void(WrdParagraphProperties&)>>> cases = {
+        {"right indent", [](WrdParagraphProperties& p) { p.setTrailingIndent(1080); p.setRightIndent(1080); }},
+        {"left and first indent", [](WrdParagraphProperties& p) { p.setLeadingIndent(720); p.setFirstLineLeadingIndent(-360); }},
+        {"spacing", [](WrdParagraphProperties& p) { p.setSpaceBefore(240); p.setSpaceAfter(120); }},
+        {"line spacing", [](WrdParagraphProperties& p) { WrdLineSpaceDescriptor& l = p.getLineSpaceReference(); l.spacing = 360; l.multipleSpacing = 1; }},
+        {"alignment", [](WrdParagraphProperties& p) { p.setJustification(eJustifyCenter); }},
+        {"keep with next", [](WrdParagraphProperties& p) { p.setKeepFollowingParagraph(1); }},
+        {"keep together", [](WrdParagraphProperties& p) { p.setKeepOnOnePage(1); }},
+        {"no widow control", [](WrdParagraphProperties& p) { p.setWidowed(0); }},
+        {"page break before", [](WrdParagraphProperties& p) { p.setPageBreakBefore(1); }},
+        {"outline level", [](WrdParagraphProperties& p) { p.setOutlineLevel(2); }},
+        {"border", [](WrdParagraphProperties& p) {
+             WrdBorder& b = p.getBorderTopReference();
+             b.borderType = 1; b.lineWidth = 8; b.space = 1; b.colour = CsColour(0xFF0000); }},
+        {"shading", [](WrdParagraphProperties& p) {
+             WrdShading& s = p.getShadingReference();
+             s.pattern = 1; s.foregroundColour = CsColour(0xFFFF00); }},
+        {"tab stop", [](WrdParagraphProperties& p) {
+             WrdTabDescriptor right;
+             right.alignment = 2;
+             p.insertTabStopInTabsToBeAdded(0, 2880, right); }},
+        {"contextual spacing", [](WrdParagraphProperties& p) { p.setContextualSpacing(1); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        open(zvwp::DocumentBuilder().Paragraph("source").Paragraph("after"));
+        setOwn(dom(), 0, c.second);
+        std::unique_ptr<SC_ParagraphProperties> source(ownAt(dom(), 0).Clone());
+        select(0, 7);
+        ClipboardHandler::CopyToClipboard(dom(), *view);
+        select(7, 7);
+        ClipboardHandler::PasteFromClipboard(dom(), *view);
+        view->updateUIState();
+        ASSERT_EQ("source\nsource\nafter\n", text());
+        EXPECT_TRUE(*source == ownAt(dom(), 7));
+
+        open(zvwp::DocumentBuilder().Paragraph("target"));
+        select(0, 0);
+        ClipboardHandler::PasteFromClipboard(dom(), *view);
+        view->updateUIState();
+        ASSERT_EQ("source\ntarget\n", text());
+        EXPECT_TRUE(*source == ownAt(dom(), 0));
+        // Undo gives the target back as it was.
+        controller->Undo();
+        EXPECT_EQ("target\n", text());
+        EXPECT_FALSE(ownAt(dom(), 0).getVeltrixObject()->isAnythingOverridden());
+    }
+}
+
+// The style travels by name: another document's style of that name, at its
+// own index; a document without it gets the settings in effect.
+TEST_F(WpClipboard, PastedParagraphTakesTheStyleOfItsName)
+{
+    open(zvwp::DocumentBuilder().Paragraph("quoted").Paragraph("end"));
+    const uint32_t quote = addParagraphStyle(dom(), "Quote");
+    dom().GetStyleTable()->GetStyleFromIndex(quote)->getVeltrixObject()->getPrimaryParaPropsReference().setTrailingIndent(900);
+    setOwn(dom(), 0, [&](WrdParagraphProperties& p) { p.setParagraphStyleIndex(static_cast<uint16_t>(quote)); p.setSpaceAfter(60); });
+    select(0, 7);
+    ClipboardHandler::CopyToClipboard(dom(), *view);
+
+    open(zvwp::DocumentBuilder().Paragraph("target"));
+    addParagraphStyle(dom(), "Other");
+    const uint32_t there = addParagraphStyle(dom(), "quote");
+    select(0, 0);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    EXPECT_EQ("quoted\ntarget\n", text());
+    EXPECT_EQ(there, ownAt(dom(), 0).GetBaseStyleIndex());
+    EXPECT_EQ(60u, ownAt(dom(), 0).GetSpaceAfter());
+
+    open(zvwp::DocumentBuilder().Paragraph("target"));
+    select(0, 0);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    EXPECT_EQ(0u, ownAt(dom(), 0).GetBaseStyleIndex());
+    EXPECT_EQ(900, ownAt(dom(), 0).getVeltrixObject()->getTrailingIndent());
+    EXPECT_EQ(60u, ownAt(dom(), 0).GetSpaceAfter());
+}
+
+} // namespace wp_clipboard_test
+
+namespace wp_clipboard_test {
+
+// Settings from a board another program wrote: table membership, style and
+// list modifiers are not taken (the target's own stay), what follows a
+// damaged modifier is dropped, and a group the parser refuses leaves the
+// shared attributes to the paste.
+TEST_F(WpClipboard, SettingsFromOutsideAreChecked)
+{
+    open(zvwp::DocumentBuilder().Paragraph("target"));
+    ClipRichTextBase rich(u"ab\u2029");
+    pf::Ref<ClipParaFormat> f = paraFormat(0, 3, 1);
+    f->set_paragraphSettings(std::vector<uint8_t>{
+        0x16, 0x24, 0x01,             // in a table
+        0x49, 0x66, 0x01, 0, 0, 0,    // at depth 1
+        0x00, 0x46, 0x05, 0x00,       // style 5
+        0x0B, 0x46, 0x03, 0x00,       // list 3
+        0x06, 0x24, 0x01,             // keep with next
+        0x0E, 0x84, 0x10});           // right indent, cut short
+    f->set_effectiveSettings(f->paragraphSettings());
+    rich.ApplyParaFormat(f);
+    rich.ApplyParaFormat(paraFormat(3, 0, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), rich));
+    EXPECT_EQ("ab\ntarget\n", text());
+    const WrdParagraphProperties& pasted = *ownAt(dom(), 0).getVeltrixObject();
+    EXPECT_FALSE(pasted.isParagraphInTableOverridden());
+    EXPECT_FALSE(pasted.isTableNestingLevelOverridden());
+    EXPECT_EQ(0u, pasted.getParagraphStyleIndex());
+    EXPECT_FALSE(pasted.isIndexToListOverridden());
+    EXPECT_EQ(1u, pasted.getKeepFollowingParagraph());
+    EXPECT_FALSE(pasted.isRightIndentOverridden());
+
+    // A shading of the wrong size: the parser refuses the group.
+    open(zvwp::DocumentBuilder().Paragraph("target"));
+    ClipRichTextBase refused(u"ab\u2029");
+    pf::Ref<ClipParaFormat> g = paraFormat(0, 3, 2);
+    g->set_paragraphSettings(std::vector<uint8_t>{0x06, 0x24, 0x01, 0x4D, 0xC6, 0x03, 1, 2, 3});
+    refused.ApplyParaFormat(g);
+    refused.ApplyParaFormat(paraFormat(3, 0, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), refused));
+    EXPECT_EQ(2u, ownAt(dom(), 0).GetJustification());
+    EXPECT_FALSE(ownAt(dom(), 0).getVeltrixObject()->isKeepFollowingParagraphOverridden());
+}
+
+} // namespace wp_clipboard_test
