@@ -365,6 +365,12 @@ void readView(const XmlNode& table, Pivot& pivot)
         if (flag(c.second, u"dataField", false))
             field.axis |= 8;
         field.subtotals = flag(c.second, u"defaultSubtotal", true) ? 1 : 0;
+        field.showAll = flag(c.second, u"showAll", true);
+        field.outline = flag(c.second, u"outline", true);
+        field.subtotalsAtTop = flag(c.second, u"subtotalTop", true);
+        field.blankLineAfter = flag(c.second, u"insertBlankRow", false);
+        const zvstring* sort = FindAttribute(c.second, u"sortType");
+        field.sort = ValueEquals(sort, "ascending") ? 1 : ValueEquals(sort, "descending") ? 2 : 0;
         for (int k = 0; k < 11; ++k)
             if (flag(c.second, subtotalNames[k], false))
                 field.subtotals |= 2 << k;

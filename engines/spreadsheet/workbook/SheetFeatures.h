@@ -422,6 +422,13 @@ struct SheetFeatures
         {
             int axis = 0;
             int subtotals = 1;
+            // Its items all shown, even those without data; in outline form
+            // (each item of an outer field on a line of its own, its
+            // subtotals at the top or the bottom), a blank line after each
+            // item; and how its items are sorted (0 by hand, 1 ascending, 2
+            // descending).
+            bool showAll = true, outline = true, subtotalsAtTop = true, blankLineAfter = false;
+            int sort = 0;
             CsString name; // a caption of its own; empty: the cache field's
             std::vector<ViewItem> items;
         };

@@ -385,12 +385,24 @@ std::vector<Record> viewRecords(const Pivot& pivot, int cacheIndex)
             putName(b, item.name);
             records.push_back({0x00B2, b});
         }
-        // The field's further options as a table laid out anew has them:
-        // ten items shown where it shows its best, no sorting by a data
-        // field, no caption for its subtotals.
-        static const uint8_t kFieldOptions[20] = {0x1E, 0x14, 0x00, 0x0A, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
-                                                  0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-        records.push_back({0x0100, Bytes(kFieldOptions, kFieldOptions + 20)});
+        // The field's further options: dragging it to every area allowed,
+        // the best ten items shown where it shows its best, no data field
+        // sorting or showing it, no caption for its subtotals.
+        uint32_t options = 0x0A00101E;
+        options |= field.showAll ? 0x00000001 : 0;
+        options |= field.sort ? 0x00000200 : 0;
+        options |= field.sort == 1 ? 0x00000400 : 0;
+        options |= field.outline ? 0x00200000 : 0;
+        options |= field.blankLineAfter ? 0x00400000 : 0;
+        options |= field.outline && field.subtotalsAtTop ? 0x00800000 : 0;
+        b.clear();
+        put32(b, options);
+        put16(b, -1);
+        put16(b, -1);
+        put16(b, 0);
+        put16(b, 0xFFFF);
+        b.resize(20, 0);
+        records.push_back({0x0100, b});
     }
     for (const std::vector<int>* list : {&pivot.rowFields, &pivot.columnFields})
         if (!list->empty())

@@ -1,7 +1,10 @@
 # Lists the pivot tables LibreOffice reads from each file named, one line a
 # table: its sheet and name, its source area, its row, column, page and data
 # fields (each data field with its function), the area of its output, and
-# the output's cells as LibreOffice computes them. With --same, checks that
+# the output's cells as LibreOffice computes them, the caption of the data
+# fields as one field (LibreOffice names it "Data" in a table read from an
+# .xlsx, whatever its dataCaption says, and by the caption an .xls stores:
+# --data-caption names that caption) written as <data>. With --same, checks that
 # every file gives the same listing as the first (and that it has a table)
 # and exits 1 when one differs.
 import argparse
@@ -13,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import zvtools  # noqa: E402
 
 
-def describe(doc):
+def describe(doc, data_caption):
     ROW, COLUMN, PAGE, DATA = "ROW", "COLUMN", "PAGE", "DATA"
     lines = []
     sheets = doc.Sheets
@@ -25,9 +28,13 @@ def describe(doc):
             pilot.refresh()
             src = pilot.SourceRange
             fields = {ROW: [], COLUMN: [], PAGE: [], DATA: []}
+            layout = pilot.getDataLayoutField() if len(pilot.DataFields) > 1 else None
+            captions = {layout.Name, data_caption} if layout is not None else set()
             for f in range(pilot.DataPilotFields.Count):
                 field = pilot.DataPilotFields.getByIndex(f)
                 orientation = field.Orientation.value
+                if field.Name in captions:
+                    continue
                 if orientation in fields:
                     label = field.Name
                     if orientation == DATA:
@@ -39,7 +46,7 @@ def describe(doc):
                 row = []
                 for c in range(out.StartColumn, out.EndColumn + 1):
                     cell = sheet.getCellByPosition(c, r)
-                    row.append(cell.String)
+                    row.append("<data>" if cell.String in captions else cell.String)
                 cells.append("|".join(row))
             lines.append("%s!%s source %s!%s%d:%s%d rows %s columns %s pages %s data %s at %s%d:%s%d cells %s" % (
                 sheet.Name, name, sheets.getByIndex(src.Sheet).Name, zvtools.column_name(src.StartColumn),
@@ -53,12 +60,13 @@ def describe(doc):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--same", action="store_true")
+    parser.add_argument("--data-caption", default="Data")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     zvtools.require_tool("soffice")
     listings = []
     for path, doc in zvtools.each_document(args.files):
-        listings.append(describe(doc))
+        listings.append(describe(doc, args.data_caption))
         print(path)
         for line in listings[-1]:
             print("  " + line)
