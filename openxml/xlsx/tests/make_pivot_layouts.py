@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes data/pivot_layouts.xlsx: LibreOffice (python3-uno, a private profile) writes on the
+"""Makes data/pivot-layouts-lo.xlsx: LibreOffice (python3-uno, a private profile) writes on the
 sheet "Data" a table Region / Item / Month / Sales / Units of twelve rows (texts, one with a
 letter outside Latin-1's first half, whole numbers, one decimal number and one empty Units
 cell), and on the sheet "Report" two pivot tables over it: "ByRegion" at B4 with Region
@@ -8,7 +8,7 @@ Month as page field, Region as row field and three data fields: the sum of Sales
 count of Item and the average of Units (the data fields standing as one field among the
 columns). Saved as .xlsx ("Calc MS Excel 2007 XML").
 
-Usage: /usr/bin/python3 engines/spreadsheet/xls/tests/make_pivot_layouts.py
+Usage: /usr/bin/python3 openxml/xlsx/tests/make_pivot_layouts.py
 """
 import os
 import sys
@@ -17,10 +17,10 @@ import uno
 from com.sun.star.table import CellAddress, CellRangeAddress
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
 import zvtools  # noqa: E402
 
-OUT = os.path.join(HERE, "data", "pivot_layouts.xlsx")
+OUT = os.path.join(HERE, "data", "pivot-layouts-lo.xlsx")
 
 ROWS = [("Region", "Item", "Month", "Sales", "Units"),
         ("East", "Pen", "Jan", 10, 1), ("West", "Pen", "Jan", 20, 2), ("East", "Ink", "Feb", 5, 3),
