@@ -305,6 +305,30 @@ TEST(XlsxPivots, LibreOfficeShowsTheSameTablesInTheXls)
         << zvtest::readFile(log);
 }
 
+// xlrd opens our .xls with its sheets and cells, and olefile finds each
+// cache's stream in the cache storage.
+TEST(XlsxPivots, OtherReadersOpenTheXls)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-pivots-others");
+    ASSERT_FALSE(dir.empty());
+    Book book;
+    Warnings warnings;
+    load(kLayouts, book, warnings);
+    const std::string path = dir + "/layouts.xls";
+    saveXls(*book.workbook, path, warnings);
+    static const char kOpen[] =
+        "import sys, olefile, xlrd\n"
+        "book = xlrd.open_workbook(sys.argv[1])\n"
+        "report = book.sheet_by_name('Report')\n"
+        "print(book.sheet_names(), report.cell_value(6, 1), report.cell_value(6, 2))\n"
+        "print(sorted('/'.join(e) for e in olefile.OleFileIO(sys.argv[1]).listdir() if e[0] == '_SX_DB_CUR'))\n";
+    const std::string log = dir + "/others.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kOpen, path}, log)) << zvtest::readFile(log);
+    EXPECT_EQ("['Data', 'Report'] Region Item\n['_SX_DB_CUR/0001', '_SX_DB_CUR/0002']\n", zvtest::readFile(log));
+}
+
 // A table whose cache draws on a named area, one with a calculated field and
 // one whose cache part is missing stay out of the engine's form and are
 // named as left out of the .xls; the readable one beside them goes in.
@@ -369,6 +393,74 @@ TEST(XlsxPivots, TablesOverASheetEditedSinceTheLoadAreLeftOut)
     warnings.said.clear();
     saveXls(*book.workbook, dir + "/edited.xls", warnings);
     EXPECT_NE(std::string::npos, warnings.said.find("2 pivot tables left out")) << warnings.said;
+}
+
+// The lines of the row and column areas that a table lists (as Excel
+// writes them: each line's leading item indexes that repeat the line
+// before's counted, then its own) go into the view's two SXLI records, one
+// index a row field in the first and a column field in the second, the
+// repeated ones filled in from the line before.
+TEST(XlsxPivots, TheAreasLinesGoIntoTheViewWithTheirItemIndexes)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-pivots-lines");
+    ASSERT_FALSE(dir.empty());
+    static const char kAddLines[] =
+        "import sys, zipfile\n"
+        "src, dst = sys.argv[1:3]\n"
+        "zin = zipfile.ZipFile(src)\n"
+        "zout = zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED)\n"
+        "lines = (b'<rowItems count=\"3\"><i><x/><x v=\"2\"/></i><i r=\"1\"><x v=\"1\"/></i>'\n"
+        "         b'<i t=\"grand\"><x/></i></rowItems><colItems count=\"2\"><i><x v=\"1\"/></i>'\n"
+        "         b'<i t=\"grand\"><x/></i></colItems>')\n"
+        "for item in zin.infolist():\n"
+        "    data = zin.read(item.filename)\n"
+        "    if item.filename == 'xl/pivotTables/pivotTable1.xml':\n"
+        "        assert b'<dataFields' in data\n"
+        "        data = data.replace(b'<dataFields', lines + b'<dataFields', 1)\n"
+        "    zout.writestr(item, data)\n"
+        "zout.close()\n";
+    const std::string source = dir + "/lines.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kAddLines, kLayouts, source}));
+    Book book;
+    Warnings warnings;
+    load(source, book, warnings);
+    const std::string path = dir + "/lines.xls";
+    saveXls(*book.workbook, path, warnings);
+
+    FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    XlObjectFactory factory;
+    ORX::XlsFilter::XlBinaryCopyingReader reader(factory);
+    ASSERT_EQ(0, reader.start(in, static_cast<const unsigned short*>(nullptr)));
+    reader.setSheet(1);
+    XlPivotTable table;
+    reader.read(table);
+    ASSERT_GT(table.records.count(), 0u);
+    const XlSxView* view = dynamic_cast<const XlSxView*>(table.records.at(0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(3, view->dataRowCount);
+    EXPECT_EQ(2, view->dataColumnCount);
+    std::vector<std::string> lines;
+    for (uint32_t k = 0; k < table.records.count(); ++k)
+        if (XlSxLi* li = dynamic_cast<XlSxLi*>(table.records.at(k)))
+        {
+            std::string s;
+            for (uint32_t i = 0; i < li->items.m_count; ++i)
+            {
+                const XlSXLineItem& item = *li->items[i];
+                s += std::to_string(item.repeatCount) + " " + std::to_string(item.itemType) + " " +
+                     std::to_string(item.maxIndex) + (item.grandTotal ? " grand" : "") + " [";
+                for (int16_t x = 0; x < item.indexCount && item.indices; ++x)
+                    s += (x ? "," : "") + std::to_string(item.indices[x]);
+                s += "]; ";
+            }
+            lines.push_back(s);
+        }
+    const std::vector<std::string> expected = {"0 0 1 [0,2]; 1 0 1 [0,1]; 0 13 0 grand [0,0]; ",
+                                               "0 0 0 [1]; 0 13 0 grand [0]; "};
+    EXPECT_EQ(expected, lines);
+    reader.finish();
+    std::fclose(in);
 }
 
 } // namespace xlsx_pivots_test
