@@ -12,6 +12,7 @@
 #include "openxml/xlsx/XlsxValues.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -132,8 +133,40 @@ bool errorCode(const zvstring& v, double& code)
     return false;
 }
 
+// A date and time as "2024-01-15T13:30:15" writes it (the time, and the
+// seconds' fraction, may be left off); false for anything else.
+bool dateOf(const std::string& t, int (&date)[6])
+{
+    const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    const char separators[6] = {0, '-', '-', 'T', ':', ':'};
+    size_t at = 0;
+    for (int k = 0; k < 6; ++k)
+    {
+        if (k == 3 && at == t.size())
+            break;
+        if (k > 0 && (at >= t.size() || t[at++] != separators[k]))
+            return false;
+        int v = 0;
+        for (int d = 0; d < lengths[k]; ++d, ++at)
+        {
+            if (at >= t.size() || t[at] < '0' || t[at] > '9')
+                return false;
+            v = v * 10 + (t[at] - '0');
+        }
+        date[k] = v;
+    }
+    if (at < t.size() && t[at] == '.')
+        for (++at; at < t.size() && t[at] >= '0' && t[at] <= '9';)
+            ++at;
+    static const int limits[6] = {9999, 12, 31, 23, 59, 59};
+    for (int k = 0; k < 6; ++k)
+        if (date[k] > limits[k] || (k > 0 && k < 3 && date[k] < 1))
+            return false;
+    return at == t.size();
+}
+
 // One value of the cache (a shared item, or a value a record holds itself);
-// false for an element that is none (a date is not held).
+// false for an element that is none.
 bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
 {
     const zvstring* v = FindAttribute(c.second, u"v");
@@ -164,6 +197,12 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
         if (!errorCode(*v, item.number))
             throw NotHeld();
     }
+    else if (named(c, u"d") && v)
+    {
+        item.kind = Pivot::Item::EDate;
+        if (!dateOf(ORX::ToUtf8(*v), item.date))
+            throw NotHeld();
+    }
     else if (named(c, u"x") || named(c, u"d") || named(c, u"s") || named(c, u"n") || named(c, u"b") ||
              named(c, u"e"))
         throw NotHeld();
@@ -174,7 +213,8 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
 
 bool sameItem(const Pivot::Item& a, const Pivot::Item& b)
 {
-    return a.kind == b.kind && a.number == b.number && sameText(a.text, b.text);
+    return a.kind == b.kind && a.number == b.number && sameText(a.text, b.text) &&
+           std::equal(a.date, a.date + 6, b.date);
 }
 
 void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)

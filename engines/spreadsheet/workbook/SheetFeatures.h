@@ -395,11 +395,15 @@ struct SheetFeatures
                 ENumber,
                 EText,
                 EBoolean,
-                EError
+                EError,
+                EDate
             };
             Kind kind = EBlank;
             double number = 0; // the number, the truth (0 or 1) or the error code
             CsString text;
+            // A date and time as written: year, month, day, hours, minutes
+            // and seconds.
+            int date[6] = {0, 0, 0, 0, 0, 0};
         };
         struct CacheField
         {

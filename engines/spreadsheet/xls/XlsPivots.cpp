@@ -154,11 +154,12 @@ Bytes cacheStream(const Pivot& pivot, uint16_t streamId)
     std::vector<bool> wideIndexes;
     for (const Pivot::CacheField& field : pivot.cacheFields)
     {
-        bool text = false, number = false, integers = true;
+        bool text = false, number = false, integers = true, dates = false;
         for (const Pivot::Item& item : field.items)
         {
             text = text || item.kind == Pivot::Item::EText || item.kind == Pivot::Item::EBoolean ||
                    item.kind == Pivot::Item::EError;
+            dates = dates || item.kind == Pivot::Item::EDate;
             if (item.kind == Pivot::Item::ENumber)
             {
                 number = true;
@@ -168,8 +169,13 @@ Bytes cacheStream(const Pivot& pivot, uint16_t streamId)
         const bool wide = field.items.size() >= 0x100;
         wideIndexes.push_back(wide);
         // Its items saved, and what they are: text (with truths and errors),
-        // numbers (whole ones), or both.
-        int flags = 0x0001 | (text && number ? 0x05A0 : number ? (integers ? 0x0560 : 0x0520) : 0x0480);
+        // numbers (whole ones), both, or dates (which go with neither).
+        if (dates && (text || number))
+            throw DoesNotFit();
+        int flags = 0x0001 | (dates         ? 0x0900
+                              : text && number ? 0x05A0
+                              : number         ? (integers ? 0x0560 : 0x0520)
+                                               : 0x0480);
         if (wide)
             flags |= 0x0200;
         b.clear();
@@ -206,6 +212,13 @@ Bytes cacheStream(const Pivot& pivot, uint16_t streamId)
                 break;
             case Pivot::Item::EBlank:
                 putRecord(stream, 0x00CF, b);
+                break;
+            case Pivot::Item::EDate:
+                put16(b, item.date[0]);
+                put16(b, item.date[1]);
+                for (int k = 2; k < 6; ++k)
+                    b.push_back(static_cast<uint8_t>(item.date[k]));
+                putRecord(stream, 0x00CE, b);
                 break;
             }
         }

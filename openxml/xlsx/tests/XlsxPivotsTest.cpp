@@ -182,6 +182,21 @@ std::vector<std::pair<int, std::vector<uint8_t>>> records(const std::vector<uint
     return out;
 }
 
+// The bytes of a stream of the cache storage.
+std::vector<uint8_t> cacheStreamOf(SsrwOORootStorage& root, const char* name)
+{
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<SsrwOOStorage> storage(root.openStorage("_SX_DB_CUR"));
+    std::unique_ptr<SsrwOOStgStream> stream(storage ? storage->openStream(name) : nullptr);
+    if (!stream)
+        return bytes;
+    bytes.resize(1 << 16);
+    uint32_t n = static_cast<uint32_t>(bytes.size());
+    stream->read(bytes.data(), &n);
+    bytes.resize(n);
+    return bytes;
+}
+
 TEST(XlsxPivots, AnXlsSaveHoldsTheCachesAndViewsOurReaderTakesBack)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsx-pivots");
@@ -205,8 +220,6 @@ TEST(XlsxPivots, AnXlsSaveHoldsTheCachesAndViewsOurReaderTakesBack)
     XlPivotInfoTable caches;
     reader.read(caches);
     ASSERT_EQ(2u, caches.infos.m_count);
-    std::unique_ptr<SsrwOOStorage> storage(reader.getRootStorage()->openStorage("_SX_DB_CUR"));
-    ASSERT_NE(storage, nullptr);
     for (uint32_t k = 0; k < 2; ++k)
     {
         XlPivotInfo& info = *caches.infos[k];
@@ -218,14 +231,8 @@ TEST(XlsxPivots, AnXlsSaveHoldsTheCachesAndViewsOurReaderTakesBack)
         ASSERT_NE(kind, nullptr);
         EXPECT_EQ(1, kind->sourceType);
         const char name[] = {'0', '0', '0', char('1' + k), 0};
-        std::unique_ptr<SsrwOOStgStream> stream(storage->openStream(name));
-        ASSERT_NE(stream, nullptr) << name;
-        std::vector<uint8_t> bytes(1 << 16);
-        uint32_t n = static_cast<uint32_t>(bytes.size());
-        stream->read(bytes.data(), &n);
-        bytes.resize(n);
-        const auto recs = records(bytes);
-        ASSERT_FALSE(recs.empty());
+        const auto recs = records(cacheStreamOf(*reader.getRootStorage(), name));
+        ASSERT_FALSE(recs.empty()) << name;
         EXPECT_EQ(0xC6, recs[0].first);
         EXPECT_EQ(12, recs[0].second[0]);
         EXPECT_EQ(5, recs[0].second[10]);
@@ -280,8 +287,6 @@ TEST(XlsxPivots, AnXlsSaveHoldsTheCachesAndViewsOurReaderTakesBack)
         EXPECT_EQ(v.pages, pages);
         EXPECT_EQ(2, lines);
     }
-    // The storage goes before the compound file it belongs to.
-    storage.reset();
     reader.finish();
     std::fclose(in);
 }
@@ -359,6 +364,7 @@ TEST(XlsxPivots, TablesTheFormCannotHoldAreNamedAsLeftOut)
     } spoils[] = {
         {"<worksheetSource ref=\"A1:E13\" sheet=\"Data\"/>", "<worksheetSource name=\"Sales\"/>"},
         {"<cacheField name=\"Units\" numFmtId=\"0\">", "<cacheField name=\"Units\" numFmtId=\"0\" formula=\"Sales*2\">"},
+        {"<s v=\"Feb\"/>", "<d v=\"2024-13-01T00:00:00\"/>"},
         {"", ""},
     };
     for (const auto& s : spoils)
@@ -461,6 +467,62 @@ TEST(XlsxPivots, TheAreasLinesGoIntoTheViewWithTheirItemIndexes)
     EXPECT_EQ(expected, lines);
     reader.finish();
     std::fclose(in);
+}
+
+// Date items (with or without their time) go into the cache as dates: the
+// field marked as one of dates, each item its year, month, day, hours,
+// minutes and seconds.
+TEST(XlsxPivots, DateItemsGoIntoTheCacheAsDates)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-pivots-dates");
+    ASSERT_FALSE(dir.empty());
+    static const char kDates[] =
+        "import sys, zipfile\n"
+        "src, dst = sys.argv[1:3]\n"
+        "zin = zipfile.ZipFile(src)\n"
+        "zout = zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED)\n"
+        "old = b'<s v=\"Feb\"/><s v=\"Jan\"/><s v=\"Mar\"/>'\n"
+        "new = b'<d v=\"2024-02-01T00:00:00\"/><d v=\"2024-01-31T13:30:15.5\"/><d v=\"2025-03-01\"/>'\n"
+        "for item in zin.infolist():\n"
+        "    data = zin.read(item.filename)\n"
+        "    if item.filename == 'xl/pivotCache/pivotCacheDefinition1.xml':\n"
+        "        assert old in data\n"
+        "        data = data.replace(old, new)\n"
+        "    zout.writestr(item, data)\n"
+        "zout.close()\n";
+    const std::string source = dir + "/dates.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kDates, kLayouts, source}));
+    Book book;
+    Warnings warnings;
+    load(source, book, warnings);
+    ASSERT_EQ(2u, book.workbook->Sheet(1)->Features().pivotTables.size());
+    const std::string path = dir + "/dates.xls";
+    saveXls(*book.workbook, path, warnings);
+    EXPECT_EQ(std::string::npos, warnings.said.find("pivot")) << warnings.said;
+
+    FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    XlObjectFactory factory;
+    ORX::XlsFilter::XlBinaryCopyingReader reader(factory);
+    ASSERT_EQ(0, reader.start(in, static_cast<const unsigned short*>(nullptr)));
+    const auto recs = records(cacheStreamOf(*reader.getRootStorage(), "0001"));
+    reader.finish();
+    std::fclose(in);
+    // The third field's SXFDB and the items after it.
+    int field = 0;
+    std::vector<std::vector<uint8_t>> dates;
+    for (const auto& r : recs)
+    {
+        field += r.first == 0xC7;
+        if (field == 3 && r.first == 0xC7)
+            EXPECT_EQ(0x0901, r.second[0] | (r.second[1] << 8));
+        if (field == 3 && r.first == 0xCE)
+            dates.push_back(r.second);
+        EXPECT_TRUE(field == 3 || r.first != 0xCE);
+    }
+    const std::vector<std::vector<uint8_t>> expected = {
+        {0xE8, 0x07, 2, 0, 1, 0, 0, 0}, {0xE8, 0x07, 1, 0, 31, 13, 30, 15}, {0xE9, 0x07, 3, 0, 1, 0, 0, 0}};
+    EXPECT_EQ(expected, dates);
 }
 
 } // namespace xlsx_pivots_test
