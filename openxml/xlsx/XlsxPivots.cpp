@@ -88,11 +88,12 @@ long long integer(const XmlNode& node, const char16_t* name, long long absent)
     return n;
 }
 
-// An index below limit (or -1 where allowed).
+// An index below limit, or -1 where the attribute's absence or -1 means
+// none.
 int indexOf(const XmlNode& node, const char16_t* name, size_t limit, long long absent = 0)
 {
     const long long n = integer(node, name, absent);
-    if (n < -1 || (n >= 0 && static_cast<unsigned long long>(n) >= limit))
+    if (n < (absent < 0 ? -1 : 0) || (n >= 0 && static_cast<unsigned long long>(n) >= limit))
         throw NotHeld();
     return static_cast<int>(n);
 }
@@ -474,7 +475,7 @@ void readView(const XmlNode& table, Pivot& pivot)
                     d.showAs = k;
             if (d.function < 0 || d.showAs < 0)
                 throw NotHeld();
-            d.baseField = std::max(indexOf(c.second, u"baseField", fieldCount, 0), 0);
+            d.baseField = std::max(indexOf(c.second, u"baseField", fieldCount, -1), 0);
             // The base item's "previous" and "next" stand beyond the items.
             const long long item = integer(c.second, u"baseItem", 0);
             d.baseItem = item >= 0 && item <= 0x7FFF ? static_cast<int>(item) : 0;
