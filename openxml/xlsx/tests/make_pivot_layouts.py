@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes data/pivot-layouts-lo.xlsx: LibreOffice (python3-uno, a private profile) writes on the
 sheet "Data" a table Region / Item / Month / Sales / Units of twelve rows (texts, one with a
-letter outside Latin-1's first half, whole numbers, one decimal number and one empty Units
+letter outside ASCII, whole numbers, one decimal number and one empty Units
 cell), and on the sheet "Report" two pivot tables over it: "ByRegion" at B4 with Region
 and Item as row fields, Month as column field and the sum of Sales; "Summary" at B30 with
 Month as page field, Region as row field and three data fields: the sum of Sales, the
