@@ -502,6 +502,24 @@ void XlBinaryWriter::write(const OcMacros& macros)
     writeMacrosBinary(macros, vba.get());
 }
 
+void XlBinaryWriter::writeStorage(const char* name,
+                                  const std::vector<std::pair<std::string, std::vector<uint8_t>>>& streams)
+{
+    if (streams.empty())
+        return;
+    std::unique_ptr<SsrwOOStorage> storage(m_root.createStorage(name));
+    for (const auto& stream : streams)
+    {
+        std::vector<unsigned short> wide(stream.first.begin(), stream.first.end());
+        wide.push_back(0);
+        static const unsigned char kNothing[1] = {0};
+        uint32_t n = static_cast<uint32_t>(stream.second.size());
+        storage->createWholeStream(wide.data(), n ? stream.second.data() : kNothing, &n);
+        if (n != stream.second.size())
+            throw CsException(1);
+    }
+}
+
 void XlBinaryWriter::write(const OcDocumentProperties&) {}
 
 void XlBinaryWriter::write(const OcMsoEnvelope&) {}

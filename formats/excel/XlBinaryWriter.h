@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/common/OcBinaryWriter.h"
@@ -155,6 +157,9 @@ public:
     void write(const OcCustomProperties& properties) override;
     void write(const OcMacros& macros) override;
     void write(const OcSmartTags& tags) override;
+    // A storage of the root holding streams made whole in memory (the pivot
+    // caches' "_SX_DB_CUR"), each by its name; none for no streams.
+    void writeStorage(const char* name, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& streams);
     void write(const OcMsoEnvelope& envelope) override;
     // Drawings written through the OfficeArt writer.
     void write(EshObject& object) override;

@@ -26,6 +26,7 @@
 #include "openxml/xlsx/XlsxDefinedNames.h"
 #include "openxml/xlsx/XlsxExternalLinks.h"
 #include "openxml/xlsx/XlsxNotes.h"
+#include "openxml/xlsx/XlsxPivots.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
@@ -412,10 +413,7 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
                 XlsxNotes::ReadBackground(package, entry.part, *record->relationships, *picture, sheet->Features());
             XlsxNotes::ReadTableFilters(package, entry.part, *record->relationships, sheet->Features(),
                                         record->tables);
-            int pivots = 0;
-            for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : *record->relationships)
-                pivots += IsInternalOfType(r.get(), kPivotTableRel) ? 1 : 0;
-            sheet->Features().pivotTablesLeftOut = pivots;
+            XlsxPivots::Read(package, entry.part, *record->relationships, sheet->Features());
         }
     }
     else

@@ -36,6 +36,25 @@ using ORX::OfficeOpenXML::XmlName;
 using ORX::OfficeOpenXML::XmlNode;
 using TB_Engine::SheetFeatures;
 
+bool ReadRelatedPart(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
+                     const ORX::OfficeOpenXML::MsoxRelationship& r, XmlNode& root)
+{
+    try
+    {
+        const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r.getTarget());
+        ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+        if (!stream)
+            return false;
+        ORX::OfficeOpenXML::ReadXmlPart(stream, new XlsxPartRoot(root));
+        return true;
+    }
+    catch (const CsException&)
+    {
+        root = XmlNode();
+        return false;
+    }
+}
+
 namespace {
 
 const wchar_t kCommentsRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
@@ -62,25 +81,10 @@ bool ofType(const ORX::OfficeOpenXML::MsoxRelationshipPtr& r, const wchar_t* typ
            r->getTargetMode() == ORX::OfficeOpenXML::MsoxRelationship::Internal;
 }
 
-// The part the relationship names, read whole; false when it is missing or
-// does not parse.
 bool readTarget(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
                 const ORX::OfficeOpenXML::MsoxRelationship& r, XmlNode& root)
 {
-    try
-    {
-        const zvstring part = ORX::OfficeOpenXML::MsXmlArchive::ResolveRelativeTarget(sheetPart, *r.getTarget());
-        ORX::minizip::ZipInputStream* stream = package.getReaderStream(part, false);
-        if (!stream)
-            return false;
-        ORX::OfficeOpenXML::ReadXmlPart(stream, new XlsxPartRoot(root));
-        return true;
-    }
-    catch (const CsException&)
-    {
-        root = XmlNode();
-        return false;
-    }
+    return ReadRelatedPart(package, sheetPart, r, root);
 }
 
 // The bytes of the part the relationship names; false when it is missing

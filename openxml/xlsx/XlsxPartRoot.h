@@ -8,6 +8,10 @@
 #include <string>
 
 namespace ORX {
+namespace OfficeOpenXML {
+class MsXmlArchive;
+class MsoxRelationship;
+}
 namespace XlsXFilter {
 
 // The parser's starting state: the document element and all it holds go
@@ -35,6 +39,11 @@ inline unsigned XlsxLocalCode(const char16_t* name)
     return ORX::OfficeOpenXML::NameCode(reinterpret_cast<const unsigned short*>(name),
                                         std::char_traits<char16_t>::length(name));
 }
+
+// The part a relationship of fromPart names, read whole into root; false
+// (root empty) when it is missing or does not parse.
+bool ReadRelatedPart(ORX::OfficeOpenXML::MsXmlArchive& package, const ORX::zvstring& fromPart,
+                     const ORX::OfficeOpenXML::MsoxRelationship& r, ORX::OfficeOpenXML::XmlNode& root);
 
 } // namespace XlsXFilter
 } // namespace ORX

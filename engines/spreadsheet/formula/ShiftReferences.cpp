@@ -1092,7 +1092,8 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
     for (const SheetFeatures::Picture& p : features.pictures)
         if ((rows ? p.lastRow : p.lastColumn) >= first)
             return true;
-    return features.chartsLeftOut > 0 || features.drawingObjectsLeftOut > 0 || features.pivotTablesLeftOut > 0;
+    return features.chartsLeftOut > 0 || features.drawingObjectsLeftOut > 0 || features.pivotTablesLeftOut > 0 ||
+           !features.pivotTables.empty();
 }
 
 namespace FormulaEvaluation {

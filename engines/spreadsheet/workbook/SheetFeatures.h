@@ -379,6 +379,113 @@ struct SheetFeatures
     // kind to say so.
     int chartsLeftOut = 0;
     int drawingObjectsLeftOut = 0;
+    // A pivot table over an area of a sheet of the same workbook, as both
+    // kinds hold one: its cache (the source's fields, each field's distinct
+    // items, and each source row as one item index per field) and its view
+    // (where it stands, how its fields are laid out, its data fields and the
+    // lines of its row and column areas). Its cells stay in the sheet as
+    // values; nothing here computes them.
+    struct PivotTable
+    {
+        struct Item
+        {
+            enum Kind : uint8_t
+            {
+                EBlank,
+                ENumber,
+                EText,
+                EBoolean,
+                EError,
+                EDate
+            };
+            Kind kind = EBlank;
+            double number = 0; // the number, the truth (0 or 1) or the error code
+            CsString text;
+            // A date and time as written: year, month, day, hours, minutes
+            // and seconds.
+            int date[6] = {0, 0, 0, 0, 0, 0};
+        };
+        struct CacheField
+        {
+            CsString name;
+            std::vector<Item> items;
+        };
+        // The view of one cache field: the areas it stands in (bits: 1 rows,
+        // 2 columns, 4 page, 8 data), its subtotals (bits: 1 automatic, 2
+        // sum, 4 count, 8 average, 16 max, 32 min, 64 product, 128 count of
+        // numbers, 256 standard deviation, 512 of the population, 1024
+        // variance, 2048 of the population) and its items in shown order.
+        struct ViewItem
+        {
+            int type = 0;        // 0 an item of the cache, 1-12 a subtotal as above from 1 on
+            int cacheIndex = -1; // the cache item (-1 for a subtotal)
+            bool hidden = false, hideDetails = false;
+            CsString name; // a caption of its own; empty: the item's
+        };
+        struct Field
+        {
+            int axis = 0;
+            int subtotals = 1;
+            // Its items all shown, even those without data; in outline form
+            // (each item of an outer field on a line of its own, its
+            // subtotals at the top or the bottom), a blank line after each
+            // item; and how its items are sorted (0 by hand, 1 ascending, 2
+            // descending).
+            bool showAll = true, outline = true, subtotalsAtTop = true, blankLineAfter = false;
+            int sort = 0;
+            CsString name; // a caption of its own; empty: the cache field's
+            std::vector<ViewItem> items;
+        };
+        struct PageField
+        {
+            int field = 0;
+            int item = -1; // the view item shown; -1: all
+        };
+        // One data field: its cache field, its function (0 sum, 1 count, 2
+        // average, 3 max, 4 min, 5 product, 6 count of numbers, 7 standard
+        // deviation, 8 of the population, 9 variance, 10 of the population)
+        // and how it shows (0 as it is; the others as a share of its base).
+        struct DataField
+        {
+            CsString name;
+            int field = 0;
+            int function = 0;
+            int showAs = 0;
+            int baseField = 0, baseItem = 0;
+            int numberFormat = 0; // a built-in format's number
+        };
+        // One line of the row or column area: how many of its item indexes
+        // repeat the line before's, its type (0 items, 1-12 a subtotal, 13
+        // the grand total, 14 blank), the data field it shows, and its own
+        // view item indexes after the repeated ones.
+        struct Line
+        {
+            int repeat = 0;
+            int type = 0;
+            int dataField = 0;
+            std::vector<int> indices;
+        };
+
+        CsString name, dataCaption;
+        // The table's cells without its page fields, and where its header,
+        // data rows and data columns begin (rows and columns into the area).
+        TSheetArea area;
+        int firstHeaderRow = 0, firstDataRow = 0, firstDataColumn = 0;
+        CsString sourceSheet;
+        TSheetArea source;
+        std::vector<CacheField> cacheFields;
+        std::vector<std::vector<uint32_t>> records;
+        std::vector<Field> fields;
+        // Fields by index; -2 stands for the data fields as one field.
+        std::vector<int> rowFields, columnFields;
+        std::vector<PageField> pageFields;
+        std::vector<DataField> dataFields;
+        std::vector<Line> rowLines, columnLines;
+        bool rowGrandTotals = true, columnGrandTotals = true;
+        bool dataOnRows = false;
+        int dataPosition = -1; // where the data field stands among its area's; -1: last
+    };
+    std::vector<PivotTable> pivotTables;
     // The pivot tables the reader keeps only for a save of the kind read
     // (their cells stay, as values), for a save as the other kind to say so.
     int pivotTablesLeftOut = 0;

@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
+#include "engines/spreadsheet/xls/XlsPivots.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
 
@@ -326,8 +327,20 @@ SheetRenames renamedSince(const CWorkbook& workbook, XlBinaryCopyingReader* sour
 
 // The pivot caches of the globals, their sources following the sheets they
 // name: renamed, and moved by the rows and columns inserted and deleted.
-void writePivotCaches(XlBinaryCopyingWriter& writer, const CWorkbook& workbook, XlBinaryCopyingReader* source)
+// Without a source, those of the tables in the engine's form, with their
+// cache streams.
+void writePivotCaches(XlBinaryCopyingWriter& writer, const CWorkbook& workbook, XlBinaryCopyingReader* source,
+                      const XlsPivots* pivots)
 {
+    if (!source && pivots)
+    {
+        XlPivotInfoTable caches;
+        pivots->Caches(caches);
+        if (caches.infos.m_count > 0)
+            writer.write(caches);
+        writer.writeStorage("_SX_DB_CUR", pivots->CacheStreams());
+        return;
+    }
     const auto sheets = sheetsAsRead(workbook, source);
     bool moves = false;
     for (const auto& s : sheets)
@@ -2012,7 +2025,8 @@ XlBinaryCopyingWriter::ChartFormulaMover ObjectFormulaMover(const CWorkbook& wor
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
                 std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing,
-                const XlsNotesDrawing::PictureStore& pictureStore, int* rulesLeftOut)
+                const XlsNotesDrawing::PictureStore& pictureStore, int* rulesLeftOut, const XlsPivots* pivots,
+                int sheetIndex)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -2257,6 +2271,9 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
     // Every pivot table of the sheet goes out with its records (their
     // places moved by the record mover).
     carryOver<XlPivotTable, kXlPivotTable>(writer, from);
+    if (!from && pivots)
+        for (const std::unique_ptr<XlPivotTable>& view : pivots->Views(sheetIndex))
+            writer.write(*view);
     carryOver<XlDataConsolidationInfo, kXlDataConsolidationInfo>(writer, from);
 
     {
@@ -2453,7 +2470,10 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     writer.write(*colors);
     placeAfter(writer, source, W::kPalette);
     progress.Update(25);
-    writePivotCaches(writer, workbook, source);
+    std::unique_ptr<XlsPivots> pivots;
+    if (!source)
+        pivots.reset(new XlsPivots(workbook));
+    writePivotCaches(writer, workbook, source, pivots.get());
     carryOver<XlCustomViewInfoTable, kXlCustomViewInfoTable>(writer, source);
 
     {
@@ -2530,7 +2550,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     for (int i = 0; i < n; ++i)
     {
         WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced,
-                   notesDrawings[static_cast<size_t>(i)], pictureStore, &rulesLeftOut);
+                   notesDrawings[static_cast<size_t>(i)], pictureStore, &rulesLeftOut, pivots.get(), i);
         progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
     }
     progress.Update(100);
@@ -2557,7 +2577,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     {
         chartsLeftOut += workbook.Sheet(i)->Features().chartsLeftOut;
         objectsLeftOut += workbook.Sheet(i)->Features().drawingObjectsLeftOut;
-        pivotsLeftOut += workbook.Sheet(i)->Features().pivotTablesLeftOut;
+        pivotsLeftOut += workbook.Sheet(i)->Features().pivotTablesLeftOut + (pivots ? pivots->LeftOut(i) : 0);
     }
     if (chartsLeftOut > 0)
         warn(progress, std::to_string(chartsLeftOut) + " charts left out");

@@ -590,8 +590,9 @@ TEST(SheetEdit, ThreadedCommentsMoveWithTheirCells)
 }
 
 // A pivot table (LibreOffice's, in pivots.xlsx and pivots.xls) goes back
-// into a save of the kind read; a save as the other kind keeps its cells as
-// values and says it left the table out (it went without a word).
+// into a save of the kind read, and from an .xlsx into an .xls; a save of
+// an .xls's as an .xlsx keeps its cells as values and says it left the
+// table out (it went without a word).
 TEST(SheetEdit, PivotTablesLeftOutOfTheOtherKindAreNamed)
 {
     const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
@@ -603,7 +604,7 @@ TEST(SheetEdit, PivotTablesLeftOutOfTheOtherKindAreNamed)
         const char* as;
         const char* warning; // none: a save of the kind read
     } cases[] = {
-        {"pivots.xlsx", "xls", "pivots.xlsx: 1 pivot tables left out (their cells kept as values)\n"},
+        {"pivots.xlsx", "xls", nullptr},
         {"pivots.xls", "xlsx", "pivots.xls: 1 pivot tables left out of the .xlsx (their cells kept as values)\n"},
         {"pivots.xlsx", "xlsx", nullptr},
         {"pivots.xls", "xls", nullptr},
