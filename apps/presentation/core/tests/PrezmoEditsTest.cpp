@@ -110,6 +110,24 @@ TEST(PrezmoEdits, InsertSlideTakesTheSelectedSlidesLayout)
     EXPECT_EQ("Default Title,One,Two,Three", loaded.titles());
 }
 
+// A .pptx's slides stand on masters made of its own master and layouts,
+// after the blank presentation's 4:3 master: a new slide takes the master of
+// the slide it follows (the blank's put its date and footer placeholders
+// below a 16:9 slide's bottom edge, and its styles in place of the deck's).
+TEST(PrezmoEdits, InsertSlideTakesTheSelectedSlidesMaster)
+{
+    Loaded loaded(std::string(ZV_SOURCE_DIR) + "/apps/presentation/core/tests/data/package-deck.pptx");
+    Ctl& c = *loaded.controller;
+    PZEngine::PZ_Presentation& p = loaded.presentation();
+    ASSERT_GT(p.MasterSlideCount(), 1u);
+    const int32_t own = loaded.slide(0).GetPptSlideAtom()->m_masterId;
+    ASSERT_NE(int32_t(p.MasterSlide(0)->GetSlideId()), own);
+    c.SetSelectedSlideIndex(0, false);
+    ASSERT_TRUE(c.InsertSlide());
+    EXPECT_EQ(own, loaded.slide(1).GetPptSlideAtom()->m_masterId);
+    EXPECT_EQ("Default Title|Default Body", loaded.texts(1));
+}
+
 TEST(PrezmoEdits, InsertIntoAPresentationWithoutSlides)
 {
     Loaded loaded;
