@@ -101,9 +101,9 @@ public:
     // leaves has-bullet out again while the flags are unchanged.
     uint8_t m_readBulletMask;
     uint16_t m_readBulletFlags;
-    // A file's set that gave character or word wrap without the overflow
-    // bit: those wrap mask bits (shifted to bits 0-2; 0 otherwise), so that
-    // the writer gives the file's set back as it was read.
+    // A file's set that gave some of the three wrap bits, not all: those
+    // bits (shifted to bits 0-2; 0 otherwise), so that the writer gives the
+    // file's set back as it was read.
     uint8_t m_readWrapBits;
 
 private:

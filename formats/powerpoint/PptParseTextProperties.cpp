@@ -208,7 +208,7 @@ uint32_t PptParserVisitor::visit(PptParaProperty& set, uint32_t offset, bool, bo
         if (!get(flags))
             return position() - offset;
         set.m_wrapFlags = static_cast<uint16_t>(flags);
-        if (!(mask & PptParaProperty::OverflowDefined))
+        if ((mask & wrap) != wrap)
             set.m_readWrapBits = static_cast<uint8_t>((mask & wrap) >> 17);
     }
     if (mask & PptParaProperty::TextDirectionDefined)

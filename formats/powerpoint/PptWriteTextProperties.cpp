@@ -98,16 +98,24 @@ void PptBinaryWriterVisitor::visit(PptParaProperty& set, bool, bool last)
     uint32_t mask = set.m_mask;
     uint16_t wrapFlags = set.m_wrapFlags;
     // The wrap flags' word follows when any of its three bits is set, but
-    // LibreOffice reads it only with the overflow bit: a set giving the
-    // character or word wrap alone would shift every later field there (a
-    // master style's text read white at 1 pt). The overflow bit goes out with
-    // them, its value off (hanging punctuation, off unless a file says so);
-    // a file's set read so goes back as it was.
-    const uint32_t partialWrap = mask & (PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined);
-    if (partialWrap && !(mask & PptParaProperty::OverflowDefined) && (partialWrap >> 17) != set.m_readWrapBits)
+    // LibreOffice reads a master style's word only with all three bits: a
+    // set giving one or two of them shifts every later field there (the
+    // master's text read white at 1 pt). The missing bits go out with the
+    // values a set defining them takes by default: character and word wrap
+    // on, the overflow (hanging punctuation) off; a file's set read so goes
+    // back as it was.
+    const uint32_t wraps =
+        PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined | PptParaProperty::OverflowDefined;
+    const uint32_t partialWrap = mask & wraps;
+    if (partialWrap && partialWrap != wraps && (partialWrap >> 17) != set.m_readWrapBits)
     {
-        mask |= PptParaProperty::OverflowDefined;
-        wrapFlags &= ~uint16_t(4);
+        if (!(mask & PptParaProperty::CharWrapDefined))
+            wrapFlags |= 1;
+        if (!(mask & PptParaProperty::WordWrapDefined))
+            wrapFlags |= 2;
+        if (!(mask & PptParaProperty::OverflowDefined))
+            wrapFlags &= ~uint16_t(4);
+        mask |= wraps;
     }
     // Has-bullet goes out only where the file gave it or the flags changed.
     const bool asRead = set.m_readBulletMask != 0 && set.m_bulletFlags == set.m_readBulletFlags &&

@@ -68,6 +68,7 @@ struct Application::Impl
         ViewState viewState = ViewState::None;
         bool endHeld = false; // its end (or cancel) waits
         bool taken = false;   // a recognizer took it from the view
+        pg::Point downAt;     // where it went down, in the window
     };
     std::vector<Tracked> tracked; // down, or ended with an end still held
     double lastUpTime = -std::numeric_limits<double>::infinity();
@@ -142,10 +143,15 @@ struct Application::Impl
         }
     }
 
-    // Releases held begins and ends whose recognizers have decided.
+    // Releases held begins and ends whose recognizers have decided. A held
+    // begin reaches the view where the touch went down, followed by a move
+    // to where it is now when it has moved since: the view sees the touch
+    // as it went, not as starting where the finger had got to (a drag begun
+    // inside a selected shape started as a grab of the pin the finger had
+    // reached meanwhile).
     void settle(Event& event)
     {
-        std::vector<std::pair<Ref<Touch>, int>> out;
+        std::vector<std::pair<Ref<Touch>, int>> begins, moves, ends;
         for (auto& k : tracked)
         {
             const Touch& t = *k.touch;
@@ -156,17 +162,47 @@ struct Application::Impl
                 else
                 {
                     k.viewState = ViewState::Delivered;
-                    out.emplace_back(k.touch, int(Touch::Phase::Began));
+                    begins.emplace_back(k.touch, int(Touch::Phase::Began));
+                    if ((t.phase() == Touch::Phase::Moved || t.phase() == Touch::Phase::Stationary) &&
+                        (t.m_location.x != k.downAt.x || t.m_location.y != k.downAt.y))
+                        moves.emplace_back(k.touch, int(Touch::Phase::Moved));
                 }
             }
             if (k.viewState == ViewState::Delivered && k.endHeld && !delaysEnd(t))
             {
                 k.endHeld = false;
                 k.viewState = ViewState::Done;
-                out.emplace_back(k.touch, int(k.taken ? Touch::Phase::Cancelled : t.phase()));
+                ends.emplace_back(k.touch, int(k.taken ? Touch::Phase::Cancelled : t.phase()));
             }
         }
-        deliver(out, event);
+        // The begins with each touch as it went down, then as it is.
+        struct Now
+        {
+            Ref<Touch> touch;
+            Touch::Phase phase;
+            pg::Point location, previous, downAt;
+        };
+        std::vector<Now> now;
+        for (const auto& b : begins)
+        {
+            Touch& t = *b.first;
+            const Tracked* k = find(&t);
+            const pg::Point down = k ? k->downAt : t.m_location;
+            now.push_back(Now{b.first, t.m_phase, t.m_location, t.m_previous, down});
+            t.m_phase = Touch::Phase::Began;
+            t.m_location = t.m_previous = down;
+        }
+        deliver(begins, event);
+        for (const Now& n : now)
+        {
+            n.touch->m_phase = n.phase;
+            n.touch->m_location = n.location;
+            n.touch->m_previous = n.downAt;
+        }
+        deliver(moves, event);
+        for (const Now& n : now)
+            n.touch->m_previous = n.previous;
+        deliver(ends, event);
     }
 
     Ref<Event> makeEvent()
@@ -641,6 +677,7 @@ bool Application::sendTouches(const std::vector<TouchChange>& changes)
         t->m_location = t->m_previous = p;
         Impl::Tracked k;
         k.touch = t;
+        k.downAt = p;
         if (now - d.lastUpTime <= kTapInterval && distance(c.point, d.lastUpPoint) <= kTapDistance)
             t->m_tapCount = d.lastTapCount + 1;
         bool dropped = view == nullptr || m_ignoring > 0;

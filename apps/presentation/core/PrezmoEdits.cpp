@@ -143,6 +143,25 @@ void PrezmoDocumentController::doCommand(const CommandPtr& command, const Viewed
         SetDirty(true);
 }
 
+namespace {
+
+// The id of the main master that the master MASTERID is or stands on, when
+// the presentation has it; else FALLBACK.
+int32_t mainMasterOf(PZEngine::PZ_Presentation& presentation, int32_t masterId, int32_t fallback)
+{
+    const Smart_ptr<PZEngine::PZ_MasterSlide> master =
+        masterId ? presentation.FindMasterSlide(uint32_t(masterId)) : Smart_ptr<PZEngine::PZ_MasterSlide>();
+    if (!master)
+        return fallback;
+    const PptSlideAtom* atom = master->GetPptSlideAtom();
+    if (atom && atom->m_masterId && atom->m_masterId != masterId &&
+        presentation.FindMasterSlide(uint32_t(atom->m_masterId)))
+        return atom->m_masterId;
+    return masterId;
+}
+
+} // namespace
+
 bool PrezmoDocumentController::InsertSlide()
 {
     PZEngine::Prezmo_DOM* model = dom();
@@ -151,7 +170,7 @@ bool PrezmoDocumentController::InsertSlide()
     PZEngine::PZ_Presentation& presentation = model->GetPresentation();
     if (presentation.MasterSlideCount() == 0)
         return false;
-    const int32_t master = int32_t(presentation.MasterSlide(0)->GetSlideId());
+    int32_t master = int32_t(presentation.MasterSlide(0)->GetSlideId());
     const int count = int(presentation.SlideCount());
 
     // The layout of the selected slide (else the first) when it is one new
@@ -174,6 +193,11 @@ bool PrezmoDocumentController::InsertSlide()
             geometry == PptSlideLayout_titleOnly || geometry == PptSlideLayout_twoColumns ||
             geometry == PptSlideLayout_blank)
             layout = geometry;
+        // The new slide takes the design of the one it follows: its master,
+        // or the main master a title master stands on. The first master is
+        // not always the slides' (a .pptx's slides stand on masters made of
+        // its layouts, after the blank presentation's own 4:3 master).
+        master = mainMasterOf(presentation, atom ? atom->m_masterId : 0, master);
     }
 
     Smart_ptr<PZEngine::PZ_Slide> slide =

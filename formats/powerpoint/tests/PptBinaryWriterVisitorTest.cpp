@@ -263,20 +263,24 @@ TEST(PptBinaryWriterVisitor, NormalFormsAndEdgesOfTheLayouts)
     EXPECT_EQ(bodyOf(paragraph), "0000" "00080000" "0200");
     EXPECT_EQ(paragraph.m_properties.m_mask, static_cast<uint32_t>(PptParaProperty::AlignmentDefined));
 
-    // The wrap flags' word goes out with the overflow bit, which LibreOffice
-    // needs to read it; an overflow the set did not give is written off.
+    // The wrap flags' word goes out with all three of its bits, which
+    // LibreOffice needs to read a master style's word: a character or word
+    // wrap the set did not give is written on, an overflow off.
     const struct
     {
         uint32_t mask;
         uint16_t flags;
         const char* body;
     } wraps[] = {
-        {PptParaProperty::CharWrapDefined, 7, "0000" "00000a00" "0300"},
+        {PptParaProperty::CharWrapDefined, 7, "0000" "00000e00" "0300"},
+        {PptParaProperty::CharWrapDefined, 0, "0000" "00000e00" "0200"},
         {PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined, 3, "0000" "00000e00" "0300"},
         {PptParaProperty::WordWrapDefined | PptParaProperty::TextDirectionDefined, 2,
-         "0000" "00002c00" "0200" "0000"},
-        {PptParaProperty::CharWrapDefined | PptParaProperty::OverflowDefined, 5, "0000" "00000a00" "0500"},
-        {PptParaProperty::OverflowDefined, 4, "0000" "00000800" "0400"},
+         "0000" "00002e00" "0300" "0000"},
+        {PptParaProperty::CharWrapDefined | PptParaProperty::OverflowDefined, 5, "0000" "00000e00" "0700"},
+        {PptParaProperty::OverflowDefined, 4, "0000" "00000e00" "0700"},
+        {PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined | PptParaProperty::OverflowDefined, 1,
+         "0000" "00000e00" "0100"},
     };
     for (const auto& wrap : wraps)
     {
@@ -354,6 +358,9 @@ TEST(PptBinaryWriterVisitor, StyleBodiesComeBackAsRead)
             {PptStyleTextPropertyAtom::RecordType, 10,
              "0b000000" "0000" "01000000" "0000" "0b000000" "00000000"},
             {PptTxPFStyleAtom::RecordType, 0, "0000" "02000000" "0200"},
+            // A file's set giving some of the three wrap bits, not all.
+            {PptTxPFStyleAtom::RecordType, 0, "0000" "00000a00" "0100"},
+            {PptTxPFStyleAtom::RecordType, 0, "0000" "00000200" "0000"},
             // The bits of a click action's flag byte past its three bools (a
             // followed link), and the whole first field of a linked object.
             {PptInteractiveInfoAtom::RecordType, 0, "00000000" "01000000" "04" "00" "00" "0f" "08" "000000"},

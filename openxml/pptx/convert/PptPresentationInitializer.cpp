@@ -1,9 +1,11 @@
 #include "engines/presentation/model/PZ_PptImageInternal.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "formats/officeart/EshRecord.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
@@ -24,6 +26,8 @@ const uint16_t SlideListWithTextType = 0x0FF0;
 const uint16_t DocumentAtomType = 0x03E9;
 const uint16_t EnvironmentType = 0x03F2;
 const uint16_t FontCollectionType = 0x07D5;
+const uint16_t DocumentHeadersFootersType = 0x0FD9;
+const int16_t SlideHeadersFootersInstance = 3;
 const uint8_t DefaultCharset = 1;
 const int32_t OtherTextType = 4;
 
@@ -79,6 +83,7 @@ void PptPresentationInitializer::InitPresentation()
     const CsPoint<long> size = m_provider.GetSlidesSize();
     m_presentation.setSlideSize(static_cast<int>(size[0]), static_cast<int>(size[1]));
     InitFirstSlideNum();
+    InitHeadersFooters();
     InitSlideShow();
     InitEnvironment();
     InitializeImageList();
@@ -111,6 +116,33 @@ void PptPresentationInitializer::InitFirstSlideNum()
     const CsPoint<long> notes = m_provider.GetNotesSize();
     if (notes[0] > 0 && notes[1] > 0)
         atom->m_notesSize = CsPoint<int32_t>(static_cast<int32_t>(notes[0]), static_cast<int32_t>(notes[1]));
+}
+
+void PptPresentationInitializer::InitHeadersFooters()
+{
+    // Every converted slide shows none of its master's date, number, header
+    // or footer (each has its own settings saying so); a slide made later
+    // takes the document's, the blank presentation's (date and footer on),
+    // which put the master's placeholder texts on it: they are the same.
+    PZ_Object& doc = document(m_presentation);
+    for (uint32_t i = 0; i < doc.NumChildren(); ++i)
+    {
+        PZ_Object* container = doc.GetChild(i);
+        const EshRecord* record = container ? dynamic_cast<const EshRecord*>(container->getEshObject()) : nullptr;
+        if (!record || record->getRecordType() != DocumentHeadersFootersType ||
+            record->getInstance() != SlideHeadersFootersInstance)
+            continue;
+        for (uint32_t j = 0; j < container->NumChildren(); ++j)
+        {
+            PZ_Object* child = container->GetChild(j);
+            PptHeadersFootersAtom* atom = child ? dynamic_cast<PptHeadersFootersAtom*>(child->getEshObject()) : nullptr;
+            if (atom)
+            {
+                atom->m_hasDate = atom->m_hasTodayDate = atom->m_hasUserDate = false;
+                atom->m_hasSlideNumber = atom->m_hasHeader = atom->m_hasFooter = false;
+            }
+        }
+    }
 }
 
 void PptPresentationInitializer::InitSlideShow()

@@ -110,6 +110,7 @@ public:
     PZEngine::PZ_ImageList* GetPictures() override;
 
     void InitFirstSlideNum();
+    void InitHeadersFooters();
     void InitSlideShow();
     void InitEnvironment();
     void InitFontCollection(PZEngine::PZ_Object& fontCollection);

@@ -30,11 +30,24 @@ std::string fmt(double v)
     return o.str();
 }
 
+// Where the view saw its touches: "began X,Y", "moved X,Y from X,Y".
+std::string g_places;
+
 class LogView : public pf::View
 {
 public:
-    void touchesBegan(const pf::TouchSet&, pf::Event*) override { logLine("began"); }
-    void touchesMoved(const pf::TouchSet&, pf::Event*) override { logLine("moved"); }
+    void touchesBegan(const pf::TouchSet& s, pf::Event*) override
+    {
+        logLine("began");
+        const pg::Point p = s.front()->locationInView(this);
+        g_places += "began " + fmt(p.x) + "," + fmt(p.y) + ";";
+    }
+    void touchesMoved(const pf::TouchSet& s, pf::Event*) override
+    {
+        logLine("moved");
+        const pg::Point p = s.front()->locationInView(this), q = s.front()->previousLocationInView(this);
+        g_places += "moved " + fmt(p.x) + "," + fmt(p.y) + " from " + fmt(q.x) + "," + fmt(q.y) + ";";
+    }
     void touchesEnded(const pf::TouchSet&, pf::Event*) override { logLine("ended"); }
     void touchesCancelled(const pf::TouchSet&, pf::Event*) override { logLine("cancelled"); }
 };
@@ -108,6 +121,7 @@ public:
         window->addSubview(view);
         target = pf::make<Target>();
         g_log.clear();
+        g_places.clear();
     }
     void TearDown() override
     {
@@ -151,14 +165,14 @@ TEST_F(GestureTest, StateMachinesOfEachKind)
         {"tap: delaysTouchesBegan keeps the begin from the view",
          [](GestureTest& t) { t.add<pf::TapGestureRecognizer>("tap")->setDelaysTouchesBegan(true); },
          [] { pf::Driver::tap({50, 50}); }, "tap ended;"},
-        {"tap: a delayed begin arrives when the recognizer fails",
+        {"tap: a delayed begin arrives when the recognizer fails, then a move to where the touch has got to",
          [](GestureTest& t) { t.add<pf::TapGestureRecognizer>("tap")->setDelaysTouchesBegan(true); },
          [] {
              pf::Driver::touchDown(0, {50, 50});
              pf::Driver::touchMove(0, {80, 50});
              pf::Driver::touchUp(0, {80, 50});
          },
-         "began;ended;"},
+         "began;moved;ended;"},
         {"double tap: a single tap waits for it to fail",
          [](GestureTest& t) {
              auto two = t.add<pf::TapGestureRecognizer>("double");
@@ -286,6 +300,21 @@ TEST_F(GestureTest, StateMachinesOfEachKind)
         k.touches();
         EXPECT_EQ(g_log, k.log) << k.what;
     }
+}
+
+// A begin held for a recognizer reaches the view where the touch went
+// down, then a move from there to where it has got to meanwhile (before, the
+// begin came at the later place: a drag begun on a shape started where the
+// finger had got to, over a handle).
+TEST_F(GestureTest, AHeldBeginComesWhereTheTouchWentDown)
+{
+    add<pf::TapGestureRecognizer>("tap")->setDelaysTouchesBegan(true);
+    pf::Driver::touchDown(0, {50, 50});
+    pf::Driver::touchMove(0, {60, 50});
+    pf::Driver::touchMove(0, {80, 50});
+    pf::Driver::touchMove(0, {90, 50});
+    pf::Driver::touchUp(0, {90, 50});
+    EXPECT_EQ("began 50,50;moved 80,50 from 50,50;moved 90,50 from 80,50;", g_places);
 }
 
 TEST_F(GestureTest, RecognizersOfAncestorsSeeTouchesFirst)

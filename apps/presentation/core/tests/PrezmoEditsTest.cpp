@@ -27,7 +27,9 @@
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshRecord.h"
 #include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
@@ -108,6 +110,49 @@ TEST(PrezmoEdits, InsertSlideTakesTheSelectedSlidesLayout)
     c.UpdateUiState();
     EXPECT_EQ(0, c.GetSelectedSlideIndex());
     EXPECT_EQ("Default Title,One,Two,Three", loaded.titles());
+}
+
+// The slides' headers-and-footers settings of the document (the record of
+// instance 3 under the document), or null.
+const PptHeadersFootersAtom* documentHeadersFooters(PZEngine::PZ_Presentation& p)
+{
+    PZEngine::PZ_Object* doc = p.GetDocument();
+    for (uint32_t i = 0; doc && i < doc->NumChildren(); ++i)
+    {
+        PZEngine::PZ_Object* container = doc->GetChild(i);
+        const EshRecord* record = container ? dynamic_cast<const EshRecord*>(container->getEshObject()) : nullptr;
+        if (!record || record->getRecordType() != 0x0FD9 || record->getInstance() != 3)
+            continue;
+        for (uint32_t j = 0; j < container->NumChildren(); ++j)
+            if (auto* atom = dynamic_cast<const PptHeadersFootersAtom*>(container->GetChild(j)->getEshObject()))
+                return atom;
+    }
+    return nullptr;
+}
+
+// A .pptx's slides stand on masters made of its own master and layouts,
+// after the blank presentation's 4:3 master: a new slide takes the master of
+// the slide it follows (the blank's put its date and footer placeholders
+// below a 16:9 slide's bottom edge, and its styles in place of the deck's),
+// and shows no date or footer, as none of the converted slides does (the
+// document's settings were the blank's, date and footer on: the master's
+// placeholder texts showed on the new slide).
+TEST(PrezmoEdits, InsertSlideTakesTheSelectedSlidesMaster)
+{
+    Loaded loaded(std::string(ZV_SOURCE_DIR) + "/apps/presentation/gui/tests/data/footers.pptx");
+    Ctl& c = *loaded.controller;
+    PZEngine::PZ_Presentation& p = loaded.presentation();
+    ASSERT_GT(p.MasterSlideCount(), 1u);
+    const int32_t own = loaded.slide(0).GetPptSlideAtom()->m_masterId;
+    ASSERT_NE(int32_t(p.MasterSlide(0)->GetSlideId()), own);
+    c.SetSelectedSlideIndex(0, false);
+    ASSERT_TRUE(c.InsertSlide());
+    EXPECT_EQ(own, loaded.slide(1).GetPptSlideAtom()->m_masterId);
+    EXPECT_EQ("Default Title|Default Body", loaded.texts(1));
+    EXPECT_EQ(nullptr, loaded.slide(1).GetHeadersFooters());
+    const PptHeadersFootersAtom* settings = documentHeadersFooters(p);
+    ASSERT_NE(nullptr, settings);
+    EXPECT_FALSE(settings->m_hasDate || settings->m_hasSlideNumber || settings->m_hasHeader || settings->m_hasFooter);
 }
 
 TEST(PrezmoEdits, InsertIntoAPresentationWithoutSlides)

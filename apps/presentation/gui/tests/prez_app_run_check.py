@@ -65,6 +65,10 @@ requires:
     as LibreOffice converts it to .odp (content.xml) to have a first text
     frame (or shape) of those paragraphs, in which the text BOLD, and only it, lies in
     text:span elements of a bold style (fo:font-weight).
+  - for a line "# lo-char: FILE N SIZE RRGGBB", the first character of the
+    first text of slide N of Documents/FILE, as LibreOffice (python3-uno)
+    reads it with the styles it inherits, to be SIZE points high and of the
+    colour RRGGBB (000000 also for the automatic colour).
 The pictures named by "# photo: NAME" lines (tests/data) are the photo
 library of the run (ZELVANE_PHOTOS).
 
@@ -393,6 +397,27 @@ def check_saved(path, titles, failures, name):
                   (name, os.path.basename(path), len(found), found))
 
 
+def check_lo_char(path, slide, size, colour, failures, name):
+    for _, doc in zvtools.each_document([path]):
+        page = doc.DrawPages.getByIndex(slide - 1)
+        shapes = [page.getByIndex(j) for j in range(page.Count)]
+        texts = [s for s in shapes if hasattr(s, "getString") and s.getString()]
+        if not texts:
+            failures.append("%s: LibreOffice reads no text on slide %d of %s" % (name, slide, os.path.basename(path)))
+            continue
+        cursor = texts[0].getText().createTextCursor()
+        cursor.gotoStart(False)
+        cursor.goRight(1, True)
+        got_colour = "%06X" % (0 if cursor.CharColor == -1 else cursor.CharColor & 0xFFFFFF)
+        got = (round(cursor.CharHeight, 1), got_colour)
+        if got != (size, colour):
+            failures.append("%s: LibreOffice reads %r on slide %d of %s at %g pt in %s, not %g pt in %s" %
+                            (name, texts[0].getString(), slide, os.path.basename(path), got[0], got[1], size, colour))
+        else:
+            print("%s: LibreOffice reads %r on slide %d of %s at %g pt in %s" %
+                  (name, texts[0].getString(), slide, os.path.basename(path), size, colour))
+
+
 # LibreOffice's names of the thumbnails' OfficeArt types, in the grid's order,
 # with the width/height ratio the editor gives each.
 THUMBNAILS = [("mso-spt202", 1.0), ("diamond", 1.0), ("ring", 1.0), ("ellipse", 1.0), ("hexagon", 1.1643835),
@@ -569,6 +594,7 @@ def main():
     geometry_checks = []
     inserted_checks = []
     lo_text_checks = []
+    lo_char_checks = []
     with tempfile.TemporaryDirectory(prefix="zvprezapprun-") as work:
         for script in scripts:
             name = os.path.splitext(os.path.basename(script))[0]
@@ -724,13 +750,18 @@ def main():
                     path, titles = line[len("# ppt-titles: "):].split(" ", 1)
                     check_ppt_titles(args.zelvane, os.path.join(home, "Documents", path), titles.split("|"),
                                      failures, name)
+                elif line.startswith("# lo-char: "):
+                    path, slide, size, colour = line[len("# lo-char: "):].split()
+                    saved = os.path.join(work, name + "-lochar-" + os.path.basename(path))
+                    shutil.copyfile(os.path.join(home, "Documents", path), saved)
+                    lo_char_checks.append((saved, int(slide), float(size), colour.upper(), name))
                 elif line.startswith("# saved: "):
                     path, titles = line[len("# saved: "):].split(" ", 1)
                     saved = os.path.join(work, name + "-" + os.path.basename(path))
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     saved_checks.append((saved, titles.split("|"), name))
             print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
-        if saved_checks or geometry_checks or inserted_checks or lo_text_checks:
+        if saved_checks or geometry_checks or inserted_checks or lo_text_checks or lo_char_checks:
             try:
                 zvtools.require_tool("soffice")
             except zvtools.ToolMissing as e:
@@ -738,6 +769,8 @@ def main():
                 return 77
             for saved, titles, name in saved_checks:
                 check_saved(saved, titles, failures, name)
+            for saved, slide, size, colour, name in lo_char_checks:
+                check_lo_char(saved, slide, size, colour, failures, name)
             for saved, slide, index, expected, name in geometry_checks:
                 check_geometry(saved, slide, index, expected, work, failures, name)
             if inserted_checks:

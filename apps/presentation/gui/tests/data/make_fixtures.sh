@@ -20,5 +20,6 @@ convert "$res/NewPresentation.fodp" "$res/PrezmoViewerRes"
 /usr/bin/python3 "$res/make_template_summary.py" "${ZELVANE:-$here/../../../../../tools/run}" "$res/PrezmoViewerRes/NewPresentation.ppt"
 soffice -env:UserInstallation=file://$profile --headless --convert-to pptx --outdir "$here" "$here/shapes.fodp"
 soffice -env:UserInstallation=file://$profile --headless --convert-to ppsx --outdir "$here" "$here/shapes.fodp"
+soffice -env:UserInstallation=file://$profile --headless --convert-to pptx --outdir "$here" "$here/footers.fodp"
 # A presentation cut after its first 20000 bytes.
 head -c 20000 "$here/shapes.ppt" > "$here/truncated.ppt"
