@@ -3123,19 +3123,20 @@ private:
 class PaneWriter : public iCT_Pane_Generator
 {
 public:
-    explicit PaneWriter(const TPane& pane) : m_pane(pane) {}
+    PaneWriter(const TPane& pane, const TCellRef& scrolled) : m_pane(pane), m_scrolled(scrolled) {}
     ORX::ObjectOrNothing<double> Get_xSplit_Attribute() override { return Some(static_cast<double>(std::max(m_pane.xSplit, 0))); }
     ORX::ObjectOrNothing<double> Get_ySplit_Attribute() override { return Some(static_cast<double>(std::max(m_pane.ySplit, 0))); }
     ORX::ObjectOrNothing<zvstring> Get_topLeftCell_Attribute() override
     {
-        // The first cell outside the frozen rows and columns.
-        return Some(CellRefToString(TCellRef(std::max(m_pane.ySplit, 0), std::max(m_pane.xSplit, 0))));
+        // The first cell of the scrolled part.
+        return Some(CellRefToString(m_scrolled));
     }
     ORX::ObjectOrNothing<ST_Pane::Values> Get_activePane_Attribute() override { return Some(PaneValue(m_pane.paneType)); }
     ORX::ObjectOrNothing<ST_PaneState::Values> Get_state_Attribute() override { return Some(ST_PaneState::frozen); }
 
 private:
     TPane m_pane;
+    TCellRef m_scrolled;
 };
 
 // A split pane (from an .xls): its offsets in twips, the first cell of
@@ -3282,7 +3283,7 @@ public:
                 return new SplitPaneWriter(shown());
             return nullptr;
         }
-        return new PaneWriter(pane);
+        return new PaneWriter(pane, FirstScrolledCell(pane, m_sheet.GetFreezePanePosition()));
     }
     iCT_Selection_Generator* Get_selection_Generator() override
     {
@@ -3424,7 +3425,7 @@ XmlNode EditedSheetViews(const XmlNode& kept, const ISpreadSheet& sheet, const S
                 SetAttribute(node, u"xSplit", zvstring(std::to_wstring(x).c_str()));
             if (y > 0)
                 SetAttribute(node, u"ySplit", zvstring(std::to_wstring(y).c_str()));
-            SetAttribute(node, u"topLeftCell", CellRefToString(TCellRef(y, x)));
+            SetAttribute(node, u"topLeftCell", CellRefToString(FirstScrolledCell(pane, sheet.GetFreezePanePosition())));
             SetAttribute(node, u"activePane", zvstring(ST_Pane::Strings[PaneValue(pane.paneType)]));
             SetAttribute(node, u"state", zvstring(L"frozen"));
             children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), XmlNode::Child(paneElement, node));

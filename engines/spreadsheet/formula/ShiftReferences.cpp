@@ -11,6 +11,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/workbook/TPane.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -669,6 +670,58 @@ void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit)
     ShiftSheetFeatures(sheet.Features(), edit,
                        name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
                                       : std::u16string());
+}
+
+bool ShiftFreezePane(TPane& pane, TCellRef& topLeft, const SheetLineEdit& edit)
+{
+    int& split = edit.rows ? pane.ySplit : pane.xSplit;
+    if (edit.count <= 0 || edit.first < 0 || pane.splitType <= 0 || split <= 0)
+        return false;
+    int& view = edit.rows ? topLeft.row : topLeft.col;
+    int& scrolled = edit.rows ? pane.topRow : pane.leftCol;
+    const int maxLine = edit.rows ? kMaxRow : kMaxCol;
+    const int start = std::max(view, 0);
+    int from = start, to = start + split;
+    int next = scrolled >= to ? scrolled : to;
+    // A position moves back by the deleted lines before it.
+    auto moved = [&](int line) { return line - std::max(0, std::min(line, edit.first + edit.count) - edit.first); };
+    if (edit.deletion)
+    {
+        from = moved(from);
+        to = moved(to);
+        next = moved(next);
+    }
+    else if (edit.first < to)
+    {
+        if (edit.first < from)
+            from += edit.count;
+        to += edit.count;
+        next += edit.count;
+    }
+    else
+        return false;
+    // The block and the scrolled part stay on the sheet.
+    to = std::min(to, maxLine);
+    from = std::min(from, to);
+    next = std::min(std::max(next, to), maxLine);
+    const int newSplit = to - from;
+    const bool changed = newSplit != split || (view >= 0 && from != view) || (scrolled >= 0 && next != scrolled);
+    split = newSplit;
+    if (view >= 0)
+        view = from;
+    if (scrolled >= 0)
+        scrolled = next;
+    if (newSplit == 0)
+    {
+        // What stays frozen is the other way's block alone; its active
+        // pane is the one that scrolls that way.
+        pane.splitType &= edit.rows ? 1 : 2;
+        if (pane.splitType == 1)
+            pane.paneType = TPane::ETopRight;
+        else if (pane.splitType == 2)
+            pane.paneType = TPane::EBottomLeft;
+    }
+    return changed;
 }
 
 void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName,

@@ -21,6 +21,7 @@ class ISpreadSheet;
 class TCellRange;
 struct SheetFeatures;
 struct SheetLineEdit;
+struct TPane;
 struct TSheetArea;
 
 // A row (column) number after the edit, when the edit is of rows (columns):
@@ -69,6 +70,13 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit,
                         const std::u16string& sheetName = std::u16string());
 // The same of a sheet's features, the sheet named as it is.
 void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit);
+// A frozen pane and the view's first cell (topLeft) after the edit, as the
+// spreadsheet programs keep them: lines inserted above the split grow the
+// frozen block (above the view's first line they move the whole block
+// down), deleted ones shrink it, never below none; the scrolled part's first
+// line follows and never lies inside the block. A block left with no frozen
+// rows or columns freezes only the other way. Gives whether anything moved.
+bool ShiftFreezePane(TPane& pane, TCellRef& topLeft, const SheetLineEdit& edit);
 // The places in the workbook of the features' links (a cell or area as
 // formula text) moved by an edit of the sheet editedName; with bareOnSheet
 // (the links' own sheet was edited) a place without a sheet moves too.

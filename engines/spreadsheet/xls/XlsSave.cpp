@@ -1888,9 +1888,9 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
         p.y = asWord(pane.ySplit);
         // The scrolled part's first row and column as the file had them,
         // never inside the frozen block.
-        const TCellRef at = sheet.GetFreezePanePosition();
-        p.topRow = asWord(pane.topRow >= at.row && pane.topRow <= kMaxRow ? pane.topRow : at.row);
-        p.leftColumn = asWord(pane.leftCol >= at.col && pane.leftCol <= kMaxCol ? pane.leftCol : at.col);
+        const TCellRef scrolled = FirstScrolledCell(pane, sheet.GetFreezePanePosition());
+        p.topRow = asWord(scrolled.row);
+        p.leftColumn = asWord(scrolled.col);
     }
     else if (presentation.pane && presentation.window && presentation.window->frozen)
     {
