@@ -3964,6 +3964,112 @@ std::vector<KeptArrayBlock> keptArrayBlocks(ISpreadSheet& sheet)
     return blocks;
 }
 
+// A formula the sheet's record keeps as text because it names cells past
+// the engine's grid, compiled for an .xls with those references as #REF!
+// (as the spreadsheet programs write such a formula into the smaller grid),
+// at its cell's place now.
+struct PastGridFormula
+{
+    TCellRef at;
+    std::unique_ptr<Formula> formula;
+};
+
+std::vector<PastGridFormula> keptPastGridFormulas(ISpreadSheet& sheet)
+{
+    std::vector<PastGridFormula> made;
+    const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+    if (!record || record->formulas.empty())
+        return made;
+    const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
+    if (moved)
+        record = moved.get();
+    FileFormulaSyntax syntax;
+    FormulaShapes shapes;
+    // Shared formulas: each master compiled, for the cells that follow it.
+    std::map<zvstring, std::pair<TCellRef, const Formula*>> masters;
+    for (const auto& kept : record->formulas)
+    {
+        const XmlNode& f = kept.second.f;
+        if (kept.second.block)
+            continue;
+        const zvstring* type = FindAttribute(f, u"t");
+        const bool shared = type && *type == zvstring(L"shared");
+        if (type && !shared && *type != zvstring(L"normal"))
+            continue;
+        const TCellRef here(kept.first >> 8, kept.first & 0xFF);
+        const zvstring* si = shared ? FindAttribute(f, u"si") : nullptr;
+        std::unique_ptr<Formula> formula;
+        if (!f.Text().empty())
+        {
+            std::u16string text(f.Text().begin(), f.Text().end());
+            std::vector<unsigned char> past;
+            if (!TB_Engine::PastGridReferencesToPlaceholders(text, ORX::TB_Engine::kMaxRow, ORX::TB_Engine::kMaxCol, 1048575, 16383,
+                                                  past))
+                continue;
+            Formula placed;
+            try
+            {
+                shapes.Parse(zvstring(zvstring::base_type(text.begin(), text.end())), sheet, placed);
+                formula.reset(TB_Engine::FormulaEvaluation::PlaceholdersToReferenceErrors(placed, past, sheet.Workbook().Functions()));
+            }
+            catch (const CsException&)
+            {
+                formula.reset();
+            }
+            if (!formula)
+                continue;
+            if (si)
+                masters[*si] = std::make_pair(here, formula.get());
+        }
+        else if (si)
+        {
+            const auto master = masters.find(*si);
+            if (master == masters.end())
+                continue;
+            try
+            {
+                formula.reset(master->second.second->RewriteFormulaForCell(master->second.first, here,
+                                                                          sheet.Workbook().Functions()));
+            }
+            catch (const CsException&)
+            {
+                continue;
+            }
+        }
+        else
+            continue;
+        if (formula && formula->TokenByteLen() <= 0x7FFF)
+            made.push_back(PastGridFormula{here, std::move(formula)});
+    }
+    return made;
+}
+
+// The formulas in the sheet's cells, the cells as they were before going
+// into before when given; the cell's place in the sheet, named, into
+// places.
+void installPastGridFormulas(ISpreadSheet& sheet, std::vector<PastGridFormula>& formulas,
+                             std::vector<TCell>* before, std::vector<zvstring>* places)
+{
+    for (PastGridFormula& p : formulas)
+    {
+        TCell cell(p.at.row, p.at.col);
+        sheet.GetCellCopy(cell);
+        if (before)
+            before->push_back(cell);
+        cell.formulaIndex = sheet.Workbook().FormulaTable().AddL(p.formula.release());
+        sheet.SetCellL(cell);
+        if (places)
+        {
+            const CsString& name = sheet.Name();
+            zvstring place(name.m_pBuffer ? zvstring::base_type(name.m_pBuffer, name.m_pBuffer + name.m_ulCount)
+                                          : zvstring::base_type());
+            place += u'!';
+            place += CellRefToString(p.at);
+            places->push_back(place);
+        }
+    }
+}
+
 // The blocks in the form the .xls filter keeps, in place of the sheet's
 // record; the cells as they were before go into before when given.
 void installArrayBlocks(ISpreadSheet& sheet, const std::vector<KeptArrayBlock>& blocks, std::vector<TCell>* before)
@@ -4004,39 +4110,51 @@ void installArrayBlocks(ISpreadSheet& sheet, const std::vector<KeptArrayBlock>& 
 
 } // namespace
 
-size_t KeptArraysForXls(CWorkbook& workbook)
+size_t KeptArraysForXls(CWorkbook& workbook, std::vector<zvstring>* pastGrid)
 {
     // Every sheet's blocks are compiled before any sheet's record is
     // replaced: a replaced record no longer tells which sheet was renamed
     // since the load, and the later sheets' formulas named it by its old
     // name.
-    std::vector<std::vector<KeptArrayBlock>> blocks(static_cast<size_t>(std::max(0, workbook.SheetCount())));
+    const size_t sheets = static_cast<size_t>(std::max(0, workbook.SheetCount()));
+    std::vector<std::vector<KeptArrayBlock>> blocks(sheets);
+    std::vector<std::vector<PastGridFormula>> formulas(sheets);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         if (ISpreadSheet* sheet = workbook.Sheet(s))
+        {
             blocks[static_cast<size_t>(s)] = keptArrayBlocks(*sheet);
+            formulas[static_cast<size_t>(s)] = keptPastGridFormulas(*sheet);
+        }
     size_t made = 0;
     for (int s = 0; s < workbook.SheetCount(); ++s)
-        if (!blocks[static_cast<size_t>(s)].empty())
+        if (!blocks[static_cast<size_t>(s)].empty() || !formulas[static_cast<size_t>(s)].empty())
         {
+            installPastGridFormulas(*workbook.Sheet(s), formulas[static_cast<size_t>(s)], nullptr, pastGrid);
             installArrayBlocks(*workbook.Sheet(s), blocks[static_cast<size_t>(s)], nullptr);
-            made += blocks[static_cast<size_t>(s)].size();
+            made += blocks[static_cast<size_t>(s)].size() + formulas[static_cast<size_t>(s)].size();
         }
     return made;
 }
 
 KeptArraysLentToXls::KeptArraysLentToXls(CWorkbook& workbook)
 {
-    std::vector<std::vector<KeptArrayBlock>> blocks(static_cast<size_t>(std::max(0, workbook.SheetCount())));
+    const size_t sheets = static_cast<size_t>(std::max(0, workbook.SheetCount()));
+    std::vector<std::vector<KeptArrayBlock>> blocks(sheets);
+    std::vector<std::vector<PastGridFormula>> formulas(sheets);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         if (ISpreadSheet* sheet = workbook.Sheet(s))
+        {
             blocks[static_cast<size_t>(s)] = keptArrayBlocks(*sheet);
+            formulas[static_cast<size_t>(s)] = keptPastGridFormulas(*sheet);
+        }
     try
     {
         for (int s = 0; s < workbook.SheetCount(); ++s)
-            if (!blocks[static_cast<size_t>(s)].empty())
+            if (!blocks[static_cast<size_t>(s)].empty() || !formulas[static_cast<size_t>(s)].empty())
             {
                 ISpreadSheet& sheet = *workbook.Sheet(s);
                 m_lent.push_back(Lent{&sheet, std::unique_ptr<TB_Engine::OpaqueFilterData>(sheet.ReleaseOpaqueFilterData()), {}});
+                installPastGridFormulas(sheet, formulas[static_cast<size_t>(s)], &m_lent.back().cells, &m_pastGrid);
                 installArrayBlocks(sheet, blocks[static_cast<size_t>(s)], &m_lent.back().cells);
                 m_count += blocks[static_cast<size_t>(s)].size();
             }
