@@ -332,6 +332,76 @@ TEST(XlsxSaveVerb, DefinedNamesOfXlsAndXlsxReadBackByOthers)
         EXPECT_NE(std::string::npos, text.find(std::string(fact) + "\n")) << fact << "\n" << text;
 }
 
+// Formulas of an .xlsx naming cells past the .xls grid (a cell, an area, a
+// 3-D cell and area) go into an .xls, through the verb and through the
+// editor's save, with #REF! in place of those references, as LibreOffice
+// writes them: each stays a formula with its cached value, and the save
+// names the cells. They were written as their values only.
+TEST(XlsxSaveVerb, FormulasPastTheXlsGridKeepThemselvesWithRefErrors)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxpastgrid");
+    const std::string source = dir + "/past.xlsx";
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, openpyxl\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "s = book.active\n"
+                                     "s.title = 'S'\n"
+                                     "book.create_sheet('T')['A1'] = 3\n"
+                                     "s['A1'] = 5\n"
+                                     "cells = [('=XFD1048576+1', 1), ('=A70000', 0), ('=SUM(A1:A70000)', 5),\n"
+                                     "         ('=T!A70000*2', 0), ('=SUM(T!A1:IW3)', 3), ('=A1+A70000', 5), ('=A1+1', 6)]\n"
+                                     "for i, (f, v) in enumerate(cells):\n"
+                                     "    s.cell(i + 1, 2, f)\n"
+                                     "book.save(sys.argv[1] + '.tmp')\n"
+                                     "with zipfile.ZipFile(sys.argv[1] + '.tmp') as z, zipfile.ZipFile(sys.argv[1], 'w') as out:\n"
+                                     "    for n in z.namelist():\n"
+                                     "        data = z.read(n)\n"
+                                     "        if n == 'xl/worksheets/sheet1.xml':\n"
+                                     "            for f, v in cells:\n"
+                                     "                old = '<f>%s</f><v></v>' % f[1:]\n"
+                                     "                assert old.encode() in data, old\n"
+                                     "                data = data.replace(old.encode(), ('<f>%s</f><v>%d</v>' % (f[1:], v)).encode())\n"
+                                     "        out.writestr(n, data)\n",
+                                     source},
+                                    made))
+        << zvtest::readFile(made);
+    const std::string byVerb = dir + "/verb.xls", byEditor = dir + "/editor.xls";
+    const HostResult verb = runHost({"xls-save", source, byVerb});
+    ASSERT_EQ(0, verb.status) << verb.err;
+    EXPECT_NE(std::string::npos, verb.err.find("zelvane: 6 formulas naming cells past the last row or column written "
+                                               "with #REF! in their place: S!B1 S!B2 S!B3 S!B4 S!B5 S!B6\n"))
+        << verb.err;
+    EXPECT_EQ(std::string::npos, verb.err.find("values only")) << verb.err;
+    {
+        std::ofstream script(dir + "/script.txt");
+        script << "state\n";
+    }
+    const HostResult editor = runHost({"sheet-edit", source, byEditor, dir + "/script.txt", "--as", "xls"});
+    ASSERT_EQ(0, editor.status) << editor.err;
+    for (const std::string& saved : {byVerb, byEditor})
+    {
+        SCOPED_TRACE(saved);
+        const HostResult listed = runHost({"xls-open", saved});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        for (const char* formula : {"=#REF!+1\n", "=#REF!\n", "=SUM(#REF!)\n", "=T!#REF!*2\n", "=SUM(T!#REF!)\n",
+                                    "=A1+#REF!\n", "S!B7\tnumber\t6\t=A1+1\n"})
+            EXPECT_NE(std::string::npos, listed.out.find(formula)) << formula << "\n" << listed.out;
+        // The values the file had stay cached.
+        const std::string values = saved + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, xlrd\n"
+                                         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                         "print(' '.join('%g' % s.cell_value(r, 1) for r in range(7)), end='')\n",
+                                         saved},
+                                        values))
+            << zvtest::readFile(values);
+        EXPECT_EQ("1 0 5 0 3 5 6", zvtest::readFile(values));
+    }
+}
+
 // Formulas using defined names (workbook and local names, a constant, a
 // function, a name using a name, a hidden name) recalculate when an .xlsx
 // opens, to what LibreOffice calculates from a file without cached values;
