@@ -365,7 +365,7 @@ void mapCellFormats(const XlCellFormatTable& xfs, const std::vector<const XlStyl
         if (!style->builtIn && (builtInId = BuiltInIdOfPrefixedName(name)) >= 0)
             name = CsString();
         AddCellStyleL(workbook, name, builtInId, style->builtIn ? style->level : 0, table.GetLForOutput(format),
-                      format);
+                      format, style->hidden != 0);
     }
     maps.cellFormatOfXf.assign(xfs.size(), 0);
     for (uint32_t i = 0; i < xfs.size(); ++i)

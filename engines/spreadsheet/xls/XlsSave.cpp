@@ -1557,6 +1557,7 @@ bool PopulateExcelStyleTable(XlStyleTable& table, XlCellFormatTable& xfs, const 
             record->builtIn = 0;
             record->setName(CreateNonReferenceXlStringFromUnicodeBuffer(name.m_pBuffer, name.m_ulCount));
         }
+        record->hidden = style.hidden ? 1 : 0;
         record->getHeader()->length = record->getPersistLength();
         table.append(record.release());
     }
@@ -1571,7 +1572,7 @@ bool SameStyles(const XlStyleTable& a, const XlStyleTable& b)
     {
         const XlStyle* x = dynamic_cast<const XlStyle*>(a.records.at(i));
         const XlStyle* y = dynamic_cast<const XlStyle*>(b.records.at(i));
-        if (!x || !y || x->xf != y->xf || (x->builtIn != 0) != (y->builtIn != 0))
+        if (!x || !y || x->xf != y->xf || (x->builtIn != 0) != (y->builtIn != 0) || (x->hidden != 0) != (y->hidden != 0))
             return false;
         if (x->builtIn ? x->builtInId != y->builtInId || (x->builtInId >= 1 && x->builtInId <= 2 && x->level != y->level)
                        : !sameName(x->name, y->name))
