@@ -352,6 +352,103 @@ private:
     int m_font = -1;
 };
 
+// A shared string's phonetic runs and properties ("rPh", "phoneticPr") as
+// the engine keeps them for a save in the other format: the runs' texts one
+// after the other, each over its characters of the string; fonts maps the
+// styles part's fonts to the engine's.
+const wchar_t* const kPhoneticTypes[] = {L"halfwidthKatakana", L"fullwidthKatakana", L"Hiragana", L"noConversion"};
+const wchar_t* const kPhoneticAlignments[] = {L"noControl", L"left", L"center", L"distributed"};
+
+uint8_t PhoneticWord(const zvstring* text, const wchar_t* const (&words)[4], uint8_t fallback)
+{
+    if (text)
+        for (uint8_t i = 0; i < 4; ++i)
+            if (*text == zvstring(words[i]))
+                return i;
+    return fallback;
+}
+
+bool PhoneticNumberOf(const zvstring* text, uint32_t& out)
+{
+    if (!text || text->empty() || text->size() > 9)
+        return false;
+    uint32_t v = 0;
+    for (const unsigned short c : *text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+CWorkbook::PhoneticReading PhoneticReadingOf(const std::vector<XmlNode::Child>& phonetic, size_t baseLength,
+                                             const std::vector<uint32_t>& fonts)
+{
+    CWorkbook::PhoneticReading reading;
+    for (const XmlNode::Child& c : phonetic)
+    {
+        if (c.first.GetLocalName() == MainName(u"rPh").GetLocalName())
+        {
+            zvstring text;
+            for (const XmlNode::Child& t : c.second.Children())
+                if (t.first.GetLocalName() == MainName(u"t").GetLocalName())
+                    text += t.second.Text();
+            UnescapeXstring(text);
+            uint32_t sb = 0, eb = 0;
+            CWorkbook::PhoneticReading::Run run;
+            run.first = static_cast<uint16_t>(std::min<size_t>(reading.text.size(), 0x7FFF));
+            if (PhoneticNumberOf(FindAttribute(c.second, u"sb"), sb) && PhoneticNumberOf(FindAttribute(c.second, u"eb"), eb) &&
+                sb <= eb && eb <= baseLength && eb <= 0x7FFF)
+            {
+                run.baseFirst = static_cast<uint16_t>(sb);
+                run.baseCount = static_cast<uint16_t>(eb - sb);
+                reading.runs.push_back(run);
+            }
+            reading.text += text;
+        }
+        else if (c.first.GetLocalName() == MainName(u"phoneticPr").GetLocalName())
+        {
+            uint32_t font = 0;
+            if (PhoneticNumberOf(FindAttribute(c.second, u"fontId"), font) && font < fonts.size())
+                reading.font = static_cast<int>(fonts[font]);
+            reading.type = PhoneticWord(FindAttribute(c.second, u"type"), kPhoneticTypes, 1);
+            reading.alignment = PhoneticWord(FindAttribute(c.second, u"alignment"), kPhoneticAlignments, 1);
+        }
+    }
+    return reading;
+}
+
+std::vector<XmlNode::Child> PhoneticChildrenOf(const CWorkbook::PhoneticReading& reading)
+{
+    std::vector<XmlNode::Child> children;
+    const auto number = [](uint32_t v) { return zvstring(std::to_wstring(v).c_str()); };
+    for (size_t i = 0; i < reading.runs.size(); ++i)
+    {
+        const CWorkbook::PhoneticReading::Run& run = reading.runs[i];
+        const size_t end = i + 1 < reading.runs.size() ? reading.runs[i + 1].first : reading.text.size();
+        if (run.first > end || end > reading.text.size())
+            continue;
+        XmlNode rPh;
+        SetAttribute(rPh, u"sb", number(run.baseFirst));
+        SetAttribute(rPh, u"eb", number(static_cast<uint32_t>(run.baseFirst) + run.baseCount));
+        XmlNode t;
+        t.Text() = reading.text.substr(run.first, end - run.first);
+        EscapeXstring(t.Text());
+        rPh.Children().emplace_back(MainName(u"t"), std::move(t));
+        children.emplace_back(MainName(u"rPh"), std::move(rPh));
+    }
+    XmlNode pr;
+    SetAttribute(pr, u"fontId", number(static_cast<uint32_t>(std::max(reading.font, 0))));
+    if (reading.type != 1)
+        SetAttribute(pr, u"type", zvstring(kPhoneticTypes[reading.type & 3]));
+    if (reading.alignment != 1)
+        SetAttribute(pr, u"alignment", zvstring(kPhoneticAlignments[reading.alignment & 3]));
+    children.emplace_back(MainName(u"phoneticPr"), std::move(pr));
+    return children;
+}
+
 // One "si" (or a cell's "is"): its text and runs become one entry of the
 // engine's string table; done gets its index. A cell's string goes through
 // add when given (text, merged), and beforeRuns is called before the fonts of
@@ -365,6 +462,9 @@ public:
               std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
         : m_workbook(workbook), m_record(record), m_merge(merge), m_normal(normal), m_done(std::move(done)),
           m_add(std::move(add)), m_beforeRuns(std::move(beforeRuns)) {}
+    // A shared string's phonetic reading goes into the workbook's too, its
+    // font through fonts (the styles part's to the engine's).
+    void KeepPhoneticReading(const std::vector<uint32_t>* fonts) { m_fonts = fonts; }
     void Set_t_Leaf(const zvstring& value) override
     {
         m_text = value;
@@ -416,6 +516,8 @@ public:
             index = table.AddL(text.release());
         else
             index = table.addWithoutMerging(text.release(), m_runs.release());
+        if (m_fonts && !m_phonetic.empty())
+            m_workbook.PhoneticReadings()[index] = PhoneticReadingOf(m_phonetic, m_text.size(), *m_fonts);
         if (m_record && !m_phonetic.empty())
             m_record->phonetic[static_cast<uint32_t>(index)] = std::move(m_phonetic);
         m_done(index);
@@ -432,6 +534,7 @@ private:
     zvstring m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList> m_runs;
     std::vector<XmlNode::Child> m_phonetic;
+    const std::vector<uint32_t>* m_fonts = nullptr;
 };
 
 class SstReader : public iCT_Sst_Builder
@@ -444,9 +547,11 @@ public:
     iCT_Rst_Builder* GetsiBuilder() override
     {
         FileIndices& indices = m_indices;
-        return new RstReader(m_workbook, m_record, false,
-                             indices.fonts.empty() ? -1 : static_cast<int>(indices.fonts[0]),
-                             [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
+        RstReader* reader = new RstReader(m_workbook, m_record, false,
+                                          indices.fonts.empty() ? -1 : static_cast<int>(indices.fonts[0]),
+                                          [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
+        reader->KeepPhoneticReading(&indices.fonts);
+        return reader;
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
 
@@ -1972,9 +2077,12 @@ private:
 class RstWriter : public iCT_Rst_Generator
 {
 public:
-    RstWriter(const CWorkbook& workbook, int index, const std::vector<XmlNode::Child>* phonetic)
-        : m_workbook(workbook), m_phonetic(phonetic)
+    RstWriter(const CWorkbook& workbook, int index, const std::vector<XmlNode::Child>* phonetic,
+              std::vector<XmlNode::Child> own = std::vector<XmlNode::Child>())
+        : m_workbook(workbook), m_phonetic(phonetic), m_own(std::move(own))
     {
+        if (!m_phonetic && !m_own.empty())
+            m_phonetic = &m_own;
         const ORX::TB_Engine::TB_StringTable& table = workbook.StringTable();
         if (table.IsValid(index))
         {
@@ -2050,6 +2158,7 @@ private:
 
     const CWorkbook& m_workbook;
     const std::vector<XmlNode::Child>* m_phonetic;
+    std::vector<XmlNode::Child> m_own;
     size_t m_phoneticAt = 0;
     zvstring m_text;
     const ORX::TB_Engine::RichTextRunList* m_runs = nullptr;
@@ -2075,6 +2184,13 @@ public:
             const auto found = m_record->phonetic.find(static_cast<uint32_t>(index));
             if (found != m_record->phonetic.end())
                 phonetic = &found->second;
+        }
+        // A reading read from a file of the other kind.
+        if (!phonetic)
+        {
+            const auto reading = m_workbook.PhoneticReadings().find(index);
+            if (reading != m_workbook.PhoneticReadings().end())
+                return new RstWriter(m_workbook, index, nullptr, PhoneticChildrenOf(reading->second));
         }
         return new RstWriter(m_workbook, index, phonetic);
     }

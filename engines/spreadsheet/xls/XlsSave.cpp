@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
+#include "engines/spreadsheet/xls/XlsPhonetic.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
 
@@ -1581,8 +1582,10 @@ bool SameStyles(const XlStyleTable& a, const XlStyleTable& b)
     return true;
 }
 
-void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& strings)
+void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& strings,
+                              const XlObjectToTBObjectMap* fonts)
 {
+    const std::map<int, CWorkbook::PhoneticReading>& readings = workbook.PhoneticReadings();
     const TB_StringTable& engine = workbook.StringTable();
     unsigned valid = 0;
     for (unsigned i = 0; i < engine.Count(); ++i)
@@ -1600,6 +1603,17 @@ void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, X
             const RichTextRunList* runs = engine.getRichTextInfo(index);
             for (const RichTextRunList::Run& run : *runs)
                 s->appendRun(static_cast<unsigned short>(run.characterIndex), static_cast<unsigned short>(run.fontIndex));
+        }
+        const auto reading = readings.find(index);
+        if (reading != readings.end())
+        {
+            const int engineFont = std::max(reading->second.font, 0);
+            const int font = fonts ? fonts->Retrieve(engineFont) : engineFont;
+            const std::vector<unsigned char> block =
+                WritePhoneticBlock(reading->second, static_cast<uint16_t>(font >= 0 && font <= 0xFFFF ? font : 0));
+            unsigned char* bytes = new unsigned char[block.size()];
+            std::copy(block.begin(), block.end(), bytes);
+            s->setExtendedText(bytes, static_cast<unsigned long>(block.size()));
         }
         table.append(s.release());
         strings[index] = position++;
@@ -2513,7 +2527,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     }
     {
         XlStringTable strings;
-        PopulateExcelStringTable(strings, workbook, maps.strings);
+        PopulateExcelStringTable(strings, workbook, maps.strings, &maps.fonts);
         writer.write(strings);
         placeAfter(writer, source, W::kStrings);
     }
