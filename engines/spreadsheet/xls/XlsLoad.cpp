@@ -879,6 +879,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     workbook.StyleFormatTable().Reset();
     workbook.CellFormatTable().Reset();
     workbook.StringTable().Reset();
+    workbook.PhoneticReadings().clear();
 
     progress.Update(0);
     {
