@@ -276,7 +276,15 @@ void XlBinaryReader::read(XlStyleTable& styles)
         if (typeOf(h) == 0x0293)
             styles.append(readAs<XlStyle>(h).release());
         else
-            recordBody(*m_parser, h); // consumed: its name and look are the STYLE's and XF's
+        {
+            // Its name and look are the STYLE's and XF's; its flags (after
+            // the 12-byte future-record header) tell a hidden style.
+            const std::vector<unsigned char> body = recordBody(*m_parser, h);
+            XlStyle* last = styles.records.count() ? dynamic_cast<XlStyle*>(styles.records.at(styles.records.count() - 1))
+                                                    : nullptr;
+            if (last && body.size() > 12)
+                last->hidden = (body[12] & 0x02) ? 1 : 0;
+        }
         readHeader(h);
     }
     seekTo(m_parser->getHeaderPosition());

@@ -264,15 +264,51 @@ void XlBinaryWriter::write(XlCellFormatTable& xfs)
             writeFutureRecord(XlXfExt::kRecordType, ext.Body());
 }
 
+namespace {
+
+// A STYLEEXT for a hidden style, after its STYLE.
+std::vector<uint8_t> StyleExtBody(const XlStyle& style, const XlStyleTable& styles)
+{
+    // The future-record header, the flags (built in, hidden), the category
+    // (custom), the built-in id and level, the name as a counted 16-bit
+    // string and no properties.
+    std::vector<uint8_t> out = {0x92, 0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    out.push_back(static_cast<uint8_t>((style.builtIn ? 0x01 : 0) | 0x02));
+    out.push_back(0);
+    out.push_back(style.builtIn ? static_cast<uint8_t>(style.builtInId) : 0);
+    out.push_back(style.builtIn ? style.level : 0xFF);
+    // A BIFF8 text is 16-bit units or their low bytes alone.
+    const OcText* text = !style.builtIn && style.name ? &style.name->text
+                                                      : style.builtIn ? styles.getBuiltInName(style.builtInId) : nullptr;
+    std::vector<uint16_t> name;
+    if (text && text->m_pBuffer)
+        for (uint32_t i = 0; i < text->m_length && name.size() < 255; ++i)
+            name.push_back(text->getCharacter(i));
+    out.push_back(static_cast<uint8_t>(name.size()));
+    out.push_back(0);
+    for (const uint16_t unit : name)
+    {
+        out.push_back(static_cast<uint8_t>(unit & 0xFF));
+        out.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    out.insert(out.end(), {0, 0, 0, 0});
+    return out;
+}
+
+} // namespace
+
 void XlBinaryWriter::write(XlStyleTable& styles)
 {
     ensureSemanticObjectOrderMaintained(kStyles);
     for (uint32_t i = 0; i < styles.records.count(); ++i)
     {
         XlRecord* r = styles.records.at(i);
-        if (XlStyle* style = dynamic_cast<XlStyle*>(r))
+        XlStyle* style = dynamic_cast<XlStyle*>(r);
+        if (style)
             style->getHeader()->length = style->getPersistLength();
         r->accept(*m_visitor);
+        if (style && style->hidden)
+            writeFutureRecord(0x0892, StyleExtBody(*style, styles));
     }
 }
 

@@ -24,6 +24,9 @@ public:
     int32_t builtInId;
     uint8_t level;
     uint8_t builtIn;
+    // Hidden from the style lists: a STYLEEXT after the STYLE says so
+    // (written only for a hidden style).
+    uint8_t hidden = 0;
 };
 
 class XlStyleTable : public XlCollection

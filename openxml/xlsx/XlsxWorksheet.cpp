@@ -352,6 +352,103 @@ private:
     int m_font = -1;
 };
 
+// A shared string's phonetic runs and properties ("rPh", "phoneticPr") as
+// the engine keeps them for a save in the other format: the runs' texts one
+// after the other, each over its characters of the string; fonts maps the
+// styles part's fonts to the engine's.
+const wchar_t* const kPhoneticTypes[] = {L"halfwidthKatakana", L"fullwidthKatakana", L"Hiragana", L"noConversion"};
+const wchar_t* const kPhoneticAlignments[] = {L"noControl", L"left", L"center", L"distributed"};
+
+uint8_t PhoneticWord(const zvstring* text, const wchar_t* const (&words)[4], uint8_t fallback)
+{
+    if (text)
+        for (uint8_t i = 0; i < 4; ++i)
+            if (*text == zvstring(words[i]))
+                return i;
+    return fallback;
+}
+
+bool PhoneticNumberOf(const zvstring* text, uint32_t& out)
+{
+    if (!text || text->empty() || text->size() > 9)
+        return false;
+    uint32_t v = 0;
+    for (const unsigned short c : *text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+CWorkbook::PhoneticReading PhoneticReadingOf(const std::vector<XmlNode::Child>& phonetic, size_t baseLength,
+                                             const std::vector<uint32_t>& fonts)
+{
+    CWorkbook::PhoneticReading reading;
+    for (const XmlNode::Child& c : phonetic)
+    {
+        if (c.first.GetLocalName() == MainName(u"rPh").GetLocalName())
+        {
+            zvstring text;
+            for (const XmlNode::Child& t : c.second.Children())
+                if (t.first.GetLocalName() == MainName(u"t").GetLocalName())
+                    text += t.second.Text();
+            UnescapeXstring(text);
+            uint32_t sb = 0, eb = 0;
+            CWorkbook::PhoneticReading::Run run;
+            run.first = static_cast<uint16_t>(std::min<size_t>(reading.text.size(), 0x7FFF));
+            if (PhoneticNumberOf(FindAttribute(c.second, u"sb"), sb) && PhoneticNumberOf(FindAttribute(c.second, u"eb"), eb) &&
+                sb <= eb && eb <= baseLength && eb <= 0x7FFF)
+            {
+                run.baseFirst = static_cast<uint16_t>(sb);
+                run.baseCount = static_cast<uint16_t>(eb - sb);
+                reading.runs.push_back(run);
+            }
+            reading.text += text;
+        }
+        else if (c.first.GetLocalName() == MainName(u"phoneticPr").GetLocalName())
+        {
+            uint32_t font = 0;
+            if (PhoneticNumberOf(FindAttribute(c.second, u"fontId"), font) && font < fonts.size())
+                reading.font = static_cast<int>(fonts[font]);
+            reading.type = PhoneticWord(FindAttribute(c.second, u"type"), kPhoneticTypes, 1);
+            reading.alignment = PhoneticWord(FindAttribute(c.second, u"alignment"), kPhoneticAlignments, 1);
+        }
+    }
+    return reading;
+}
+
+std::vector<XmlNode::Child> PhoneticChildrenOf(const CWorkbook::PhoneticReading& reading)
+{
+    std::vector<XmlNode::Child> children;
+    const auto number = [](uint32_t v) { return zvstring(std::to_wstring(v).c_str()); };
+    for (size_t i = 0; i < reading.runs.size(); ++i)
+    {
+        const CWorkbook::PhoneticReading::Run& run = reading.runs[i];
+        const size_t end = i + 1 < reading.runs.size() ? reading.runs[i + 1].first : reading.text.size();
+        if (run.first > end || end > reading.text.size())
+            continue;
+        XmlNode rPh;
+        SetAttribute(rPh, u"sb", number(run.baseFirst));
+        SetAttribute(rPh, u"eb", number(static_cast<uint32_t>(run.baseFirst) + run.baseCount));
+        XmlNode t;
+        t.Text() = reading.text.substr(run.first, end - run.first);
+        EscapeXstring(t.Text());
+        rPh.Children().emplace_back(MainName(u"t"), std::move(t));
+        children.emplace_back(MainName(u"rPh"), std::move(rPh));
+    }
+    XmlNode pr;
+    SetAttribute(pr, u"fontId", number(static_cast<uint32_t>(std::max(reading.font, 0))));
+    if (reading.type != 1)
+        SetAttribute(pr, u"type", zvstring(kPhoneticTypes[reading.type & 3]));
+    if (reading.alignment != 1)
+        SetAttribute(pr, u"alignment", zvstring(kPhoneticAlignments[reading.alignment & 3]));
+    children.emplace_back(MainName(u"phoneticPr"), std::move(pr));
+    return children;
+}
+
 // One "si" (or a cell's "is"): its text and runs become one entry of the
 // engine's string table; done gets its index. A cell's string goes through
 // add when given (text, merged), and beforeRuns is called before the fonts of
@@ -365,6 +462,9 @@ public:
               std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
         : m_workbook(workbook), m_record(record), m_merge(merge), m_normal(normal), m_done(std::move(done)),
           m_add(std::move(add)), m_beforeRuns(std::move(beforeRuns)) {}
+    // A shared string's phonetic reading goes into the workbook's too, its
+    // font through fonts (the styles part's to the engine's).
+    void KeepPhoneticReading(const std::vector<uint32_t>* fonts) { m_fonts = fonts; }
     void Set_t_Leaf(const zvstring& value) override
     {
         m_text = value;
@@ -416,6 +516,8 @@ public:
             index = table.AddL(text.release());
         else
             index = table.addWithoutMerging(text.release(), m_runs.release());
+        if (m_fonts && !m_phonetic.empty())
+            m_workbook.PhoneticReadings()[index] = PhoneticReadingOf(m_phonetic, m_text.size(), *m_fonts);
         if (m_record && !m_phonetic.empty())
             m_record->phonetic[static_cast<uint32_t>(index)] = std::move(m_phonetic);
         m_done(index);
@@ -432,6 +534,7 @@ private:
     zvstring m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList> m_runs;
     std::vector<XmlNode::Child> m_phonetic;
+    const std::vector<uint32_t>* m_fonts = nullptr;
 };
 
 class SstReader : public iCT_Sst_Builder
@@ -444,9 +547,11 @@ public:
     iCT_Rst_Builder* GetsiBuilder() override
     {
         FileIndices& indices = m_indices;
-        return new RstReader(m_workbook, m_record, false,
-                             indices.fonts.empty() ? -1 : static_cast<int>(indices.fonts[0]),
-                             [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
+        RstReader* reader = new RstReader(m_workbook, m_record, false,
+                                          indices.fonts.empty() ? -1 : static_cast<int>(indices.fonts[0]),
+                                          [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
+        reader->KeepPhoneticReading(&indices.fonts);
+        return reader;
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
 
@@ -1972,9 +2077,12 @@ private:
 class RstWriter : public iCT_Rst_Generator
 {
 public:
-    RstWriter(const CWorkbook& workbook, int index, const std::vector<XmlNode::Child>* phonetic)
-        : m_workbook(workbook), m_phonetic(phonetic)
+    RstWriter(const CWorkbook& workbook, int index, const std::vector<XmlNode::Child>* phonetic,
+              std::vector<XmlNode::Child> own = std::vector<XmlNode::Child>())
+        : m_workbook(workbook), m_phonetic(phonetic), m_own(std::move(own))
     {
+        if (!m_phonetic && !m_own.empty())
+            m_phonetic = &m_own;
         const ORX::TB_Engine::TB_StringTable& table = workbook.StringTable();
         if (table.IsValid(index))
         {
@@ -2050,6 +2158,7 @@ private:
 
     const CWorkbook& m_workbook;
     const std::vector<XmlNode::Child>* m_phonetic;
+    std::vector<XmlNode::Child> m_own;
     size_t m_phoneticAt = 0;
     zvstring m_text;
     const ORX::TB_Engine::RichTextRunList* m_runs = nullptr;
@@ -2075,6 +2184,13 @@ public:
             const auto found = m_record->phonetic.find(static_cast<uint32_t>(index));
             if (found != m_record->phonetic.end())
                 phonetic = &found->second;
+        }
+        // A reading read from a file of the other kind.
+        if (!phonetic)
+        {
+            const auto reading = m_workbook.PhoneticReadings().find(index);
+            if (reading != m_workbook.PhoneticReadings().end())
+                return new RstWriter(m_workbook, index, nullptr, PhoneticChildrenOf(reading->second));
         }
         return new RstWriter(m_workbook, index, phonetic);
     }
@@ -3123,19 +3239,20 @@ private:
 class PaneWriter : public iCT_Pane_Generator
 {
 public:
-    explicit PaneWriter(const TPane& pane) : m_pane(pane) {}
+    PaneWriter(const TPane& pane, const TCellRef& scrolled) : m_pane(pane), m_scrolled(scrolled) {}
     ORX::ObjectOrNothing<double> Get_xSplit_Attribute() override { return Some(static_cast<double>(std::max(m_pane.xSplit, 0))); }
     ORX::ObjectOrNothing<double> Get_ySplit_Attribute() override { return Some(static_cast<double>(std::max(m_pane.ySplit, 0))); }
     ORX::ObjectOrNothing<zvstring> Get_topLeftCell_Attribute() override
     {
-        // The first cell outside the frozen rows and columns.
-        return Some(CellRefToString(TCellRef(std::max(m_pane.ySplit, 0), std::max(m_pane.xSplit, 0))));
+        // The first cell of the scrolled part.
+        return Some(CellRefToString(m_scrolled));
     }
     ORX::ObjectOrNothing<ST_Pane::Values> Get_activePane_Attribute() override { return Some(PaneValue(m_pane.paneType)); }
     ORX::ObjectOrNothing<ST_PaneState::Values> Get_state_Attribute() override { return Some(ST_PaneState::frozen); }
 
 private:
     TPane m_pane;
+    TCellRef m_scrolled;
 };
 
 // A split pane (from an .xls): its offsets in twips, the first cell of
@@ -3282,7 +3399,7 @@ public:
                 return new SplitPaneWriter(shown());
             return nullptr;
         }
-        return new PaneWriter(pane);
+        return new PaneWriter(pane, FirstScrolledCell(pane, m_sheet.GetFreezePanePosition()));
     }
     iCT_Selection_Generator* Get_selection_Generator() override
     {
@@ -3424,7 +3541,7 @@ XmlNode EditedSheetViews(const XmlNode& kept, const ISpreadSheet& sheet, const S
                 SetAttribute(node, u"xSplit", zvstring(std::to_wstring(x).c_str()));
             if (y > 0)
                 SetAttribute(node, u"ySplit", zvstring(std::to_wstring(y).c_str()));
-            SetAttribute(node, u"topLeftCell", CellRefToString(TCellRef(y, x)));
+            SetAttribute(node, u"topLeftCell", CellRefToString(FirstScrolledCell(pane, sheet.GetFreezePanePosition())));
             SetAttribute(node, u"activePane", zvstring(ST_Pane::Strings[PaneValue(pane.paneType)]));
             SetAttribute(node, u"state", zvstring(L"frozen"));
             children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), XmlNode::Child(paneElement, node));
@@ -3963,6 +4080,112 @@ std::vector<KeptArrayBlock> keptArrayBlocks(ISpreadSheet& sheet)
     return blocks;
 }
 
+// A formula the sheet's record keeps as text because it names cells past
+// the engine's grid, compiled for an .xls with those references as #REF!
+// (as the spreadsheet programs write such a formula into the smaller grid),
+// at its cell's place now.
+struct PastGridFormula
+{
+    TCellRef at;
+    std::unique_ptr<Formula> formula;
+};
+
+std::vector<PastGridFormula> keptPastGridFormulas(ISpreadSheet& sheet)
+{
+    std::vector<PastGridFormula> made;
+    const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+    if (!record || record->formulas.empty())
+        return made;
+    const std::unique_ptr<SheetOpaqueFilterData> moved = XlsxSheetFeatures::MoveCells(*record, sheet);
+    if (moved)
+        record = moved.get();
+    FileFormulaSyntax syntax;
+    FormulaShapes shapes;
+    // Shared formulas: each master compiled, for the cells that follow it.
+    std::map<zvstring, std::pair<TCellRef, const Formula*>> masters;
+    for (const auto& kept : record->formulas)
+    {
+        const XmlNode& f = kept.second.f;
+        if (kept.second.block)
+            continue;
+        const zvstring* type = FindAttribute(f, u"t");
+        const bool shared = type && *type == zvstring(L"shared");
+        if (type && !shared && *type != zvstring(L"normal"))
+            continue;
+        const TCellRef here(kept.first >> 8, kept.first & 0xFF);
+        const zvstring* si = shared ? FindAttribute(f, u"si") : nullptr;
+        std::unique_ptr<Formula> formula;
+        if (!f.Text().empty())
+        {
+            std::u16string text(f.Text().begin(), f.Text().end());
+            std::vector<unsigned char> past;
+            if (!TB_Engine::PastGridReferencesToPlaceholders(text, ORX::TB_Engine::kMaxRow, ORX::TB_Engine::kMaxCol, 1048575, 16383,
+                                                  past))
+                continue;
+            Formula placed;
+            try
+            {
+                shapes.Parse(zvstring(zvstring::base_type(text.begin(), text.end())), sheet, placed);
+                formula.reset(TB_Engine::FormulaEvaluation::PlaceholdersToReferenceErrors(placed, past, sheet.Workbook().Functions()));
+            }
+            catch (const CsException&)
+            {
+                formula.reset();
+            }
+            if (!formula)
+                continue;
+            if (si)
+                masters[*si] = std::make_pair(here, formula.get());
+        }
+        else if (si)
+        {
+            const auto master = masters.find(*si);
+            if (master == masters.end())
+                continue;
+            try
+            {
+                formula.reset(master->second.second->RewriteFormulaForCell(master->second.first, here,
+                                                                          sheet.Workbook().Functions()));
+            }
+            catch (const CsException&)
+            {
+                continue;
+            }
+        }
+        else
+            continue;
+        if (formula && formula->TokenByteLen() <= 0x7FFF)
+            made.push_back(PastGridFormula{here, std::move(formula)});
+    }
+    return made;
+}
+
+// The formulas in the sheet's cells, the cells as they were before going
+// into before when given; the cell's place in the sheet, named, into
+// places.
+void installPastGridFormulas(ISpreadSheet& sheet, std::vector<PastGridFormula>& formulas,
+                             std::vector<TCell>* before, std::vector<zvstring>* places)
+{
+    for (PastGridFormula& p : formulas)
+    {
+        TCell cell(p.at.row, p.at.col);
+        sheet.GetCellCopy(cell);
+        if (before)
+            before->push_back(cell);
+        cell.formulaIndex = sheet.Workbook().FormulaTable().AddL(p.formula.release());
+        sheet.SetCellL(cell);
+        if (places)
+        {
+            const CsString& name = sheet.Name();
+            zvstring place(name.m_pBuffer ? zvstring::base_type(name.m_pBuffer, name.m_pBuffer + name.m_ulCount)
+                                          : zvstring::base_type());
+            place += u'!';
+            place += CellRefToString(p.at);
+            places->push_back(place);
+        }
+    }
+}
+
 // The blocks in the form the .xls filter keeps, in place of the sheet's
 // record; the cells as they were before go into before when given.
 void installArrayBlocks(ISpreadSheet& sheet, const std::vector<KeptArrayBlock>& blocks, std::vector<TCell>* before)
@@ -4003,39 +4226,51 @@ void installArrayBlocks(ISpreadSheet& sheet, const std::vector<KeptArrayBlock>& 
 
 } // namespace
 
-size_t KeptArraysForXls(CWorkbook& workbook)
+size_t KeptArraysForXls(CWorkbook& workbook, std::vector<zvstring>* pastGrid)
 {
     // Every sheet's blocks are compiled before any sheet's record is
     // replaced: a replaced record no longer tells which sheet was renamed
     // since the load, and the later sheets' formulas named it by its old
     // name.
-    std::vector<std::vector<KeptArrayBlock>> blocks(static_cast<size_t>(std::max(0, workbook.SheetCount())));
+    const size_t sheets = static_cast<size_t>(std::max(0, workbook.SheetCount()));
+    std::vector<std::vector<KeptArrayBlock>> blocks(sheets);
+    std::vector<std::vector<PastGridFormula>> formulas(sheets);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         if (ISpreadSheet* sheet = workbook.Sheet(s))
+        {
             blocks[static_cast<size_t>(s)] = keptArrayBlocks(*sheet);
+            formulas[static_cast<size_t>(s)] = keptPastGridFormulas(*sheet);
+        }
     size_t made = 0;
     for (int s = 0; s < workbook.SheetCount(); ++s)
-        if (!blocks[static_cast<size_t>(s)].empty())
+        if (!blocks[static_cast<size_t>(s)].empty() || !formulas[static_cast<size_t>(s)].empty())
         {
+            installPastGridFormulas(*workbook.Sheet(s), formulas[static_cast<size_t>(s)], nullptr, pastGrid);
             installArrayBlocks(*workbook.Sheet(s), blocks[static_cast<size_t>(s)], nullptr);
-            made += blocks[static_cast<size_t>(s)].size();
+            made += blocks[static_cast<size_t>(s)].size() + formulas[static_cast<size_t>(s)].size();
         }
     return made;
 }
 
 KeptArraysLentToXls::KeptArraysLentToXls(CWorkbook& workbook)
 {
-    std::vector<std::vector<KeptArrayBlock>> blocks(static_cast<size_t>(std::max(0, workbook.SheetCount())));
+    const size_t sheets = static_cast<size_t>(std::max(0, workbook.SheetCount()));
+    std::vector<std::vector<KeptArrayBlock>> blocks(sheets);
+    std::vector<std::vector<PastGridFormula>> formulas(sheets);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         if (ISpreadSheet* sheet = workbook.Sheet(s))
+        {
             blocks[static_cast<size_t>(s)] = keptArrayBlocks(*sheet);
+            formulas[static_cast<size_t>(s)] = keptPastGridFormulas(*sheet);
+        }
     try
     {
         for (int s = 0; s < workbook.SheetCount(); ++s)
-            if (!blocks[static_cast<size_t>(s)].empty())
+            if (!blocks[static_cast<size_t>(s)].empty() || !formulas[static_cast<size_t>(s)].empty())
             {
                 ISpreadSheet& sheet = *workbook.Sheet(s);
                 m_lent.push_back(Lent{&sheet, std::unique_ptr<TB_Engine::OpaqueFilterData>(sheet.ReleaseOpaqueFilterData()), {}});
+                installPastGridFormulas(sheet, formulas[static_cast<size_t>(s)], &m_lent.back().cells, &m_pastGrid);
                 installArrayBlocks(sheet, blocks[static_cast<size_t>(s)], &m_lent.back().cells);
                 m_count += blocks[static_cast<size_t>(s)].size();
             }

@@ -91,8 +91,11 @@ size_t KeptFormulaCount(const ORX::TB_Engine::ISpreadSheet& sheet);
 // Before a save as .xls: every array formula the sheets keep as text whose
 // text the engine compiles takes the form the .xls filter keeps (a tExp in
 // each cell of its block, the ARRAY record held for its anchor), in place
-// of the package's record of its sheet. Returns how many were made so.
-size_t KeptArraysForXls(ORX::TB_Engine::CWorkbook& workbook);
+// of the package's record of its sheet; every other formula kept as text
+// for naming cells past the .xls grid becomes its cell's formula with those
+// references as #REF!, each such cell's place ("Sheet!B1") going into
+// pastGrid when given. Returns how many formulas were made so.
+size_t KeptArraysForXls(ORX::TB_Engine::CWorkbook& workbook, std::vector<ORX::zvstring>* pastGrid = nullptr);
 
 // KeptArraysForXls for as long as it lives (an .xls save of a workbook that
 // stays open): then the cells and the package's records of the sheets are
@@ -106,6 +109,9 @@ public:
     KeptArraysLentToXls& operator=(const KeptArraysLentToXls&) = delete;
     // How many array formulas the .xls holds.
     size_t Count() const { return m_count; }
+    // The places ("Sheet!B1") of the formulas naming cells past the .xls
+    // grid that it holds with #REF! in their place.
+    const std::vector<ORX::zvstring>& PastGridPlaces() const { return m_pastGrid; }
 
 private:
     void giveBack();
@@ -116,6 +122,7 @@ private:
         std::vector<ORX::TB_Engine::TCell> cells;
     };
     std::vector<Lent> m_lent;
+    std::vector<ORX::zvstring> m_pastGrid;
     size_t m_count = 0;
 };
 

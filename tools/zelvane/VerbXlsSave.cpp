@@ -72,12 +72,27 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
     size_t kept = 0;
     for (int s = 0; s < workbook->SheetCount(); ++s)
         kept += ORX::XlsXFilter::KeptFormulaCount(*workbook->Sheet(s));
-    kept -= ORX::XlsXFilter::KeptArraysForXls(*workbook);
+    std::vector<ORX::zvstring> pastGrid;
+    kept -= ORX::XlsXFilter::KeptArraysForXls(*workbook, &pastGrid);
     ORX::XlsFilter::TblFilter filter;
     filter.WriteFile(out, *workbook, progress);
     if (kept)
         result.warnings.push_back(
             ORX::FromUtf8(std::to_string(kept) + " formulas kept as text written as their values only"));
+    if (!pastGrid.empty())
+    {
+        // Formulas naming cells past the .xls grid, written with #REF! in
+        // place of those references: the cells named.
+        ORX::zvstring warning = ORX::FromUtf8(std::to_string(pastGrid.size()) +
+                                              " formulas naming cells past the last row or column written with "
+                                              "#REF! in their place:");
+        for (const ORX::zvstring& place : pastGrid)
+        {
+            warning += u' ';
+            warning += place;
+        }
+        result.warnings.push_back(warning);
+    }
 }
 
 int runXlsSave(const std::vector<std::string>& args)

@@ -5,12 +5,14 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/workbook/TPane.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -285,13 +287,23 @@ bool shiftReference(RefEnd first, RefEnd second, bool pair, const SheetLineEdit&
     return true;
 }
 
-} // namespace
-
-bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName, int maxRow,
-                      int maxColumn, bool bareOnSheet)
+// A reference found in formula text: its sheet as written (when named) and
+// its ends.
+struct ReferenceSite
 {
-    if (edit.count <= 0 || edit.first < 0)
-        return false;
+    std::u16string sheet;
+    bool named = false, external = false;
+    RefEnd first, second;
+    bool pair = false;
+};
+
+// Formula text with each reference handed to onReference(site, written,
+// out), which appends what stands in its place to out and gives whether it
+// differs; quoted texts, error values, names and functions stay as they
+// are. Gives whether the text changed.
+template <class OnReference>
+bool rewriteReferences(std::u16string& text, OnReference onReference)
+{
     std::u16string out;
     bool changed = false;
     size_t i = 0;
@@ -402,25 +414,79 @@ bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std
             continue;
         }
         out.append(text, start, refAt - start);
-        const bool edited = !external && (named ? sameSheetName(sheet, sheetName) : bareOnSheet);
-        std::u16string moved;
-        if (!edited)
-            out.append(text, refAt, to - refAt);
-        else if (!shiftReference(first, second, pair, edit, maxRow, maxColumn, moved))
-        {
-            out += u"#REF!";
-            changed = true;
-        }
-        else
-        {
-            changed = changed || moved != text.substr(refAt, to - refAt);
-            out += moved;
-        }
+        ReferenceSite site;
+        site.sheet = sheet;
+        site.named = named;
+        site.external = external;
+        site.first = first;
+        site.second = second;
+        site.pair = pair;
+        changed = onReference(site, text.substr(refAt, to - refAt), out) || changed;
         i = to;
     }
     if (changed)
         text = out;
     return changed;
+}
+
+} // namespace
+
+bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName, int maxRow,
+                      int maxColumn, bool bareOnSheet)
+{
+    if (edit.count <= 0 || edit.first < 0)
+        return false;
+    return rewriteReferences(text, [&](const ReferenceSite& site, const std::u16string& written, std::u16string& out) {
+        const bool edited = !site.external && (site.named ? sameSheetName(site.sheet, sheetName) : bareOnSheet);
+        std::u16string moved;
+        if (!edited)
+        {
+            out += written;
+            return false;
+        }
+        if (!shiftReference(site.first, site.second, site.pair, edit, maxRow, maxColumn, moved))
+        {
+            out += u"#REF!";
+            return true;
+        }
+        out += moved;
+        return moved != written;
+    });
+}
+
+bool PastGridReferencesToPlaceholders(std::u16string& text, int maxRow, int maxColumn, int fileMaxRow,
+                                      int fileMaxColumn, std::vector<unsigned char>& refs)
+{
+    refs.clear();
+    return rewriteReferences(text, [&](const ReferenceSite& site, const std::u16string& written, std::u16string& out) {
+        const RefEnd& last = site.pair ? site.second : site.first;
+        const auto beyond = [&](const RefEnd& e, int rows, int columns) {
+            return (e.hasRow && e.row > rows) || (e.hasColumn && e.column > columns);
+        };
+        const bool outside = beyond(site.first, maxRow, maxColumn) || beyond(last, maxRow, maxColumn);
+        const bool inFile = !beyond(site.first, fileMaxRow, fileMaxColumn) && !beyond(last, fileMaxRow, fileMaxColumn);
+        // Another workbook's cells are not this grid's.
+        const unsigned char form = site.pair ? kTwoEnds : 0;
+        if (site.external || !outside || !inFile)
+        {
+            refs.push_back(form);
+            out += written;
+            return false;
+        }
+        refs.push_back(form | kPastGrid);
+        // The first cell, column or row, in the reference's own form (an
+        // area over two, which the parser keeps as one area).
+        RefEnd end;
+        end.hasColumn = site.first.hasColumn;
+        end.hasRow = site.first.hasRow;
+        out += refEndText(end);
+        if (site.pair)
+        {
+            end.column = end.row = 1;
+            out += u':' + refEndText(end);
+        }
+        return true;
+    });
 }
 
 bool ShiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit)
@@ -669,6 +735,58 @@ void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit)
     ShiftSheetFeatures(sheet.Features(), edit,
                        name.m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount)
                                       : std::u16string());
+}
+
+bool ShiftFreezePane(TPane& pane, TCellRef& topLeft, const SheetLineEdit& edit)
+{
+    int& split = edit.rows ? pane.ySplit : pane.xSplit;
+    if (edit.count <= 0 || edit.first < 0 || pane.splitType <= 0 || split <= 0)
+        return false;
+    int& view = edit.rows ? topLeft.row : topLeft.col;
+    int& scrolled = edit.rows ? pane.topRow : pane.leftCol;
+    const int maxLine = edit.rows ? kMaxRow : kMaxCol;
+    const int start = std::max(view, 0);
+    int from = start, to = start + split;
+    int next = scrolled >= to ? scrolled : to;
+    // A position moves back by the deleted lines before it.
+    auto moved = [&](int line) { return line - std::max(0, std::min(line, edit.first + edit.count) - edit.first); };
+    if (edit.deletion)
+    {
+        from = moved(from);
+        to = moved(to);
+        next = moved(next);
+    }
+    else if (edit.first < to)
+    {
+        if (edit.first < from)
+            from += edit.count;
+        to += edit.count;
+        next += edit.count;
+    }
+    else
+        return false;
+    // The block and the scrolled part stay on the sheet.
+    to = std::min(to, maxLine);
+    from = std::min(from, to);
+    next = std::min(std::max(next, to), maxLine);
+    const int newSplit = to - from;
+    const bool changed = newSplit != split || (view >= 0 && from != view) || (scrolled >= 0 && next != scrolled);
+    split = newSplit;
+    if (view >= 0)
+        view = from;
+    if (scrolled >= 0)
+        scrolled = next;
+    if (newSplit == 0)
+    {
+        // What stays frozen is the other way's block alone; its active
+        // pane is the one that scrolls that way.
+        pane.splitType &= edit.rows ? 1 : 2;
+        if (pane.splitType == 1)
+            pane.paneType = TPane::ETopRight;
+        else if (pane.splitType == 2)
+            pane.paneType = TPane::EBottomLeft;
+    }
+    return changed;
 }
 
 void ShiftLinkPlaces(SheetFeatures& features, const SheetLineEdit& edit, const std::u16string& editedName,
@@ -1664,6 +1782,103 @@ void BlockMoveShifter::visit(const tRefList& token)
 {
     finish();
     m_rewriter.replace(token, nullptr);
+}
+
+namespace {
+
+class PlaceholderErrors : public CommonActionTokenVisitor
+{
+public:
+    explicit PlaceholderErrors(const std::vector<unsigned char>& refs) : m_refs(refs) {}
+    void visit(const tRef& token) override { reference(token, true); }
+    void visit(const tArea& token) override { reference(token, false); }
+    void visit(const tRef3d& token) override { reference(token, true); }
+    void visit(const tArea3d& token) override { reference(token, false); }
+    void visit(const tRange& token) override
+    {
+        if (m_dropRange)
+        {
+            m_dropRange = false;
+            m_rewriter.replace(token, nullptr);
+        }
+        else
+            commonAction(token);
+    }
+    using CommonActionTokenVisitor::visit;
+    void commonAction(const FormulaToken& token) override
+    {
+        if (m_secondCorner || m_dropRange)
+            m_bad = true;
+        m_rewriter.keep(token);
+    }
+    void setSource(const ByteVector* tokens) { m_rewriter.setSource(tokens); }
+    bool matched() const { return !m_bad && !m_secondCorner && !m_dropRange && m_next == m_refs.size(); }
+    Formula* result() const { return m_rewriter.result(); }
+
+private:
+    void reference(const FormulaToken& token, bool cell)
+    {
+        if (m_dropRange)
+            m_bad = true;
+        if (m_secondCorner)
+        {
+            // The second corner of an area typed as two: with its range
+            // operator it goes where the first became the area's #REF!.
+            m_secondCorner = false;
+            if (!cell)
+                m_bad = true;
+            if (m_cornersPast)
+            {
+                m_rewriter.replace(token, nullptr);
+                m_dropRange = true;
+            }
+            else
+                m_rewriter.keep(token);
+            return;
+        }
+        if (m_next >= m_refs.size())
+        {
+            m_bad = true;
+            m_rewriter.keep(token);
+            return;
+        }
+        const unsigned char form = m_refs[m_next++];
+        const bool past = (form & kPastGrid) != 0;
+        const bool corners = cell && (form & kTwoEnds) != 0;
+        if (corners)
+        {
+            m_secondCorner = true;
+            m_cornersPast = past;
+        }
+        if (!past)
+        {
+            m_rewriter.keep(token);
+            return;
+        }
+        const std::unique_ptr<FormulaToken> error(NewReferenceError(token, corners));
+        if (!error)
+            m_bad = true;
+        m_rewriter.replace(token, error.get());
+    }
+
+    const std::vector<unsigned char>& m_refs;
+    size_t m_next = 0;
+    bool m_secondCorner = false, m_cornersPast = false, m_dropRange = false, m_bad = false;
+    FormulaRewriter m_rewriter;
+};
+
+} // namespace
+
+Formula* PlaceholdersToReferenceErrors(const Formula& formula, const std::vector<unsigned char>& refs,
+                                       const FunctionRegistry& registry)
+{
+    PlaceholderErrors visitor(refs);
+    const std::vector<unsigned char> source = formula.TokenBytes();
+    visitor.setSource(&source);
+    formula.Accept(visitor, registry);
+    if (!visitor.matched())
+        return nullptr;
+    return visitor.result();
 }
 
 } // namespace FormulaEvaluation

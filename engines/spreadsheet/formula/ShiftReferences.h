@@ -17,10 +17,13 @@ namespace ORX {
 namespace TB_Engine {
 
 class CWorkbook;
+class Formula;
+class FunctionRegistry;
 class ISpreadSheet;
 class TCellRange;
 struct SheetFeatures;
 struct SheetLineEdit;
+struct TPane;
 struct TSheetArea;
 
 // A row (column) number after the edit, when the edit is of rows (columns):
@@ -59,6 +62,21 @@ bool ShiftTable(SheetFeatures::Table& table, const SheetLineEdit& edit);
 // whether the text changed.
 bool ShiftFormulaText(std::u16string& text, const SheetLineEdit& edit, const std::u16string& sheetName,
                       int maxRow, int maxColumn, bool bareOnSheet = true);
+// Formula text of a grid larger than the engine's (fileMaxRow, fileMaxColumn:
+// the last row and column of the file's grid) with each reference to cells
+// past the engine's last row or column (maxRow, maxColumn) but inside the
+// file's grid replaced by one of the same form to the first cell, column or
+// row, its sheet kept, so that the engine parses the text; refs holds, for
+// each reference of the text in turn, kPastGrid when it was replaced and
+// kTwoEnds when it is written as two ends joined by ":". A reference to
+// another workbook stays. Gives whether any was replaced.
+enum : unsigned char
+{
+    kPastGrid = 1,
+    kTwoEnds = 2
+};
+bool PastGridReferencesToPlaceholders(std::u16string& text, int maxRow, int maxColumn, int fileMaxRow,
+                                      int fileMaxColumn, std::vector<unsigned char>& refs);
 // Moves a sheet's merges, links, notes, checks, autofilter, conditional
 // formats and page breaks by the edit as the cells moved, dropping what the
 // edit deleted (a merge left with one cell too, a filtered column, a format
@@ -69,6 +87,13 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit,
                         const std::u16string& sheetName = std::u16string());
 // The same of a sheet's features, the sheet named as it is.
 void ShiftSheetFeatures(ISpreadSheet& sheet, const SheetLineEdit& edit);
+// A frozen pane and the view's first cell (topLeft) after the edit, as the
+// spreadsheet programs keep them: lines inserted above the split grow the
+// frozen block (above the view's first line they move the whole block
+// down), deleted ones shrink it, never below none; the scrolled part's first
+// line follows and never lies inside the block. A block left with no frozen
+// rows or columns freezes only the other way. Gives whether anything moved.
+bool ShiftFreezePane(TPane& pane, TCellRef& topLeft, const SheetLineEdit& edit);
 // The places in the workbook of the features' links (a cell or area as
 // formula text) moved by an edit of the sheet editedName; with bareOnSheet
 // (the links' own sheet was edited) a place without a sheet moves too.
@@ -306,6 +331,14 @@ private:
     bool m_formulaOnSheet;
     mutable bool m_changed = false;
 };
+
+// The formula parsed from text that PastGridReferencesToPlaceholders gave,
+// with the references it replaced (refs, as it gave them: in stored order
+// of the tRef, tArea, tRef3d and tArea3d tokens, an area typed as two
+// corners being two tRef and their tRange) in their #REF! forms; null when
+// the tokens do not hold the references of refs.
+Formula* PlaceholdersToReferenceErrors(const Formula& formula, const std::vector<unsigned char>& refs,
+                                       const FunctionRegistry& registry);
 
 } // namespace FormulaEvaluation
 } // namespace TB_Engine

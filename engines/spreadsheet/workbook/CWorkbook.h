@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -174,6 +175,29 @@ public:
     Calculation& CalculationSettings() { return m_calculation; }
     const Calculation& CalculationSettings() const { return m_calculation; }
 
+    // The phonetic readings of the shared strings as the load read them, by
+    // string-table index, for a save in the other format (a save of the
+    // kind read writes back what it carried): the reading's text, its runs
+    // (each a part of the reading from first on, shown over baseCount
+    // characters of the string from baseFirst), the engine font it is shown
+    // in (-1: the first), its kind of characters (0 halfwidth katakana, 1
+    // fullwidth katakana, 2 hiragana, 3 as typed) and its alignment (0 none,
+    // 1 left, 2 centred, 3 distributed).
+    struct PhoneticReading
+    {
+        struct Run
+        {
+            uint16_t first = 0, baseFirst = 0, baseCount = 0;
+        };
+        ORX::zvstring text;
+        std::vector<Run> runs;
+        int font = -1;
+        uint8_t type = 1;
+        uint8_t alignment = 1;
+    };
+    std::map<int, PhoneticReading>& PhoneticReadings() { return m_phonetics; }
+    const std::map<int, PhoneticReading>& PhoneticReadings() const { return m_phonetics; }
+
     OpaqueFilterData* GetOpaqueFilterData(int id);
     const OpaqueFilterData* GetOpaqueFilterData(int id) const;
     void SetOpaqueFilterData(OpaqueFilterData* data);
@@ -244,6 +268,7 @@ private:
     FileSharing m_sharing;
     BookProtection m_protection;
     Calculation m_calculation;
+    std::map<int, PhoneticReading> m_phonetics;
 };
 
 // The first tab a workbook window shows, where the sheets stand now, for a

@@ -211,6 +211,28 @@ bool TB_Command_ShiftSheetFeatures::Undo(CWorkbook& workbook)
     return true;
 }
 
+bool TB_Command_ShiftFreezePane::Apply(CWorkbook& workbook)
+{
+    ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
+    m_before = sheet->GetFreezePane();
+    m_beforeTopLeft = sheet->GetTopLeftCell();
+    TPane pane = m_before;
+    TCellRef topLeft = m_beforeTopLeft;
+    if (!ShiftFreezePane(pane, topLeft, m_edit))
+        return false;
+    sheet->SetFreezePane(pane);
+    sheet->SetTopLeftCell(topLeft);
+    return true;
+}
+
+bool TB_Command_ShiftFreezePane::Undo(CWorkbook& workbook)
+{
+    ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
+    sheet->SetFreezePane(m_before);
+    sheet->SetTopLeftCell(m_beforeTopLeft);
+    return true;
+}
+
 bool ShiftNameDefinitions(CWorkbook& workbook, const ISpreadSheet& sheet, const SheetLineEdit& edit, bool apply)
 {
     if (edit.count <= 0 || edit.first < 0)
@@ -496,6 +518,14 @@ void nameTableColumns(const LineEdit& e, int s, CWorkbook& workbook, TB_Compound
     }
 }
 
+// Whether the edit moves the sheet's frozen pane.
+bool paneMoves(const ISpreadSheet& sheet, const SheetLineEdit& edit)
+{
+    TPane pane = sheet.GetFreezePane();
+    TCellRef topLeft = sheet.GetTopLeftCell();
+    return ShiftFreezePane(pane, topLeft, edit);
+}
+
 bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_CompoundCommand& commands,
                  FormulaMovementStrategy& strategy, TB_Operation_InsertDeleteBase& operation)
 {
@@ -527,7 +557,7 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
     const SheetLineEdit edit{e.rows, false, e.first, e.count};
     // Below (right of) everything the sheet holds, the edit still matters
     // when a formula, a name or a sheet feature reads what lies past it.
-    if (!held && extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) &&
+    if (!held && extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) && !paneMoves(e.sheet, edit) &&
         !ShiftNameDefinitions(workbook, e.sheet, edit, false) &&
         !operation.HasReaders(restOfSheet(e.first, e.sheet, e.rows)))
         return false;
@@ -538,6 +568,7 @@ bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_Compound
         record(new TB_Command_InsRowOrColumn(s, e.first, info, e.rows), workbook, commands);
     }
     record(new TB_Command_ShiftSheetFeatures(s, edit), workbook, commands);
+    record(new TB_Command_ShiftFreezePane(s, edit), workbook, commands);
     record(new TB_Command_ShiftNames(s, edit), workbook, commands);
     record(new TB_Command_ShiftLinkPlaces(s, edit), workbook, commands);
     bool rewritten = false;
@@ -568,12 +599,13 @@ bool deleteLines(const LineEdit& e, CWorkbook& workbook, TB_CompoundCommand& com
                                 lines.GetMaxPosition());
     const SheetLineEdit edit{e.rows, true, e.first, e.count};
     if (e.first >= limit || (extent < e.first && !FeaturesFrom(e.sheet.Features(), e.rows, e.first) &&
-                             !ShiftNameDefinitions(workbook, e.sheet, edit, false) &&
+                             !paneMoves(e.sheet, edit) && !ShiftNameDefinitions(workbook, e.sheet, edit, false) &&
                              !operation.HasReaders(restOfSheet(e.first, e.sheet, e.rows))))
         return false;
     for (int i = 0; i < e.count; ++i)
         record(new TB_Command_DelRowOrColumn(s, e.first, e.rows), workbook, commands);
     record(new TB_Command_ShiftSheetFeatures(s, edit), workbook, commands);
+    record(new TB_Command_ShiftFreezePane(s, edit), workbook, commands);
     record(new TB_Command_ShiftNames(s, edit), workbook, commands);
     record(new TB_Command_ShiftLinkPlaces(s, edit), workbook, commands);
     // The moves run up to here; the sheet ends at limit - 1.

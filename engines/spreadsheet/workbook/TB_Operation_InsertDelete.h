@@ -15,6 +15,7 @@
 #include "engines/spreadsheet/workbook/TB_Operation.h"
 #include "engines/spreadsheet/workbook/TB_RecalcEngine.h"
 #include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 
 class XlNameTable;
@@ -174,6 +175,23 @@ private:
     int m_sheetIndex;
     SheetLineEdit m_edit;
     SheetFeatures m_before;
+};
+
+// The sheet's frozen pane and view moved by the edit (ShiftFreezePane); undo
+// puts back what they were.
+class TB_Command_ShiftFreezePane : public TB_Command
+{
+public:
+    TB_Command_ShiftFreezePane(int sheetIndex, const SheetLineEdit& edit) : m_sheetIndex(sheetIndex), m_edit(edit) {}
+    bool Apply(CWorkbook& workbook) override;
+    bool Undo(CWorkbook& workbook) override;
+    bool Redo(CWorkbook& workbook) override { return Apply(workbook); }
+
+private:
+    int m_sheetIndex;
+    SheetLineEdit m_edit;
+    TPane m_before;
+    TCellRef m_beforeTopLeft;
 };
 
 // The defined names moved by an edit of the sheet (ShiftNameDefinitions);

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/containers/ChVector.h"
 
@@ -32,6 +34,17 @@ struct TPane
     int topRow;         // first row shown in the lower pane
     int leftCol;        // first column shown in the right pane
 };
+
+// The first cell of the scrolled part of a frozen pane whose block ends
+// before frozenAt (the sheet's GetFreezePanePosition): the pane's own first
+// row and column where they lie on the sheet past the block, else the cell
+// right after the block.
+inline TCellRef FirstScrolledCell(const TPane& pane, const TCellRef& frozenAt)
+{
+    const int row = std::max(frozenAt.row, 0), col = std::max(frozenAt.col, 0);
+    return TCellRef(pane.topRow >= row && pane.topRow <= kMaxRow ? pane.topRow : row,
+                    pane.leftCol >= col && pane.leftCol <= kMaxCol ? pane.leftCol : col);
+}
 
 // The selection of one pane: its active cell and the selected blocks.
 class TSelection

@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
+#include "engines/spreadsheet/xls/XlsPhonetic.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
@@ -365,7 +366,7 @@ void mapCellFormats(const XlCellFormatTable& xfs, const std::vector<const XlStyl
         if (!style->builtIn && (builtInId = BuiltInIdOfPrefixedName(name)) >= 0)
             name = CsString();
         AddCellStyleL(workbook, name, builtInId, style->builtIn ? style->level : 0, table.GetLForOutput(format),
-                      format);
+                      format, style->hidden != 0);
     }
     maps.cellFormatOfXf.assign(xfs.size(), 0);
     for (uint32_t i = 0; i < xfs.size(); ++i)
@@ -380,6 +381,7 @@ void loadStrings(const XlStringTable& strings, CWorkbook& workbook, Progress& pr
 {
     TB_StringTable& table = workbook.StringTable();
     table.Reset();
+    workbook.PhoneticReadings().clear();
     const uint32_t count = strings.size();
     table.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -400,7 +402,12 @@ void loadStrings(const XlStringTable& strings, CWorkbook& workbook, Progress& pr
                 runs->addRun(static_cast<short>(run[0]), static_cast<short>(run[1]));
             }
         }
-        table.addWithoutMerging(text.release(), runs.release());
+        // A reading keeps the file's font index until the fonts are mapped.
+        CWorkbook::PhoneticReading reading;
+        const uint32_t length = text->m_ulCount;
+        const int index = table.addWithoutMerging(text.release(), runs.release());
+        if (s && s->extendedText && ReadPhoneticBlock(s->extendedText, s->extendedTextLength, length, reading))
+            workbook.PhoneticReadings()[index] = std::move(reading);
         progress.Update(7 + (20u * i) / count);
     }
 }
@@ -872,6 +879,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     workbook.StyleFormatTable().Reset();
     workbook.CellFormatTable().Reset();
     workbook.StringTable().Reset();
+    workbook.PhoneticReadings().clear();
 
     progress.Update(0);
     {
@@ -944,6 +952,8 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     }
     mapColors(colors, workbook, maps.colors);
     mapFonts(fonts, workbook, maps);
+    for (auto& reading : workbook.PhoneticReadings())
+        reading.second.font = maps.fonts.Contains(reading.second.font) ? maps.fonts.Retrieve(reading.second.font) : -1;
     mapFormats(formats, workbook, maps.formats);
     mapCellFormats(xfs, fileStyles(styles, xfs), workbook, maps);
     // Column widths count characters of font 0.

@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
+#include "engines/spreadsheet/xls/XlsPhonetic.h"
 #include "engines/spreadsheet/xls/XlsPivots.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
@@ -1570,6 +1571,7 @@ bool PopulateExcelStyleTable(XlStyleTable& table, XlCellFormatTable& xfs, const 
             record->builtIn = 0;
             record->setName(CreateNonReferenceXlStringFromUnicodeBuffer(name.m_pBuffer, name.m_ulCount));
         }
+        record->hidden = style.hidden ? 1 : 0;
         record->getHeader()->length = record->getPersistLength();
         table.append(record.release());
     }
@@ -1584,7 +1586,7 @@ bool SameStyles(const XlStyleTable& a, const XlStyleTable& b)
     {
         const XlStyle* x = dynamic_cast<const XlStyle*>(a.records.at(i));
         const XlStyle* y = dynamic_cast<const XlStyle*>(b.records.at(i));
-        if (!x || !y || x->xf != y->xf || (x->builtIn != 0) != (y->builtIn != 0))
+        if (!x || !y || x->xf != y->xf || (x->builtIn != 0) != (y->builtIn != 0) || (x->hidden != 0) != (y->hidden != 0))
             return false;
         if (x->builtIn ? x->builtInId != y->builtInId || (x->builtInId >= 1 && x->builtInId <= 2 && x->level != y->level)
                        : !sameName(x->name, y->name))
@@ -1593,8 +1595,10 @@ bool SameStyles(const XlStyleTable& a, const XlStyleTable& b)
     return true;
 }
 
-void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& strings)
+void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& strings,
+                              const XlObjectToTBObjectMap* fonts)
 {
+    const std::map<int, CWorkbook::PhoneticReading>& readings = workbook.PhoneticReadings();
     const TB_StringTable& engine = workbook.StringTable();
     unsigned valid = 0;
     for (unsigned i = 0; i < engine.Count(); ++i)
@@ -1612,6 +1616,17 @@ void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, X
             const RichTextRunList* runs = engine.getRichTextInfo(index);
             for (const RichTextRunList::Run& run : *runs)
                 s->appendRun(static_cast<unsigned short>(run.characterIndex), static_cast<unsigned short>(run.fontIndex));
+        }
+        const auto reading = readings.find(index);
+        if (reading != readings.end())
+        {
+            const int engineFont = std::max(reading->second.font, 0);
+            const int font = fonts ? fonts->Retrieve(engineFont) : engineFont;
+            const std::vector<unsigned char> block =
+                WritePhoneticBlock(reading->second, static_cast<uint16_t>(font >= 0 && font <= 0xFFFF ? font : 0));
+            unsigned char* bytes = new unsigned char[block.size()];
+            std::copy(block.begin(), block.end(), bytes);
+            s->setExtendedText(bytes, static_cast<unsigned long>(block.size()));
         }
         table.append(s.release());
         strings[index] = position++;
@@ -1901,9 +1916,9 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
         p.y = asWord(pane.ySplit);
         // The scrolled part's first row and column as the file had them,
         // never inside the frozen block.
-        const TCellRef at = sheet.GetFreezePanePosition();
-        p.topRow = asWord(pane.topRow >= at.row && pane.topRow <= kMaxRow ? pane.topRow : at.row);
-        p.leftColumn = asWord(pane.leftCol >= at.col && pane.leftCol <= kMaxCol ? pane.leftCol : at.col);
+        const TCellRef scrolled = FirstScrolledCell(pane, sheet.GetFreezePanePosition());
+        p.topRow = asWord(scrolled.row);
+        p.leftColumn = asWord(scrolled.col);
     }
     else if (presentation.pane && presentation.window && presentation.window->frozen)
     {
@@ -2532,7 +2547,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     }
     {
         XlStringTable strings;
-        PopulateExcelStringTable(strings, workbook, maps.strings);
+        PopulateExcelStringTable(strings, workbook, maps.strings, &maps.fonts);
         writer.write(strings);
         placeAfter(writer, source, W::kStrings);
     }

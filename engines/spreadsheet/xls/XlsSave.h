@@ -113,8 +113,10 @@ bool PopulateExcelStyleTable(XlStyleTable& table, XlCellFormatTable& xfs, const 
 bool SameStyles(const XlStyleTable& a, const XlStyleTable& b);
 void PopulateExcelCellFormatTable(XlCellFormatTable& table, const ORX::TB_Engine::CWorkbook& workbook,
                                   SaveMaps& maps);
+// Each string's phonetic reading goes with it, its font through fonts (the
+// engine's font index as it is when none is given).
 void PopulateExcelStringTable(XlStringTable& table, const ORX::TB_Engine::CWorkbook& workbook,
-                              XlObjectToTBObjectMap& strings);
+                              XlObjectToTBObjectMap& strings, const XlObjectToTBObjectMap* fonts = nullptr);
 void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const ORX::TB_Engine::CWorkbook& workbook,
                                  XlBinaryCopyingReader* source);
 

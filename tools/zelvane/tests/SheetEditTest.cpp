@@ -541,6 +541,72 @@ TEST(SheetEdit, ExtensionListChecksCountThoseLeft)
     EXPECT_EQ(part.out.find("Lists!$A$1"), std::string::npos) << part.out;
 }
 
+// A frozen pane grows with the rows (columns) put in above its split and
+// shrinks with those taken out of it, its scrolled part's first cell
+// following, in both kinds; undo brings back the pane as read. The pane
+// stayed as it was, and a changed one's scrolled part began right after the
+// block, wherever the view was scrolled.
+TEST(SheetEdit, FrozenPaneFollowsTheEdit)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-sheetfrozen");
+    const std::string source = dir + "/frozen.xlsx";
+    const std::string made = dir + "/made.txt";
+    // Row 1 to 3 and column A frozen, the scrolled part at B10.
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, openpyxl\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "for r in range(1, 21):\n"
+                                     "    book.active.cell(r, 1, r)\n"
+                                     "book.active.freeze_panes = 'B4'\n"
+                                     "book.active.sheet_view.pane.topLeftCell = 'B10'\n"
+                                     "book.save(sys.argv[1])\n",
+                                     source},
+                                    made))
+        << zvtest::readFile(made);
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* pane; // rows, columns frozen, the scrolled part's first cell
+    } edits[] = {
+        {"inside", "select 2:3\nactive A2\ninsert-rows before\n", "5 1 B12"},
+        {"below", "select 6:7\nactive A6\ninsert-rows before\n", "3 1 B10"},
+        {"out", "select 1:2\nactive A1\ndelete-rows\n", "1 1 B8"},
+        {"column", "select A:A\nactive A1\ninsert-cols before\n", "3 2 C10"},
+        {"unfrozen", "select A:A\nactive A1\ndelete-cols\n", "3 0 A10"},
+        {"undone", "select 2:3\nactive A2\ninsert-rows before\nselect A:A\nactive A1\ndelete-cols\nundo\nundo\n",
+         "3 1 B10"},
+    };
+    for (const auto& e : edits)
+        for (const char* kind : {"xlsx", "xls"})
+        {
+            SCOPED_TRACE(std::string(e.name) + "." + kind);
+            const std::string saved = dir + "/" + e.name + "." + kind;
+            HostResult r = runHost({"sheet-edit", source, saved,
+                                    writeScript(dir, std::string(e.name) + ".txt", e.script), "--as", kind});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string log = dir + "/" + e.name + "-" + kind + ".txt";
+            ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                             "import sys, openpyxl, xlrd\n"
+                                             "from openpyxl.utils import get_column_letter\n"
+                                             "if sys.argv[1].endswith('.xls'):\n"
+                                             "    s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
+                                             "    assert s.panes_are_frozen\n"
+                                             "    cell = get_column_letter(s.vert_split_first_visible + 1) + str(s.horz_split_first_visible + 1)\n"
+                                             "    print(s.horz_split_pos, s.vert_split_pos, cell, end='')\n"
+                                             "else:\n"
+                                             "    p = openpyxl.load_workbook(sys.argv[1]).active.sheet_view.pane\n"
+                                             "    assert p.state == 'frozen'\n"
+                                             "    print(int(p.ySplit or 0), int(p.xSplit or 0), p.topLeftCell, end='')\n",
+                                             saved},
+                                            log))
+                << zvtest::readFile(log);
+            EXPECT_EQ(e.pane, zvtest::readFile(log));
+        }
+}
+
 // A sheet's threaded comments (as a newer Excel keeps them beside the
 // notes) move with their cells as the notes do; they stayed put.
 TEST(SheetEdit, ThreadedCommentsMoveWithTheirCells)

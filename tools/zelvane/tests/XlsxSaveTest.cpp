@@ -332,6 +332,187 @@ TEST(XlsxSaveVerb, DefinedNamesOfXlsAndXlsxReadBackByOthers)
         EXPECT_NE(std::string::npos, text.find(std::string(fact) + "\n")) << fact << "\n" << text;
 }
 
+// Formulas of an .xlsx naming cells past the .xls grid (a cell, an area, a
+// 3-D cell and area) go into an .xls, through the verb and through the
+// editor's save, with #REF! in place of those references, as LibreOffice
+// writes them: each stays a formula with its cached value, and the save
+// names the cells. They were written as their values only.
+TEST(XlsxSaveVerb, FormulasPastTheXlsGridKeepThemselvesWithRefErrors)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxpastgrid");
+    const std::string source = dir + "/past.xlsx";
+    const std::string made = dir + "/made.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile, openpyxl\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "s = book.active\n"
+                                     "s.title = 'S'\n"
+                                     "book.create_sheet('T')['A1'] = 3\n"
+                                     "s['A1'] = 5\n"
+                                     "cells = [('=XFD1048576+1', 1), ('=A70000', 0), ('=SUM(A1:A70000)', 5),\n"
+                                     "         ('=T!A70000*2', 0), ('=SUM(T!A1:IW3)', 3), ('=A1+A70000', 5), ('=A1+1', 6)]\n"
+                                     "for i, (f, v) in enumerate(cells):\n"
+                                     "    s.cell(i + 1, 2, f)\n"
+                                     "book.save(sys.argv[1] + '.tmp')\n"
+                                     "with zipfile.ZipFile(sys.argv[1] + '.tmp') as z, zipfile.ZipFile(sys.argv[1], 'w') as out:\n"
+                                     "    for n in z.namelist():\n"
+                                     "        data = z.read(n)\n"
+                                     "        if n == 'xl/worksheets/sheet1.xml':\n"
+                                     "            for f, v in cells:\n"
+                                     "                old = '<f>%s</f><v></v>' % f[1:]\n"
+                                     "                assert old.encode() in data, old\n"
+                                     "                data = data.replace(old.encode(), ('<f>%s</f><v>%d</v>' % (f[1:], v)).encode())\n"
+                                     "        out.writestr(n, data)\n",
+                                     source},
+                                    made))
+        << zvtest::readFile(made);
+    const std::string byVerb = dir + "/verb.xls", byEditor = dir + "/editor.xls";
+    const HostResult verb = runHost({"xls-save", source, byVerb});
+    ASSERT_EQ(0, verb.status) << verb.err;
+    EXPECT_NE(std::string::npos, verb.err.find("zelvane: 6 formulas naming cells past the last row or column written "
+                                               "with #REF! in their place: S!B1 S!B2 S!B3 S!B4 S!B5 S!B6\n"))
+        << verb.err;
+    EXPECT_EQ(std::string::npos, verb.err.find("values only")) << verb.err;
+    {
+        std::ofstream script(dir + "/script.txt");
+        script << "state\n";
+    }
+    const HostResult editor = runHost({"sheet-edit", source, byEditor, dir + "/script.txt", "--as", "xls"});
+    ASSERT_EQ(0, editor.status) << editor.err;
+    for (const std::string& saved : {byVerb, byEditor})
+    {
+        SCOPED_TRACE(saved);
+        const HostResult listed = runHost({"xls-open", saved});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        for (const char* formula : {"=#REF!+1\n", "=#REF!\n", "=SUM(#REF!)\n", "=T!#REF!*2\n", "=SUM(T!#REF!)\n",
+                                    "=A1+#REF!\n", "S!B7\tnumber\t6\t=A1+1\n"})
+            EXPECT_NE(std::string::npos, listed.out.find(formula)) << formula << "\n" << listed.out;
+        // The values the file had stay cached.
+        const std::string values = saved + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, xlrd\n"
+                                         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                         "print(' '.join('%g' % s.cell_value(r, 1) for r in range(7)), end='')\n",
+                                         saved},
+                                        values))
+            << zvtest::readFile(values);
+        EXPECT_EQ("1 0 5 0 3 5 6", zvtest::readFile(values));
+    }
+}
+
+// A shared string's phonetic reading (rPh, phoneticPr) and a hidden cell
+// style go from an .xlsx into an .xls (through the verb and the editor's
+// save) and back: the .xls holds the reading in the string's extended block
+// and a STYLEEXT marking the style hidden, a save of it as .xls again keeps
+// both, and its .xlsx has the reading and the hidden style as the source
+// had. Both were dropped on the way through the .xls.
+TEST(XlsxSaveVerb, PhoneticReadingsAndHiddenStylesCrossBothKinds)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxphonetic");
+    const std::string made = dir + "/made.txt", plain = dir + "/plain.xlsx", ours = dir + "/ours.xlsx",
+                      source = dir + "/source.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, openpyxl\n"
+                                     "from openpyxl.styles import NamedStyle, Font\n"
+                                     "book = openpyxl.Workbook()\n"
+                                     "style = NamedStyle(name='Quiet', font=Font(italic=True))\n"
+                                     "style.hidden = True\n"
+                                     "book.add_named_style(style)\n"
+                                     "book.active['A1'] = '\u6f22\u5b57'\n"
+                                     "book.active['A2'] = 'plain'\n"
+                                     "book.active['A2'].style = 'Quiet'\n"
+                                     "book.save(sys.argv[1])\n",
+                                     plain},
+                                    made))
+        << zvtest::readFile(made);
+    // Its strings shared, then the reading put into the first.
+    const HostResult shared = runHost({"xlsx-save", plain, ours});
+    ASSERT_EQ(0, shared.status) << shared.err;
+    const char* reading = "<rPh sb=\"0\" eb=\"2\"><t>\u30ab\u30f3\u30b8</t></rPh>"
+                          "<phoneticPr fontId=\"0\" type=\"Hiragana\" alignment=\"center\"/>";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w') as out:\n"
+                                     "    for n in z.namelist():\n"
+                                     "        d = z.read(n).decode()\n"
+                                     "        if n == 'xl/sharedStrings.xml':\n"
+                                     "            assert '<t>\u6f22\u5b57</t>' in d, d\n"
+                                     "            d = d.replace('<t>\u6f22\u5b57</t>', '<t>\u6f22\u5b57</t>' + sys.argv[3])\n"
+                                     "        out.writestr(n, d)\n",
+                                     ours, source, reading},
+                                    made))
+        << zvtest::readFile(made);
+    const std::string byVerb = dir + "/verb.xls", byEditor = dir + "/editor.xls";
+    const HostResult verb = runHost({"xls-save", source, byVerb});
+    ASSERT_EQ(0, verb.status) << verb.err;
+    {
+        std::ofstream script(dir + "/script.txt");
+        script << "state\n";
+    }
+    const HostResult editor = runHost({"sheet-edit", source, byEditor, dir + "/script.txt", "--as", "xls"});
+    ASSERT_EQ(0, editor.status) << editor.err;
+    // The extended block of the first string and the hidden style's STYLEEXT.
+    const char* records = "import olefile, struct, sys\n"
+                          "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                          "p = 0\n"
+                          "while p + 4 <= len(d):\n"
+                          "    t, l = struct.unpack_from('<HH', d, p)\n"
+                          "    b = d[p + 4:p + 4 + l]\n"
+                          "    if t == 0x00FC:\n"
+                          "        n, flags = struct.unpack_from('<HB', b, 8)\n"
+                          "        print('sst', n, flags, b[15:15 + 2 * n].decode('utf-16-le'), b[15 + 2 * n:].hex())\n"
+                          "    if t == 0x0892:\n"
+                          "        n = struct.unpack_from('<H', b, 16)[0]\n"
+                          "        print('styleext', b[12], b[18:18 + 2 * n].decode('utf-16-le'))\n"
+                          "    p += 4 + l\n";
+    for (const std::string& saved : {byVerb, byEditor})
+    {
+        SCOPED_TRACE(saved);
+        const HostResult listed = runProgram(ZV_PYTHON, {"-c", records, saved});
+        ASSERT_EQ(0, listed.status) << listed.err;
+        // The block: 1, its size, font 0, hiragana centred, one run, the
+        // reading's three characters (count twice), the run over the two.
+        EXPECT_NE(std::string::npos,
+                  listed.out.find("sst 2 5 \u6f22\u5b57 010016000000"
+                                  "0a000100030003"
+                                  "00ab30f330b830000000000200"))
+            << listed.out;
+        EXPECT_NE(std::string::npos, listed.out.find("styleext 2 Quiet\n")) << listed.out;
+        // Saved as .xls again and as .xlsx, both are kept.
+        const std::string again = saved + ".again.xls", package = saved + ".xlsx";
+        for (const auto& save : {std::vector<std::string>{"xls-save", saved, again},
+                                 std::vector<std::string>{"xlsx-save", saved, package}})
+        {
+            const HostResult r = runHost(save);
+            ASSERT_EQ(0, r.status) << save[0] << ": " << r.err;
+        }
+        const HostResult listedAgain = runProgram(ZV_PYTHON, {"-c", records, again});
+        EXPECT_EQ(listed.out, listedAgain.out);
+        HostResult part = runProgram("/usr/bin/unzip", {"-p", package, "xl/sharedStrings.xml"});
+        ASSERT_EQ(0, part.status) << part.err;
+        part.out.erase(std::remove(part.out.begin(), part.out.end(), '\n'), part.out.end());
+        EXPECT_NE(std::string::npos,
+                  part.out.find("<t>\u6f22\u5b57</t><rPh sb=\"0\" eb=\"2\"><t>\u30ab\u30f3\u30b8</t></rPh>"
+                                "<phoneticPr fontId=\"0\" type=\"Hiragana\" alignment=\"center\">"))
+            << part.out;
+        const std::string styles = package + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                         "import sys, openpyxl\n"
+                                         "b = openpyxl.load_workbook(sys.argv[1])\n"
+                                         "print(' '.join('%s=%s' % (s.name, bool(s.hidden)) for s in b._named_styles), "
+                                         "b.active['A2'].style, end='')\n",
+                                         package},
+                                        styles))
+            << zvtest::readFile(styles);
+        EXPECT_NE(std::string::npos, zvtest::readFile(styles).find("Quiet=True")) << zvtest::readFile(styles);
+        EXPECT_NE(std::string::npos, zvtest::readFile(styles).find(" Quiet")) << zvtest::readFile(styles);
+    }
+}
+
 // Formulas using defined names (workbook and local names, a constant, a
 // function, a name using a name, a hidden name) recalculate when an .xlsx
 // opens, to what LibreOffice calculates from a file without cached values;

@@ -1427,6 +1427,111 @@ TEST(InsertDelete, FeaturesFollowTheEditUndoAndRedo)
     EXPECT_EQ("7:11 8 B9>$A$22", filterAndRule());
 }
 
+// The frozen block grows with the lines put in above its split and shrinks
+// with those taken out of it; the scrolled part's first line and the view's
+// first line follow, and a block left empty freezes only the other way.
+TEST(ShiftFreezePane, FollowsTheLinesOfTheBlock)
+{
+    struct Case
+    {
+        bool rows, deletion;
+        int first, count;
+        int view;                  // the view's first row (column)
+        int split, scrolled;       // frozen lines, the scrolled part's first line
+        int wantView, wantSplit, wantScrolled, wantSplitType;
+        bool moved;
+    };
+    const Case cases[] = {
+        {true, false, 1, 2, 0, 3, 3, 0, 5, 5, 3, true},      // inside the block
+        {true, false, 0, 1, 0, 3, 3, 0, 4, 4, 3, true},      // at its first line
+        {true, false, 3, 2, 0, 3, 3, 0, 3, 3, 3, false},     // at the split: below it
+        {true, false, 1, 2, 0, 3, 10, 0, 5, 12, 3, true},    // scrolled down, the scroll follows
+        {true, false, 2, 2, 5, 3, 8, 7, 3, 10, 3, true},     // above the view: the block moves down
+        {true, false, 10, 5, 0, 3, 3, 0, 3, 3, 3, false},    // in the scrolled part
+        {true, false, 1, 5, 0, 65534, 65534, 0, 65535, 65535, 3, true}, // the sheet's end
+        {true, true, 0, 2, 0, 3, 3, 0, 1, 1, 3, true},       // two of three frozen rows
+        {true, true, 1, 3, 0, 3, 3, 0, 1, 1, 3, true},       // the block's end and below
+        {true, true, 0, 3, 0, 3, 6, 0, 0, 3, 1, true},       // the whole block: only columns stay
+        {true, true, 0, 10, 0, 3, 3, 0, 0, 0, 1, true},      // more than the block
+        {true, true, 5, 2, 0, 3, 10, 0, 3, 8, 3, true},      // above the scroll: it moves up
+        {true, true, 20, 2, 0, 3, 10, 0, 3, 10, 3, false},   // below everything shown
+        {true, true, 1, 1, 4, 3, 7, 3, 3, 6, 3, true},       // above the view
+        {false, false, 0, 1, 0, 1, 1, 0, 2, 2, 3, true},     // a column before the frozen one
+        {false, true, 0, 1, 0, 1, 1, 0, 0, 0, 2, true},      // the frozen column removed
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.rows) + " " + std::to_string(k.deletion) + " " + std::to_string(k.first) + "+" +
+                     std::to_string(k.count) + " view " + std::to_string(k.view) + " split " + std::to_string(k.split));
+        TPane pane;
+        pane.paneType = TPane::EBottomRight;
+        pane.splitType = 3;
+        TCellRef topLeft(0, 0);
+        // The other way holds one frozen line with the scroll right after it.
+        (k.rows ? pane.ySplit : pane.xSplit) = k.split;
+        (k.rows ? pane.xSplit : pane.ySplit) = 1;
+        (k.rows ? pane.topRow : pane.leftCol) = k.scrolled;
+        (k.rows ? pane.leftCol : pane.topRow) = 1;
+        (k.rows ? topLeft.row : topLeft.col) = k.view;
+        const SheetLineEdit edit{k.rows, k.deletion, k.first, k.count};
+        EXPECT_EQ(k.moved, ShiftFreezePane(pane, topLeft, edit));
+        EXPECT_EQ(k.wantView, k.rows ? topLeft.row : topLeft.col);
+        EXPECT_EQ(k.wantSplit, k.rows ? pane.ySplit : pane.xSplit);
+        EXPECT_EQ(k.wantScrolled, k.rows ? pane.topRow : pane.leftCol);
+        EXPECT_EQ(1, k.rows ? pane.xSplit : pane.ySplit);
+        EXPECT_EQ(k.wantSplitType, pane.splitType);
+        EXPECT_EQ(k.wantSplitType == 3 ? TPane::EBottomRight
+                                       : k.wantSplitType == 1 ? TPane::ETopRight : TPane::EBottomLeft,
+                  pane.paneType);
+    }
+    // Nothing frozen that way: nothing moves.
+    TPane none;
+    TCellRef topLeft(4, 0);
+    EXPECT_FALSE(ShiftFreezePane(none, topLeft, SheetLineEdit{true, false, 0, 2}));
+    EXPECT_EQ(4, topLeft.row);
+}
+
+// The sheet's pane moves with the edit, on an empty sheet too, and undo and
+// redo put back each state.
+TEST(InsertDelete, FrozenPaneFollowsTheEditUndoAndRedo)
+{
+    for (const bool empty : {false, true})
+    {
+        SCOPED_TRACE(empty ? "empty sheet" : "cells below");
+        Calc c;
+        if (!empty)
+            c.type("A20", "1");
+        TPane pane;
+        pane.paneType = TPane::EBottomLeft;
+        pane.splitType = 2;
+        pane.ySplit = 3;
+        pane.topRow = 3;
+        c.sheet(0)->SetFreezePane(pane);
+        auto shown = [&c]() {
+            const TPane p = c.sheet(0)->GetFreezePane();
+            return std::to_string(p.ySplit) + " " + std::to_string(p.topRow) + " " + std::to_string(p.splitType);
+        };
+        {
+            TB_Operation_InsertRow op(1, 2, 0, *c.sheet(0), c.engine);
+            c.dom.Execute(op, TB_EditContextPtr());
+        }
+        EXPECT_EQ("5 5 2", shown());
+        c.dom.Undo();
+        EXPECT_EQ("3 3 2", shown());
+        c.dom.Redo();
+        EXPECT_EQ("5 5 2", shown());
+        {
+            TB_Operation_DeleteRow op(0, 5, *c.sheet(0), c.engine);
+            c.dom.Execute(op, TB_EditContextPtr());
+        }
+        EXPECT_EQ("0 0 0", shown());
+        c.dom.Undo();
+        EXPECT_EQ("5 5 2", shown());
+        c.dom.Undo();
+        EXPECT_EQ("3 3 2", shown());
+    }
+}
+
 } // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsPhonetic.h"
 #include "engines/spreadsheet/xls/XlsSave.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlPalette.h"
@@ -360,6 +361,61 @@ TEST(XlsSave, PaletteAndStrings)
     ASSERT_EQ(1u, table.getString(1)->getRunCount());
     EXPECT_EQ(1, table.getString(1)->runs[0][0]);
     EXPECT_EQ(5, table.getString(1)->runs[0][1]);
+}
+
+// A string's phonetic reading as the extended block of its SST entry: the
+// block written reads back as it was, and a block cut short, with a wrong
+// size or count, or with runs outside the string reads as none or without
+// those runs, never past its bytes.
+TEST(XlsSave, PhoneticBlockReadsBackAndBadBlocksAreRefused)
+{
+    CWorkbook::PhoneticReading reading;
+    reading.text = ORX::zvstring(L"\x30AB\x30F3\x30B8");
+    reading.runs = {{0, 0, 1}, {2, 1, 1}};
+    reading.font = 7;
+    reading.type = 2;
+    reading.alignment = 3;
+    const std::vector<unsigned char> block = WritePhoneticBlock(reading, 7);
+    ASSERT_EQ(4u + 10u + 6u + 12u, block.size());
+    CWorkbook::PhoneticReading back;
+    ASSERT_TRUE(ReadPhoneticBlock(block.data(), static_cast<uint32_t>(block.size()), 2, back));
+    EXPECT_TRUE(back.text == reading.text);
+    ASSERT_EQ(2u, back.runs.size());
+    EXPECT_EQ(2, back.runs[1].first);
+    EXPECT_EQ(1, back.runs[1].baseFirst);
+    EXPECT_EQ(1, back.runs[1].baseCount);
+    EXPECT_EQ(7, back.font);
+    EXPECT_EQ(2, back.type);
+    EXPECT_EQ(3, back.alignment);
+    // A string of one character keeps the run over it alone.
+    ASSERT_TRUE(ReadPhoneticBlock(block.data(), static_cast<uint32_t>(block.size()), 1, back));
+    EXPECT_EQ(1u, back.runs.size());
+    const struct
+    {
+        const char* name;
+        size_t at;        // the byte changed (or the length kept, for "cut")
+        unsigned char to; // its new value
+    } bad[] = {
+        {"reserved word", 0, 2},
+        {"size past the bytes", 2, 0x40},
+        {"characters past the size", 12, 0x30},
+        {"runs past the size", 8, 0x09},
+        {"cut", 20, 0},
+        {"cut to the header", 4, 0},
+    };
+    for (const auto& b : bad)
+    {
+        SCOPED_TRACE(b.name);
+        std::vector<unsigned char> broken = block;
+        if (std::string(b.name).compare(0, 3, "cut") == 0)
+            broken.resize(b.at);
+        else
+            broken[b.at] = b.to;
+        CWorkbook::PhoneticReading untouched;
+        untouched.font = 99;
+        EXPECT_FALSE(ReadPhoneticBlock(broken.data(), static_cast<uint32_t>(broken.size()), 2, untouched));
+        EXPECT_EQ(99, untouched.font);
+    }
 }
 
 // A workbook made in the engine and saved without a source, as xlrd and
