@@ -19,6 +19,7 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
 #include "openxml/xlsx/XlsxPartRoot.h"
+#include "openxml/xlsx/XlsxValues.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
@@ -97,24 +98,6 @@ XlString* xlString(const CsString& text)
     return ORX::XlsFilter::CreateNonReferenceXlStringFromUnicodeBuffer(text.m_pBuffer, text.m_ulCount);
 }
 
-// The error code of an error value's text; false for another text.
-bool errorCode(const zvstring& text, int16_t& code)
-{
-    static const struct
-    {
-        const wchar_t* text;
-        int16_t code;
-    } kErrors[] = {{L"#NULL!", 0x00}, {L"#DIV/0!", 0x07}, {L"#VALUE!", 0x0F}, {L"#REF!", 0x17},
-                   {L"#NAME?", 0x1D}, {L"#NUM!", 0x24},   {L"#N/A", 0x2A}};
-    for (const auto& e : kErrors)
-        if (text == zvstring(e.text))
-        {
-            code = e.code;
-            return true;
-        }
-    return false;
-}
-
 const char* errorText(int16_t code)
 {
     switch (code)
@@ -171,7 +154,7 @@ XlOper* cachedValue(const XmlNode& cell)
     else if (*type == zvstring(L"e"))
     {
         value->type = XlOper::kError;
-        if (!errorCode(text, value->error))
+        if (!ErrorCodeOfText(text, value->error))
             value->error = 0x2A;
     }
     else

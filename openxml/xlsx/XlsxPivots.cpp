@@ -106,34 +106,6 @@ CsString text(const XmlNode& node, const char16_t* name)
     return s;
 }
 
-bool sameText(const CsString& a, const CsString& b)
-{
-    if (a.m_ulCount != b.m_ulCount)
-        return false;
-    for (uint32_t i = 0; i < a.m_ulCount; ++i)
-        if (a.m_pBuffer[i] != b.m_pBuffer[i])
-            return false;
-    return true;
-}
-
-// The error codes of the cells' errors, by their texts.
-bool errorCode(const zvstring& v, double& code)
-{
-    static const struct
-    {
-        const wchar_t* text;
-        int code;
-    } errors[] = {{L"#NULL!", 0x00}, {L"#DIV/0!", 0x07}, {L"#VALUE!", 0x0F}, {L"#REF!", 0x17},
-                  {L"#NAME?", 0x1D}, {L"#NUM!", 0x24},   {L"#N/A", 0x2A}};
-    for (const auto& e : errors)
-        if (v == zvstring(e.text))
-        {
-            code = e.code;
-            return true;
-        }
-    return false;
-}
-
 // A date and time as "2024-01-15T13:30:15" writes it (the time, and the
 // seconds' fraction, may be left off); false for anything else.
 bool dateOf(const std::string& t, int (&date)[6])
@@ -195,8 +167,10 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
     else if (named(c, u"e") && v)
     {
         item.kind = Pivot::Item::EError;
-        if (!errorCode(*v, item.number))
+        int16_t code = 0;
+        if (!ErrorCodeOfText(*v, code))
             throw NotHeld();
+        item.number = code;
     }
     else if (named(c, u"d") && v)
     {
@@ -214,7 +188,7 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
 
 bool sameItem(const Pivot::Item& a, const Pivot::Item& b)
 {
-    return a.kind == b.kind && a.number == b.number && sameText(a.text, b.text) &&
+    return a.kind == b.kind && a.number == b.number && a.text == b.text &&
            std::equal(a.date, a.date + 6, b.date);
 }
 
