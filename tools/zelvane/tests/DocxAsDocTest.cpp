@@ -541,12 +541,13 @@ TEST(DocxAsDoc, PageBackgroundCrossesAndIsDrawn)
 // into the .doc's note stories as LibreOffice's own .doc of the package
 // holds them: each field's marks and code in the story's text and its
 // field table (PAGE 33, TITLE 15, a hyperlink as HYPERLINK 88, AUTHOR 17
-// locked, a PAGE field in a hyperlink's result nested), the bookmarks in
-// the document's bookmark table at their places in the note stories. The
-// notes had page number fields only and no bookmark. (The package is
-// LibreOffice's of docsave-notemarks-source.fodt, with a comment's TITLE
-// field and the endnote's last fields added by hand: LibreOffice writes a
-// comment's fields as plain text.)
+// locked, a PAGE field in a hyperlink's result nested, an IF field whose
+// code holds a PAGE field), the bookmarks in the document's bookmark table
+// at their places in the note stories. The notes had page number fields
+// only and no bookmark. (The package is LibreOffice's of
+// docsave-notemarks-source.fodt, with the comment's fields and the
+// endnote's last ones added by hand: LibreOffice writes a comment's fields
+// as plain text, and an IF field's code as text.)
 TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-notemarks");
@@ -563,6 +564,9 @@ TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
           "field footnotes 55 ch=21 flags=hasSeparator\n", "field footnotes 62 ch=19 type=88\n",
           "field footnotes 102 ch=21 flags=hasSeparator\n", "field annotations 8 ch=19 type=15\n",
           "field annotations 16 ch=20 type=15\n", "field annotations 27 ch=21 flags=hasSeparator\n",
+          "field annotations 35 ch=19 type=7\nfield annotations 40 ch=19 type=33\nfield annotations 47 ch=20 "
+          "type=33\nfield annotations 49 ch=21 flags=nested,hasSeparator\nfield annotations 69 ch=20 type=7\n"
+          "field annotations 74 ch=21 flags=hasSeparator\n",
           "field endnotes 30 ch=19 type=17\n", "field endnotes 43 ch=21 flags=locked,hasSeparator\n",
           "field endnotes 48 ch=19 type=88\n", "field endnotes 90 ch=19 type=33\n",
           "field endnotes 99 ch=21 flags=nested,hasSeparator\n", "field endnotes 100 ch=21 flags=hasSeparator\n",
@@ -574,7 +578,7 @@ TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("\tFoot marked page 1 title Note Title link site end.\n")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\tEnd note page 2 by Ann at page 1.\n")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("Remark Note Title there")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Remark Note Title there once")) << r.out;
     if (!zvtest::haveTool("soffice"))
         return;
     // LibreOffice's own .doc: the same begin and end marks and bookmarks in
