@@ -222,7 +222,8 @@ PieceFields CollectPieceFields(SC_Story& story, uint32_t start, uint32_t end)
         for (size_t k = 0; k < parts.size(); ++k)
         {
             const uint32_t to = k + 1 < parts.size() ? parts[k + 1].first : size;
-            fields.before[parts[k].second].push_back({f.data, parts[k].first, to, f.length == 0 && k + 1 == parts.size()});
+            const bool closes = f.length == 0 && k + 1 == parts.size();
+            fields.before[parts[k].second].push_back({f.data, parts[k].first, to, closes});
         }
         if (f.length != 0)
         {
