@@ -320,8 +320,10 @@ std::vector<unsigned char> formFieldBlock(const ZavO::WML::ZavoComplexFieldData&
     return std::vector<unsigned char>();
 }
 
-// A bookmark over [first, lim) of the story (0 the main text, 1 the headers)
-// named name; none past the 65535 a .doc holds or without a name.
+// A bookmark over [first, lim) of the story (0 the main text, 1 the headers,
+// the notes' story, whose bookmarks the save gives the story of the note
+// they lie in) named name; none past the 65535 a .doc holds or without a
+// name.
 Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, Story_t story, const zvstring* name, uint32_t first,
                                   uint32_t lim, uint32_t& count)
 {
@@ -331,7 +333,7 @@ Smart_ptr<SC_BaseRun> addBookmark(Scribent_DOM& document, Story_t story, const z
     bookmark->name.append(name->data(), static_cast<uint32_t>(name->size()));
     bookmark->cpFirst = static_cast<int32_t>(first);
     bookmark->cpLim = static_cast<int32_t>(lim);
-    bookmark->textType = story == 0 ? eMainText : eHeaderText;
+    bookmark->textType = story == 0 ? eMainText : story == 1 ? eHeaderText : eFootnoteText;
     ++count;
     return addRun(document, document.GetStory(story).BookmarkList(), new SC_BookmarkRun(bookmark));
 }
@@ -461,12 +463,13 @@ void MarksForDoc(Scribent_DOM& document)
 {
     if (!DocxRecordOf(document))
         return;
-    // A .doc holds at most 65535 bookmarks, in one table for both stories:
+    // A .doc holds at most 65535 bookmarks, in one table for all stories:
     // those past them are left out.
     uint32_t bookmarks = 0;
-    for (Story_t index = 0; index < 2; ++index)
+    for (Story_t index : {Story_t(0), Story_t(1), Scribent_DOM::kNotesStory})
     {
-        recordedCharactersForDoc(document, index);
+        if (index != Scribent_DOM::kNotesStory)
+            recordedCharactersForDoc(document, index);
         SC_Story& story = document.GetStory(index);
         // Collected first: the additions change the list walked.
         std::vector<const SC_OpaqueRun*> runs;

@@ -10,7 +10,8 @@ namespace ORX { namespace ZavOFilter { class KeptElement; } }
 
 namespace ORX { namespace ZavOFilter {
 
-// Adds to the main story and to the headers story, inside the transaction
+// Adds to the main story, the headers story and the notes' story (the
+// footnotes', endnotes' and comments' paragraphs), inside the transaction
 // the caller holds open (a .doc save rolls it back afterwards): a bookmark
 // run for each bookmark read with both its markers, and a field run (its
 // code, 0x13 instruction 0x14, over the result the story shows) for each

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 
 #include "engines/wordprocessing/filters/WordNoteStories.h"
+#include "engines/wordprocessing/filters/WordNoteStoryWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -910,7 +911,7 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
 }
 
 void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
-                                         const WordNoteStories* notes)
+                                         const WordNoteStories* notes, const WordNoteStoryWriter* noteStories)
 {
     WrdBookmarkTable table(eMainText);
     for (Story_t story = 0; story < 2; ++story)
@@ -940,6 +941,8 @@ void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writ
             table.insert(copy);
         }
     }
+    if (noteStories)
+        noteStories->AddBookmarks(table);
     writer.write(table);
 }
 
@@ -1149,6 +1152,11 @@ void WordDocFilterWriter::WriteHeaderFieldTable(Scribent_DOM& document, WrdWrite
     for (uint32_t i = 0; source && i < source->getNumberOfFieldPositions(); ++i)
         descriptors.push_back(source->getFieldPosition(i)->descriptor);
     WriteFieldTable(document, writer, 1, descriptors);
+}
+
+int32_t WordDocFilterWriter::FieldTypeOfCode(const std::vector<unsigned short>& code)
+{
+    return fieldTypeOfCode(code);
 }
 
 void WordDocFilterWriter::WriteFieldTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,

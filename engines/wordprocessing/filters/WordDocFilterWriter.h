@@ -26,6 +26,7 @@ namespace ORX {
 namespace SCEngine {
 
 class WordNoteStories;
+class WordNoteStoryWriter;
 class WordFieldData;
 class SC_TableRow;
 class SC_AttributeRun;
@@ -80,9 +81,11 @@ public:
     static void WriteDocumentSettings(Scribent_DOM& document, WrdWriter& writer);
     // The bookmarks of the main and header stories from their runs; with a
     // source reader, the source's bookmarks of the other stories too (moved
-    // as the note stories are trimmed, those in left-out notes dropped).
+    // as the note stories are trimmed, those in left-out notes dropped);
+    // with the notes of a new file, the bookmarks in their texts.
     static void WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
-                               const WordNoteStories* notes = nullptr);
+                               const WordNoteStories* notes = nullptr,
+                               const WordNoteStoryWriter* noteStories = nullptr);
     // Each picture run of the story, in order, as a Word picture at the run's
     // anchor, made from the run's key by the document's picture access or,
     // with a source reader, by an access over that reader (pictures of the
@@ -115,6 +118,9 @@ public:
     // (otherwise made from the text as for the headers).
     static void WriteFieldTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,
                                 const std::vector<const WrdFieldDescriptor*>& descriptors);
+    // The field type (the number a .doc's begin mark holds) a field's code
+    // names by its first word; unknown when none matches.
+    static int32_t FieldTypeOfCode(const std::vector<unsigned short>& code);
     // Puts each field's code and end mark of the story (the main text by
     // default) back around its result (a field without result gets them in
     // place of its placeholder), with their character runs and the bookmarks

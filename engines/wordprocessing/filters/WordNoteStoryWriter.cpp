@@ -257,6 +257,12 @@ void WordNoteStoryWriter::WriteCommentTable(WrdWriter& writer)
     writer.write(table);
 }
 
+void WordNoteStoryWriter::AddBookmarks(WrdBookmarkTable& table) const
+{
+    for (Kind kind : {eFootnotes, eComments, eEndnotes})
+        AddSubStoryBookmarks(table, TextType(kind), Pieces(kind));
+}
+
 void WordNoteStoryWriter::WriteCommentRanges(WrdWriter& writer)
 {
     WrdBookmarkTable table(eAnnotationText);

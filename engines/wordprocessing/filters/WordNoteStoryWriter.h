@@ -17,6 +17,7 @@
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 
+class WrdBookmarkTable;
 class WrdWriter;
 
 namespace ORX {
@@ -59,6 +60,10 @@ public:
     void WriteCommentTable(WrdWriter& writer);
     // The ranges the comments mark (the annotation bookmarks).
     void WriteCommentRanges(WrdWriter& writer);
+    // The bookmarks in the notes' and comments' texts, into the document's
+    // bookmark table at their places in the footnote, endnote and comment
+    // stories.
+    void AddBookmarks(WrdBookmarkTable& table) const;
 
 private:
     struct Note

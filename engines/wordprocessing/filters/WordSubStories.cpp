@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
+#include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
@@ -17,6 +18,7 @@
 #include "engines/wordprocessing/model/SC_RunLists.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFieldDescriptor.h"
 #include "formats/word/WrdFieldPositionTable.h"
@@ -34,8 +36,6 @@ namespace SCEngine {
 
 namespace {
 
-// The field type of NUMPAGES.
-const FieldTypeEnums kFieldNumberOfPages = static_cast<FieldTypeEnums>(26);
 // The character Word numbers a note by, in its reference and before its text.
 const unsigned short kPieceNoteNumber = 0x02;
 
@@ -46,7 +46,7 @@ struct PieceUnit
     enum Kind : uint8_t
     {
         kText,
-        // A page number field's mark or code, put around its result.
+        // A field's mark or code, put around its result.
         kFieldMark,
         kFieldCode,
         // A picture in the text, written into the file's pictures.
@@ -63,6 +63,9 @@ struct PieceUnit
     Kind kind;
     // The row a row mark closes.
     const SC_TableRow* row = nullptr;
+    // The field whose begin or end mark this is, for a field the document
+    // holds with its code (none for a page number field).
+    const WordFieldData* field = nullptr;
 };
 
 const unsigned short kPieceCellMark = 0x07;
@@ -150,8 +153,91 @@ bool Readable(const WordSubStoryPiece& piece)
            piece.end <= piece.document->GetStory(piece.story).GetDocText().GetNumChars();
 }
 
+// The fields of a piece that the document holds with their codes (a
+// package's, given the .doc form): each one's code goes before the
+// character at an offset, in pieces where fields shown before its result
+// interrupt it, and its end mark after the last character of its result
+// (right after its code for a field showing nothing).
+struct PieceFields
+{
+    struct Code
+    {
+        const WordFieldData* field;
+        uint32_t from, to;
+        // The field's end mark follows this part of its code.
+        bool closes;
+    };
+    std::map<uint32_t, std::vector<Code>> before;
+    // The fields ending after each offset, the innermost first.
+    std::map<uint32_t, std::vector<const WordFieldData*>> after;
+    // The offsets and lengths of their results.
+    std::set<std::pair<uint32_t, uint32_t>> results;
+};
+
+PieceFields CollectPieceFields(SC_Story& story, uint32_t start, uint32_t end)
+{
+    struct Found
+    {
+        uint32_t anchor, length;
+        const WordFieldData* data;
+    };
+    std::vector<Found> found;
+    for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocField || run.Anchor() < start || run.Anchor() >= end ||
+            run.EndPos() > end)
+            continue;
+        const WordFieldData* data = dynamic_cast<const WordFieldData*>(run.Data());
+        if (!data || data->code.empty() || data->code.front() != kPieceFieldBegin)
+            continue;
+        found.push_back({run.Anchor(), run.NumChars(), data});
+    }
+    // The outer of two fields starting together first.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.anchor != b.anchor ? a.anchor < b.anchor : a.length > b.length;
+    });
+    PieceFields fields;
+    for (const Found& f : found)
+    {
+        const std::vector<unsigned short>& code = f.data->code;
+        const uint32_t size = static_cast<uint32_t>(code.size());
+        // The parts of the code: whole at the start unless each part falls
+        // inside the field, after the one before.
+        std::vector<std::pair<uint32_t, uint32_t>> parts{{0, f.anchor}};
+        bool split = true;
+        for (const auto& part : f.data->codeParts)
+        {
+            const uint32_t at = f.anchor + part.second;
+            if (part.first <= parts.back().first || part.first >= size || at <= parts.back().second ||
+                at >= f.anchor + f.length)
+            {
+                split = false;
+                break;
+            }
+            parts.emplace_back(part.first, at);
+        }
+        if (!split)
+            parts.assign(1, {0, f.anchor});
+        for (size_t k = 0; k < parts.size(); ++k)
+        {
+            const uint32_t to = k + 1 < parts.size() ? parts[k + 1].first : size;
+            const bool closes = f.length == 0 && k + 1 == parts.size();
+            fields.before[parts[k].second].push_back({f.data, parts[k].first, to, closes});
+        }
+        if (f.length != 0)
+        {
+            std::vector<const WordFieldData*>& ends = fields.after[f.anchor + f.length - 1];
+            ends.insert(ends.begin(), f.data);
+        }
+        fields.results.emplace(f.anchor, f.length);
+    }
+    return fields;
+}
+
 // The characters of a piece: the character it leads with (a comment's
-// mark), its paragraphs, each page number field (a header box's, which
+// mark), its paragraphs, each field the document holds with its code and
+// marks around its result, each page number field (a header box's, which
 // numbers each page) with its code and marks around its result, its
 // pictures in the text as picture characters, a note's own mark as the
 // auto-number character, its other special characters (a floating
@@ -183,12 +269,16 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
             for (uint32_t cp = run.Anchor(); cp < run.Anchor() + run.NumChars(); ++cp)
                 special.insert(cp);
     }
+    const PieceFields held = CollectPieceFields(story, start, end);
     // Page number fields by their results' first offsets: PAGE (1) or
-    // NUMPAGES (2), and the result's end.
+    // NUMPAGES (2), and the result's end; none where a field held with its
+    // code stands (the page number's own).
     std::map<uint32_t, std::pair<int32_t, uint32_t>> fields;
     for (const SC_BaseRunList::RunPtr& base : story.CommandList())
     {
         const SC_FieldsCommand& command = static_cast<const SC_FieldsCommand&>(*base);
+        if (held.results.count({command.Anchor(), command.NumChars()}))
+            continue;
         if (command.Anchor() >= start && command.NumChars() != 0 && command.Anchor() + command.NumChars() <= end &&
             (command.GetCommandID() == 1 || command.GetCommandID() == 2) &&
             (fields.empty() || fields.rbegin()->second.second <= command.Anchor()))
@@ -206,6 +296,29 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
     uint32_t fieldEnd = 0xFFFFFFFFu;
     for (uint32_t cp = start; cp < end; ++cp)
     {
+        const auto codes = held.before.find(cp);
+        if (codes != held.before.end())
+            for (const PieceFields::Code& code : codes->second)
+            {
+                for (uint32_t k = code.from; k < code.to; ++k)
+                {
+                    const unsigned short c = code.field->code[k];
+                    // A form field's data character has no data block here.
+                    if (c == 0x01)
+                        continue;
+                    const bool mark = c == kPieceFieldBegin || c == kPieceFieldSeparator;
+                    PieceUnit unit{c, cp, mark ? PieceUnit::kFieldMark : PieceUnit::kFieldCode};
+                    if (c == kPieceFieldBegin && k == 0)
+                        unit.field = code.field;
+                    units.push_back(unit);
+                }
+                if (code.closes)
+                {
+                    PieceUnit unit{kPieceFieldEnd, cp, PieceUnit::kFieldMark};
+                    unit.field = code.field;
+                    units.push_back(unit);
+                }
+            }
         const auto field = fields.find(cp);
         if (field != fields.end())
         {
@@ -242,6 +355,14 @@ std::vector<PieceUnit> PieceUnits(const WordSubStoryPiece& piece)
             units.push_back({kPieceFieldEnd, cp, PieceUnit::kFieldMark});
             fieldEnd = 0xFFFFFFFFu;
         }
+        const auto ends = held.after.find(cp);
+        if (ends != held.after.end())
+            for (const WordFieldData* data : ends->second)
+            {
+                PieceUnit unit{kPieceFieldEnd, cp, PieceUnit::kFieldMark};
+                unit.field = data;
+                units.push_back(unit);
+            }
     }
     if (!units.empty() && text.GetChar(end - 1) != kParagraphSeparator)
         units.push_back({eParagraphMark, end - 1, PieceUnit::kText});
@@ -478,7 +599,14 @@ void WriteSubStoryFields(WrdWriter& writer, TextTypeEnums textType, const std::v
     for (const WordSubStoryPiece& piece : pieces)
     {
         const std::vector<PieceUnit> units = PieceUnits(piece);
-        FieldTypeEnums type = eFieldPage;
+        // The fields open at each mark: their type and whether their result
+        // began; an unmatched separator or end is left out.
+        struct Open
+        {
+            int32_t type;
+            bool separated;
+        };
+        std::vector<Open> open;
         for (size_t i = 0; i < units.size(); ++i)
         {
             if (units[i].kind != PieceUnit::kFieldMark)
@@ -486,11 +614,42 @@ void WriteSubStoryFields(WrdWriter& writer, TextTypeEnums textType, const std::v
             std::unique_ptr<WrdFieldDescriptor> descriptor(new WrdFieldDescriptor());
             descriptor->characterType = units[i].unit;
             if (units[i].unit == kPieceFieldBegin)
-                type = i + 2 < units.size() && units[i + 2].unit == 'N' ? kFieldNumberOfPages : eFieldPage;
-            if (units[i].unit == kPieceFieldEnd)
-                descriptor->setHasSeparator(1);
+            {
+                // The type its code names by its first word: the field's own
+                // code, else the code written after the mark.
+                std::vector<unsigned short> code;
+                if (units[i].field)
+                {
+                    for (size_t k = 1; k < units[i].field->code.size(); ++k)
+                    {
+                        const unsigned short c = units[i].field->code[k];
+                        if (c == kPieceFieldBegin || c == kPieceFieldSeparator || c == kPieceFieldEnd)
+                            break;
+                        code.push_back(c);
+                    }
+                }
+                else
+                    for (size_t k = i + 1; k < units.size() && units[k].kind == PieceUnit::kFieldCode; ++k)
+                        code.push_back(units[k].unit);
+                open.push_back({WordDocFilterWriter::FieldTypeOfCode(code), false});
+                descriptor->setFieldType(static_cast<FieldTypeEnums>(open.back().type));
+            }
+            else if (open.empty())
+                continue;
+            else if (units[i].unit == kPieceFieldSeparator)
+            {
+                descriptor->setFieldType(static_cast<FieldTypeEnums>(open.back().type));
+                open.back().separated = true;
+            }
             else
-                descriptor->setFieldType(type);
+            {
+                descriptor->setHasSeparator(open.back().separated ? 1 : 0);
+                descriptor->setNested(open.size() > 1 ? 1 : 0);
+                // A field held as locked stays so.
+                if (units[i].field && units[i].field->endDescriptor && units[i].field->endDescriptor->getLocked())
+                    descriptor->setLocked(1);
+                open.pop_back();
+            }
             WrdFieldPosition* position = new WrdFieldPosition(descriptor.release());
             position->cp = static_cast<int32_t>(at + i);
             table.append(position);
@@ -499,6 +658,43 @@ void WriteSubStoryFields(WrdWriter& writer, TextTypeEnums textType, const std::v
     }
     if (table.getNumberOfFieldPositions() != 0)
         writer.write(table);
+}
+
+void AddSubStoryBookmarks(WrdBookmarkTable& table, TextTypeEnums type, const std::vector<WordSubStoryPiece>& pieces)
+{
+    uint32_t at = 0;
+    for (const WordSubStoryPiece& piece : pieces)
+    {
+        const std::vector<PieceUnit> units = PieceUnits(piece);
+        if (!piece.document || units.empty())
+        {
+            at += static_cast<uint32_t>(units.size());
+            continue;
+        }
+        // The file's place of a story offset: before the first character
+        // taken from there on (a field's marks and code at an offset stand
+        // before its text; a comment's mark written before the text is none
+        // of it).
+        const auto place = [&](uint32_t cp) {
+            for (size_t i = 0; i < units.size(); ++i)
+                if (units[i].source >= cp && (units[i].kind != PieceUnit::kNoteMark || units[i].source == piece.mark))
+                    return at + static_cast<uint32_t>(i);
+            return at + static_cast<uint32_t>(units.size());
+        };
+        for (const SC_BaseRunList::RunPtr& base : piece.document->GetStory(piece.story).BookmarkList())
+        {
+            const SC_BookmarkRun& run = static_cast<const SC_BookmarkRun&>(*base);
+            const WrdBookmark* own = run.getVeltrixObject();
+            if (!own || run.Anchor() < piece.start || run.Anchor() >= piece.end || run.EndPos() > piece.end)
+                continue;
+            WrdBookmark* bookmark = own->clone();
+            bookmark->textType = type;
+            bookmark->cpFirst = static_cast<int32_t>(place(run.Anchor()));
+            bookmark->cpLim = static_cast<int32_t>(place(run.EndPos()));
+            table.insert(bookmark);
+        }
+        at += static_cast<uint32_t>(units.size());
+    }
 }
 
 } // namespace SCEngine

@@ -2,7 +2,7 @@
 // Stories of a new .doc made of pieces of the document's stories: the text
 // boxes' paragraphs (the text-box stories) and the footnotes' and endnotes'
 // (the note stories). Each piece is written in turn with its characters, its
-// character and paragraph runs, its pictures and its page number fields; the
+// character and paragraph runs, its pictures, its fields and its bookmarks; the
 // caller ends the story with its closing mark (a piece of its own).
 #include <cstdint>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
+class WrdBookmarkTable;
 class WrdWriter;
 
 namespace ORX {
@@ -40,8 +41,12 @@ void WriteSubStoryParagraphRuns(WrdWriter& writer, TextTypeEnums type, const std
 // The pictures in the pieces' text, read through access's document.
 void WriteSubStoryPictures(WrdWriter& writer, Scribent_DOM& access, TextTypeEnums type,
                            const std::vector<WordSubStoryPiece>& pieces);
-// The field table of the pieces' page number fields; nothing without one.
+// The field table of the pieces' fields (those the document holds with
+// their codes, and page number fields); nothing without one.
 void WriteSubStoryFields(WrdWriter& writer, TextTypeEnums type, const std::vector<WordSubStoryPiece>& pieces);
+// The bookmarks of the pieces' stories that lie in a piece, inserted into
+// table as bookmarks of the story of type, at their places in it.
+void AddSubStoryBookmarks(WrdBookmarkTable& table, TextTypeEnums type, const std::vector<WordSubStoryPiece>& pieces);
 
 } // namespace SCEngine
 } // namespace ORX

@@ -537,6 +537,77 @@ TEST(DocxAsDoc, PageBackgroundCrossesAndIsDrawn)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The fields and bookmarks of a package's footnote, endnote and comment go
+// into the .doc's note stories as LibreOffice's own .doc of the package
+// holds them: each field's marks and code in the story's text and its
+// field table (PAGE 33, TITLE 15, a hyperlink as HYPERLINK 88, AUTHOR 17
+// locked, a PAGE field in a hyperlink's result nested, an IF field whose
+// code holds a PAGE field), the bookmarks in the document's bookmark table
+// at their places in the note stories. The notes had page number fields
+// only and no bookmark. (The package is LibreOffice's of
+// docsave-notemarks-source.fodt, with the comment's fields and the
+// endnote's last ones added by hand: LibreOffice writes a comment's fields
+// as plain text, and an IF field's code as text.)
+TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-notemarks");
+    const std::string docx = Data("docsave-notemarks-lo.docx");
+    const std::string doc = dir + "/notes.doc";
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-marks", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string ours = r.out;
+    for (const char* line :
+         {"field footnotes 19 ch=19 type=33\n", "field footnotes 26 ch=20 type=33\n",
+          "field footnotes 28 ch=21 flags=hasSeparator\n", "field footnotes 36 ch=19 type=15\n",
+          "field footnotes 55 ch=21 flags=hasSeparator\n", "field footnotes 62 ch=19 type=88\n",
+          "field footnotes 102 ch=21 flags=hasSeparator\n", "field annotations 8 ch=19 type=15\n",
+          "field annotations 16 ch=20 type=15\n", "field annotations 27 ch=21 flags=hasSeparator\n",
+          "field annotations 35 ch=19 type=7\nfield annotations 40 ch=19 type=33\nfield annotations 47 ch=20 "
+          "type=33\nfield annotations 49 ch=21 flags=nested,hasSeparator\nfield annotations 69 ch=20 type=7\n"
+          "field annotations 74 ch=21 flags=hasSeparator\n",
+          "field endnotes 30 ch=19 type=17\n", "field endnotes 43 ch=21 flags=locked,hasSeparator\n",
+          "field endnotes 48 ch=19 type=88\n", "field endnotes 90 ch=19 type=33\n",
+          "field endnotes 99 ch=21 flags=nested,hasSeparator\n", "field endnotes 100 ch=21 flags=hasSeparator\n",
+          "bookmark InNote footnotes 7-13\n", "bookmark EndPoint endnotes 6-6\n", "note footnotes 9 0+109 1\n",
+          "note endnotes 67 0+103 1\n"})
+        EXPECT_NE(std::string::npos, ours.find(line)) << line << ours;
+    // The notes show their results, the codes being the fields'.
+    r = runHost({"doc-text", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\tFoot marked page 1 title Note Title link site end.\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\tEnd note page 2 by Ann at page 1.\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Remark Note Title there once")) << r.out;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    // LibreOffice's own .doc: the same begin and end marks and bookmarks in
+    // the notes (it writes no separator's type, no locked or nested flag).
+    const std::string theirs = zvtest::convertWithLibreOffice(docx, "doc", dir + "/lodoc");
+    ASSERT_FALSE(theirs.empty());
+    r = runHost({"doc-marks", theirs});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if ((line.rfind("field footnotes", 0) == 0 || line.rfind("field endnotes", 0) == 0 ||
+             line.rfind("bookmark ", 0) == 0) &&
+            line.find("ch=20") == std::string::npos && line.find("flags=") == std::string::npos)
+            EXPECT_NE(std::string::npos, ours.find(line + "\n")) << line << "\n" << ours;
+    // LibreOffice reads ours with the fields as fields, the bookmark in the
+    // footnote and the main text's reference to it.
+    const std::string fodt = zvtest::convertWithLibreOffice(doc, "fodt", dir + "/lo");
+    ASSERT_FALSE(fodt.empty());
+    const std::string flat = zvtest::readFile(fodt);
+    const size_t note = flat.find("<text:note-body>");
+    ASSERT_NE(std::string::npos, note) << flat;
+    const std::string body = flat.substr(note, flat.find("</text:note-body>", note) - note);
+    for (const char* piece : {"<text:bookmark-start text:name=\"InNote\"/>", "<text:page-number",
+                              "<text:title>Note Title</text:title>", "xlink:href=\"https://example.org/\""})
+        EXPECT_NE(std::string::npos, body.find(piece)) << piece << body;
+    EXPECT_NE(std::string::npos, flat.find("text:ref-name=\"InNote\"")) << flat;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // A paragraph outside a table carries no table properties in its .doc
 // properties (a package's paragraphs and a new document's carried a new
 // table's width, cell padding and borders each); a table's paragraphs keep
