@@ -601,9 +601,9 @@ TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
     const size_t note = flat.find("<text:note-body>");
     ASSERT_NE(std::string::npos, note) << flat;
     const std::string body = flat.substr(note, flat.find("</text:note-body>", note) - note);
-    for (const char* piece : {"<text:bookmark-start text:name=\"InNote\"/>", "<text:page-number",
-                              "<text:title>Note Title</text:title>", "xlink:href=\"https://example.org/\""})
-        EXPECT_NE(std::string::npos, body.find(piece)) << piece << body;
+    for (const char* mark : {"<text:bookmark-start text:name=\"InNote\"/>", "<text:page-number",
+                             "<text:title>Note Title</text:title>", "xlink:href=\"https://example.org/\""})
+        EXPECT_NE(std::string::npos, body.find(mark)) << mark << body;
     EXPECT_NE(std::string::npos, flat.find("text:ref-name=\"InNote\"")) << flat;
     zvtest::runCommand({"rm", "-rf", dir});
 }
