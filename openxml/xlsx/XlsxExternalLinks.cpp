@@ -55,18 +55,6 @@ const size_t kMostCachedCells = 1u << 22;
 // The characters of an encoded book path (an .xls SUPBOOK's virtual path).
 const unsigned short kEncoded = 0x01, kVolume = 0x01, kRoot = 0x02, kFolder = 0x03, kParent = 0x04, kUrl = 0x05;
 
-bool named(const XmlNode::Child& c, const char16_t* local)
-{
-    return c.first.GetLocalName() == XlsxLocalCode(local);
-}
-
-const XmlNode* child(const XmlNode& node, const char16_t* local)
-{
-    for (const XmlNode::Child& c : node.Children())
-        if (named(c, local))
-            return &c.second;
-    return nullptr;
-}
 
 // The r:id of an element.
 const zvstring* relationshipId(const XmlNode& node)
@@ -132,7 +120,7 @@ bool numberOf(const zvstring& text, double& value)
 // A cached cell's value; null for a cell without one.
 XlOper* cachedValue(const XmlNode& cell)
 {
-    const XmlNode* v = child(cell, u"v");
+    const XmlNode* v = XlsxChild(cell, u"v");
     if (!v)
         return nullptr;
     const zvstring* type = FindAttribute(cell, u"t");
@@ -173,11 +161,11 @@ void readSheetData(const XmlNode& data, uint16_t sheet, XlLink& link, size_t& ce
     std::map<std::pair<int, int>, std::unique_ptr<XlOper>> values; // by (row, column)
     for (const XmlNode::Child& row : data.Children())
     {
-        if (!named(row, u"row"))
+        if (!XlsxNamed(row, u"row"))
             continue;
         for (const XmlNode::Child& cell : row.second.Children())
         {
-            const zvstring* r = named(cell, u"cell") ? FindAttribute(cell.second, u"r") : nullptr;
+            const zvstring* r = XlsxNamed(cell, u"cell") ? FindAttribute(cell.second, u"r") : nullptr;
             if (!r || cells >= kMostCachedCells)
                 continue;
             const TB_Engine::TCellRef at = CellRefFromText(*r);
@@ -352,25 +340,25 @@ XlLink* externalBook(const XmlNode& book, const zvstring& target)
     if (!XlsxExternalLinks::EncodedPath(target, encoded))
         return nullptr;
     link->takeEncodedName(xlString(encoded));
-    if (const XmlNode* names = child(book, u"sheetNames"))
+    if (const XmlNode* names = XlsxChild(book, u"sheetNames"))
         for (const XmlNode::Child& c : names->Children())
-            if (named(c, u"sheetName") && link->tabNames.m_count < 65535)
+            if (XlsxNamed(c, u"sheetName") && link->tabNames.m_count < 65535)
             {
                 const zvstring* value = FindAttribute(c.second, u"val");
                 link->appendTabName(xlString(value ? *value : zvstring()));
             }
     link->sheetCount = static_cast<int16_t>(std::min<uint32_t>(link->tabNames.m_count, 32767));
-    if (const XmlNode* names = child(book, u"definedNames"))
+    if (const XmlNode* names = XlsxChild(book, u"definedNames"))
         for (const XmlNode::Child& c : names->Children())
-            if (named(c, u"definedName") && link->externNames.m_count < 65535)
+            if (XlsxNamed(c, u"definedName") && link->externNames.m_count < 65535)
                 if (XlExternName* n = externName(c.second, *link))
                     link->appendExternalName(n);
-    if (const XmlNode* set = child(book, u"sheetDataSet"))
+    if (const XmlNode* set = XlsxChild(book, u"sheetDataSet"))
     {
         size_t cells = 0;
         for (const XmlNode::Child& c : set->Children())
         {
-            const zvstring* id = named(c, u"sheetData") ? FindAttribute(c.second, u"sheetId") : nullptr;
+            const zvstring* id = XlsxNamed(c, u"sheetData") ? FindAttribute(c.second, u"sheetId") : nullptr;
             uint32_t sheet = 0;
             if (id && UnsignedText(*id, sheet) && sheet < link->tabNames.m_count)
                 readSheetData(c.second, static_cast<uint16_t>(sheet), *link, cells);
@@ -721,7 +709,7 @@ int XlsxExternalLinks::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvs
     TB_Engine::BookLinkTable& table = workbook.LinkTable();
     for (const XmlNode::Child& reference : references.Children())
     {
-        if (!named(reference, u"externalReference"))
+        if (!XlsxNamed(reference, u"externalReference"))
             continue;
         const zvstring* id = relationshipId(reference.second);
         const MsoxRelationship* r = id ? relationshipOf(relationships, *id) : nullptr;
@@ -745,7 +733,7 @@ int XlsxExternalLinks::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvs
             {
                 read = false;
             }
-            const XmlNode* book = read ? child(root, u"externalBook") : nullptr;
+            const XmlNode* book = read ? XlsxChild(root, u"externalBook") : nullptr;
             if (book)
             {
                 // The other book's path: an outside target, kept as text.
@@ -763,7 +751,7 @@ int XlsxExternalLinks::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvs
                     link.reset(externalBook(*book, *path->getTarget()));
             }
             else if (read)
-                link.reset(otherSource(child(root, u"ddeLink")));
+                link.reset(otherSource(XlsxChild(root, u"ddeLink")));
         }
         if (!link)
         {

@@ -1,6 +1,7 @@
 #pragma once
 // The document element of a kept .xlsx part (comments, external links) read
-// into a node whole, and the name code of a local element name.
+// into a node whole, the name code of a local element name, and the
+// children of a node found by their local names.
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/XmlNode.h"
@@ -38,6 +39,21 @@ inline unsigned XlsxLocalCode(const char16_t* name)
 {
     return ORX::OfficeOpenXML::NameCode(reinterpret_cast<const unsigned short*>(name),
                                         std::char_traits<char16_t>::length(name));
+}
+
+// Whether a node's child has the local name.
+inline bool XlsxNamed(const ORX::OfficeOpenXML::XmlNode::Child& c, const char16_t* local)
+{
+    return c.first.GetLocalName() == XlsxLocalCode(local);
+}
+
+// The node's first child of the local name; null without one.
+inline const ORX::OfficeOpenXML::XmlNode* XlsxChild(const ORX::OfficeOpenXML::XmlNode& node, const char16_t* local)
+{
+    for (const ORX::OfficeOpenXML::XmlNode::Child& c : node.Children())
+        if (XlsxNamed(c, local))
+            return &c.second;
+    return nullptr;
 }
 
 // The part a relationship of fromPart names, read whole into root; false

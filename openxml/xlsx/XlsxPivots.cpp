@@ -45,18 +45,6 @@ struct NotHeld
 {
 };
 
-bool named(const XmlNode::Child& c, const char16_t* local)
-{
-    return c.first.GetLocalName() == XlsxLocalCode(local);
-}
-
-const XmlNode* child(const XmlNode& node, const char16_t* local)
-{
-    for (const XmlNode::Child& c : node.Children())
-        if (named(c, local))
-            return &c.second;
-    return nullptr;
-}
 
 const MsoxRelationship* internalOfType(const MsoxRelationshipList& list, const wchar_t* type,
                                        const zvstring* id = nullptr)
@@ -143,14 +131,14 @@ bool dateOf(const std::string& t, int (&date)[6])
 bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
 {
     const zvstring* v = FindAttribute(c.second, u"v");
-    if (named(c, u"m"))
+    if (XlsxNamed(c, u"m"))
         item.kind = Pivot::Item::EBlank;
-    else if (named(c, u"s") && v)
+    else if (XlsxNamed(c, u"s") && v)
     {
         item.kind = Pivot::Item::EText;
         AppendUnescapedXstring(item.text, *v);
     }
-    else if (named(c, u"n") && v)
+    else if (XlsxNamed(c, u"n") && v)
     {
         const std::string t = ORX::ToUtf8(*v);
         char* end = nullptr;
@@ -159,12 +147,12 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
             throw NotHeld();
         item.kind = Pivot::Item::ENumber;
     }
-    else if (named(c, u"b") && v)
+    else if (XlsxNamed(c, u"b") && v)
     {
         item.kind = Pivot::Item::EBoolean;
         item.number = TrueText(*v) ? 1 : 0;
     }
-    else if (named(c, u"e") && v)
+    else if (XlsxNamed(c, u"e") && v)
     {
         item.kind = Pivot::Item::EError;
         int16_t code = 0;
@@ -172,14 +160,14 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
             throw NotHeld();
         item.number = code;
     }
-    else if (named(c, u"d") && v)
+    else if (XlsxNamed(c, u"d") && v)
     {
         item.kind = Pivot::Item::EDate;
         if (!dateOf(ORX::ToUtf8(*v), item.date))
             throw NotHeld();
     }
-    else if (named(c, u"x") || named(c, u"d") || named(c, u"s") || named(c, u"n") || named(c, u"b") ||
-             named(c, u"e"))
+    else if (XlsxNamed(c, u"x") || XlsxNamed(c, u"d") || XlsxNamed(c, u"s") || XlsxNamed(c, u"n") ||
+             XlsxNamed(c, u"b") || XlsxNamed(c, u"e"))
         throw NotHeld();
     else
         return false;
@@ -195,11 +183,11 @@ bool sameItem(const Pivot::Item& a, const Pivot::Item& b)
 void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
 {
     // Only a worksheet area of this workbook, of fields of plain values.
-    const XmlNode* source = child(definition, u"cacheSource");
-    const XmlNode* sheet = source ? child(*source, u"worksheetSource") : nullptr;
-    if (!sheet || !ValueEquals(FindAttribute(*source, u"type"), "worksheet") || child(*source, u"consolidation") ||
+    const XmlNode* source = XlsxChild(definition, u"cacheSource");
+    const XmlNode* sheet = source ? XlsxChild(*source, u"worksheetSource") : nullptr;
+    if (!sheet || !ValueEquals(FindAttribute(*source, u"type"), "worksheet") || XlsxChild(*source, u"consolidation") ||
         !FindAttribute(*sheet, u"ref") || !FindAttribute(*sheet, u"sheet") || FindAttribute(*sheet, u"name") ||
-        child(definition, u"cacheHierarchies") || child(definition, u"calculatedItems"))
+        XlsxChild(definition, u"cacheHierarchies") || XlsxChild(definition, u"calculatedItems"))
         throw NotHeld();
     for (const auto& a : sheet->Attributes())
         if (a.first.GetLocalName() == XlsxLocalCode(u"id"))
@@ -207,7 +195,7 @@ void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
     if (!XlsxSheetFeatures::AreaOfRef(*FindAttribute(*sheet, u"ref"), pivot.source))
         throw NotHeld();
     pivot.sourceSheet = text(*sheet, u"sheet");
-    const XmlNode* fields = child(definition, u"cacheFields");
+    const XmlNode* fields = XlsxChild(definition, u"cacheFields");
     if (!fields)
         throw NotHeld();
     // Fields whose records hold their values themselves get their items
@@ -215,15 +203,15 @@ void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
     std::vector<bool> inlineValues;
     for (const XmlNode::Child& c : fields->Children())
     {
-        if (!named(c, u"cacheField"))
+        if (!XlsxNamed(c, u"cacheField"))
             continue;
-        if (FindAttribute(c.second, u"formula") || child(c.second, u"fieldGroup") ||
+        if (FindAttribute(c.second, u"formula") || XlsxChild(c.second, u"fieldGroup") ||
             flag(c.second, u"databaseField", true) == false)
             throw NotHeld();
         pivot.cacheFields.emplace_back();
         Pivot::CacheField& field = pivot.cacheFields.back();
         field.name = text(c.second, u"name");
-        if (const XmlNode* shared = child(c.second, u"sharedItems"))
+        if (const XmlNode* shared = XlsxChild(c.second, u"sharedItems"))
             for (const XmlNode::Child& i : shared->Children())
             {
                 Pivot::Item item;
@@ -243,7 +231,7 @@ void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
         return;
     for (const XmlNode::Child& r : records->Children())
     {
-        if (!named(r, u"r"))
+        if (!XlsxNamed(r, u"r"))
             continue;
         std::vector<uint32_t> row;
         for (const XmlNode::Child& v : r.second.Children())
@@ -252,7 +240,7 @@ void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
             if (k >= pivot.cacheFields.size())
                 throw NotHeld();
             std::vector<Pivot::Item>& items = pivot.cacheFields[k].items;
-            if (named(v, u"x"))
+            if (XlsxNamed(v, u"x"))
             {
                 if (inlineValues[k])
                     throw NotHeld();
@@ -301,14 +289,14 @@ void readLines(const XmlNode* list, size_t perLine, size_t dataFields, std::vect
         return;
     for (const XmlNode::Child& c : list->Children())
     {
-        if (!named(c, u"i"))
+        if (!XlsxNamed(c, u"i"))
             continue;
         Pivot::Line line;
         line.type = itemType(c.second);
         line.repeat = indexOf(c.second, u"r", perLine + 1);
         line.dataField = indexOf(c.second, u"i", std::max<size_t>(dataFields, 1));
         for (const XmlNode::Child& x : c.second.Children())
-            if (named(x, u"x"))
+            if (XlsxNamed(x, u"x"))
                 line.indices.push_back(indexOf(x.second, u"v", kMaxIndex));
         if (static_cast<size_t>(line.repeat) + line.indices.size() > perLine)
             throw NotHeld();
@@ -323,7 +311,7 @@ void readFieldList(const XmlNode* list, const char16_t* element, size_t fields, 
     if (!list)
         return;
     for (const XmlNode::Child& c : list->Children())
-        if (named(c, element))
+        if (XlsxNamed(c, element))
         {
             const long long x = integer(c.second, u"x", 0);
             if (x != -2 && (x < 0 || static_cast<size_t>(x) >= fields))
@@ -341,7 +329,7 @@ void readView(const XmlNode& table, Pivot& pivot)
     pivot.dataPosition = static_cast<int>(integer(table, u"dataPosition", -1));
     pivot.rowGrandTotals = flag(table, u"rowGrandTotals", true);
     pivot.columnGrandTotals = flag(table, u"colGrandTotals", true);
-    const XmlNode* location = child(table, u"location");
+    const XmlNode* location = XlsxChild(table, u"location");
     if (!location || !FindAttribute(*location, u"ref") ||
         !XlsxSheetFeatures::AreaOfRef(*FindAttribute(*location, u"ref"), pivot.area))
         throw NotHeld();
@@ -351,7 +339,7 @@ void readView(const XmlNode& table, Pivot& pivot)
     pivot.firstDataRow = indexOf(*location, u"firstDataRow", static_cast<size_t>(rows));
     pivot.firstDataColumn = indexOf(*location, u"firstDataCol", static_cast<size_t>(columns));
 
-    const XmlNode* fields = child(table, u"pivotFields");
+    const XmlNode* fields = XlsxChild(table, u"pivotFields");
     if (!fields)
         throw NotHeld();
     static const char16_t* const subtotalNames[] = {u"sumSubtotal",    u"countASubtotal",  u"avgSubtotal",
@@ -360,7 +348,7 @@ void readView(const XmlNode& table, Pivot& pivot)
                                                     u"varSubtotal",    u"varPSubtotal"};
     for (const XmlNode::Child& c : fields->Children())
     {
-        if (!named(c, u"pivotField"))
+        if (!XlsxNamed(c, u"pivotField"))
             continue;
         if (pivot.fields.size() >= fieldCount)
             throw NotHeld();
@@ -389,10 +377,10 @@ void readView(const XmlNode& table, Pivot& pivot)
         for (int k = 0; k < 11; ++k)
             if (flag(c.second, subtotalNames[k], false))
                 field.subtotals |= 2 << k;
-        if (const XmlNode* items = child(c.second, u"items"))
+        if (const XmlNode* items = XlsxChild(c.second, u"items"))
             for (const XmlNode::Child& i : items->Children())
             {
-                if (!named(i, u"item"))
+                if (!XlsxNamed(i, u"item"))
                     continue;
                 Pivot::ViewItem item;
                 item.type = itemType(i.second);
@@ -409,11 +397,11 @@ void readView(const XmlNode& table, Pivot& pivot)
     }
     if (pivot.fields.size() != fieldCount)
         throw NotHeld();
-    readFieldList(child(table, u"rowFields"), u"field", fieldCount, pivot.rowFields);
-    readFieldList(child(table, u"colFields"), u"field", fieldCount, pivot.columnFields);
-    if (const XmlNode* pages = child(table, u"pageFields"))
+    readFieldList(XlsxChild(table, u"rowFields"), u"field", fieldCount, pivot.rowFields);
+    readFieldList(XlsxChild(table, u"colFields"), u"field", fieldCount, pivot.columnFields);
+    if (const XmlNode* pages = XlsxChild(table, u"pageFields"))
         for (const XmlNode::Child& c : pages->Children())
-            if (named(c, u"pageField"))
+            if (XlsxNamed(c, u"pageField"))
             {
                 Pivot::PageField page;
                 page.field = indexOf(c.second, u"fld", fieldCount);
@@ -422,10 +410,10 @@ void readView(const XmlNode& table, Pivot& pivot)
                 page.item = indexOf(c.second, u"item", pivot.fields[static_cast<size_t>(page.field)].items.size(), -1);
                 pivot.pageFields.push_back(page);
             }
-    if (const XmlNode* data = child(table, u"dataFields"))
+    if (const XmlNode* data = XlsxChild(table, u"dataFields"))
         for (const XmlNode::Child& c : data->Children())
         {
-            if (!named(c, u"dataField"))
+            if (!XlsxNamed(c, u"dataField"))
                 continue;
             Pivot::DataField d;
             d.name = text(c.second, u"name");
@@ -459,8 +447,8 @@ void readView(const XmlNode& table, Pivot& pivot)
             if (pivot.dataFields.size() > kMaxIndex)
                 throw NotHeld();
         }
-    readLines(child(table, u"rowItems"), pivot.rowFields.size(), pivot.dataFields.size(), pivot.rowLines);
-    readLines(child(table, u"colItems"), pivot.columnFields.size(), pivot.dataFields.size(), pivot.columnLines);
+    readLines(XlsxChild(table, u"rowItems"), pivot.rowFields.size(), pivot.dataFields.size(), pivot.rowLines);
+    readLines(XlsxChild(table, u"colItems"), pivot.columnFields.size(), pivot.dataFields.size(), pivot.columnLines);
 }
 
 } // namespace pivotparts
