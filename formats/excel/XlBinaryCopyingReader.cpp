@@ -6,6 +6,7 @@
 #include "formats/excel/XlRecordTypes.h"
 #include "formats/storage/SsrwOOStream.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ORX {
@@ -124,7 +125,36 @@ std::vector<XlBinaryCopyingReader::DrawingPiece> XlBinaryCopyingReader::readDraw
                     pieces.back().objectId = r->contents[6] | (r->contents[7] << 8);
             }
         }
-        else if (!group && (type == kTxo || type == kImData || type == kContinue))
+        else if (!group && type == kTxo)
+        {
+            std::unique_ptr<XlGenericRecord> r = next();
+            // The options, the turn, six reserved bytes, then the text's
+            // length in characters; the characters follow in CONTINUE
+            // records, each beginning with a byte that says whether they are
+            // one byte or two; the formatting runs after them.
+            size_t left = 0;
+            DrawingPiece* piece = pieces.empty() ? nullptr : &pieces.back();
+            if (piece && r->contents && r->contentsLength >= 12)
+            {
+                piece->hasText = true;
+                piece->textOptions = static_cast<uint16_t>(r->contents[0] | (r->contents[1] << 8));
+                left = static_cast<size_t>(r->contents[10] | (r->contents[11] << 8));
+            }
+            while (left > 0 && peekType() == kContinue)
+            {
+                r = next();
+                if (!r->contents || r->contentsLength < 1)
+                    break;
+                const bool wide = r->contents[0] & 1;
+                const unsigned char* c = r->contents + 1;
+                const size_t bytes = r->contentsLength - 1;
+                const size_t there = std::min(left, wide ? bytes / 2 : bytes);
+                for (size_t k = 0; k < there; ++k)
+                    piece->text.push_back(wide ? static_cast<unsigned short>(c[2 * k] | (c[2 * k + 1] << 8)) : c[k]);
+                left -= there;
+            }
+        }
+        else if (!group && (type == kImData || type == kContinue))
             next();
         else if (!group && type == kBof)
         {

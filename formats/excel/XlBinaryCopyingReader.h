@@ -43,6 +43,12 @@ public:
         std::vector<unsigned char> art;
         int objectType = -1;
         int objectId = -1;
+        // The text of the TXO record after the piece (a text box's, a
+        // shape's or a note's), its options word (the alignment across in
+        // bits 1-3, down in bits 4-6) with it.
+        bool hasText = false;
+        uint16_t textOptions = 0;
+        std::vector<unsigned short> text;
     };
     std::vector<DrawingPiece> readDrawingLayer();
 

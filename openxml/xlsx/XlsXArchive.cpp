@@ -1684,7 +1684,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     XlsxSheetFeatures::WriteTableRelationships(features, tableTargets, links);
                     // Its pictures: a drawing part, and a part for each
                     // picture (its content type by its extension).
-                    if (!features.pictures.empty())
+                    if (XlsxSheetFeatures::HasDrawing(features))
                     {
                         zvstring drawingPart;
                         for (;; ++drawingNumber)

@@ -1136,7 +1136,7 @@ int drawingRelationshipId(const SheetFeatures& layout)
 
 int backgroundRelationshipId(const SheetFeatures& layout)
 {
-    return drawingRelationshipId(layout) + (layout.pictures.empty() ? 0 : 1);
+    return drawingRelationshipId(layout) + (XlsxSheetFeatures::HasDrawing(layout) ? 1 : 0);
 }
 
 // Text as XML character data or an attribute value in UTF-8: markup
@@ -1309,6 +1309,11 @@ int64_t XlsxSheetFeatures::LineStart(const TB_Engine::ISpreadSheet& sheet, bool 
     return at;
 }
 
+bool XlsxSheetFeatures::HasDrawing(const TB_Engine::SheetFeatures& layout)
+{
+    return !layout.pictures.empty() || !layout.shapes.empty();
+}
+
 std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet)
 {
     const SheetFeatures& layout = sheet.Features();
@@ -1320,52 +1325,69 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
                       "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
                       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
-    int k = 0;
-    for (const SheetFeatures::Picture& p : layout.pictures)
+    // An anchor's place: its corners as the drawing writes them, and its
+    // box on the sheet in EMUs.
+    struct Place
     {
+        std::string corners;
+        int64_t left, top, width, height;
+    };
+    const auto placeOf = [&](const SheetFeatures::Anchor& p) {
         const int64_t fromX = size(columns, p.firstColumn) * p.firstColumnOffset * emu / 1024;
         const int64_t fromY = size(rows, p.firstRow) * p.firstRowOffset * emu / 256;
         const int64_t toX = size(columns, p.lastColumn) * p.lastColumnOffset * emu / 1024;
         const int64_t toY = size(rows, p.lastRow) * p.lastRowOffset * emu / 256;
-        const int64_t left = start(columns, p.firstColumn) * emu + fromX;
-        const int64_t top = start(rows, p.firstRow) * emu + fromY;
-        const int64_t right = start(columns, p.lastColumn) * emu + toX;
-        const int64_t bottom = start(rows, p.lastRow) * emu + toY;
+        Place place;
+        place.left = start(columns, p.firstColumn) * emu + fromX;
+        place.top = start(rows, p.firstRow) * emu + fromY;
+        place.width = std::max<int64_t>(start(columns, p.lastColumn) * emu + toX - place.left, 0);
+        place.height = std::max<int64_t>(start(rows, p.lastRow) * emu + toY - place.top, 0);
         const auto corner = [](const char* name, int column, int64_t columnOffset, int row, int64_t rowOffset) {
             return std::string("<xdr:") + name + "><xdr:col>" + std::to_string(column) + "</xdr:col><xdr:colOff>" +
                    std::to_string(columnOffset) + "</xdr:colOff><xdr:row>" + std::to_string(row) +
                    "</xdr:row><xdr:rowOff>" + std::to_string(rowOffset) + "</xdr:rowOff></xdr:" + name + ">";
         };
-        ++k;
         static const char* const placements[] = {"twoCell", "oneCell", "absolute"};
-        out += std::string("<xdr:twoCellAnchor editAs=\"") + placements[p.placement % 3] + "\">";
-        out += corner("from", p.firstColumn, fromX, p.firstRow, fromY);
-        out += corner("to", p.lastColumn, toX, p.lastRow, toY);
-        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"";
-        // Attribute values keep their line breaks and tabs as references
-        // (a reader turns them into spaces where they stand as they are).
-        const auto attribute = [&out](const CsString& text) {
-            std::string escaped;
-            appendEscaped(escaped, text);
-            for (char c : escaped)
-                if (c == '\n')
-                    out += "&#10;";
-                else if (c == '\t')
-                    out += "&#9;";
-                else
-                    out.push_back(c);
-        };
-        if (p.name.m_ulCount > 0)
-            attribute(p.name);
+        place.corners = std::string("<xdr:twoCellAnchor editAs=\"") + placements[p.placement % 3] + "\">" +
+                        corner("from", p.firstColumn, fromX, p.firstRow, fromY) +
+                        corner("to", p.lastColumn, toX, p.lastRow, toY);
+        return place;
+    };
+    // Attribute values keep their line breaks and tabs as references (a
+    // reader turns them into spaces where they stand as they are).
+    const auto attribute = [&out](const CsString& text) {
+        std::string escaped;
+        appendEscaped(escaped, text);
+        for (char c : escaped)
+            if (c == '\n')
+                out += "&#10;";
+            else if (c == '\t')
+                out += "&#9;";
+            else
+                out.push_back(c);
+    };
+    const auto names = [&](const CsString& name, const CsString& description, const std::string& fallback) {
+        out += "\" name=\"";
+        if (name.m_ulCount > 0)
+            attribute(name);
         else
-            out += "Picture " + std::to_string(k);
+            out += fallback;
         out += "\"";
-        if (p.description.m_ulCount > 0)
+        if (description.m_ulCount > 0)
         {
             out += " descr=\"";
-            attribute(p.description);
+            attribute(description);
             out += "\"";
         }
+    };
+    int k = 0;
+    for (const SheetFeatures::Picture& p : layout.pictures)
+    {
+        const Place place = placeOf(p);
+        ++k;
+        out += place.corners;
+        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1);
+        names(p.name, p.description, "Picture " + std::to_string(k));
         out += "/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
                "<xdr:blipFill><a:blip r:embed=\"rId" +
                std::to_string(k) + "\"/>";
@@ -1376,11 +1398,74 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
                    percent(p.cropRight) + "\" b=\"" + percent(p.cropBottom) + "\"/>";
         out += "<a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
                "<xdr:spPr><a:xfrm><a:off x=\"" +
-               std::to_string(left) + "\" y=\"" + std::to_string(top) + "\"/><a:ext cx=\"" +
-               std::to_string(std::max<int64_t>(right - left, 0)) + "\" cy=\"" +
-               std::to_string(std::max<int64_t>(bottom - top, 0)) +
+               std::to_string(place.left) + "\" y=\"" + std::to_string(place.top) + "\"/><a:ext cx=\"" +
+               std::to_string(place.width) + "\" cy=\"" + std::to_string(place.height) +
                "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
+    }
+    const auto colour = [](uint32_t rgb) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+        return std::string("<a:solidFill><a:srgbClr val=\"") + hex + "\"/></a:solidFill>";
+    };
+    int drawn = 0;
+    for (const SheetFeatures::Shape& s : layout.shapes)
+    {
+        Place place = placeOf(s);
+        ++k, ++drawn;
+        out += place.corners;
+        out += "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + std::to_string(k + 1);
+        names(s.name, s.description, (s.textBox ? "TextBox " : "Shape ") + std::to_string(drawn));
+        out += std::string("/><xdr:cNvSpPr") + (s.textBox ? " txBox=\"1\"" : "") + "/></xdr:nvSpPr><xdr:spPr><a:xfrm";
+        if (s.rotation)
+            out += " rot=\"" + std::to_string(s.rotation) + "\"";
+        if (s.flipHorizontal)
+            out += " flipH=\"1\"";
+        if (s.flipVertical)
+            out += " flipV=\"1\"";
+        // A shape turned nearer a quarter than a half stands on the sheet
+        // in its turned box; its own box is that one turned back.
+        const int degrees = s.rotation / 60000 % 180;
+        if (degrees >= 45 && degrees < 135)
+        {
+            place.left += (place.width - place.height) / 2;
+            place.top += (place.height - place.width) / 2;
+            std::swap(place.width, place.height);
+        }
+        out += "><a:off x=\"" + std::to_string(place.left) + "\" y=\"" + std::to_string(place.top) +
+               "\"/><a:ext cx=\"" + std::to_string(place.width) + "\" cy=\"" + std::to_string(place.height) +
+               "\"/></a:xfrm><a:prstGeom prst=\"" + s.geometry + "\"><a:avLst/></a:prstGeom>";
+        out += s.filled ? colour(s.fillColour) : std::string("<a:noFill/>");
+        out += "<a:ln w=\"" + std::to_string(s.lineWidth) + "\">" +
+               (s.outlined ? colour(s.lineColour) : std::string("<a:noFill/>")) + "</a:ln></xdr:spPr>";
+        if (s.text.m_ulCount > 0 || s.textBox)
+        {
+            static const char* const across[] = {"l", "ctr", "r", "just"};
+            static const char* const down[] = {"t", "ctr", "b"};
+            out += std::string("<xdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" rtlCol=\"0\" anchor=\"") +
+                   down[s.textDown % 3] + "\"/><a:lstStyle/>";
+            // One paragraph per line of the text.
+            const unsigned short* t = s.text.m_pBuffer;
+            uint32_t from = 0;
+            for (uint32_t at = 0; at <= s.text.m_ulCount; ++at)
+            {
+                if (at < s.text.m_ulCount && t[at] != '\n')
+                    continue;
+                out += std::string("<a:p><a:pPr algn=\"") + across[s.textAcross % 4] + "\"/>";
+                if (at > from)
+                {
+                    CsString line;
+                    line.append(t + from, at - from);
+                    out += "<a:r><a:t>";
+                    appendEscaped(out, line);
+                    out += "</a:t></a:r>";
+                }
+                out += "</a:p>";
+                from = at + 1;
+            }
+            out += "</xdr:txBody>";
+        }
+        out += "</xdr:sp><xdr:clientData/></xdr:twoCellAnchor>";
     }
     out += "</xdr:wsDr>";
     return out;
@@ -1865,7 +1950,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         drawing->Attributes().emplace_back(PlainName(kRelationshipId),
                                            zvstring(L"rId") + integerText(linksOutCount(layout) + 2));
     }
-    if (!layout.pictures.empty())
+    if (HasDrawing(layout))
     {
         // The pictures' drawing's relationship follows the tables'.
         XmlNode* drawing = newSlot(record, kSheetDrawing);

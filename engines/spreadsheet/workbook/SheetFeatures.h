@@ -341,11 +341,10 @@ struct SheetFeatures
     };
     Outline outline;
 
-    // A picture over the cells: its corners, each a cell and an offset into
-    // it in 1/1024 of the cell's width and 1/256 of its height (as an .xls
-    // anchors it), and the picture's bytes as a file of its kind ("png",
-    // "jpeg", "emf", "wmf", "bmp", "tiff", "pict"), shared between copies.
-    struct Picture
+    // Where a drawing object stands over the cells: its corners, each a
+    // cell and an offset into it in 1/1024 of the cell's width and 1/256 of
+    // its height (as an .xls anchors it).
+    struct Anchor
     {
         // Whether it moves and sizes with its cells, moves with them only
         // (its size kept), or stays where it is on the page.
@@ -358,6 +357,11 @@ struct SheetFeatures
         Placement placement = EMoveAndSize;
         int firstColumn = 0, firstColumnOffset = 0, firstRow = 0, firstRowOffset = 0;
         int lastColumn = 0, lastColumnOffset = 0, lastRow = 0, lastRowOffset = 0;
+    };
+    // A picture over the cells, and its bytes as a file of its kind ("png",
+    // "jpeg", "emf", "wmf", "bmp", "tiff", "pict"), shared between copies.
+    struct Picture : Anchor
+    {
         std::string kind;
         std::shared_ptr<const std::vector<unsigned char>> bytes;
         // Its name and its description (the text read out in its place),
@@ -368,6 +372,30 @@ struct SheetFeatures
         int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
     };
     std::vector<Picture> pictures;
+    // A drawn shape over the cells (a rectangle, an ellipse, a line, a text
+    // box and the like) with its outline, fill and text.
+    struct Shape : Anchor
+    {
+        // Its geometry by the preset names both kinds' drawings share
+        // ("rect", "roundRect", "ellipse", "line", "triangle" ...).
+        std::string geometry = "rect";
+        bool textBox = false;
+        // The fill and outline, each an RGB colour where drawn; the
+        // outline's width in EMUs.
+        bool filled = true, outlined = true;
+        uint32_t fillColour = 0xFFFFFF, lineColour = 0x000000;
+        int lineWidth = 9525;
+        bool flipHorizontal = false, flipVertical = false;
+        // Turned clockwise, in 1/60000 of a degree.
+        int rotation = 0;
+        CsString name, description;
+        // Its text, paragraphs parted by line feeds, aligned across (0 left,
+        // 1 centred, 2 right, 3 justified) and down (0 top, 1 middle, 2
+        // bottom).
+        CsString text;
+        uint8_t textAcross = 0, textDown = 0;
+    };
+    std::vector<Shape> shapes;
     // The picture tiled behind the sheet's cells, as a BMP file of 24-bit
     // pixels with a 12-byte header (the one form an .xls holds it in),
     // shared between copies; none when empty.

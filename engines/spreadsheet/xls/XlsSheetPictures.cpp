@@ -248,6 +248,16 @@ struct Shape
     unsigned char anchor[18] = {};
     std::vector<unsigned short> name, description;
     int32_t crops[4] = {}; // from the top, bottom, left, right
+    // The drawn look: the shape's type and flags, its turn (16.16
+    // degrees), fill and line colours (as stored), the line's width and
+    // the two sets of flags saying whether it is filled and outlined.
+    uint32_t shapeType = 0, shapeFlags = 0;
+    int32_t rotation = 0;
+    bool hasFillColour = false, hasLineColour = false, hasLineWidth = false;
+    uint32_t fillColour = 0, lineColour = 0, lineWidth = 0;
+    uint32_t fillFlags = 0, lineFlags = 0;
+    // Its text (a TXO record's) where it has a text box of its own.
+    const XlBinaryCopyingReader::DrawingPiece* text = nullptr;
 };
 
 // A text property's UTF-16 units up to its terminating zero.
@@ -267,7 +277,11 @@ std::vector<unsigned short> textProperty(const unsigned char* p, size_t length)
 class DrawingWalk
 {
 public:
-    DrawingWalk(const Bytes& art, const std::vector<std::pair<int, int>>& objects) : m_art(art), m_objects(objects) {}
+    DrawingWalk(const Bytes& art, const std::vector<std::pair<int, int>>& objects,
+                const std::vector<const XlBinaryCopyingReader::DrawingPiece*>& texts = {})
+        : m_art(art), m_objects(objects), m_texts(texts)
+    {
+    }
 
     std::vector<Shape> shapes;
 
@@ -315,6 +329,18 @@ private:
                     const uint32_t property = id & 0x3FFF;
                     if (property == 0x0104)
                         s.blip = value;
+                    else if (property == 0x0004)
+                        s.rotation = static_cast<int32_t>(value);
+                    else if (property == 0x0181)
+                        s.fillColour = value, s.hasFillColour = true;
+                    else if (property == 0x01BF)
+                        s.fillFlags = value;
+                    else if (property == 0x01C0)
+                        s.lineColour = value, s.hasLineColour = true;
+                    else if (property == 0x01CB)
+                        s.lineWidth = value, s.hasLineWidth = true;
+                    else if (property == 0x01FF)
+                        s.lineFlags = value;
                     else if (property >= 0x0100 && property <= 0x0103 && !(id & 0x8000))
                         s.crops[property - 0x0100] = static_cast<int32_t>(value);
                     if (!(id & 0x8000))
@@ -326,6 +352,20 @@ private:
                         s.description = textProperty(p + complexAt, length);
                     complexAt += length;
                 }
+            }
+            else if (h.type == 0xF00A && h.length >= 8)
+            {
+                // The shape's type is the record's instance; its flags
+                // follow its id.
+                s.shapeType = h.instance;
+                s.shapeFlags = dword(p + 4);
+            }
+            else if (h.type == 0xF00D)
+            {
+                // The client text box: the next TXO record holds its text.
+                if (m_nextText < m_texts.size())
+                    s.text = m_texts[m_nextText];
+                ++m_nextText;
             }
             else if (h.type == 0xF010 && h.length >= 18)
             {
@@ -351,7 +391,56 @@ private:
     const Bytes& m_art;
     const std::vector<std::pair<int, int>>& m_objects; // type and id of each OBJ
     size_t m_nextType = 0;
+    const std::vector<const XlBinaryCopyingReader::DrawingPiece*> m_texts; // each TXO's piece
+    size_t m_nextText = 0;
 };
+
+// The pieces that a TXO record follows, in order: the client text boxes
+// of the drawing take their texts from them one by one.
+std::vector<const XlBinaryCopyingReader::DrawingPiece*>
+textsOf(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing)
+{
+    std::vector<const XlBinaryCopyingReader::DrawingPiece*> texts;
+    for (const XlBinaryCopyingReader::DrawingPiece& p : drawing)
+        if (p.hasText)
+            texts.push_back(&p);
+    return texts;
+}
+
+// The preset a shape of the drawing is drawn as in the other kind, for the
+// OfficeArt types whose default look both kinds share; null for the rest.
+const char* presetOf(uint32_t shapeType)
+{
+    switch (shapeType)
+    {
+    case 1: return "rect";
+    case 2: return "roundRect";
+    case 3: return "ellipse";
+    case 4: return "diamond";
+    case 5: return "triangle";
+    case 6: return "rtTriangle";
+    case 20: return "line";
+    case 202: return "rect"; // a text box
+    default: return nullptr;
+    }
+}
+
+// A colour as the drawing stores it (0x00BBGGRR) as RGB; false for one
+// named by a palette, scheme or system index.
+bool rgbOf(uint32_t stored, uint32_t& rgb)
+{
+    if (stored >> 24)
+        return false;
+    rgb = ((stored & 0xFF) << 16) | (stored & 0xFF00) | ((stored >> 16) & 0xFF);
+    return true;
+}
+
+// A flag of a boolean property set: its value where the set says it is
+// used (the bit 16 places above it), else the default.
+bool flagOf(uint32_t set, unsigned bit, bool byDefault)
+{
+    return (set & (1u << (bit + 16))) ? (set & (1u << bit)) != 0 : byDefault;
+}
 
 } // namespace
 
@@ -414,9 +503,28 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
     layout.chartsLeftOut = 0;
     layout.drawingObjectsLeftOut = 0;
     const Bytes art = joined(drawing);
+    layout.shapes.clear();
     const std::vector<std::pair<int, int>> objects = objectsOf(drawing);
-    DrawingWalk walk(art, objects);
+    DrawingWalk walk(art, objects, textsOf(drawing));
     walk.walk(0, art.size(), 0, 0);
+    // Flags, then column, offset, row, offset of each corner; the flags
+    // say whether the shape keeps its place when its cells move (bit 0),
+    // its size when they are sized (bit 1). An .xls sheet has 256 columns
+    // and 65536 rows.
+    const auto anchorOf = [](const Shape& s, TB_Engine::SheetFeatures::Anchor& to) {
+        const unsigned char* a = s.anchor;
+        to.placement = (a[0] & 1)   ? TB_Engine::SheetFeatures::Anchor::EFixed
+                       : (a[0] & 2) ? TB_Engine::SheetFeatures::Anchor::EMove
+                                    : TB_Engine::SheetFeatures::Anchor::EMoveAndSize;
+        to.firstColumn = std::min(static_cast<int>(word(a + 2)), 255);
+        to.firstColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 4), 1023));
+        to.firstRow = static_cast<int>(word(a + 6));
+        to.firstRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 8), 255));
+        to.lastColumn = std::min(std::max(static_cast<int>(word(a + 10)), to.firstColumn), 255);
+        to.lastColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 12), 1023));
+        to.lastRow = std::max(static_cast<int>(word(a + 14)), to.firstRow);
+        to.lastRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 16), 255));
+    };
     for (const Shape& s : walk.shapes)
     {
         // The drawing's own group shape, notes' boxes, autofilter buttons
@@ -428,6 +536,53 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
             ++layout.chartsLeftOut;
             continue;
         }
+        // Lines, rectangles, ovals, text boxes and drawn shapes of the
+        // kinds both sheets draw alike.
+        const bool drawn = s.objectType == 1 || s.objectType == 2 || s.objectType == 3 || s.objectType == 6 ||
+                           s.objectType == 0x1E;
+        if (drawn && !s.grouped && s.anchored && presetOf(s.shapeType))
+        {
+            TB_Engine::SheetFeatures::Shape shape;
+            anchorOf(s, shape);
+            shape.geometry = presetOf(s.shapeType);
+            shape.textBox = s.shapeType == 202;
+            shape.filled = flagOf(s.fillFlags, 4, true) && shape.geometry != "line";
+            shape.outlined = flagOf(s.lineFlags, 3, true);
+            uint32_t rgb = 0;
+            if (s.hasFillColour && rgbOf(s.fillColour, rgb))
+                shape.fillColour = rgb;
+            if (s.hasLineColour && rgbOf(s.lineColour, rgb))
+                shape.lineColour = rgb;
+            if (s.hasLineWidth)
+                shape.lineWidth = static_cast<int>(std::min<uint32_t>(s.lineWidth, 20116800));
+            shape.flipHorizontal = (s.shapeFlags & 0x40) != 0;
+            shape.flipVertical = (s.shapeFlags & 0x80) != 0;
+            // 16.16 degrees to 1/60000 of one, within a turn.
+            const int64_t turn = static_cast<int64_t>(s.rotation) * 60000 / 65536 % 21600000;
+            shape.rotation = static_cast<int>(turn < 0 ? turn + 21600000 : turn);
+            shape.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));
+            shape.description.append(s.description.data(), static_cast<uint32_t>(s.description.size()));
+            if (s.text)
+            {
+                // The text's line breaks (CR LF, CR or LF) part paragraphs.
+                std::vector<unsigned short> units;
+                const std::vector<unsigned short>& t = s.text->text;
+                for (size_t k = 0; k < t.size(); ++k)
+                {
+                    if (t[k] == '\r' && k + 1 < t.size() && t[k + 1] == '\n')
+                        continue;
+                    units.push_back(t[k] == '\r' ? static_cast<unsigned short>('\n') : t[k]);
+                }
+                shape.text.append(units.data(), static_cast<uint32_t>(units.size()));
+                // Across: 1 left, 2 centred, 3 right, 4 justified; down: 1
+                // top, 2 middle, 3 bottom.
+                const unsigned across = (s.text->textOptions >> 1) & 7, down = (s.text->textOptions >> 4) & 7;
+                shape.textAcross = static_cast<uint8_t>(across >= 2 && across <= 4 ? across - 1 : 0);
+                shape.textDown = static_cast<uint8_t>(down == 2 ? 1 : down == 3 ? 2 : 0);
+            }
+            layout.shapes.push_back(std::move(shape));
+            continue;
+        }
         const Blip* blip = s.blip > 0 && s.blip <= blips.size() ? &blips[s.blip - 1] : nullptr;
         if (s.objectType != 8 || s.grouped || !s.anchored || !blip || !blip->bytes)
         {
@@ -435,25 +590,7 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
             continue;
         }
         TB_Engine::SheetFeatures::Picture picture;
-        // Flags, then column, offset, row, offset of each corner.
-        const unsigned char* a = s.anchor;
-        // The flags: the shape keeps its place when its cells move (bit 0),
-        // its size when they are sized (bit 1).
-        picture.placement = (a[0] & 1) ? TB_Engine::SheetFeatures::Picture::EFixed
-                            : (a[0] & 2) ? TB_Engine::SheetFeatures::Picture::EMove
-                                         : TB_Engine::SheetFeatures::Picture::EMoveAndSize;
-        picture.firstColumn = static_cast<int>(word(a + 2));
-        picture.firstColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 4), 1023));
-        picture.firstRow = static_cast<int>(word(a + 6));
-        picture.firstRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 8), 255));
-        picture.lastColumn = static_cast<int>(word(a + 10));
-        picture.lastColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 12), 1023));
-        picture.lastRow = static_cast<int>(word(a + 14));
-        picture.lastRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 16), 255));
-        // An .xls sheet has 256 columns and 65536 rows.
-        picture.firstColumn = std::min(picture.firstColumn, 255);
-        picture.lastColumn = std::min(std::max(picture.lastColumn, picture.firstColumn), 255);
-        picture.lastRow = std::max(picture.lastRow, picture.firstRow);
+        anchorOf(s, picture);
         picture.kind = blip->kind;
         picture.bytes = blip->bytes;
         picture.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));

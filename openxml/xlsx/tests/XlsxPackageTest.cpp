@@ -2234,13 +2234,15 @@ TEST(XlsxPackagePictures, XlsPictureGoesIntoTheXlsxWithItsAnchor)
     EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), png.substr(0, 8));
     EXPECT_EQ(std::string("\0\0\0\x18\0\0\0\x0c", 8), png.substr(16, 8));
     EXPECT_EQ(1, features.chartsLeftOut);
-    EXPECT_EQ(1, features.drawingObjectsLeftOut);
+    // The rectangle goes in as a shape.
+    EXPECT_EQ(0, features.drawingObjectsLeftOut);
+    EXPECT_EQ(1u, features.shapes.size());
 
     const std::string dir = zvtest::makeTempDir("zv-xlsx-pictures");
     PackageProgress progress;
     SavePackage(*book.workbook, dir + "/pictures.xlsx", std::string(), XlsxKind::Workbook, &progress);
     EXPECT_TRUE(Warned(progress, "1 charts left out of the .xlsx"));
-    EXPECT_TRUE(Warned(progress, "1 drawing objects (text boxes, shapes, controls) left out of the .xlsx"));
+    EXPECT_FALSE(Warned(progress, "1 drawing objects (text boxes, shapes, controls) left out of the .xlsx"));
     Zip zip(dir + "/pictures.xlsx");
     EXPECT_EQ(png, zip.text("xl/media/image1.png"));
     const std::string drawing = zip.text("xl/drawings/drawing1.xml");
@@ -2388,6 +2390,107 @@ for side in "ltrb":
     EXPECT_EQ("Logo\n'Two \"colours\" & <more>\\nsecond line'\nl 47\nt 63\nr 63\nb 31\n", read[1]);
     // The .xls gives no description.
     EXPECT_EQ(read[1].substr(read[1].find("\nl ")), read[0].substr(read[0].find("\nl "))) << read[0];
+}
+
+// The drawn shapes of an .xls (LibreOffice's export of a rectangle with
+// text, an ellipse without outline, a line and a text box of two lines) go
+// into the .xlsx as shapes of its drawing, with their fills, outlines and
+// text: LibreOffice reads from our .xlsx what it reads from the .xls. Rows
+// put in above a shape that moves with its cells move it.
+TEST(XlsxPackagePictures, XlsShapesGoIntoTheXlsxAsLibreOfficeReadsThem)
+{
+    PackageBook book;
+    ASSERT_TRUE(LoadXls(kData + "shapes-lo.xls", *book.workbook));
+    ISpreadSheet& sheet = *book.workbook->Sheet(0);
+    const SheetFeatures& features = sheet.Features();
+    EXPECT_EQ(0, features.drawingObjectsLeftOut);
+    const struct
+    {
+        const char* name;
+        const char* geometry;
+        bool textBox, filled, outlined;
+        uint32_t fill, line;
+        const char* text;
+    } expected[] = {
+        {"Box", "rect", false, true, true, 0xFF0000, 0x000080, "Box text"},
+        {"Round", "ellipse", false, true, false, 0x3366FF, 0x000000, ""},
+        {"Stroke", "line", false, false, true, 0xFFFFFF, 0x00A000, ""},
+        {"Label", "rect", true, true, true, 0x729FCF, 0x3465A4, "First line\nSecond line"},
+    };
+    ASSERT_EQ(4u, features.shapes.size());
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const SheetFeatures::Shape& s = features.shapes[k];
+        const auto& e = expected[k];
+        EXPECT_EQ(e.name, ORX::ToUtf8(s.name.m_pBuffer, s.name.m_ulCount)) << k;
+        EXPECT_EQ(e.geometry, s.geometry) << k;
+        EXPECT_EQ(e.textBox, s.textBox) << k;
+        EXPECT_EQ(e.filled, s.filled) << k;
+        EXPECT_EQ(e.outlined, s.outlined) << k;
+        if (e.filled)
+            EXPECT_EQ(e.fill, s.fillColour) << k;
+        if (e.outlined)
+            EXPECT_EQ(e.line, s.lineColour) << k;
+        EXPECT_EQ(e.text, ORX::ToUtf8(s.text.m_pBuffer, s.text.m_ulCount)) << k;
+    }
+
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-shapes");
+    PackageProgress progress;
+    SavePackage(*book.workbook, dir + "/shapes.xlsx", std::string(), XlsxKind::Workbook, &progress);
+    for (const zvstring& w : progress.warnings)
+        EXPECT_EQ(std::string::npos, ORX::ToUtf8(w).find("left out")) << ORX::ToUtf8(w);
+    Zip zip(dir + "/shapes.xlsx");
+    EXPECT_NE(std::string::npos, zip.text("xl/worksheets/sheet1.xml").find("<drawing r:id=\"rId1\""));
+    const std::string drawing = zip.text("xl/drawings/drawing1.xml");
+    EXPECT_NE(std::string::npos, drawing.find("<xdr:cNvPr id=\"5\" name=\"Label\"/><xdr:cNvSpPr txBox=\"1\"/>"))
+        << drawing;
+
+    // One that moves with its cells moves with the rows put in above it.
+    const SheetFeatures::Shape read = features.shapes[0];
+    sheet.Features().shapes[0].placement = SheetFeatures::Anchor::EMoveAndSize;
+    ShiftSheetFeatures(sheet, SheetLineEdit{true, false, 0, 3});
+    EXPECT_EQ(read.firstRow + 3, sheet.Features().shapes[0].firstRow);
+    EXPECT_EQ(read.lastRow + 3, sheet.Features().shapes[0].lastRow);
+    EXPECT_EQ(read.firstRow, sheet.Features().shapes[1].firstRow) << "placed on the page: stays";
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> shown = zvtest::convertAllWithLibreOffice(
+        {kData + "shapes-lo.xls", dir + "/shapes.xlsx"}, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_EQ(2u, shown.size());
+    // Each shape: name, preset, anchor (columns and rows with offsets in
+    // millimetres), fill, outline (its width in steps of 3000 EMUs) and
+    // the text of its paragraphs.
+    const char script[] = R"py(
+import re, sys, zipfile
+from xml.dom import minidom
+d = minidom.parseString(zipfile.ZipFile(sys.argv[1]).read("xl/drawings/drawing1.xml"))
+for a in d.getElementsByTagName("xdr:twoCellAnchor"):
+    sp = a.getElementsByTagName("xdr:sp")
+    if not sp:
+        continue
+    sp = sp[0]
+    at = lambda corner, tag: int(a.getElementsByTagName(corner)[0].getElementsByTagName(tag)[0].firstChild.data)
+    anchor = [at(c, t) if t in ("xdr:col", "xdr:row") else round(at(c, t) / 36000)
+              for c in ("xdr:from", "xdr:to") for t in ("xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff")]
+    props = sp.getElementsByTagName("xdr:spPr")[0]
+    fill = [c.toxml().lower() for c in props.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
+    line = props.getElementsByTagName("a:ln")[0]
+    stroke = [c.toxml().lower() for c in line.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
+    width = "-" if stroke == ["<a:nofill/>"] else int(line.getAttribute("w") or 0) // 3000
+    text = "|".join("".join(t.firstChild.data for t in p.getElementsByTagName("a:t") if t.firstChild)
+                    for p in sp.getElementsByTagName("a:p"))
+    print(sp.getElementsByTagName("xdr:cNvPr")[0].getAttribute("name"),
+          sp.getElementsByTagName("a:prstGeom")[0].getAttribute("prst"), anchor, fill, stroke, width, repr(text))
+)py";
+    std::string listed[2];
+    for (size_t k = 0; k < 2; ++k)
+    {
+        const std::string log = dir + "/listed" + std::to_string(k) + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, shown[k]}, log)) << zvtest::readFile(log);
+        listed[k] = zvtest::readFile(log);
+    }
+    EXPECT_NE(std::string::npos, listed[0].find("Label rect")) << listed[0];
+    EXPECT_EQ(listed[0], listed[1]);
 }
 
 // Charts the save cannot write are named in its warning: an .xls's

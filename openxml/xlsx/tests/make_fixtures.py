@@ -90,6 +90,10 @@ By LibreOffice from pictures-lo.fods (objects-lo.fods with a picture and a
 shape added by hand):
   pictures-lo.xls  sheet "Data" with four rows of cells, a PNG picture of two
                   colours over C2:E4 or so, a rectangle and a bar chart
+By LibreOffice from shapes-lo.fods (written by hand):
+  shapes-lo.xls  sheet "Data" with a red rectangle holding text, a blue
+                  ellipse without outline, a green line and a text box of
+                  two lines, each placed on the page
 By LibreOffice from objects-lo.fods (written by hand), then completed:
   objects-lo.xlsx  sheet "Data" with four rows of cells and a bar chart over
                   them (LibreOffice's drawing and chart parts), and an
@@ -608,6 +612,10 @@ def pictures_by_libreoffice():
     convert_with_libreoffice("pictures-lo.fods", "pictures-lo", (("xls", "xls:MS Excel 97"),))
 
 
+def shapes_by_libreoffice():
+    convert_with_libreoffice("shapes-lo.fods", "shapes-lo", (("xls", "xls:MS Excel 97"),))
+
+
 def arrays_by_libreoffice():
     convert_with_libreoffice("arrays-lo.fods", "arrays-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
                                                              ("xls", "xls:MS Excel 97")))
@@ -787,6 +795,7 @@ if __name__ == "__main__":
         names_by_libreoffice()
         arrays_by_libreoffice()
         pictures_by_libreoffice()
+        shapes_by_libreoffice()
         strict_by_libreoffice()
         objects_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")

@@ -98,8 +98,8 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
     EXPECT_EQ(std::string::npos, asXlsx.err.find("left out")) << asXlsx.err;
 }
 
-// An .xls's picture goes into the package, and the save prints what it
-// leaves out of it (the chart and the rectangle beside the picture).
+// An .xls's picture goes into the package with the rectangle beside it,
+// and the save prints what it leaves out of it (the chart).
 TEST(XlsxSaveVerb, XlsPictureSavedAndWhatIsLeftOutPrinted)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxsave-pictures");
@@ -107,9 +107,7 @@ TEST(XlsxSaveVerb, XlsPictureSavedAndWhatIsLeftOutPrinted)
     const HostResult saved = runHost({"xlsx-save", kXlsxData + "pictures-lo.xls", out});
     ASSERT_EQ(0, saved.status) << saved.err;
     EXPECT_NE(std::string::npos, saved.err.find("pictures-lo.xls: 1 charts left out of the .xlsx\n")) << saved.err;
-    EXPECT_NE(std::string::npos,
-              saved.err.find("pictures-lo.xls: 1 drawing objects (text boxes, shapes, controls) left out of the .xlsx\n"))
-        << saved.err;
+    EXPECT_EQ(std::string::npos, saved.err.find("drawing objects")) << saved.err;
     const HostResult parts = runHost({"zip-list", out});
     ASSERT_EQ(0, parts.status) << parts.err;
     EXPECT_NE(std::string::npos, parts.out.find("xl/media/image1.png")) << parts.out;

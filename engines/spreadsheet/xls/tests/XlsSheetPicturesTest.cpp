@@ -218,8 +218,12 @@ TEST(XlsSheetPictures, PictureShapesKeepTheirAnchorsAndTheRestIsCounted)
         EXPECT_EQ(blips[0].bytes, p.bytes) << "shared";
     }
     EXPECT_EQ(1, layout.chartsLeftOut);
-    // The pictures without bytes or blip, the grouped one, the text box.
-    EXPECT_EQ(4, layout.drawingObjectsLeftOut);
+    // The pictures without bytes or blip and the grouped one; the text box
+    // (of the shape type 4, a diamond) goes in as a shape.
+    EXPECT_EQ(3, layout.drawingObjectsLeftOut);
+    ASSERT_EQ(1u, layout.shapes.size());
+    EXPECT_EQ("diamond", layout.shapes[0].geometry);
+    EXPECT_EQ(1, layout.shapes[0].firstColumn);
 }
 
 TEST(XlsSheetPictures, CarriedAnchorsMoveAsTheEngineFormMoves)
