@@ -1,8 +1,10 @@
 #include "openxml/xlsx/XlsxNotes.h"
 
 #include "engines/spreadsheet/formula/ShiftReferences.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -430,6 +432,141 @@ void cornerOf(const TB_Engine::ISpreadSheet& sheet, const XmlNode& corner, int& 
     rowOffset = height > 0 ? static_cast<int>(std::min<int64_t>(dy * 256 / height, 255)) : 0;
 }
 
+// A DrawingML colour among the children of `holder` (a solid fill, a line's
+// fill, a style reference) as 0x00BBGGRR: an sRGB value, or a scheme colour
+// through the workbook's theme; false for none or another kind.
+bool drawnColourOf(const XmlNode* holder, const TB_Engine::CWorkbook& workbook, uint32_t& bgr)
+{
+    if (!holder)
+        return false;
+    if (const XmlNode* rgb = noteChild(*holder, u"srgbClr"))
+    {
+        const zvstring* value = FindAttribute(*rgb, u"val");
+        const std::string hex = value ? ORX::ToUtf8(*value) : std::string();
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(hex.c_str(), &end, 16);
+        if (hex.size() != 6 || *end != '\0')
+            return false;
+        bgr = static_cast<uint32_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+        return true;
+    }
+    const XmlNode* scheme = noteChild(*holder, u"schemeClr");
+    const zvstring* value = scheme ? FindAttribute(*scheme, u"val") : nullptr;
+    if (!value)
+        return false;
+    // The theme's slots: lt1, dk1, lt2, dk2, the six accents, the links.
+    static const char* const names[] = {"lt1",     "dk1",     "lt2",     "dk2",     "accent1", "accent2",  "accent3",
+                                        "accent4", "accent5", "accent6", "hlink",   "folHlink", "bg1",     "tx1",
+                                        "bg2",     "tx2"};
+    const std::string name = ORX::ToUtf8(*value);
+    for (int k = 0; k < 16; ++k)
+        if (name == names[k])
+        {
+            const int slot = k < 12 ? k : k - 12;
+            if (!workbook.Theme().IsValid(slot))
+                return false;
+            bgr = TB_Engine::resolve(TB_Engine::TB_Color::Themed(slot, 0), workbook, 0);
+            return true;
+        }
+    return false;
+}
+
+// A drawn shape of the sheet's drawing (xdr:sp) in the engine's form, its
+// place aside: false for a geometry the form does not hold.
+bool drawnShapeOf(const XmlNode& sp, const TB_Engine::CWorkbook& workbook, SheetFeatures::Shape& shape)
+{
+    const XmlNode* props = noteChild(sp, u"spPr");
+    const XmlNode* geometry = props ? noteChild(*props, u"prstGeom") : nullptr;
+    const zvstring* preset = geometry ? FindAttribute(*geometry, u"prst") : nullptr;
+    static const char* const presets[] = {"rect", "roundRect", "ellipse", "diamond", "triangle", "rtTriangle", "line"};
+    const std::string name = preset ? ORX::ToUtf8(*preset) : std::string();
+    if (std::find_if(std::begin(presets), std::end(presets), [&](const char* p) { return name == p; }) ==
+        std::end(presets))
+        return false;
+    shape.geometry = name;
+    const XmlNode* nv = noteChild(sp, u"nvSpPr");
+    if (const XmlNode* c = nv ? noteChild(*nv, u"cNvPr") : nullptr)
+    {
+        if (const zvstring* n = FindAttribute(*c, u"name"))
+            AppendUnescapedXstring(shape.name, *n);
+        if (const zvstring* d = FindAttribute(*c, u"descr"))
+            AppendUnescapedXstring(shape.description, *d);
+    }
+    const XmlNode* box = nv ? noteChild(*nv, u"cNvSpPr") : nullptr;
+    const zvstring* txBox = box ? FindAttribute(*box, u"txBox") : nullptr;
+    shape.textBox = txBox && (*txBox == zvstring(L"1") || *txBox == zvstring(L"true"));
+    if (const XmlNode* xfrm = noteChild(*props, u"xfrm"))
+    {
+        const int64_t rot = attributeNumber(xfrm, u"rot") % 21600000;
+        shape.rotation = static_cast<int>(rot < 0 ? rot + 21600000 : rot);
+        const auto flag = [xfrm](const char16_t* n) {
+            const zvstring* v = FindAttribute(*xfrm, n);
+            return v && (*v == zvstring(L"1") || *v == zvstring(L"true"));
+        };
+        shape.flipHorizontal = flag(u"flipH");
+        shape.flipVertical = flag(u"flipV");
+    }
+    // The fill and outline the shape gives, else those its style refers to;
+    // neither, none.
+    const XmlNode* style = noteChild(sp, u"style");
+    const auto styled = [&](const char16_t* ref, uint32_t& bgr) {
+        const XmlNode* r = style ? noteChild(*style, ref) : nullptr;
+        return r && attributeNumber(r, u"idx") > 0 && drawnColourOf(r, workbook, bgr);
+    };
+    const auto rgbOf = [](uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); };
+    uint32_t bgr = 0;
+    if (const XmlNode* fill = noteChild(*props, u"solidFill"))
+        shape.filled = drawnColourOf(fill, workbook, bgr);
+    else if (noteChild(*props, u"noFill"))
+        shape.filled = false;
+    else
+        shape.filled = styled(u"fillRef", bgr);
+    if (shape.filled)
+        shape.fillColour = rgbOf(bgr);
+    const XmlNode* line = noteChild(*props, u"ln");
+    if (line && noteChild(*line, u"noFill"))
+        shape.outlined = false;
+    else if (const XmlNode* fill = line ? noteChild(*line, u"solidFill") : nullptr)
+        shape.outlined = drawnColourOf(fill, workbook, bgr);
+    else
+        shape.outlined = styled(u"lnRef", bgr);
+    if (shape.outlined)
+        shape.lineColour = rgbOf(bgr);
+    if (line && FindAttribute(*line, u"w"))
+        shape.lineWidth = static_cast<int>(std::min<int64_t>(std::max<int64_t>(attributeNumber(line, u"w"), 0), 20116800));
+    if (shape.geometry == "line")
+        shape.filled = false;
+    // The text: its paragraphs' runs and breaks, parted by line feeds; the
+    // first paragraph's alignment and the body's anchor.
+    const XmlNode* body = noteChild(sp, u"txBody");
+    if (!body)
+        return true;
+    bool first = true;
+    for (const XmlNode::Child& p : body->Children())
+    {
+        if (!noteNamed(p, u"p"))
+            continue;
+        if (!first)
+            shape.text.append(static_cast<unsigned short>('\n'));
+        const XmlNode* pPr = noteChild(p.second, u"pPr");
+        if (first && pPr)
+            if (const zvstring* algn = FindAttribute(*pPr, u"algn"))
+                shape.textAcross = *algn == zvstring(L"ctr") ? 1 : *algn == zvstring(L"r") ? 2
+                                   : *algn == zvstring(L"just") ? 3 : 0;
+        first = false;
+        for (const XmlNode::Child& r : p.second.Children())
+            if (noteNamed(r, u"br"))
+                shape.text.append(static_cast<unsigned short>('\n'));
+            else if (noteNamed(r, u"r") || noteNamed(r, u"fld"))
+                if (const XmlNode* t = noteChild(r.second, u"t"))
+                    AppendUnescapedXstring(shape.text, t->Text());
+    }
+    if (const XmlNode* bodyPr = noteChild(*body, u"bodyPr"))
+        if (const zvstring* anchor = FindAttribute(*bodyPr, u"anchor"))
+            shape.textDown = *anchor == zvstring(L"ctr") ? 1 : *anchor == zvstring(L"b") ? 2 : 0;
+    return true;
+}
+
 } // namespace
 
 void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& sheetPart,
@@ -437,6 +574,7 @@ void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zv
                              const TB_Engine::ISpreadSheet& sheet, SheetFeatures& layout)
 {
     layout.pictures.clear();
+    layout.shapes.clear();
     layout.chartsLeftOut = layout.drawingObjectsLeftOut = 0;
     const ORX::OfficeOpenXML::MsoxRelationship* drawingRel = nullptr;
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
@@ -469,7 +607,83 @@ void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zv
                    absolute = noteNamed(anchor, u"absoluteAnchor");
         if (!two && !one && !absolute)
             continue;
+        // The anchor's corners on the sheet's lines: two cells, a cell and
+        // a size, or a place and a size; false when a corner is missing.
+        const auto placed = [&](SheetFeatures::Anchor& at) {
+            if (two)
+            {
+                const zvstring* editAs = FindAttribute(anchor.second, u"editAs");
+                at.placement = editAs && *editAs == zvstring(L"oneCell")    ? SheetFeatures::Anchor::EMove
+                               : editAs && *editAs == zvstring(L"absolute") ? SheetFeatures::Anchor::EFixed
+                                                                             : SheetFeatures::Anchor::EMoveAndSize;
+                const XmlNode* from = noteChild(anchor.second, u"from");
+                const XmlNode* to = noteChild(anchor.second, u"to");
+                if (!from || !to)
+                    return false;
+                cornerOf(sheet, *from, at.firstColumn, at.firstColumnOffset, at.firstRow, at.firstRowOffset);
+                cornerOf(sheet, *to, at.lastColumn, at.lastColumnOffset, at.lastRow, at.lastRowOffset);
+                return true;
+            }
+            const XmlNode* ext = noteChild(anchor.second, u"ext");
+            int64_t x = 0, y = 0;
+            if (one)
+            {
+                at.placement = SheetFeatures::Anchor::EMove;
+                const XmlNode* from = noteChild(anchor.second, u"from");
+                if (!from)
+                    return false;
+                cornerOf(sheet, *from, at.firstColumn, at.firstColumnOffset, at.firstRow, at.firstRowOffset);
+                x = XlsxSheetFeatures::LineStart(sheet, false, at.firstColumn) * 635 +
+                    std::max<int64_t>(numberOf(noteChild(*from, u"colOff")), 0);
+                y = XlsxSheetFeatures::LineStart(sheet, true, at.firstRow) * 635 +
+                    std::max<int64_t>(numberOf(noteChild(*from, u"rowOff")), 0);
+            }
+            else
+            {
+                at.placement = SheetFeatures::Anchor::EFixed;
+                const XmlNode* pos = noteChild(anchor.second, u"pos");
+                x = std::max<int64_t>(attributeNumber(pos, u"x"), 0);
+                y = std::max<int64_t>(attributeNumber(pos, u"y"), 0);
+                placeOn(sheet, false, x, 1024, at.firstColumn, at.firstColumnOffset);
+                placeOn(sheet, true, y, 256, at.firstRow, at.firstRowOffset);
+            }
+            const int64_t cx = std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, u"cx"), 0), int64_t(1) << 40);
+            const int64_t cy = std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, u"cy"), 0), int64_t(1) << 40);
+            placeOn(sheet, false, x + cx, 1024, at.lastColumn, at.lastColumnOffset);
+            placeOn(sheet, true, y + cy, 256, at.lastRow, at.lastRowOffset);
+            return true;
+        };
         const XmlNode* pic = noteChild(anchor.second, u"pic");
+        if (const XmlNode* sp = pic ? nullptr : noteChild(anchor.second, u"sp"))
+        {
+            SheetFeatures::Shape shape;
+            if (!drawnShapeOf(*sp, sheet.Workbook(), shape) || !placed(shape))
+            {
+                ++layout.drawingObjectsLeftOut;
+                continue;
+            }
+            // One turned nearer a quarter than a half stands in its box
+            // turned, as an .xls anchors it: the shape's own box (its
+            // transform's) turned about its centre.
+            const int degrees = shape.rotation / 60000 % 180;
+            const XmlNode* props = noteChild(*sp, u"spPr");
+            const XmlNode* xfrm = props ? noteChild(*props, u"xfrm") : nullptr;
+            const XmlNode* off = xfrm ? noteChild(*xfrm, u"off") : nullptr;
+            const XmlNode* ext = xfrm ? noteChild(*xfrm, u"ext") : nullptr;
+            if (degrees >= 45 && degrees < 135 && off && ext)
+            {
+                const auto bounded = [](int64_t v) { return std::min<int64_t>(std::max<int64_t>(v, 0), int64_t(1) << 40); };
+                const int64_t cx = bounded(attributeNumber(ext, u"cx")), cy = bounded(attributeNumber(ext, u"cy"));
+                const int64_t midX = bounded(attributeNumber(off, u"x")) + cx / 2;
+                const int64_t midY = bounded(attributeNumber(off, u"y")) + cy / 2;
+                placeOn(sheet, false, midX - cy / 2, 1024, shape.firstColumn, shape.firstColumnOffset);
+                placeOn(sheet, true, midY - cx / 2, 256, shape.firstRow, shape.firstRowOffset);
+                placeOn(sheet, false, midX + cy / 2, 1024, shape.lastColumn, shape.lastColumnOffset);
+                placeOn(sheet, true, midY + cx / 2, 256, shape.lastRow, shape.lastRowOffset);
+            }
+            layout.shapes.push_back(std::move(shape));
+            continue;
+        }
         if (!pic)
         {
             const XmlNode* frame = noteChild(anchor.second, u"graphicFrame");
@@ -528,58 +742,10 @@ void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zv
         SheetFeatures::Picture picture;
         picture.kind = known->second.first;
         picture.bytes = known->second.second;
-        if (two)
+        if (!placed(picture))
         {
-            const zvstring* editAs = FindAttribute(anchor.second, u"editAs");
-            picture.placement = editAs && *editAs == zvstring(L"oneCell")    ? SheetFeatures::Picture::EMove
-                                : editAs && *editAs == zvstring(L"absolute") ? SheetFeatures::Picture::EFixed
-                                                                              : SheetFeatures::Picture::EMoveAndSize;
-            const XmlNode* from = noteChild(anchor.second, u"from");
-            const XmlNode* to = noteChild(anchor.second, u"to");
-            if (!from || !to)
-            {
-                ++layout.drawingObjectsLeftOut;
-                continue;
-            }
-            cornerOf(sheet, *from, picture.firstColumn, picture.firstColumnOffset, picture.firstRow,
-                     picture.firstRowOffset);
-            cornerOf(sheet, *to, picture.lastColumn, picture.lastColumnOffset, picture.lastRow, picture.lastRowOffset);
-        }
-        else
-        {
-            // A corner and a size, or a place and a size: the corners on the
-            // sheet's lines.
-            const XmlNode* ext = noteChild(anchor.second, u"ext");
-            int64_t x = 0, y = 0;
-            if (one)
-            {
-                picture.placement = SheetFeatures::Picture::EMove;
-                const XmlNode* from = noteChild(anchor.second, u"from");
-                if (!from)
-                {
-                    ++layout.drawingObjectsLeftOut;
-                    continue;
-                }
-                cornerOf(sheet, *from, picture.firstColumn, picture.firstColumnOffset, picture.firstRow,
-                         picture.firstRowOffset);
-                x = XlsxSheetFeatures::LineStart(sheet, false, picture.firstColumn) * 635 +
-                    std::max<int64_t>(numberOf(noteChild(*from, u"colOff")), 0);
-                y = XlsxSheetFeatures::LineStart(sheet, true, picture.firstRow) * 635 +
-                    std::max<int64_t>(numberOf(noteChild(*from, u"rowOff")), 0);
-            }
-            else
-            {
-                picture.placement = SheetFeatures::Picture::EFixed;
-                const XmlNode* pos = noteChild(anchor.second, u"pos");
-                x = std::max<int64_t>(attributeNumber(pos, u"x"), 0);
-                y = std::max<int64_t>(attributeNumber(pos, u"y"), 0);
-                placeOn(sheet, false, x, 1024, picture.firstColumn, picture.firstColumnOffset);
-                placeOn(sheet, true, y, 256, picture.firstRow, picture.firstRowOffset);
-            }
-            const int64_t cx = std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, u"cx"), 0), int64_t(1) << 40);
-            const int64_t cy = std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, u"cy"), 0), int64_t(1) << 40);
-            placeOn(sheet, false, x + cx, 1024, picture.lastColumn, picture.lastColumnOffset);
-            placeOn(sheet, true, y + cy, 256, picture.lastRow, picture.lastRowOffset);
+            ++layout.drawingObjectsLeftOut;
+            continue;
         }
         const XmlNode* nv = noteChild(*pic, u"nvPicPr");
         const XmlNode* props = nv ? noteChild(*nv, u"cNvPr") : nullptr;

@@ -288,7 +288,42 @@ std::vector<unsigned char> textProperty(const CsString& text)
     return out;
 }
 
+// The OfficeArt shape type drawing a shape of the engine's form; 0 for a
+// geometry none draws as the form says.
+uint32_t drawnTypeOf(const SheetFeatures::Shape& s)
+{
+    if (s.textBox)
+        return 202;
+    static const std::pair<const char*, uint32_t> types[] = {{"rect", 1},     {"roundRect", 2}, {"ellipse", 3},
+                                                            {"diamond", 4},  {"triangle", 5},  {"rtTriangle", 6},
+                                                            {"line", 20}};
+    for (const auto& t : types)
+        if (s.geometry == t.first)
+            return t.second;
+    return 0;
+}
+
+bool shapeFits(const SheetFeatures::Shape& s)
+{
+    return drawnTypeOf(s) != 0 && s.firstColumn >= 0 && s.lastColumn >= s.firstColumn &&
+           s.lastColumn <= TB_Engine::kMaxCol && s.firstRow >= 0 && s.lastRow >= s.firstRow &&
+           s.lastRow <= TB_Engine::kMaxRow;
+}
+
+// A colour of the engine's form (0xRRGGBB) as OfficeArt stores it.
+uint32_t storedColour(uint32_t rgb)
+{
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
 } // namespace
+
+size_t XlsNotesDrawing::ShapeCount(const SheetFeatures& layout)
+{
+    const size_t n = static_cast<size_t>(std::count_if(layout.shapes.begin(), layout.shapes.end(), shapeFits));
+    // Shapes are numbered by 16 bits with the pictures and notes.
+    return std::min<size_t>(n, 0x7FFF);
+}
 
 size_t XlsNotesDrawing::NoteCount(const SheetFeatures& layout)
 {
@@ -445,8 +480,47 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
                    (8 + 18) + 8;
         frames.push_back(std::move(f));
     }
-    const uint32_t pictures = static_cast<uint32_t>(frames.size());
-    // Objects are numbered by 16 bits, the pictures first.
+    // The drawn shapes likewise: their turn, fill, outline, name and
+    // description (in the order of their ids), and whether a client text box
+    // follows their OBJ.
+    struct Drawn
+    {
+        const SheetFeatures::Shape* shape;
+        std::vector<std::pair<uint16_t, uint32_t>> properties;
+        std::vector<unsigned char> complex;
+        bool text;
+        uint32_t length;
+    };
+    std::vector<Drawn> drawn;
+    for (const SheetFeatures::Shape& s : layout.shapes)
+    {
+        if (!shapeFits(s) || drawn.size() >= ShapeCount(layout))
+            continue;
+        Drawn d{&s, {}, {}, s.textBox || s.text.m_ulCount > 0, 0};
+        if (s.rotation)
+            d.properties.emplace_back(0x0004, static_cast<uint32_t>(static_cast<int64_t>(s.rotation) * 65536 / 60000));
+        if (d.text)
+            d.properties.emplace_back(0x0080, 0); // the text's id
+        d.properties.emplace_back(0x0181, storedColour(s.fillColour));
+        d.properties.emplace_back(0x01BF, s.filled ? 0x00100010u : 0x00100000u);
+        d.properties.emplace_back(0x01C0, storedColour(s.lineColour));
+        d.properties.emplace_back(0x01CB, static_cast<uint32_t>(std::max(s.lineWidth, 0)));
+        d.properties.emplace_back(0x01FF, s.outlined ? 0x00080008u : 0x00080000u);
+        const std::pair<uint16_t, const CsString*> texts[] = {{0x8380, &s.name}, {0x8381, &s.description}};
+        for (const auto& t : texts)
+        {
+            const std::vector<unsigned char> bytes = textProperty(*t.second);
+            if (bytes.empty())
+                continue;
+            d.properties.emplace_back(t.first, static_cast<uint32_t>(bytes.size()));
+            d.complex.insert(d.complex.end(), bytes.begin(), bytes.end());
+        }
+        d.length = (8 + 8) + (8 + 6 * static_cast<uint32_t>(d.properties.size()) + static_cast<uint32_t>(d.complex.size())) +
+                   (8 + 18) + 8 + (d.text ? 8 : 0);
+        drawn.push_back(std::move(d));
+    }
+    const uint32_t pictures = static_cast<uint32_t>(frames.size() + drawn.size());
+    // Objects are numbered by 16 bits, the pictures and shapes first.
     const uint32_t count = static_cast<uint32_t>(std::min<size_t>(NoteCount(layout), 0xFFFF - pictures));
     if (count + pictures == 0 || drawing <= 0 || firstCluster <= 0)
         return;
@@ -456,6 +530,8 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
     uint32_t shapes = (8 + kGroupShape) + count * (8 + kNoteShape);
     for (const Frame& f : frames)
         shapes += 8 + f.length;
+    for (const Drawn& d : drawn)
+        shapes += 8 + d.length;
     b.header(0xF, 0, kDgContainer, (8 + 8) + (8 + shapes));
     b.header(0, static_cast<uint32_t>(drawing), kFdg, 8);
     b.u32(pictures + count + 1);
@@ -499,6 +575,57 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         addSubRecord(graphic, 0x0007, {0xFF, 0xFF});
         addSubRecord(graphic, 0x0008, {0x01, 0x00});
         addSubRecord(graphic, 0x0000, {});
+        writer.write(graphic);
+    }
+    for (const Drawn& d : drawn)
+    {
+        const SheetFeatures::Shape& s = *d.shape;
+        ++placedShapes;
+        b.header(0xF, 0, kSpContainer, d.length);
+        b.header(2, drawnTypeOf(s), kFsp, 8);
+        b.u32(firstId + placedShapes);
+        // It has an anchor and a shape type; mirrored across or down.
+        b.u32(0x0A00 | (s.flipHorizontal ? 0x40 : 0) | (s.flipVertical ? 0x80 : 0));
+        b.header(3, static_cast<uint32_t>(d.properties.size()), kFopt,
+                 6 * static_cast<uint32_t>(d.properties.size()) + static_cast<uint32_t>(d.complex.size()));
+        for (const auto& property : d.properties)
+            b.property(property.first, property.second);
+        b.bytes.insert(b.bytes.end(), d.complex.begin(), d.complex.end());
+        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
+        const uint32_t corners[8] = {static_cast<uint32_t>(s.firstColumn), static_cast<uint32_t>(s.firstColumnOffset),
+                                     static_cast<uint32_t>(s.firstRow),    static_cast<uint32_t>(s.firstRowOffset),
+                                     static_cast<uint32_t>(s.lastColumn),  static_cast<uint32_t>(s.lastColumnOffset),
+                                     static_cast<uint32_t>(s.lastRow),     static_cast<uint32_t>(s.lastRowOffset)};
+        anchorAndData(b, kFlags[s.placement % 3], corners);
+        b.flush<XlMsoDrawing>(writer);
+
+        // The shape's object: a line, rectangle, oval, text box or other
+        // drawing (locked, printed, filled and lined automatically), the
+        // end, and its text where it holds one.
+        const uint32_t type = drawnTypeOf(s);
+        const uint16_t objectType = s.textBox ? 0x06 : type == 20 ? 0x01 : type == 1 ? 0x02 : type == 3 ? 0x03 : 0x1E;
+        XlGraphicsInfo graphic;
+        startObject(graphic, objectType, placedShapes, 0x6011);
+        addSubRecord(graphic, 0x0000, {});
+        if (d.text)
+        {
+            // Across: left, centred, right, justified (5 in the record's
+            // terms); down from the top.
+            static const int32_t across[] = {1, 2, 3, 5};
+            graphic.hasText = 1;
+            graphic.horizontalAlignment = across[s.textAcross % 4];
+            graphic.verticalAlignment = s.textDown % 3;
+            graphic.lockText = 1;
+            const CsString text = truncated(s.text, 0x7FFF);
+            if (text.m_ulCount > 0)
+            {
+                XlString* t = CreateNonReferenceXlStringFromCsString(text);
+                t->clearRichText();
+                t->appendRun(0, 0);
+                t->appendRun(static_cast<unsigned short>(text.m_ulCount), 0);
+                graphic.takeText(t);
+            }
+        }
         writer.write(graphic);
     }
     XlNoteTable notes;

@@ -3,9 +3,9 @@
 // drawing from (a workbook read from a package), written as BIFF8 holds
 // them: the workbook's drawing group with its picture store and one drawing
 // a sheet, and in the sheet a drawing of one picture frame each with its
-// picture object (OBJ), then one text box shape each with its note object
-// and text (TXO), then one NOTE record each with the cell, author and shown
-// flag.
+// picture object (OBJ), one drawn shape each with its object (and its text,
+// TXO), then one text box shape each with its note object and text, then
+// one NOTE record each with the cell, author and shown flag.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -26,6 +26,9 @@ class XlsNotesDrawing
 public:
     // The notes a sheet's drawing holds: those in the sheet.
     static size_t NoteCount(const TB_Engine::SheetFeatures& layout);
+    // The drawn shapes it holds: those of a type a drawing draws, anchored
+    // in the sheet.
+    static size_t ShapeCount(const TB_Engine::SheetFeatures& layout);
     // The clusters of 1024 shape ids a drawing of that many notes takes.
     static int Clusters(size_t notes);
     // The pictures the drawings show, each picture file once, numbered from

@@ -2536,7 +2536,10 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
             const SheetFeatures& layout = workbook.Sheet(static_cast<int>(i))->Features();
             const size_t pictures = XlsNotesDrawing::AddPictures(layout, pictureStore);
             picturesLeftOut += static_cast<int>(layout.pictures.size() - pictures);
-            if (const size_t shapes = pictures + std::min<size_t>(XlsNotesDrawing::NoteCount(layout), 0xFFFF - pictures))
+            const size_t drawn = XlsNotesDrawing::ShapeCount(layout);
+            picturesLeftOut += static_cast<int>(layout.shapes.size() - drawn);
+            if (const size_t shapes = pictures + drawn +
+                                      std::min<size_t>(XlsNotesDrawing::NoteCount(layout), 0xFFFF - pictures - drawn))
             {
                 perDrawing.push_back(shapes);
                 notesDrawings[i] = {static_cast<int>(perDrawing.size()), cluster};

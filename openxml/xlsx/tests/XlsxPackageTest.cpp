@@ -2212,6 +2212,23 @@ bool LoadXls(const std::string& path, CWorkbook& workbook)
     return loaded;
 }
 
+// Saves a workbook as an .xls through the filter.
+void SavePackageAsXls(const CWorkbook& workbook, const std::string& path)
+{
+    FILE* out = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(out, nullptr) << path;
+    PackageProgress quiet;
+    try
+    {
+        ORX::XlsFilter::TblFilter().WriteFile(out, workbook, quiet);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << "save failed with " << e.m_code;
+    }
+    EXPECT_EQ(0, std::fclose(out));
+}
+
 // The picture of an .xls (LibreOffice's export of a PNG over cells, with a
 // rectangle and a chart beside it) goes into the .xlsx: its bytes as a
 // media part, a drawing with its cell anchor, the sheet's drawing element
@@ -2490,6 +2507,89 @@ for a in d.getElementsByTagName("xdr:twoCellAnchor"):
         listed[k] = zvtest::readFile(log);
     }
     EXPECT_NE(std::string::npos, listed[0].find("Label rect")) << listed[0];
+    EXPECT_EQ(listed[0], listed[1]);
+}
+
+// The drawn shapes of an .xlsx go into its .xls: LibreOffice's package of
+// the shapes fixture, and a variant whose rectangle takes its fill and
+// outline from its style's references to the theme (as Excel draws a new
+// shape) and whose ellipse is turned a quarter (stored in its turned box,
+// as the .xls anchors it). Our reader takes back from the .xls what the
+// package held, and LibreOffice reads the same shapes from both files.
+TEST(XlsxPackagePictures, XlsxShapesGoIntoTheXls)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-shapes-xls");
+    const auto describe = [](const SheetFeatures& f) {
+        std::string out;
+        for (const SheetFeatures::Shape& s : f.shapes)
+        {
+            char line[320];
+            std::snprintf(line, sizeof line, "%s %s%s fill %d %06X line %d %06X w %d rot %d at %d,%d-%d,%d '%s' %d/%d\n",
+                          ORX::ToUtf8(s.name.m_pBuffer, s.name.m_ulCount).c_str(), s.geometry.c_str(),
+                          s.textBox ? " box" : "", s.filled, s.filled ? s.fillColour : 0, s.outlined,
+                          s.outlined ? s.lineColour : 0, s.lineWidth, s.rotation, s.firstColumn, s.firstRow,
+                          s.lastColumn, s.lastRow, ORX::ToUtf8(s.text.m_pBuffer, s.text.m_ulCount).c_str(),
+                          s.textAcross, s.textDown);
+            out += line;
+        }
+        return out;
+    };
+    std::string read[2];
+    const char* const files[] = {"shapes-lo.xlsx", "shapes-styled.xlsx"};
+    for (size_t k = 0; k < 2; ++k)
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(kData + files[k], *book.workbook)) << files[k];
+        const SheetFeatures& features = book.workbook->Sheet(0)->Features();
+        EXPECT_EQ(0, features.drawingObjectsLeftOut) << files[k];
+        read[k] = describe(features);
+        const std::string xls = dir + "/" + std::to_string(k) + ".xls";
+        SavePackageAsXls(*book.workbook, xls);
+        PackageBook back;
+        ASSERT_TRUE(LoadXls(xls, *back.workbook));
+        EXPECT_EQ(read[k], describe(back.workbook->Sheet(0)->Features())) << files[k];
+    }
+    EXPECT_NE(std::string::npos, read[0].find("Box rect fill 1 FF0000 line 1 000080 w 18000 rot 0 at 0,6-1,9 'Box text'"))
+        << read[0];
+    EXPECT_NE(std::string::npos, read[0].find("Label rect box fill 1 729FCF line 1 3465A4 w 0 rot 0 at 3,6-5,11 "
+                                              "'First line\nSecond line' 0/0"))
+        << read[0];
+    // The theme's first and second accents; the ellipse of 2 cm turned in
+    // its own box of 2 cm.
+    EXPECT_NE(std::string::npos, read[1].find("Box rect fill 1 4472C4 line 1 ED7D31")) << read[1];
+    EXPECT_NE(std::string::npos, read[1].find("Round ellipse fill 1 3366FF line 0 000000 w 0 rot 5400000 at 2,6-3,11"))
+        << read[1];
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::vector<std::string> shown = zvtest::convertAllWithLibreOffice(
+        {kData + "shapes-lo.xlsx", dir + "/0.xls"}, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_EQ(2u, shown.size());
+    // Each shape's name, preset, cells, fill, outline and text.
+    const char script[] = R"py(
+import sys, zipfile
+from xml.dom import minidom
+d = minidom.parseString(zipfile.ZipFile(sys.argv[1]).read("xl/drawings/drawing1.xml"))
+for sp in d.getElementsByTagName("xdr:sp"):
+    a = sp.parentNode
+    cells = [int(a.getElementsByTagName(c)[0].getElementsByTagName(t)[0].firstChild.data)
+             for c in ("xdr:from", "xdr:to") for t in ("xdr:col", "xdr:row")]
+    props = sp.getElementsByTagName("xdr:spPr")[0]
+    fill = [c.toxml().lower() for c in props.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
+    line = props.getElementsByTagName("a:ln")[0]
+    stroke = [c.toxml().lower() for c in line.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
+    text = "|".join("".join(t.firstChild.data for t in p.getElementsByTagName("a:t") if t.firstChild)
+                    for p in sp.getElementsByTagName("a:p"))
+    print(sp.getElementsByTagName("xdr:cNvPr")[0].getAttribute("name"),
+          sp.getElementsByTagName("a:prstGeom")[0].getAttribute("prst"), cells, fill, stroke, repr(text))
+)py";
+    std::string listed[2];
+    for (size_t k = 0; k < 2; ++k)
+    {
+        const std::string log = dir + "/listed" + std::to_string(k) + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, shown[k]}, log)) << zvtest::readFile(log);
+        listed[k] = zvtest::readFile(log);
+    }
+    EXPECT_NE(std::string::npos, listed[0].find("Stroke line")) << listed[0];
     EXPECT_EQ(listed[0], listed[1]);
 }
 

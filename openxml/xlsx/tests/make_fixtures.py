@@ -91,9 +91,12 @@ shape added by hand):
   pictures-lo.xls  sheet "Data" with four rows of cells, a PNG picture of two
                   colours over C2:E4 or so, a rectangle and a bar chart
 By LibreOffice from shapes-lo.fods (written by hand):
-  shapes-lo.xls  sheet "Data" with a red rectangle holding text, a blue
-                  ellipse without outline, a green line and a text box of
-                  two lines, each placed on the page
+  shapes-lo.xls, .xlsx  sheet "Data" with a red rectangle holding text, a
+                  blue ellipse without outline, a green line and a text box
+                  of two lines, each placed on the page
+  shapes-styled.xlsx  shapes-lo.xlsx given a theme, its rectangle filled and
+                  outlined by its style's references to the theme's first
+                  and second accents, its ellipse turned a quarter
 By LibreOffice from objects-lo.fods (written by hand), then completed:
   objects-lo.xlsx  sheet "Data" with four rows of cells and a bar chart over
                   them (LibreOffice's drawing and chart parts), and an
@@ -613,7 +616,66 @@ def pictures_by_libreoffice():
 
 
 def shapes_by_libreoffice():
-    convert_with_libreoffice("shapes-lo.fods", "shapes-lo", (("xls", "xls:MS Excel 97"),))
+    convert_with_libreoffice("shapes-lo.fods", "shapes-lo", (("xls", "xls:MS Excel 97"),
+                                                             ("xlsx", "xlsx:Calc MS Excel 2007 XML")))
+    shapes_styled()
+
+
+SHAPES_THEME = ('<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="T">'
+                '<a:themeElements><a:clrScheme name="T">'
+                '<a:dk1><a:srgbClr val="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1>'
+                '<a:dk2><a:srgbClr val="44546A"/></a:dk2><a:lt2><a:srgbClr val="E7E6E6"/></a:lt2>'
+                '<a:accent1><a:srgbClr val="4472C4"/></a:accent1><a:accent2><a:srgbClr val="ED7D31"/></a:accent2>'
+                '<a:accent3><a:srgbClr val="A5A5A5"/></a:accent3><a:accent4><a:srgbClr val="FFC000"/></a:accent4>'
+                '<a:accent5><a:srgbClr val="5B9BD5"/></a:accent5><a:accent6><a:srgbClr val="70AD47"/></a:accent6>'
+                '<a:hlink><a:srgbClr val="0563C1"/></a:hlink><a:folHlink><a:srgbClr val="954F72"/></a:folHlink>'
+                '</a:clrScheme><a:fontScheme name="T"><a:majorFont><a:latin typeface="Calibri"/><a:ea typeface=""/>'
+                '<a:cs typeface=""/></a:majorFont><a:minorFont><a:latin typeface="Calibri"/><a:ea typeface=""/>'
+                '<a:cs typeface=""/></a:minorFont></a:fontScheme><a:fmtScheme name="T"><a:fillStyleLst>'
+                '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>'
+                '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:fillStyleLst><a:lnStyleLst>'
+                '<a:ln w="6350"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln>'
+                '<a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln>'
+                '<a:ln w="19050"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln></a:lnStyleLst>'
+                '<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/>'
+                '</a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst><a:bgFillStyleLst>'
+                '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>'
+                '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>'
+                '</a:themeElements></a:theme>')
+
+
+def shapes_styled():
+    """shapes-styled.xlsx: shapes-lo.xlsx with a theme, its rectangle drawn
+    by its style's references to the theme's accents (as Excel writes a new
+    shape) and its ellipse turned a quarter."""
+    import re
+    src = zipfile.ZipFile(os.path.join(DATA, "shapes-lo.xlsx"))
+    members = [(n, src.read(n)) for n in src.namelist()]
+    out = []
+    for name, data in members:
+        if name == "xl/drawings/drawing1.xml":
+            text = data.decode("utf-8")
+            box = text.index('name="Box"')
+            start, end = text.index("<a:solidFill>", box), text.index("</xdr:spPr>", box)
+            text = (text[:start] + text[end:end + len("</xdr:spPr>")] +
+                    '<xdr:style><a:lnRef idx="2"><a:schemeClr val="accent2"/></a:lnRef>'
+                    '<a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>'
+                    '<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>'
+                    '<a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></xdr:style>' +
+                    text[end + len("</xdr:spPr>"):])
+            rnd = text.index('name="Round"')
+            at = text.index("<a:xfrm", rnd)
+            text = text[:at] + '<a:xfrm rot="5400000"' + text[at + len("<a:xfrm"):]
+            data = text.encode("utf-8")
+        elif name == "xl/_rels/workbook.xml.rels":
+            data = data.replace(b"</Relationships>", ('<Relationship Id="rIdTheme" Type="%s/theme" '
+                                                      'Target="theme/theme1.xml"/></Relationships>' % REL).encode())
+        elif name == "[Content_Types].xml":
+            data = data.replace(b"</Types>", b'<Override PartName="/xl/theme/theme1.xml" ContentType='
+                                b'"application/vnd.openxmlformats-officedocument.theme+xml"/></Types>')
+        out.append((name, data))
+    out.append(("xl/theme/theme1.xml", (HEAD + SHAPES_THEME).encode("utf-8")))
+    write("shapes-styled.xlsx", out)
 
 
 def arrays_by_libreoffice():
