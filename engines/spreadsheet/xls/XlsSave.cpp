@@ -367,27 +367,19 @@ void writePivotCaches(XlBinaryCopyingWriter& writer, const CWorkbook& workbook, 
     });
 }
 
-const XlsSheetData* sheetDataOf(const ISpreadSheet& sheet)
-{
-    return dynamic_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
-}
-
-// The ARRAY or TABLE record kept for a formula whose tokens are a tExp or
-// tTbl: the anchor's own record, or null when nothing is kept for it.
-const XlRecord* keptBlock(const XlsSheetData* data, const unsigned char* tokens, unsigned length)
-{
-    if (!data || length < 5)
-        return nullptr;
-    return data->block(tokens[1] | tokens[2] << 8, tokens[3] | tokens[4] << 8);
-}
-
 // The kept ARRAY and TABLE records are lent to the cells that write them;
-// the row block gives them back before it is destroyed.
+// the row block gives them back before it is destroyed. A block the sheet's
+// edits moved is lent as a moved copy, which the row block owns.
 class LentBlocks
 {
 public:
     ~LentBlocks() { giveBack(); }
     void lend(XlFormulaInfo* info) { m_infos.push_back(info); }
+    XlRecord* own(XlRecord* copy)
+    {
+        m_copies.emplace_back(copy);
+        return copy;
+    }
     void giveBack()
     {
         for (XlFormulaInfo* info : m_infos)
@@ -396,13 +388,80 @@ public:
             info->tableBase = nullptr;
         }
         m_infos.clear();
+        m_copies.clear();
     }
 
 private:
     std::vector<XlFormulaInfo*> m_infos;
+    std::vector<std::unique_ptr<XlRecord>> m_copies;
 };
 
-void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, const XlsSheetData* data,
+// The record a moved block writes: the kept one where nothing moved it,
+// else a copy with the range, formula and input cells it has now.
+XlRecord* blockRecordOf(const MovedBlock& moved, LentBlocks& lent)
+{
+    XlRecord* kept = const_cast<XlRecord*>(moved.record);
+    const auto range = [&moved](const XlRef& was) {
+        std::unique_ptr<XlRef> r(new XlRef(was.byteColumns));
+        r->firstRow = static_cast<int16_t>(moved.firstRow);
+        r->lastRow = static_cast<int16_t>(moved.lastRow);
+        r->firstColumn = static_cast<int16_t>(moved.firstColumn);
+        r->lastColumn = static_cast<int16_t>(moved.lastColumn);
+        return r.release();
+    };
+    const auto same = [&moved](const XlRef& r) {
+        return r.firstRow == moved.firstRow && r.lastRow == moved.lastRow && r.firstColumn == moved.firstColumn &&
+               r.lastColumn == moved.lastColumn;
+    };
+    if (XlArray* array = dynamic_cast<XlArray*>(kept))
+    {
+        if (same(*array->range) && moved.formula.size() == array->tokenLength &&
+            std::equal(moved.formula.begin(), moved.formula.end(), array->tokens) &&
+            moved.formulaTokens == static_cast<unsigned>(array->cce))
+            return kept;
+        if (moved.formulaTokens > 0x7FFF)
+            return nullptr;
+        XlHeader header(array->getHeader()->type, 0, array->getHeader()->version);
+        XlArray* copy = static_cast<XlArray*>(lent.own(new XlArray(header)));
+        copy->chn = array->chn;
+        copy->alwaysCalc = array->alwaysCalc;
+        copy->calcOnLoad = array->calcOnLoad;
+        copy->cce = static_cast<int16_t>(moved.formulaTokens);
+        unsigned char* bytes = new unsigned char[std::max<size_t>(moved.formula.size(), 1)];
+        std::copy(moved.formula.begin(), moved.formula.end(), bytes);
+        copy->setFormula(bytes, moved.formula.size());
+        copy->setCellRange(range(*array->range));
+        copy->getHeader()->length = static_cast<uint16_t>(std::min<unsigned long>(copy->getPersistLength(), 0xFFFF));
+        return copy;
+    }
+    XlTable* table = dynamic_cast<XlTable*>(kept);
+    if (!table)
+        return nullptr;
+    const int inputs[4] = {table->rowInputRow, table->columnInputRow, table->rowInputColumn, table->columnInputColumn};
+    if (same(*table->range) && std::equal(inputs, inputs + 4, moved.inputs))
+        return kept;
+    XlHeader header(table->getHeader()->type, 0, table->getHeader()->version);
+    XlTable* copy = static_cast<XlTable*>(lent.own(new XlTable(header)));
+    copy->alwaysCalc = table->alwaysCalc;
+    copy->calcOnLoad = table->calcOnLoad;
+    copy->rowInput = table->rowInput;
+    copy->twoInputs = table->twoInputs;
+    copy->rowInputRow = static_cast<int16_t>(moved.inputs[0]);
+    copy->columnInputRow = static_cast<int16_t>(moved.inputs[1]);
+    copy->rowInputColumn = static_cast<int16_t>(moved.inputs[2]);
+    copy->columnInputColumn = static_cast<int16_t>(moved.inputs[3]);
+    if (table->tail && table->tailLength)
+    {
+        unsigned char* tail = new unsigned char[table->tailLength];
+        std::copy(table->tail, table->tail + table->tailLength, tail);
+        copy->takeTail(tail, table->tailLength);
+    }
+    copy->setTableArea(range(*table->range));
+    copy->getHeader()->length = static_cast<uint16_t>(copy->getPersistLength());
+    return copy;
+}
+
+void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, const ISpreadSheet& sheet,
                    LentBlocks& lent)
 {
     const unsigned total = formula.TotalByteStreamLen();
@@ -412,20 +471,23 @@ void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, co
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[total]);
     formula.CopyFormulaBytes(bytes.get(), total);
     const bool block = tokens >= 5 && (bytes[0] == 0x01 || bytes[0] == 0x02);
-    const XlRecord* kept = nullptr;
+    MovedBlock moved;
+    XlRecord* kept = nullptr;
     if (block)
     {
         // A tExp or tTbl only makes sense with its ARRAY or TABLE; without
-        // one the cell keeps its cached value alone.
-        kept = keptBlock(data, bytes.get(), tokens);
-        if (!kept)
+        // one the cell keeps its cached value alone. The block stands where
+        // the sheet's edits moved it, and the token names its anchor there.
+        if (!MoveKeptBlock(sheet, bytes.get(), tokens, moved))
             return;
-        if (bytes[0] == 0x01 && !dynamic_cast<const XlArray*>(kept))
-            return;
-        if (bytes[0] == 0x02 && !dynamic_cast<const XlTable*>(kept))
-            return;
+        bytes[1] = static_cast<unsigned char>(moved.anchorRow);
+        bytes[2] = static_cast<unsigned char>(moved.anchorRow >> 8);
+        bytes[3] = static_cast<unsigned char>(moved.anchorColumn);
+        bytes[4] = static_cast<unsigned char>(moved.anchorColumn >> 8);
     }
-    const bool anchor = block && (bytes[1] | bytes[2] << 8) == cell.Row() && (bytes[3] | bytes[4] << 8) == cell.Col();
+    const bool anchor = block && moved.anchorRow == cell.Row() && moved.anchorColumn == cell.Col();
+    if (anchor && !(kept = blockRecordOf(moved, lent)))
+        return;
     std::unique_ptr<XlFormulaInfo> info(new XlFormulaInfo);
     // Volatile formulas (led by tAttrVolatile) and data-table cells are
     // calculated at every recalculation; their FORMULA says so.
@@ -433,10 +495,9 @@ void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, co
     info->takeFormula(bytes.release(), total, static_cast<short>(tokens));
     if (anchor)
     {
-        XlRecord* base = const_cast<XlRecord*>(kept);
-        if (XlArray* array = dynamic_cast<XlArray*>(base))
+        if (XlArray* array = dynamic_cast<XlArray*>(kept))
             info->arrayBase = array;
-        else if (XlTable* table = dynamic_cast<XlTable*>(base))
+        else if (XlTable* table = dynamic_cast<XlTable*>(kept))
             info->tableBase = table;
         lent.lend(info.get());
     }
@@ -444,7 +505,7 @@ void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, co
 }
 
 void buildCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps,
-               const XlsSheetData* data, LentBlocks& lent)
+               const ISpreadSheet& sheet, LentBlocks& lent)
 {
     PopulateExcelCell(record, cell, workbook, maps);
     if (cell.formulaIndex < 0)
@@ -463,7 +524,7 @@ void buildCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, con
         if (strings.IsValid(index) && strings.GetL(index) && strings.GetL(index)->m_ulCount > 0)
             record.takeString(stringOf(*strings.GetL(index)));
     }
-    attachFormula(record, cell, *formula, data, lent);
+    attachFormula(record, cell, *formula, sheet, lent);
 }
 
 void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info,
@@ -645,9 +706,9 @@ namespace {
 // A cell with a formula or a text of its own, through scratch, a record
 // model cell cleared after its write.
 void writeModelCell(XlBinaryCopyingWriter& writer, XlCell& scratch, const TCell& cell, const CWorkbook& workbook,
-                    const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
+                    const SaveMaps& maps, const ISpreadSheet& sheet, LentBlocks& lent)
 {
-    buildCell(scratch, cell, workbook, maps, data, lent);
+    buildCell(scratch, cell, workbook, maps, sheet, lent);
     writer.writeRowBlockCell(scratch);
     // The lent ARRAY or TABLE goes back before the cell lets its formula go.
     lent.giveBack();
@@ -671,7 +732,7 @@ struct BandRow
 // registers.
 __attribute__((noinline)) void writeRowCells(XlBinaryCopyingWriter& writer, XlCell& scratch, const BandRow& r,
                                              const PlainCellTables::View plain, const CWorkbook& workbook,
-                                             const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
+                                             const SaveMaps& maps, const ISpreadSheet& sheet, LentBlocks& lent)
 {
     // Room for a row's worth of records (a row holds at most 256 cells),
     // taken again after a cell of the record model and whenever it runs out.
@@ -697,7 +758,7 @@ __attribute__((noinline)) void writeRowCells(XlBinaryCopyingWriter& writer, XlCe
             }
         }
         writer.rowBlockWritten(out);
-        writeModelCell(writer, scratch, cell, workbook, maps, data, lent);
+        writeModelCell(writer, scratch, cell, workbook, maps, sheet, lent);
         out = writer.rowBlockRoom(XlCellBytes::kLongestPlainRecord * kRoomCells);
         room = kRoomCells;
     }
@@ -709,7 +770,6 @@ __attribute__((noinline)) void writeRowCells(XlBinaryCopyingWriter& writer, XlCe
 void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                     const SaveMaps& maps, const PlainCellTables& plain)
 {
-    const XlsSheetData* data = sheetDataOf(sheet);
     RowWalk walk(sheet);
     std::vector<BandRow> rows;
     rows.reserve(kRowsPerBlock);
@@ -750,7 +810,7 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
         for (const BandRow& r : rows)
         {
             writer.beginRowCells();
-            writeRowCells(writer, scratch, r, plain.view(), workbook, maps, data, lent);
+            writeRowCells(writer, scratch, r, plain.view(), workbook, maps, sheet, lent);
         }
         writer.endRowBlock(static_cast<uint16_t>(rows.front().row), static_cast<uint16_t>(rows.back().row));
     }

@@ -1,6 +1,8 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "formats/excel/XlFormula.h"
@@ -8,6 +10,8 @@
 #include "formats/excel/XlRecord.h"
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace ORX {
@@ -51,45 +55,127 @@ const XlRecord* XlsSheetData::block(int row, int column) const
     return it == m_blocks.end() ? nullptr : it->second.get();
 }
 
+bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
+                   MovedBlock& block)
+{
+    using namespace ORX::TB_Engine;
+    if (!tokens || length < 5 || (tokens[0] != 0x01 && tokens[0] != 0x02))
+        return false;
+    const int row = tokens[1] | tokens[2] << 8;
+    const int column = tokens[3] | tokens[4] << 8;
+    const XlsSheetData* data = static_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
+    const XlRecord* record = data ? data->block(row, column) : nullptr;
+    const XlArray* array = dynamic_cast<const XlArray*>(record);
+    const XlTable* table = dynamic_cast<const XlTable*>(record);
+    const XlRef* range = array ? array->range : table ? table->range : nullptr;
+    if (!range || (tokens[0] == 0x01) != (array != nullptr))
+        return false;
+    if (array && (!array->tokens || array->cce < 0 || static_cast<uint32_t>(array->cce) > array->tokenLength))
+        return false;
+    block.record = record;
+    block.anchorRow = row;
+    block.anchorColumn = column;
+    TSheetArea area;
+    area.firstRow = range->firstRow;
+    area.lastRow = range->lastRow;
+    area.firstColumn = range->firstColumn;
+    area.lastColumn = range->lastColumn;
+    if (array)
+    {
+        block.formula.assign(array->tokens, array->tokens + array->tokenLength);
+        block.formulaTokens = static_cast<unsigned>(array->cce);
+    }
+    if (table)
+    {
+        const int inputs[4] = {table->rowInputRow, table->columnInputRow, table->rowInputColumn,
+                               table->columnInputColumn};
+        std::copy(inputs, inputs + 4, block.inputs);
+    }
+    // An ARRAY's references move with the lines of the sheet they name: its
+    // own sheet's for plain references, another's for those naming it.
+    const auto moveFormula = [&](const ISpreadSheet& edited, const SheetLineEdit& edit) {
+        try
+        {
+            const std::vector<unsigned char> tokenBytes(block.formula.begin(),
+                                                        block.formula.begin() + block.formulaTokens);
+            const std::vector<unsigned char> extra(block.formula.begin() + block.formulaTokens, block.formula.end());
+            FormulaEvaluation::ReferenceShifter shifter(edit.rows, edit.deletion, edit.first, edit.count, edited);
+            shifter.setFormulaOnEditedSheet(&edited == &sheet);
+            std::vector<unsigned char> source = tokenBytes;
+            shifter.setSource(&source);
+            Formula(tokenBytes, extra).Accept(shifter, sheet.Workbook().Functions());
+            if (!shifter.changed())
+                return;
+            std::unique_ptr<Formula> moved(shifter.getResult());
+            if (!moved)
+                return;
+            block.formula = moved->TokenBytes();
+            block.formulaTokens = static_cast<unsigned>(block.formula.size());
+            const std::vector<unsigned char> movedExtra = moved->ExtraBytes();
+            block.formula.insert(block.formula.end(), movedExtra.begin(), movedExtra.end());
+        }
+        catch (...)
+        {
+            // A formula that does not decode keeps its references.
+        }
+    };
+    for (const SheetLineEdit& edit : sheet.Features().edits)
+    {
+        const int maxLine = edit.rows ? kMaxRow : kMaxCol;
+        if (!ShiftLine(edit.rows ? block.anchorRow : block.anchorColumn, edit, maxLine) ||
+            !ShiftArea(area, edit, kMaxRow, kMaxCol))
+            return false;
+        // A TABLE's input cell in lines taken out stays where it was: the
+        // table then reads what stands there, as the file would.
+        for (int i = 0; i < 4; i += 2)
+            ShiftLine(block.inputs[i + (edit.rows ? 0 : 1)], edit, maxLine);
+        if (array)
+            moveFormula(sheet, edit);
+    }
+    const CWorkbook& workbook = sheet.Workbook();
+    for (int i = 0; array && i < workbook.SheetCount(); ++i)
+        if (const ISpreadSheet* other = workbook.Sheet(i))
+            if (other != &sheet)
+                for (const SheetLineEdit& edit : other->Features().edits)
+                    moveFormula(*other, edit);
+    block.firstRow = area.firstRow;
+    block.lastRow = area.lastRow;
+    block.firstColumn = area.firstColumn;
+    block.lastColumn = area.lastColumn;
+    return true;
+}
+
 CsString* CreateBlockFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens,
                                  unsigned length)
 {
-    if (!tokens || length < 5 || (tokens[0] != 0x01 && tokens[0] != 0x02))
-        return nullptr;
-    const int row = tokens[1] | tokens[2] << 8;
-    const int column = tokens[3] | tokens[4] << 8;
-    const XlsSheetData* data =
-        static_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
-    const XlRecord* block = data ? data->block(row, column) : nullptr;
-    if (!block)
+    MovedBlock moved;
+    if (!MoveKeptBlock(sheet, tokens, length, moved))
         return nullptr;
     std::unique_ptr<CsString> text(new CsString);
-    if (const XlArray* array = dynamic_cast<const XlArray*>(block))
+    if (dynamic_cast<const XlArray*>(moved.record))
     {
-        if (!array->tokens || array->cce < 0 || static_cast<uint32_t>(array->cce) > array->tokenLength)
-            return nullptr;
         ORX::TB_Engine::Formula formula;
-        formula.Initialize(array->tokens, static_cast<unsigned>(array->cce), array->tokenLength);
-        std::unique_ptr<CsString> inner(formula.BuildStringForDisplayPurposes(sheet, ORX::TB_Engine::TCellRef(row, column)));
+        formula.Initialize(moved.formula.data(), moved.formulaTokens, static_cast<unsigned>(moved.formula.size()));
+        std::unique_ptr<CsString> inner(
+            formula.BuildStringForDisplayPurposes(sheet, ORX::TB_Engine::TCellRef(moved.anchorRow, moved.anchorColumn)));
         appendAscii(*text, "{");
         if (inner && inner->m_pBuffer)
             text->append(inner->m_pBuffer, inner->m_ulCount);
         appendAscii(*text, "}");
         return text.release();
     }
-    if (const XlTable* table = dynamic_cast<const XlTable*>(block))
+    if (const XlTable* table = dynamic_cast<const XlTable*>(moved.record))
     {
         // Row input cell, column input cell; a one-input table leaves the
-        // other empty.
+        // other empty. The record holds the row input cell as (rwInpRw,
+        // colInpRw) and the column input cell as (rwInpCol, colInpCol); one
+        // input sits in the first pair.
         std::string rowInput, columnInput;
-        // The record holds the row input cell as (rwInpRw, colInpRw) and
-        // the column input cell as (rwInpCol, colInpCol); one input sits in
-        // the first pair.
-        const std::string first = cellName(table->rowInputRow, table->columnInputRow);
+        const std::string first = cellName(moved.inputs[0], moved.inputs[1]);
         if (table->twoInputs)
         {
             rowInput = first;
-            columnInput = cellName(table->rowInputColumn, table->columnInputColumn);
+            columnInput = cellName(moved.inputs[2], moved.inputs[3]);
         }
         else if (table->rowInput)
             rowInput = first;
@@ -104,33 +190,26 @@ CsString* CreateBlockFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, cons
 bool GetArrayBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    ArrayBlock& block)
 {
-    if (!tokens || length < 5 || tokens[0] != 0x01)
+    MovedBlock moved;
+    if (!tokens || length < 5 || tokens[0] != 0x01 || !MoveKeptBlock(sheet, tokens, length, moved) ||
+        moved.formulaTokens == 0)
         return false;
-    const int row = tokens[1] | tokens[2] << 8;
-    const int column = tokens[3] | tokens[4] << 8;
-    const XlsSheetData* data =
-        static_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
-    const XlArray* array = data ? dynamic_cast<const XlArray*>(data->block(row, column)) : nullptr;
-    if (!array || !array->range || !array->tokens || array->cce <= 0 ||
-        static_cast<uint32_t>(array->cce) > array->tokenLength)
-        return false;
-    const XlRef& range = *array->range;
     // The record's range holds its anchor in its first cell.
-    if (range.firstRow != row || range.firstColumn != column || range.lastRow < range.firstRow ||
-        range.lastColumn < range.firstColumn)
+    if (moved.firstRow != moved.anchorRow || moved.firstColumn != moved.anchorColumn ||
+        moved.lastRow < moved.firstRow || moved.lastColumn < moved.firstColumn)
         return false;
     ORX::TB_Engine::Formula formula;
-    formula.Initialize(array->tokens, static_cast<unsigned>(array->cce), array->tokenLength);
+    formula.Initialize(moved.formula.data(), moved.formulaTokens, static_cast<unsigned>(moved.formula.size()));
     std::unique_ptr<CsString> text(
-        formula.BuildStringForDisplayPurposes(sheet, ORX::TB_Engine::TCellRef(row, column)));
+        formula.BuildStringForDisplayPurposes(sheet, ORX::TB_Engine::TCellRef(moved.anchorRow, moved.anchorColumn)));
     if (!text || !text->m_pBuffer || text->m_ulCount < 2 || text->m_pBuffer[0] != '=')
         return false;
-    block.anchorRow = row;
-    block.anchorColumn = column;
-    block.firstRow = range.firstRow;
-    block.lastRow = range.lastRow;
-    block.firstColumn = range.firstColumn;
-    block.lastColumn = range.lastColumn;
+    block.anchorRow = moved.anchorRow;
+    block.anchorColumn = moved.anchorColumn;
+    block.firstRow = moved.firstRow;
+    block.lastRow = moved.lastRow;
+    block.firstColumn = moved.firstColumn;
+    block.lastColumn = moved.lastColumn;
     block.text.reset(new CsString);
     block.text->append(text->m_pBuffer + 1, text->m_ulCount - 1);
     return true;
@@ -139,34 +218,27 @@ bool GetArrayBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned cha
 bool GetTableBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    TableBlock& block)
 {
-    if (!tokens || length < 5 || tokens[0] != 0x02)
+    MovedBlock moved;
+    if (!tokens || length < 5 || tokens[0] != 0x02 || !MoveKeptBlock(sheet, tokens, length, moved))
         return false;
-    const int row = tokens[1] | tokens[2] << 8;
-    const int column = tokens[3] | tokens[4] << 8;
-    const XlsSheetData* data =
-        static_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
-    const XlTable* table = data ? dynamic_cast<const XlTable*>(data->block(row, column)) : nullptr;
-    if (!table || !table->range)
-        return false;
-    const XlRef& range = *table->range;
-    if (range.firstRow != row || range.firstColumn != column || range.lastRow < range.firstRow ||
-        range.lastColumn < range.firstColumn)
+    const XlTable* table = dynamic_cast<const XlTable*>(moved.record);
+    if (!table || moved.firstRow != moved.anchorRow || moved.firstColumn != moved.anchorColumn ||
+        moved.lastRow < moved.firstRow || moved.lastColumn < moved.firstColumn)
         return false;
     // The input cells as CreateBlockFormulaText reads them.
-    const int inputs[4] = {table->rowInputRow, table->columnInputRow, table->rowInputColumn, table->columnInputColumn};
     for (int i = 0; i < (table->twoInputs ? 4 : 2); ++i)
-        if (inputs[i] < 0 || inputs[i] > (i % 2 ? ORX::TB_Engine::kMaxCol : ORX::TB_Engine::kMaxRow))
+        if (moved.inputs[i] < 0 || moved.inputs[i] > (i % 2 ? ORX::TB_Engine::kMaxCol : ORX::TB_Engine::kMaxRow))
             return false;
-    block.firstRow = range.firstRow;
-    block.lastRow = range.lastRow;
-    block.firstColumn = range.firstColumn;
-    block.lastColumn = range.lastColumn;
+    block.firstRow = moved.firstRow;
+    block.lastRow = moved.lastRow;
+    block.firstColumn = moved.firstColumn;
+    block.lastColumn = moved.lastColumn;
     block.twoInputs = table->twoInputs != 0;
     block.rowInput = table->rowInput != 0;
-    block.inputRow = table->rowInputRow;
-    block.inputColumn = table->columnInputRow;
-    block.secondRow = table->rowInputColumn;
-    block.secondColumn = table->columnInputColumn;
+    block.inputRow = moved.inputs[0];
+    block.inputColumn = moved.inputs[1];
+    block.secondRow = moved.inputs[2];
+    block.secondColumn = moved.inputs[3];
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class XlRecord;
 class CsString;
@@ -37,6 +38,26 @@ public:
 private:
     std::map<int, std::unique_ptr<XlRecord>> m_blocks;
 };
+
+// The ARRAY or TABLE kept for a cell formula whose tokens are a tExp or tTbl,
+// where the rows and columns put in or taken out since the load (the
+// sheet's recorded edits) have moved it: its anchor and range now, an
+// ARRAY's formula with its references moved, a TABLE's input cells (row
+// input's row and column, then the column input's, as the record keeps
+// them). The member cells keep the tokens they were read with, which name
+// the anchor as read. False when nothing is kept for the tokens, or an edit
+// took the block's anchor.
+struct MovedBlock
+{
+    const XlRecord* record = nullptr;
+    int anchorRow = 0, anchorColumn = 0;
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    std::vector<unsigned char> formula; // an ARRAY's tokens, then their extra data
+    unsigned formulaTokens = 0;
+    int inputs[4] = {};
+};
+bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
+                   MovedBlock& block);
 
 // The text of a cell formula whose tokens are a tExp or tTbl: "{=...}" from
 // the kept ARRAY, "{=TABLE(row input,column input)}" from the kept TABLE;

@@ -1564,6 +1564,68 @@ TEST(SheetEdit, ArrayFormulasFollowInsertedAndDeletedLines)
     }
 }
 
+// The array formulas and data tables of an .xls (kept as their ARRAY and
+// TABLE records, their cells naming the anchor) move with their cells when
+// rows and columns are put in or taken out, in the .xls saved and in an
+// .xlsx: their anchors, ranges, references (also into the edited sheet from
+// another one) and input cells. An edit once left the cells naming an
+// anchor no ARRAY was written for (LibreOffice showed them empty) and the
+// .xlsx without the formulas.
+TEST(SheetEdit, XlsArrayFormulasAndDataTablesFollowInsertedAndDeletedLines)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-xlsarrays");
+    const std::string arrays = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/arrays-lo.xls";
+    const std::string tables = ZV_SOURCE_DIR "/formats/excel/tests/data/kept_formulas.xls";
+    struct Case
+    {
+        const std::string* file;
+        const char* edit;
+        std::vector<std::string> blocks; // each member cell and its text, in listing order
+    };
+    const Case cases[] = {
+        {&arrays, "select 1:1\ninsert-rows before\n",
+         {"Arrays!C2 {=SUM(A2:A4*B2:B4)}", "Arrays!D2 {=A2:A4*B2:B4}", "Arrays!E2 {=TRANSPOSE(A2:B3)}",
+          "Arrays!F2 {=TRANSPOSE(A2:B3)}", "Arrays!H2 {=A2:A4&\"x\"}", "Arrays!D3 {=A2:A4*B2:B4}",
+          "Arrays!E3 {=TRANSPOSE(A2:B3)}", "Arrays!F3 {=TRANSPOSE(A2:B3)}", "Arrays!H3 {=A2:A4&\"x\"}",
+          "Arrays!D4 {=A2:A4*B2:B4}", "Other!A1 {=Arrays!A2:A3*2}", "Other!B1 {=SUM(Arrays!D2:D4)}",
+          "Other!A2 {=Arrays!A2:A3*2}"}},
+        {&arrays, "select A:B\ninsert-cols before\n",
+         {"Arrays!E1 {=SUM(C1:C3*D1:D3)}", "Arrays!F1 {=C1:C3*D1:D3}", "Arrays!G1 {=TRANSPOSE(C1:D2)}",
+          "Arrays!H1 {=TRANSPOSE(C1:D2)}", "Arrays!J1 {=C1:C3&\"x\"}", "Arrays!F2 {=C1:C3*D1:D3}",
+          "Arrays!G2 {=TRANSPOSE(C1:D2)}", "Arrays!H2 {=TRANSPOSE(C1:D2)}", "Arrays!J2 {=C1:C3&\"x\"}",
+          "Arrays!F3 {=C1:C3*D1:D3}", "Other!A1 {=Arrays!C1:C2*2}", "Other!B1 {=SUM(Arrays!F1:F3)}",
+          "Other!A2 {=Arrays!C1:C2*2}"}},
+        {&tables, "select 1:1\ninsert-rows before\nselect C:C\ninsert-cols before\n",
+         {"Sheet1!E2 {=A2:B3*10}", "Sheet1!F2 {=A2:B3*10}", "Sheet1!E3 {=A2:B3*10}", "Sheet1!F3 {=A2:B3*10}",
+          "Sheet1!H3 {=TABLE(,A2)}", "Sheet1!H4 {=TABLE(,A2)}", "Sheet1!H5 {=TABLE(,A2)}"}},
+    };
+    // The cells whose text is a block's, as a listing gives them.
+    const auto blocks = [](const std::string& listing) {
+        std::vector<std::string> out;
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const size_t text = line.rfind('\t');
+            if (text != std::string::npos && line.compare(text + 1, 2, "{=") == 0)
+                out.push_back(line.substr(0, line.find('\t')) + " " + line.substr(text + 1));
+        }
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        const std::string script = writeScript(dir, "edit.txt", c.edit);
+        for (const char* kind : {"xls", "xlsx"})
+        {
+            const std::string out = dir + "/moved." + kind;
+            const HostResult r = runHost({"sheet-edit", *c.file, out, script, "--as", kind});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const HostResult listed = runHost({std::string(kind) + "-open", out});
+            ASSERT_EQ(listed.status, 0) << listed.err;
+            EXPECT_EQ(c.blocks, blocks(listed.out)) << c.edit << " as " << kind << "\n" << listed.out;
+        }
+    }
+}
+
 // The defined names a workbook holds as read follow its sheets: a name
 // local to a sheet counts the sheet's new place after sheets are added or
 // moved and goes with a removed sheet, and a name whose formula names a
