@@ -92,6 +92,10 @@ void DocumentSourceTableCell::observeValueForKeyPath(const char* keyPath, const 
 void DocumentSourceTableCell::prepareForReuse()
 {
     releaseDocumentSource();
+    // Selectable again with the black text: a row refused in the folder
+    // choice must not leave its refusal to the row that reuses the cell,
+    // whose screen only ever sets refusals.
+    m_isSelectable = true;
     textLabel().setTextColor(pf::Color{0, 0, 0, 1});
     pf::TableViewCell::prepareForReuse();
 }

@@ -56,6 +56,17 @@ void SelectFolderDocSourcesViewController::viewDidLoad()
     refreshDocumentSourceListing(this);
 }
 
+// The rows already shown take the new refusals: the chooser sets them after
+// its root has loaded and laid out its rows.
+void SelectFolderDocSourcesViewController::setRemoteSourcesAreDisabled(bool disabled)
+{
+    if (disabled == m_remoteSourcesAreDisabled)
+        return;
+    m_remoteSourcesAreDisabled = disabled;
+    if (isViewLoaded())
+        tableView().reloadData();
+}
+
 pf::Ref<pf::TableViewCell> SelectFolderDocSourcesViewController::tableViewCellForRowAtIndexPath(
     pf::TableView& t, const pf::IndexPath& p)
 {

@@ -41,7 +41,7 @@ class SelectFolderDocSourcesViewController : public DocumentSourcesBaseControlle
 public:
     const char* className() const override { return "SelectFolderDocSourcesViewController"; }
     bool remoteSourcesAreDisabled() const { return m_remoteSourcesAreDisabled; }
-    void setRemoteSourcesAreDisabled(bool disabled) { m_remoteSourcesAreDisabled = disabled; }
+    void setRemoteSourcesAreDisabled(bool disabled);
     void viewDidLoad() override;
     pf::Ref<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override;
     std::optional<pf::IndexPath> tableViewWillSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override;

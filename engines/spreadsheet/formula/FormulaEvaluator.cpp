@@ -340,7 +340,18 @@ void FormulaEvaluatorVisitor::runReferenceOp(int opType)
     std::unique_ptr<ReferenceBinaryOpFunctor> functor(ReferenceBinaryOpFunctor::create(opType, m_provider));
     std::unique_ptr<OperandToken> right(pop());
     std::unique_ptr<OperandToken> left(pop());
-    push(functor->calc(*left, *right));
+    try
+    {
+        push(functor->calc(*left, *right));
+    }
+    catch (const CsException& e)
+    {
+        // Range and intersection throw for an operand that is an error or no
+        // reference (an empty intersection below them, a name's value); from
+        // here on it is the formula's error value, as every other operator
+        // passes one on. Codes that are no error value leave the evaluator.
+        push(tErr::createFromOrThrow(e.m_code));
+    }
 }
 
 void FormulaEvaluatorVisitor::unary(int kind)

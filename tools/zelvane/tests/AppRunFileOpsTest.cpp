@@ -1395,4 +1395,32 @@ process: ended with the script
 )log");
 }
 
+// With a document bundle picked, the accounts the chooser shows first are
+// refused as the screen draws them: a tap on one opens nothing. Scrolled
+// past twelve of them, the local documents' row reuses a refused account's
+// cell and can still be chosen: its tap opens the documents' root.
+TEST(AppRunFileOps, ChooserRefusesTheServicesItShows)
+{
+    FileOpsRun app;
+    ASSERT_EQ(runProgram(ZV_PYTHON, {"-c", "import plistlib\n"
+                                           "plistlib.dump([dict(serviceID='box', name='Svc box', desiredPosition=0, "
+                                           "serviceActions=['preview'], requiredCredentials=['member', 'password'], "
+                                           "iconInfo={'path': '/icons/box.png'})], open('" +
+                                               app.home + "/list.plist', 'wb'))\n"})
+                  .status,
+              0);
+    std::string script = "set-system-version 6.1\nnetwork wifi 10.0.0.5\nserver answer services list.plist\nlaunch\n"
+                         "tick 1\n";
+    for (int i = 10; i < 22; ++i)
+        script += "account add box \"Acct" + std::to_string(i) + "\" member=a password=p\n";
+    script += "write Documents/B/Report.pages/x.xml \"<x/>\"\nlist local /B\ntick 1\nmulti copy\ntick 1\n"
+              "multi pick 0\ncommit\ntick 1\ntap 160 134\ntick 2\ndrag 160 400 160 60\ntick 2\n"
+              "drag 160 400 160 60\ntick 2\ntap 160 396\ntick 2\n";
+    const HostResult r = app.run(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log.find("alert:"), std::string::npos) << app.log;
+    const std::string chosen = "list: choose a folder for 1 items\nchooser: open /\nlist: local /, 3 items\n";
+    EXPECT_NE(app.log.find(chosen), std::string::npos) << app.log;
+}
+
 } // namespace app_run_file_ops_test

@@ -202,6 +202,11 @@ TEST_F(DocumentSourceViewsTest, SourceCell)
     EXPECT_EQ(cell->textLabel().textColor(), (pf::Color{0, 0, 0, 1}));
     home->setName(u"Cottage");
     EXPECT_NE(cell->textLabel().text(), u"Cottage");
+    // A reused cell is selectable again: the row it shows next (a source
+    // that can be chosen) is neither grey nor refused.
+    EXPECT_TRUE(cell->isSelectable());
+    cell->setDocumentSource(namedSource(u"Local"));
+    EXPECT_EQ(cell->textLabel().textColor(), (pf::Color{0, 0, 0, 1}));
 
     // A name of 1,000 characters and an icon that is not there: the label
     // still ends where the row's standard layout ends it.

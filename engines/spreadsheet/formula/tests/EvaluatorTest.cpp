@@ -201,6 +201,13 @@ TEST(FormulaEvaluator, ReferencesNamesAndFunctions)
         {a4 + " 17 00 00 0B", 9, 9, "TRUE"},
         {"17 00 00 " + a4 + " 0B", 9, 9, "TRUE"},
         {a1a3 + " 25 00 00 00 00 00 C0 02 C0 10", 1, 5, "#VALUE!"},
+        // A reference operator meeting an error or a value gives it as the
+        // formula's error, which the operators and functions above it see:
+        // A1 B1 C1, ISERROR(A1 B1 C1), A1:#DIV/0!, A1:1.
+        {"24 00 00 00 C0 24 00 00 01 C0 24 00 00 02 C0 0F 0F", 9, 9, "#NULL!"},
+        {"24 00 00 00 C0 24 00 00 01 C0 24 00 00 02 C0 0F 0F 41 03 00", 9, 9, "TRUE"},
+        {"24 00 00 00 C0 1C 07 11", 9, 9, "#DIV/0!"},
+        {"24 00 00 00 C0 1E 01 00 11", 9, 9, "#VALUE!"},
         {a1a3 + " 19 10 00 00", 9, 9, "6"},
         {a1a3 + " 22 01 04 00", 9, 9, "6"},
         {"25 00 00 02 00 02 C0 02 C0 19 10 00 00", 9, 9, "60"},
