@@ -37,10 +37,12 @@ _running = []
 
 
 class Failure(SystemExit):
-    """Ends the check with its message (exit status 1)."""
+    """Ends the check with its message (exit status 1), which names the machine's load: a bound that ran out
+    on a machine with many times more work than cores is told apart from a program that hung."""
 
     def __init__(self, message):
-        super().__init__("FAIL: " + message)
+        super().__init__("FAIL: %s\n(load average %.1f on %d cores)" % (message, os.getloadavg()[0],
+                                                                         os.cpu_count() or 0))
 
 
 def start(name, tools, screen="1280x1024x24"):

@@ -322,12 +322,19 @@ def _group_is_office(group, profile):
     return False
 
 
-def _end_office_group(group, profile):
+def _end_office_group(group, profile, why=""):
     if group > 1 and _group_is_office(group, profile):
         try:
             os.killpg(group, signal.SIGKILL)
         except OSError:
-            pass
+            return
+        # Said in the office's own log (beside its profile), which a check that lost its bridge prints.
+        if why:
+            try:
+                with open(os.path.join(os.path.dirname(profile), "soffice.log"), "a") as log:
+                    log.write("zvtools: office killed: %s\\n" % why)
+            except OSError:
+                pass
 """
 exec(_GROUP_IS_OFFICE)
 
@@ -355,7 +362,7 @@ while True:
     except OSError:
         pass
     time.sleep(1)
-_end_office_group(group, profile)
+_end_office_group(group, profile, "its test program has ended")
 for path in sys.argv[4:]:
     try:
         os.unlink(path)
@@ -476,7 +483,7 @@ def _shared_office(share):
     os.makedirs(folder, mode=0o700, exist_ok=True)
     for attempt in (1, 2):
         # What a dead or silent office left behind goes first.
-        _end_office_group(_recorded_group(pid_file), profile)
+        _end_office_group(_recorded_group(pid_file), profile, "it did not answer over its pipe for 20 s")
         shutil.rmtree(profile, ignore_errors=True)
         _copy_initialised_profile(profile)
         # The office's own temporary files go inside the folder, which goes when the program ends.
@@ -517,6 +524,31 @@ def _shared_office(share):
     raise OfficeStartError("the shared soffice did not answer within %d s, twice" % OFFICE_START_SECONDS)
 
 
+_told = set()
+
+
+def _tell_shared_office_state(share):
+    """Tells on standard error whether the shared office still runs, the machine's load and the end of the
+    office's log, for a check whose work with the office failed: a bridge the office closed mid-work
+    (DisposedException) is told apart as a crash, a kill (zvtools writes why in the log) or a live office,
+    and the log goes with the share folder when the test program ends."""
+    if share in _told:
+        return
+    _told.add(share)
+    folder = _office_folder(share)
+    alive = _office_alive(os.path.join(folder, "pid"), os.path.join(folder, "profile"))
+    try:
+        with open(os.path.join(folder, "soffice.log"), "rb") as f:
+            f.seek(0, os.SEEK_END)
+            f.seek(max(0, f.tell() - 3000))
+            tail = f.read().decode("utf-8", "replace")
+    except OSError:
+        tail = "(no log)\n"
+    print("zvtools: the shared office %s (load average %.1f on %d cores); the end of its log:\n%s"
+          % ("still runs" if alive else "has ended", os.getloadavg()[0], os.cpu_count() or 0, tail),
+          file=sys.stderr, end="" if tail.endswith("\n") else "\n")
+
+
 # The two office managers are classes, not contextlib generators: a
 # generator-based manager sets __traceback__ on an exception raised in its
 # block by plain attribute assignment, which a UNO exception (its attributes
@@ -537,13 +569,14 @@ class office_context:
     def __init__(self, prefix="zvtest-lo-profile-", log=None):
         self.prefix = prefix
         self.log = log
-        self.proc = self.ctx = self.profile = None
+        self.proc = self.ctx = self.profile = self.share = None
 
     def __enter__(self):
         require_tool("soffice")
         require_tool("python3-uno")
         share = os.environ.get("ZV_OFFICE_SHARE")
         if share:
+            self.share = share
             return _shared_office(share)
         for attempt in (1, 2):
             self.profile = tempfile.mkdtemp(prefix=self.prefix)
@@ -558,6 +591,8 @@ class office_context:
                 print("zvtools: %s; trying once more" % e, file=sys.stderr)
 
     def __exit__(self, *exception):
+        if exception[0] not in (None, GeneratorExit) and self.share is not None:
+            _tell_shared_office_state(self.share)
         if self.ctx is not None:
             try:
                 self.ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", self.ctx).terminate()
@@ -829,6 +864,9 @@ def run_main(main, *args):
     except BaseException:  # KeyboardInterrupt too: the traceback and status 1, as Python gives
         traceback.print_exc()
         status = 1
+        # A script that worked with the shared office (its bridge module loaded) says how the office is.
+        if "uno" in sys.modules and os.environ.get("ZV_OFFICE_SHARE"):
+            _tell_shared_office_state(os.environ["ZV_OFFICE_SHARE"])
     finally:
         _end_office_of_this_process(share)
     if status is None:

@@ -327,6 +327,43 @@ TEST(TestTools, AScriptThatOnlyConvertsOpensNoBridgeOfItsOwn)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A script whose shared office went while it worked with it (killed here,
+// as a crash or a kill would end it) says on its error output that the
+// office has ended, with the machine's load and the end of the office's
+// log: that log goes with the share folder when the program ends, and a
+// check that lost its bridge once in many busy runs left nothing to tell a
+// crash from a kill or a stall. The next check starts the office again.
+TEST(TestTools, AScriptThatLostTheSharedOfficeSaysHowItWent)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ASSERT_FALSE(zvtest::sharedOfficeProfile().empty());
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string script =
+        "import os, signal, sys, time\n"
+        "sys.path.insert(0, '" ZV_SOURCE_DIR "/tools/testsupport')\n"
+        "import zvtools\n"
+        "def main():\n"
+        "    with zvtools.office() as desktop:\n"
+        "        folder = zvtools._office_folder(os.environ['ZV_OFFICE_SHARE'])\n"
+        "        pid, profile = os.path.join(folder, 'pid'), os.path.join(folder, 'profile')\n"
+        "        os.killpg(zvtools._recorded_group(pid), signal.SIGKILL)\n"
+        "        while zvtools._office_alive(pid, profile):\n"
+        "            time.sleep(0.05)\n"
+        "        desktop.getComponents()\n"
+        "zvtools.run_main(main)\n";
+    {
+        std::ofstream(dir + "/lose.py") << script;
+    }
+    EXPECT_EQ(1, zvtest::runCommand({ZV_PYTHON, dir + "/lose.py"}, dir + "/said", 300, dir));
+    const std::string said = zvtest::readFile(dir + "/said");
+    EXPECT_NE(said.find("zvtools: the shared office has ended (load average "), std::string::npos) << said;
+    EXPECT_NE(said.find("the end of its log:"), std::string::npos) << said;
+    EXPECT_FALSE(zvtest::sharedOfficeProfile().empty());
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // The comparer that stays running answers each comparison as tools/imgdiff's
 // command line does: the same printed figures and the same exit status,
 // for pictures alike and different, each option, pictures of two sizes, a

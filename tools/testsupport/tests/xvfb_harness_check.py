@@ -202,10 +202,12 @@ def main():
             if infos[tag]:
                 failures += ["check %s left %s" % (tag, what) for what in left_behind(infos[tag])]
 
-        # A failing check, one that overruns its bound, one whose harness is ended by SIGTERM.
-        cases = [("2", "fail", {}, None, 3), ("3", "hang", {"ZV_XVFB_CHECK_SECONDS": "3"}, None, 1),
-                 ("4", "hang", {}, signal.SIGTERM, 1)]
-        for tag, mode, env, sig, expected in cases:
+        # A failing check, one that overruns its bound, one whose harness is ended by SIGTERM; what the
+        # harness says (an overrun names the machine's load, to tell a starved check from a hung one).
+        cases = [("2", "fail", {}, None, 3, ""),
+                 ("3", "hang", {"ZV_XVFB_CHECK_SECONDS": "3"}, None, 1, "did not end within 3 s\n(load average "),
+                 ("4", "hang", {}, signal.SIGTERM, 1, "ended by signal %d" % signal.SIGTERM)]
+        for tag, mode, env, sig, expected, said in cases:
             proc = harness(tag, mode, env)
             info = report(tag, proc)
             if sig is not None:
@@ -219,6 +221,8 @@ def main():
             if proc.returncode != expected:
                 failures.append("check %s (%s%s) ended with %s, not %d: %s" % (
                     tag, mode, ", SIGTERM" if sig else "", proc.returncode, expected, out))
+            if said not in out:
+                failures.append("check %s (%s) did not say %r: %s" % (tag, mode, said, out))
             if info:
                 failures += ["check %s (%s) left %s" % (tag, mode, what) for what in left_behind(info)]
     for f in failures:
