@@ -102,6 +102,10 @@ void IPhoneFormattingProxy::FormatNumber(double x, CsString& out, int intZeros, 
     {
         const int minInt = intZeros > 1 ? intZeros : 1;
         t = limited(fracZeros, [&](int decimals) { return doFormatNumber(x, decimals, grouping, minInt); });
+        // Whole digits that do not fit are never cut off, which would show
+        // another number: such a number is written in scientific form.
+        if (t.m_ulCount >= kMaxNumberText && doFormatNumber(x, 0, grouping, minInt).m_ulCount > kMaxNumberText)
+            t = limited(fracZeros, [&](int decimals) { return doFormatScientificNumber(x, decimals); });
     }
     if (ThousandsSeparator() == ' ')
         for (uint32_t i = 0; i < t.m_ulCount; ++i)
