@@ -192,6 +192,10 @@ TEST(ValueFormatting, DatesAndTimes)
         {"[hh]", 0.25, "06"},
         {"[mm]:ss", 1.0 / 24, "60:00"},
         {"[ss]", 2, "172800"},
+        // Elapsed counts of today's dates pass 32 bits.
+        {"[ss]", 45000.75, "3888064800"},
+        {"[mm]", 2958465.5, "4260190320"},
+        {"[h]:mm:ss", 2958465.5, "71003172:00:00"},
         // Seconds are rounded before any part is written.
         {"h:mm:ss", 0.5 + 59.6 / 86400, "12:01:00"},
         {"h:mm", 0.5 + 59.6 / 86400, "12:00"},
