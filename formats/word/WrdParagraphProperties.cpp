@@ -491,6 +491,18 @@ void WrdParagraphProperties::applyOrAccumulateBaseProperties(const WrdParagraphP
         m_overridden.Tabs = 1;
         return;
     }
+    // A set deletes the stops it inherits: a base taken in on top of this
+    // one clears the stops it deletes (every one in reach) before adding
+    // its own, as a style clears its parent's stops and a paragraph its
+    // style's.
+    if (accumulate) {
+        const int16_t cleared = inRange(base.m_NumberOfTabStopsDeleted);
+        for (int16_t i = 0; i < cleared; ++i)
+            for (int16_t n = 0; n < kTabs && deleteTabStopFromTabsToBeAdded(base.m_TabPositionDeleted[i],
+                                                                            base.m_TabDeletionTolerance[i]);
+                 ++n) {
+            }
+    }
     const int16_t added = inRange(base.m_NumberOfTabStopsAdded);
     for (int16_t i = 0; i < added; ++i) {
         const int16_t at = findInsertionIndexForTabsToBeAdded(base.m_TabPositionAdded[i]);

@@ -49,7 +49,7 @@ CsString limited(int decimals, Make make)
     return t;
 }
 
-void appendElapsed(TDateDirective d, int value, CsString& out)
+void appendElapsed(TDateDirective d, long long value, CsString& out)
 {
     if (d == 2 && value >= 0 && value <= 9)
         out.append(static_cast<unsigned short>('0'));
@@ -102,6 +102,10 @@ void IPhoneFormattingProxy::FormatNumber(double x, CsString& out, int intZeros, 
     {
         const int minInt = intZeros > 1 ? intZeros : 1;
         t = limited(fracZeros, [&](int decimals) { return doFormatNumber(x, decimals, grouping, minInt); });
+        // Whole digits that do not fit are never cut off, which would show
+        // another number: such a number is written in scientific form.
+        if (t.m_ulCount >= kMaxNumberText && doFormatNumber(x, 0, grouping, minInt).m_ulCount > kMaxNumberText)
+            t = limited(fracZeros, [&](int decimals) { return doFormatScientificNumber(x, decimals); });
     }
     if (ThousandsSeparator() == ' ')
         for (uint32_t i = 0; i < t.m_ulCount; ++i)
@@ -213,19 +217,28 @@ void IPhoneFormattingProxy::AmPmDirective(TDateDirective d, TB_Time& t, CsString
         out.append(marker.m_pBuffer[0]);
 }
 
+// A count of elapsed units in 64 bits: the seconds since 1900 of any date
+// after 1968 pass what 32 bits hold. Beyond 64 bits it stays at the bound.
+static long long clampedUnits(double units)
+{
+    if (!(units < 9.2e18))
+        return units != units ? 0 : 9200000000000000000LL;
+    return units > -9.2e18 ? std::llround(units) : -9200000000000000000LL;
+}
+
 // Whole units of the serial, counted in milliseconds so that a serial one
 // rounding below a whole hour or minute (66798105 minutes as a day serial)
 // is not floored a unit short.
-static int elapsedWholeUnits(double serial, long long unitMs, double perDay)
+static long long elapsedWholeUnits(double serial, long long unitMs, double perDay)
 {
     const double ms = serial * 86400000.0;
     if (!(std::fabs(ms) < 9e18))
-        return TB_FunctionUtil::ClampToInt(std::floor(serial * perDay));
+        return clampedUnits(std::floor(serial * perDay));
     const long long total = std::llround(ms);
     long long units = total / unitMs;
     if (total % unitMs != 0 && total < 0)
         --units;
-    return TB_FunctionUtil::ClampToInt(static_cast<double>(units));
+    return units;
 }
 
 void IPhoneFormattingProxy::ElapsedHourDirective(TDateDirective d, double serial, CsString& out) const
@@ -240,7 +253,7 @@ void IPhoneFormattingProxy::ElapsedMinuteDirective(TDateDirective d, double seri
 
 void IPhoneFormattingProxy::ElapsedSecondDirective(TDateDirective d, double serial, CsString& out) const
 {
-    appendElapsed(d, TB_FunctionUtil::ClampToInt(std::round(serial * 86400)), out);
+    appendElapsed(d, clampedUnits(std::round(serial * 86400)), out);
 }
 
 bool IsInfinite(double x)

@@ -475,8 +475,9 @@ TEST(WordParagraphProperties, MergingAndCopies)
     EXPECT_FALSE(own.isParagraphStyleIndexOverridden());
     EXPECT_EQ(addedTabs(own), (std::vector<int16_t>{1440, 2880}));
 
-    // Accumulate lets the base win, inserts its stops (duplicates kept) and
-    // then applies only this set's own deletions.
+    // Accumulate lets the base win, clears the stops the base deletes,
+    // inserts the base's stops (duplicates kept) and then applies this
+    // set's own deletions.
     Pap acc;
     acc.setJustification(eJustifyRight);
     addTab(acc, 1440);
@@ -486,7 +487,34 @@ TEST(WordParagraphProperties, MergingAndCopies)
     baseWithDeletion.insertTabStopInTabsToBeDeleted(0, 1440, 10);
     acc.accumulateBaseProperties(baseWithDeletion);
     EXPECT_EQ(acc.getJustification(), eJustifyCenter);
-    EXPECT_EQ(addedTabs(acc), (std::vector<int16_t>{1440, 1440}));
+    EXPECT_EQ(addedTabs(acc), (std::vector<int16_t>{1440}));
+
+    // A chain taken in outermost first, as the style sheet resolves a
+    // paragraph: each set clears what it deletes of the stops above it
+    // (every stop in reach, duplicates too) and a stop it both deletes and
+    // adds is its own.
+    struct Layer { std::vector<int16_t> adds; std::vector<std::pair<int16_t, int16_t>> deletes; };
+    struct Chain { std::vector<Layer> layers; std::vector<int16_t> stops; } chains[] = {
+        {{{{1000, 2000}, {}}, {{4000}, {{1000, 0}, {2000, 0}}}}, {4000}},
+        {{{{1000, 2000}, {}}, {{}, {}}, {{}, {{2003, 5}}}}, {1000}},
+        {{{{1000}, {}}, {{1000}, {}}, {{}, {{1000, 0}}}}, {}},
+        {{{{1000, 2000}, {}}, {{2000}, {{2000, 0}}}}, {1000, 2000}},
+        {{{{1000}, {}}, {{}, {{1001, 0}}}}, {1000}},
+    };
+    for (const Chain& c : chains)
+    {
+        Pap resolved;
+        for (const Layer& layer : c.layers)
+        {
+            Pap set;
+            for (int16_t at : layer.adds)
+                addTab(set, at);
+            for (size_t i = 0; i < layer.deletes.size(); ++i)
+                set.insertTabStopInTabsToBeDeleted(int16_t(i), layer.deletes[i].first, layer.deletes[i].second);
+            resolved.accumulateBaseProperties(set);
+        }
+        EXPECT_EQ(addedTabs(resolved), c.stops) << c.layers.size();
+    }
 
     // Copies are deep and compare equal.
     std::unique_ptr<Pap> copy(base.clone());

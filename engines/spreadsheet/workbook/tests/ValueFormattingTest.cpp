@@ -192,6 +192,10 @@ TEST(ValueFormatting, DatesAndTimes)
         {"[hh]", 0.25, "06"},
         {"[mm]:ss", 1.0 / 24, "60:00"},
         {"[ss]", 2, "172800"},
+        // Elapsed counts of today's dates pass 32 bits.
+        {"[ss]", 45000.75, "3888064800"},
+        {"[mm]", 2958465.5, "4260190320"},
+        {"[h]:mm:ss", 2958465.5, "71003172:00:00"},
         // Seconds are rounded before any part is written.
         {"h:mm:ss", 0.5 + 59.6 / 86400, "12:01:00"},
         {"h:mm", 0.5 + 59.6 / 86400, "12:00"},
@@ -290,8 +294,20 @@ TEST(NumberRendering, ProxyOperations)
     EXPECT_EQ("1,234.50", utf8(out));
     EXPECT_EQ("1234.50", utf8(doFormatNumber(1234.5, 2, false)));
     out.clear();
-    proxy.FormatNumber(1e60, out, 1, 2, 0, 0, false);
-    EXPECT_EQ(45u, out.m_ulCount);
+    // Too long a text gives up decimals; whole digits that cannot fit turn
+    // the number scientific rather than being cut into another number.
+    struct Long { double x; int fracZeros; bool grouping; const char* text; } longs[] = {
+        {1e60, 2, false, "1.00E+60"},
+        {-1e50, 0, true, "-1E+50"},
+        {1e44, 3, false, "100000000000000000000000000000000000000000000"},
+        {1e40, 10, false, "10000000000000000000000000000000000000000.000"},
+    };
+    for (const Long& c : longs)
+    {
+        out.clear();
+        proxy.FormatNumber(c.x, out, 1, c.fracZeros, 0, 0, c.grouping);
+        EXPECT_EQ(c.text, utf8(out)) << c.x;
+    }
     {
         zvsheet::ScopedSeparators separators('.', ' ');
         out.clear();
