@@ -194,8 +194,12 @@ public:
             own = shown.get();
             tracked = nullptr;
         }
-        else if (own && tracked && tracked->getOverridden().RevisionProperties && tracked->getRevisionProperties())
-            tracked = restated(run, *own, *tracked);
+        // A change of formatting that keeps the formatting before it: that
+        // goes first, the table style's gifts go with the formatting shown.
+        const bool restating =
+            !shown && own && tracked && tracked->getOverridden().RevisionProperties && tracked->getRevisionProperties();
+        if (restating)
+            stored = SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run);
         // The run piece by piece of each paragraph it covers, where the
         // table style of a cell it lies in gives its text anything.
         std::vector<std::pair<uint32_t, std::unique_ptr<WrdCharacterProperties>>> pieces;
@@ -217,12 +221,20 @@ public:
         }
         if (!taken)
         {
-            addPiece(run.Anchor(), run.NumChars(), own, std::move(shown), tracked);
+            addPiece(run.Anchor(), run.NumChars(), own, std::move(shown),
+                     restating ? restated(run, *own, *tracked, tracked) : tracked);
             return;
         }
         uint32_t at = run.Anchor();
         for (auto& piece : pieces)
         {
+            if (restating)
+            {
+                addPiece(at, piece.first, own, nullptr,
+                         restated(run, *own, piece.second ? *piece.second : *tracked, tracked));
+                at += piece.first;
+                continue;
+            }
             // A piece of the shown set holds a copy of its own: the pending
             // run keeps what it points at.
             if (!piece.second && shown)
@@ -289,9 +301,10 @@ private:
     // (the properties before the change's mark): a reader that lays both
     // over each other (LibreOffice) would show what the former set makes
     // and the later one leaves open, so the later one states it too, as
-    // the paragraph's style gives it. The run's own set when nothing is open.
+    // the paragraph's style gives it. The document's own set (kept) when
+    // after is that set and nothing is open, else a copy the writer keeps.
     WrdCharacterProperties* restated(const SC_AttributeRun& run, const WrdCharacterProperties& former,
-                                     WrdCharacterProperties& after)
+                                     const WrdCharacterProperties& after, WrdCharacterProperties* kept)
     {
         const SC_StyleTable* styles = m_document.GetStyleTable();
         const SC_CharacterProperties* tracked = SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run);
@@ -311,8 +324,8 @@ private:
         }
         std::shared_ptr<WrdCharacterProperties> out(after.clone());
         out->restateOver(former, resolved && resolved->getVeltrixObject() ? *resolved->getVeltrixObject() : after);
-        if (*out == after)
-            return &after;
+        if (&after == kept && *out == after)
+            return kept;
         m_restated.push_back(out);
         return out.get();
     }
