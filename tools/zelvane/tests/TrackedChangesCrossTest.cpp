@@ -248,7 +248,10 @@ TEST(TrackedChangesCross, FormerFormattingCrosses)
           "rev.FontSize=32 rev.IndexToAuthorIDOfRevisionProperties=1 rev.RevisionProperties=1\n",
           "chp main 13 6 RevisionEdit=2022-02-02T02:02 Strikethrough=1 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2 "
           "FontSize=22 rev.RevisionPropertiesDateTime=2021-06-07T08:09 rev.Underline=1 rev.Strikethrough=0 "
-          "rev.FontSize=22 rev.IndexToAuthorIDOfRevisionProperties=3 rev.RevisionProperties=1\n"})
+          "rev.FontSize=22 rev.IndexToAuthorIDOfRevisionProperties=3 rev.RevisionProperties=1\n",
+          // The paragraph's mark shows the formatting of the text before the
+          // inserted run, without its change (it was marked as changed).
+          "chp main 19 1 Bold=1 FontSize=32\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
     r = runHost({"docx-save", doc, back});
     ASSERT_EQ(0, r.status) << r.err;
