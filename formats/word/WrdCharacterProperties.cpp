@@ -4,6 +4,8 @@
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdShading.h"
 
+#include <memory>
+
 WrdCharacterProperties::WrdCharacterPropertiesOverridden::WrdCharacterPropertiesOverridden()
 {
     clear();
@@ -394,6 +396,15 @@ void WrdCharacterProperties::clearSettingsOf(const WrdCharacterProperties& other
         m_overridden.name = 0;
     ZV_WRD_CHP_FLAGS(ZV_CLEAR_SET)
 #undef ZV_CLEAR_SET
+}
+
+void WrdCharacterProperties::restateOver(const WrdCharacterProperties& earlier, const WrdCharacterProperties& values)
+{
+    std::unique_ptr<WrdCharacterProperties> taken(values.clone());
+    taken->m_overridden = earlier.m_overridden;
+    taken->clearAllRevisionAttributes();
+    taken->clearSettingsOf(*this);
+    accumulateBaseProperties(*taken);
 }
 
 void WrdCharacterProperties::applyBaseProperties(const WrdCharacterProperties& base)

@@ -299,6 +299,10 @@ public:
     void clearSettingsEqualTo(const WrdCharacterProperties& other);
     // Drops the settings that the other set makes itself.
     void clearSettingsOf(const WrdCharacterProperties& other);
+    // Sets, with its value in values, each property that earlier makes and
+    // this set leaves open (revision records aside): what a set applied
+    // after earlier states so that nothing of earlier shows through it.
+    void restateOver(const WrdCharacterProperties& earlier, const WrdCharacterProperties& values);
 
 private:
     void applyOrAccumulateBaseProperties(const WrdCharacterProperties& base, bool accumulate);

@@ -194,6 +194,12 @@ public:
             own = shown.get();
             tracked = nullptr;
         }
+        // A change of formatting that keeps the formatting before it: that
+        // goes first, the table style's gifts go with the formatting shown.
+        const bool restating =
+            !shown && own && tracked && tracked->getOverridden().RevisionProperties && tracked->getRevisionProperties();
+        if (restating)
+            stored = SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run);
         // The run piece by piece of each paragraph it covers, where the
         // table style of a cell it lies in gives its text anything.
         std::vector<std::pair<uint32_t, std::unique_ptr<WrdCharacterProperties>>> pieces;
@@ -215,12 +221,20 @@ public:
         }
         if (!taken)
         {
-            addPiece(run.Anchor(), run.NumChars(), own, std::move(shown), tracked);
+            addPiece(run.Anchor(), run.NumChars(), own, std::move(shown),
+                     restating ? restated(run, *own, *tracked, tracked) : tracked);
             return;
         }
         uint32_t at = run.Anchor();
         for (auto& piece : pieces)
         {
+            if (restating)
+            {
+                addPiece(at, piece.first, own, nullptr,
+                         restated(run, *own, piece.second ? *piece.second : *tracked, tracked));
+                at += piece.first;
+                continue;
+            }
             // A piece of the shown set holds a copy of its own: the pending
             // run keeps what it points at.
             if (!piece.second && shown)
@@ -283,6 +297,39 @@ private:
         }
     }
 
+    // The formatting after a change whose former formatting goes first
+    // (the properties before the change's mark): a reader that lays both
+    // over each other (LibreOffice) would show what the former set makes
+    // and the later one leaves open, so the later one states it too, as
+    // the paragraph's style gives it. The document's own set (kept) when
+    // after is that set and nothing is open, else a copy the writer keeps.
+    WrdCharacterProperties* restated(const SC_AttributeRun& run, const WrdCharacterProperties& former,
+                                     const WrdCharacterProperties& after, WrdCharacterProperties* kept)
+    {
+        const SC_StyleTable* styles = m_document.GetStyleTable();
+        const SC_CharacterProperties* tracked = SC_CharPropsRetriever::GetTrackedRef(m_document, m_story, run);
+        const Smart_ptr<SC_Paragraph> paragraph =
+            m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(run.Anchor());
+        const SC_ParagraphProperties* stored =
+            paragraph ? SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph) : nullptr;
+        Smart_ptr<SC_CharacterProperties> resolved;
+        try
+        {
+            if (styles && tracked && stored)
+                resolved = styles->Resolve(*tracked, stored->GetBaseStyleIndex());
+        }
+        catch (const CsException&)
+        {
+            // A style the sheet cannot resolve: the set's own values then.
+        }
+        std::shared_ptr<WrdCharacterProperties> out(after.clone());
+        out->restateOver(former, resolved && resolved->getVeltrixObject() ? *resolved->getVeltrixObject() : after);
+        if (&after == kept && *out == after)
+            return kept;
+        m_restated.push_back(out);
+        return out.get();
+    }
+
     // set is owned (made for the piece) or the document's own.
     void addPiece(uint32_t cp, uint32_t length, WrdCharacterProperties* set, std::unique_ptr<WrdCharacterProperties> made,
                   WrdCharacterProperties* tracked)
@@ -314,6 +361,9 @@ private:
     Story_t m_story;
     WrdCharacterTextRun m_pending;
     std::unique_ptr<WrdCharacterProperties> m_made;
+    // The restated sets of the runs written so far (a pending run points at
+    // the last).
+    std::vector<std::shared_ptr<WrdCharacterProperties>> m_restated;
     bool m_held = false;
 };
 

@@ -1256,6 +1256,15 @@ private:
                 span.revision.propertiesChanged =
                     run->IsTrackedPropertiesUsed() ||
                     (shown && shown->getOverridden().RevisionProperties && shown->getRevisionProperties());
+                // The formatting before a tracked change, where the run
+                // keeps any beside its marks.
+                if (run->IsTrackedPropertiesUsed() && original->getVeltrixObject())
+                {
+                    std::unique_ptr<WrdCharacterProperties> settings(original->getVeltrixObject()->clone());
+                    settings->clearAllRevisionAttributes();
+                    if (settings->isAnythingOverridden())
+                        span.revision.former = original;
+                }
             }
             catch (const CsException&)
             {

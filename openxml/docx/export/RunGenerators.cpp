@@ -223,14 +223,19 @@ public:
     bool ForceStart() override { return true; }
 };
 
+// The properties before a change, written as a run's are.
+iCT_RPrOriginal_Generator* NewFormerPropertiesGenerator(const ExportContext& context,
+                                                        const SC_CharacterProperties& former);
+
 // A change of formatting by the author and at the date its shown
 // properties are marked with (a .doc's mark of a change of formatting: the
 // document's name for its author index), else by the program.
 class PropertyChangeGenerator : public iCT_RPrChange_Generator
 {
 public:
-    PropertyChangeGenerator(const ExportContext& context, const SC_CharacterProperties& shown)
-        : m_id(NextRevisionId(context))
+    PropertyChangeGenerator(const ExportContext& context, const SC_CharacterProperties& shown,
+                            const SC_CharacterProperties* former)
+        : m_context(context), m_former(former), m_id(NextRevisionId(context))
     {
         const WrdCharacterProperties* word = shown.getVeltrixObject();
         if (!word || !word->getOverridden().RevisionProperties)
@@ -247,9 +252,14 @@ public:
     {
         return m_date.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : m_date;
     }
-    iCT_RPrOriginal_Generator* Get_rPr_Generator() override { return new OriginalPropertiesGenerator; }
+    iCT_RPrOriginal_Generator* Get_rPr_Generator() override
+    {
+        return m_former ? NewFormerPropertiesGenerator(m_context, *m_former) : new OriginalPropertiesGenerator;
+    }
 
 private:
+    const ExportContext& m_context;
+    const SC_CharacterProperties* m_former;
     int m_id;
     ORX::zvstring m_author = ORX::zvstring(L"Zelvane");
     ORX::zvstring m_date;
@@ -401,8 +411,8 @@ class RunPropertiesGenerator : public iCT_RPr_Generator
 {
 public:
     RunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties,
-                           bool propertiesChanged)
-        : m_context(context), m_properties(properties), m_propertiesChanged(propertiesChanged),
+                           bool propertiesChanged, const SC_CharacterProperties* former = nullptr)
+        : m_context(context), m_properties(properties), m_propertiesChanged(propertiesChanged), m_former(former),
           m_kept(layout())
     {
     }
@@ -421,8 +431,9 @@ public:
     }
     iCT_RPrChange_Generator* Get_rPrChange_Generator() override
     {
-        return m_propertiesChanged && !covered(kRowRPrChange) ? new PropertyChangeGenerator(m_context, m_properties)
-                                                              : nullptr;
+        return m_propertiesChanged && !covered(kRowRPrChange)
+                   ? new PropertyChangeGenerator(m_context, m_properties, m_former)
+                   : nullptr;
     }
 
     iCT_Fonts_Generator* Get_rFonts_Generator() override
@@ -754,10 +765,28 @@ private:
     const ExportContext& m_context;
     const SC_CharacterProperties& m_properties;
     bool m_propertiesChanged;
+    const SC_CharacterProperties* m_former;
     std::unique_ptr<SC_CharacterProperties> m_read;
     KeptChildren m_kept;
     std::unique_ptr<OfficeOpenXML::XmlNode> m_border, m_shading;
 };
+
+// w:rPrChange's w:rPr: written even when it holds nothing.
+class FormerPropertiesGenerator : public RunPropertiesGenerator
+{
+public:
+    FormerPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& former)
+        : RunPropertiesGenerator(context, former, false)
+    {
+    }
+    bool ForceStart() override { return true; }
+};
+
+iCT_RPrOriginal_Generator* NewFormerPropertiesGenerator(const ExportContext& context,
+                                                        const SC_CharacterProperties& former)
+{
+    return new FormerPropertiesGenerator(context, former);
+}
 
 // Characters that stand for objects the package cannot take yet: counted.
 void Count(ExportNotes* notes, unsigned short c)
@@ -837,7 +866,32 @@ public:
                                                    inserted, deleted);
             if (m_resolved)
                 m_properties = m_resolved.get();
+            // The formatting before a change, in full as well.
+            if (m_revision.former)
+                m_revision.former = resolvedFormer(context, anchor, *m_revision.former);
         }
+    }
+
+    // The properties before a change resolved through the style of the
+    // paragraph at the offset; as they are when it cannot be resolved.
+    const SC_CharacterProperties* resolvedFormer(const ExportContext& context, uint32_t offset,
+                                                 const SC_CharacterProperties& former)
+    {
+        const SCEngine::SC_StyleTable* styles = context.document->GetStyleTable();
+        const ORX::Smart_ptr<SCEngine::SC_Paragraph> paragraph =
+            context.story->ParagraphList().GetParagraphFromTextOffset(offset);
+        const SCEngine::SC_ParagraphProperties* stored =
+            paragraph ? context.story->ParagraphPropertyTable().Retrieve(paragraph->PropertiesIndex()) : nullptr;
+        try
+        {
+            if (styles && stored)
+                m_resolvedFormer = styles->Resolve(former, stored->GetBaseStyleIndex());
+        }
+        catch (const CsException&)
+        {
+            // A style the sheet cannot resolve: the set as it is.
+        }
+        return m_resolvedFormer ? m_resolvedFormer.get() : &former;
     }
 
     // The opaque run recorded for the character at index i of the run's
@@ -861,7 +915,8 @@ public:
 
     iCT_RPr_Generator* Get_rPr_Generator() override
     {
-        return m_properties ? NewRunPropertiesGenerator(m_context, *m_properties, m_revision.propertiesChanged)
+        return m_properties ? NewRunPropertiesGenerator(m_context, *m_properties, m_revision.propertiesChanged,
+                                                        m_revision.former)
                             : nullptr;
     }
 
@@ -988,7 +1043,7 @@ private:
     const SC_CharacterProperties* m_properties;
     uint32_t m_anchor;
     RunRevision m_revision;
-    ORX::Smart_ptr<SC_CharacterProperties> m_resolved;
+    ORX::Smart_ptr<SC_CharacterProperties> m_resolved, m_resolvedFormer;
     ORX::zvstring m_text;
     size_t m_at = 0;
 };
@@ -1089,11 +1144,11 @@ iCT_R_Generator* NewRunGenerator(const ExportContext& context, uint32_t anchor, 
 }
 
 iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties,
-                                             bool propertiesChanged)
+                                             bool propertiesChanged, const SC_CharacterProperties* former)
 {
     if (!properties.isAnythingOverridden())
         return nullptr;
-    return new RunPropertiesGenerator(context, properties, propertiesChanged);
+    return new RunPropertiesGenerator(context, properties, propertiesChanged, former);
 }
 
 ORX::zvstring StyleIdOf(const ExportContext& context, uint32_t index)

@@ -14,11 +14,12 @@ namespace ZavOFilter {
 // How a run stands to tracked changes: its text deleted (written as
 // w:delText), and its properties a tracked change (the run uses its tracked
 // properties: a w:rPrChange follows them, holding the properties before the
-// change, which the engine does not keep, as none).
+// change: former's, or none when the run keeps none).
 struct RunRevision
 {
     bool deleted = false;
     bool propertiesChanged = false;
+    const SCEngine::SC_CharacterProperties* former = nullptr;
 };
 
 // The run over [anchor, anchor + length) of the context's story with the
@@ -40,7 +41,8 @@ ZavO::WML::iCT_R_Generator* NewFieldRunGenerator(const ExportContext& context, c
 // toggles relative to it, are not written); null when none is set.
 ZavO::WML::iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context,
                                                         const SCEngine::SC_CharacterProperties& properties,
-                                                        bool propertiesChanged = false);
+                                                        bool propertiesChanged = false,
+                                                        const SCEngine::SC_CharacterProperties* former = nullptr);
 
 // The style id the document's style table records for a style index; empty
 // when it records none (styles of another source).

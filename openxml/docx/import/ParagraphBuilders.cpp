@@ -614,12 +614,7 @@ private:
             // the mark takes the formatting shown, without the change.
             if (last->IsTrackedPropertiesUsed())
             {
-                SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
-                ::ORX::Smart_ptr<SC_CharacterProperties> shown(table.Retrieve(last->PropertiesIndex())->Clone());
-                if (shown->getVeltrixObject())
-                    shown->getVeltrixObject()->clearAllRevisionAttributes();
-                ::ORX::Smart_ptr<SC_AttributeRun> mark(new SC_AttributeRun(end - 1, 1));
-                mark->SetPropertiesIndex(table.Attach(*shown));
+                ::ORX::Smart_ptr<SC_AttributeRun> mark = markShowing(story, *last, end - 1, 1);
                 mark->SetExpandable(true);
                 runs.AddAttributeRun(mark);
                 return;
@@ -634,7 +629,8 @@ private:
             // The run before the one that does not grow.
             ::ORX::Smart_ptr<SC_AttributeRun> before = runs.GetAttributeRunFromTextOffset(last->Anchor() - 1);
             if (before && before->IsExpandable())
-                mark = ::ORX::Smart_ptr<SC_AttributeRun>(before->Clone());
+                mark = before->IsTrackedPropertiesUsed() ? markShowing(story, *before, tail, end - tail)
+                                                         : ::ORX::Smart_ptr<SC_AttributeRun>(before->Clone());
         }
         if (!mark)
         {
@@ -645,6 +641,20 @@ private:
         mark->SetTextOffsets2(tail, end - tail);
         mark->SetExpandable(true);
         runs.AddAttributeRun(mark);
+    }
+
+    // A mark run over [at, at + length) with the formatting the text's run
+    // shows, without its tracked change.
+    static ::ORX::Smart_ptr<SC_AttributeRun> markShowing(SC_Story& story, const SC_AttributeRun& text, uint32_t at,
+                                                         uint32_t length)
+    {
+        SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+        ::ORX::Smart_ptr<SC_CharacterProperties> shown(table.Retrieve(text.PropertiesIndex())->Clone());
+        if (shown->getVeltrixObject())
+            shown->getVeltrixObject()->clearAllRevisionAttributes();
+        ::ORX::Smart_ptr<SC_AttributeRun> mark(new SC_AttributeRun(at, length));
+        mark->SetPropertiesIndex(table.Attach(*shown));
+        return mark;
     }
 
     ::ORX::Smart_ptr<SC_ParagraphProperties> m_properties;

@@ -394,13 +394,15 @@ class RunPropertiesCapture : public iCT_RPr_Builder_Default
 {
 public:
     RunPropertiesCapture(Scribent_DOM& document, SC_CharacterProperties& properties, SC_AttributeRun& run,
-                         XmlName& name)
-        : m_document(document), m_properties(properties), m_run(run), m_name(name) {}
+                         ::ORX::Smart_ptr<SC_CharacterProperties>& former, XmlName& name)
+        : m_document(document), m_properties(properties), m_run(run), m_former(former), m_name(name) {}
     XmlNode* GetOpaqueOverride() override { return &m_node; }
     void InitializeElement(const XmlName& name) override { m_name = name; }
     void FinishChildren(const XmlName&) override
     {
         ::ORX::ZavOFilter::ReadRunProperties(m_document, m_node.Children(), m_properties, &m_run);
+        if (m_run.IsTrackedPropertiesUsed())
+            readFormer();
         SC_KeptXml kept;
         kept.SetPresent();
         for (const auto& a : m_node.Attributes())
@@ -411,9 +413,44 @@ public:
     }
 
 private:
+    // The formatting before a tracked change (w:rPrChange's w:rPr), when it
+    // sets anything: the run's untracked properties. Marks of insertion or
+    // deletion have no place there.
+    void readFormer()
+    {
+        static const unsigned int rPrChange = ::ORX::ZavOFilter::LocalNameCode("rPrChange"),
+                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr"),
+                                  ins = ::ORX::ZavOFilter::LocalNameCode("ins"),
+                                  del = ::ORX::ZavOFilter::LocalNameCode("del");
+        for (const XmlNode::Child& change : m_node.Children())
+        {
+            if (change.first.GetLocalName() != rPrChange || !::ORX::ZavOFilter::IsWml(change.first))
+                continue;
+            for (const XmlNode::Child& c : change.second.Children())
+            {
+                if (c.first.GetLocalName() != rPr || !::ORX::ZavOFilter::IsWml(c.first))
+                    continue;
+                XmlNode::ChildList settings;
+                for (const XmlNode::Child& setting : c.second.Children())
+                {
+                    const unsigned int local = setting.first.GetLocalName();
+                    if (!::ORX::ZavOFilter::IsWml(setting.first) || (local != ins && local != del && local != rPrChange))
+                        settings.push_back(setting);
+                }
+                ::ORX::Smart_ptr<SC_CharacterProperties> former(new SC_CharacterProperties);
+                ::ORX::ZavOFilter::ReadRunProperties(m_document, settings, *former, nullptr);
+                if (former->getVeltrixObject() && former->getVeltrixObject()->isAnythingOverridden())
+                    m_former = former;
+                return;
+            }
+            return;
+        }
+    }
+
     Scribent_DOM& m_document;
     SC_CharacterProperties& m_properties;
     SC_AttributeRun& m_run;
+    ::ORX::Smart_ptr<SC_CharacterProperties>& m_former;
     XmlName& m_name;
     XmlNode m_node;
 };
@@ -575,7 +612,8 @@ public:
     iCT_RPr_Builder* GetrPrBuilder() override
     {
         return m_fallbacks ? nullptr
-                           : new RunPropertiesCapture(*m_parameter.document, *m_properties, *m_run, m_propertiesName);
+                           : new RunPropertiesCapture(*m_parameter.document, *m_properties, *m_run, m_former,
+                                                              m_propertiesName);
     }
     iCT_Br_Builder* GetbrBuilder() override { return m_fallbacks ? nullptr : new BreakBuilder(m_parameter); }
     iCT_Text_Builder* GettBuilder() override { return m_fallbacks ? nullptr : new TextBuilder(m_parameter); }
@@ -780,17 +818,19 @@ private:
     void add(SC_Story& story, uint32_t anchor, uint32_t length, uint32_t index, bool expandable)
     {
         // Tracked properties (a change of formatting) are shown; the
-        // untracked ones are the defaults. A run of a tracked insertion or
+        // untracked ones are the formatting before the change (the defaults
+        // when the change gives none). A run of a tracked insertion or
         // deletion has the revision mark in its untracked properties: with
         // its own formatting there, unless that formatting is itself a
         // tracked change.
         const bool tracked = m_run->IsTrackedPropertiesUsed();
-        uint32_t original = tracked ? 0 : index;
+        SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+        uint32_t original = !tracked ? index : m_former ? table.Attach(*m_former) : 0;
         if (m_kind)
         {
-            SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
             ::ORX::Smart_ptr<SC_CharacterProperties> marked(
-                tracked ? new SC_CharacterProperties : table.Retrieve(index)->Clone());
+                !tracked ? table.Retrieve(index)->Clone()
+                         : m_former ? m_former->Clone() : new SC_CharacterProperties);
             // The change's date goes with the mark, as a binary file keeps it.
             const ::ORX::ZavOFilter::DocxDocumentRecord* record =
                 ::ORX::ZavOFilter::DocxRecordOf(*m_parameter.document);
@@ -841,6 +881,8 @@ private:
     uint32_t m_anchor;
     ::ORX::Smart_ptr<SC_CharacterProperties> m_properties;
     ::ORX::Smart_ptr<SC_AttributeRun> m_run;
+    // The formatting before a tracked change of the run's, when read.
+    ::ORX::Smart_ptr<SC_CharacterProperties> m_former;
     std::vector<uint32_t> m_placeholders;
     std::vector<uint32_t> m_pictures;
     int m_fallbacks = 0;

@@ -3,12 +3,13 @@
 bookmarks, comments, fields, hyperlinks and tracked changes of two .docx
 packages (IN and the OUT a save wrote).
 
-usage: marks_check.py IN OUT [--print]
+usage: marks_check.py IN OUT [--print] [--formatting]
 
 Facts: each bookmark's name and the text it anchors; each text field's
 kind, command and shown result (comments: author and text); each
 hyperlink's target and text (portions of the body's paragraphs, table
-cells included); each tracked change's type, author and date. Prints one
+cells included); each tracked change's type, author and date; with
+--formatting, each text portion's weight, posture and height too. Prints one
 line per difference (with --print the facts of IN first); exit status 0
 when there is none, 1 else.
 """
@@ -32,7 +33,7 @@ def paragraphs(text):
             yield p
 
 
-def uno_facts(doc):
+def uno_facts(doc, formatting=False):
     facts = []
     bookmarks = doc.getBookmarks()
     for name in sorted(bookmarks.getElementNames()):
@@ -60,6 +61,9 @@ def uno_facts(doc):
             link = url
             if url:
                 text += portion.getString()
+            if formatting and portion.TextPortionType == "Text" and portion.getString():
+                facts.append("portion %r weight %g posture %s height %g" % (
+                    portion.getString(), portion.CharWeight, portion.CharPosture.value, portion.CharHeight))
         if link:
             facts.append("hyperlink %s %r" % (link, text))
     redlines = doc.Redlines.createEnumeration()
@@ -76,7 +80,7 @@ def main():
     if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    facts = [uno_facts(doc) for _, doc in zvtools.each_document(args)]
+    facts = [uno_facts(doc, "--formatting" in sys.argv) for _, doc in zvtools.each_document(args)]
     if "--print" in sys.argv:
         for f in facts[0]:
             print(f)

@@ -284,17 +284,20 @@ TEST(DocxAsDoc, TrackedFormattingChangesKeepWhatTheyShow)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-props", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    // The changes are numbered with the insertion, in the order read.
-    const std::string mark = "rev.RevisionPropertiesDateTime=2020-01-01T00:00 rev.Bold=1 rev.FontSize=32 "
+    // The changes are numbered with the insertion, in the order read. The
+    // formatting before a change (italic) goes ahead of its mark, and the
+    // formatting after it turns that off again.
+    const std::string mark = "rev.RevisionPropertiesDateTime=2020-01-01T00:00 rev.Bold=1 rev.Italic=0 rev.FontSize=32 "
                              "rev.IndexToAuthorIDOfRevisionProperties=";
     // A change covers its text, not the paragraph's mark after it, which
     // shows the same formatting (LibreOffice read the change over the mark).
     for (const std::string& line :
-         {"chp main 0 7 " + mark + "1 rev.RevisionProperties=1\nchp main 7 1 Bold=1 FontSize=32\n",
-          "chp main 8 8 RevisionEdit=2021-02-03T04:05 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2 rev.Color=#FF0000 " +
+         {"chp main 0 7 Italic=1 " + mark + "1 rev.RevisionProperties=1\nchp main 7 1 Bold=1 FontSize=32\n",
+          "chp main 8 8 RevisionEdit=2021-02-03T04:05 Italic=1 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2 "
+          "rev.Color=#FF0000 " +
               mark + "3 rev.RevisionProperties=1\n",
-          "chp main 17 4 rev.Color=#00FF00 " + mark + "4 rev.RevisionProperties=1\n",
-          "chp headers 0 4 " + mark + "5 rev.RevisionProperties=1\nchp headers 4 1 Bold=1 FontSize=32\n"})
+          "chp main 17 4 Italic=1 rev.Color=#00FF00 " + mark + "4 rev.RevisionProperties=1\n",
+          "chp headers 0 4 Italic=1 " + mark + "5 rev.RevisionProperties=1\nchp headers 4 1 Bold=1 FontSize=32\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line << "\n" << r.out;
     r = runHost({"doc-marks", doc});
     ASSERT_EQ(0, r.status) << r.err;

@@ -216,3 +216,58 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
 }
 
 } // namespace tracked_changes_cross_test
+
+namespace tracked_changes_cross_test {
+
+// A package's change of formatting keeps the formatting before it in a
+// .doc, as the properties ahead of the change's mark, while those after it
+// state again what the former ones set (italic off), so that a reader that
+// lays all of them over each other shows the formatting after the change;
+// a package made from that .doc holds the former formatting in its
+// w:rPrChange (both were lost: the .doc had nothing ahead of the mark and
+// the package an empty w:rPr). An inserted run's change keeps its
+// insertion's mark ahead of the change.
+TEST(TrackedChangesCross, FormerFormattingCrosses)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-tracked-former");
+    const std::string docx = dir + "/former.docx", doc = dir + "/former.doc", back = dir + "/former-back.docx";
+    MakePackage(docx,
+                "c = ' w:author=\"Ann\" w:date=\"2021-06-07T08:09:00Z\"'\n"
+                "body = ('<w:p><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">Plain </w:t></w:r>'\n"
+                "        '<w:r><w:rPr><w:b/><w:sz w:val=\"32\"/><w:rPrChange w:id=\"1\"' + c + '><w:rPr><w:i/>"
+                "<w:sz w:val=\"20\"/></w:rPr></w:rPrChange></w:rPr><w:t>changed</w:t></w:r>'\n"
+                "        '<w:ins w:id=\"2\" w:author=\"Bo\" w:date=\"2022-02-02T02:02:00Z\"><w:r><w:rPr><w:u w:val=\"single\"/>"
+                "<w:sz w:val=\"22\"/><w:rPrChange w:id=\"3\"' + c + '><w:rPr><w:strike/><w:sz w:val=\"22\"/></w:rPr>"
+                "</w:rPrChange></w:rPr><w:t xml:space=\"preserve\"> added</w:t></w:r></w:ins></w:p><w:sectPr/>')\n");
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* line :
+         {"chp main 6 7 Italic=1 FontSize=20 rev.RevisionPropertiesDateTime=2021-06-07T08:09 rev.Bold=1 rev.Italic=0 "
+          "rev.FontSize=32 rev.IndexToAuthorIDOfRevisionProperties=1 rev.RevisionProperties=1\n",
+          "chp main 13 6 RevisionEdit=2022-02-02T02:02 Strikethrough=1 RevisionMark=1 IndexToAuthorIDOfRevisionEdit=2 "
+          "FontSize=22 rev.RevisionPropertiesDateTime=2021-06-07T08:09 rev.Underline=1 rev.Strikethrough=0 "
+          "rev.FontSize=22 rev.IndexToAuthorIDOfRevisionProperties=3 rev.RevisionProperties=1\n",
+          // The paragraph's mark shows the formatting of the text before the
+          // inserted run, without its change (it was marked as changed).
+          "chp main 19 1 Bold=1 FontSize=32\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string main = Main(back);
+    for (const char* former :
+         {"w:author=\"Ann\" w:date=\"2021-06-07T08:09:00Z\">\n<w:rPr>\n<w:i w:val=\"1\"></w:i>\n<w:sz w:val=\"20\">",
+          "w:author=\"Ann\" w:date=\"2021-06-07T08:09:00Z\">\n<w:rPr>\n<w:strike w:val=\"1\"></w:strike>\n"
+          "<w:sz w:val=\"22\">"})
+        EXPECT_NE(std::string::npos, main.find(former)) << former << "\n" << main;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
+    for (const std::string& saved : {doc, back})
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, saved, "--formatting"}, dir + "/facts.txt"))
+            << saved << "\n"
+            << zvtest::readFile(dir + "/facts.txt");
+}
+
+} // namespace tracked_changes_cross_test
