@@ -118,12 +118,12 @@ XMLBaseNode* XMLNode::findNodeWithName(const std::string& wanted)
 {
     if (name() == wanted)
         return this;
-    for (const XMLNodePtr& child : m_children) {
-        if (child->name() == wanted)
-            return child.get();
-        if (XMLBaseNode* found = child->findNodeWithName(wanted))
-            return found;
-    }
+    // Only elements are looked for: a text that reads like an element's
+    // name ("prop" as some property's value) is no such element.
+    for (const XMLNodePtr& child : m_children)
+        if (child->isElement())
+            if (XMLBaseNode* found = child->findNodeWithName(wanted))
+                return found;
     return nullptr;
 }
 

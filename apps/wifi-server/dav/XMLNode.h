@@ -88,7 +88,8 @@ public:
         if (child)
             m_children.push_back(child);
     }
-    // Depth first in document order; text nodes match by their text.
+    // The element of that name: this one, else depth first in document
+    // order; text nodes are never matched.
     XMLBaseNode* findNodeWithName(const std::string& name) override;
     XMLNodePtr copy() const override;
     void serializeToString(std::string& text, XMLNamespaces& scope) const override;

@@ -202,6 +202,16 @@ TEST_F(DavTree, MultistatusText)
               std::string::npos)
         << file;
     EXPECT_NE(file.find("<D:prop><D:displayname /></D:prop><D:status>HTTP/1.1 404 NOT FOUND"), std::string::npos);
+    // A text "prop" before the list (some other element's value) asks for
+    // nothing: the list is still the element's.
+    const std::string decoy = multistatus("/a.txt",
+                                          "<D:propfind xmlns:D=\"DAV:\"><D:x>prop</D:x><D:prop><D:getcontentlength/>"
+                                          "</D:prop></D:propfind>",
+                                          "0");
+    EXPECT_NE(decoy.find("<D:prop><D:getcontentlength>5</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK"),
+              std::string::npos)
+        << decoy;
+    EXPECT_EQ(decoy.find("getlastmodified"), std::string::npos) << decoy;
     // A file's defaults carry its entity tag, a folder's none.
     const std::string tag = "<D:getetag>" + HTTPWebDavItem("/a.txt", folder.root, nullptr, nullptr)
                                                 .propertyValue("getetag").value_or("-") + "</D:getetag>";

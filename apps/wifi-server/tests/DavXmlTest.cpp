@@ -155,11 +155,18 @@ TEST(DavXml, ParsesNamespacesPrefixesAndTexts)
     for (const XMLNodePtr& c : color.children())
         text += c->name();
     EXPECT_EQ(text, "red & blue");
-    // Depth first, and text nodes match by their text.
+    // Depth first; only elements match, never a text that reads like a name.
     EXPECT_EQ(root->findNodeWithName("getetag"), prop->children()[0].get());
     EXPECT_FALSE(root->children().empty());
-    EXPECT_TRUE(root->findNodeWithName("red & blue") || root->findNodeWithName("red "));
+    EXPECT_EQ(root->findNodeWithName("red & blue"), nullptr);
     EXPECT_EQ(root->findNodeWithName("nothing"), nullptr);
+    std::shared_ptr<XMLNode> decoy =
+        parseDavXml("<D:propfind xmlns:D=\"DAV:\"><D:x>prop</D:x><D:prop><D:getetag/></D:prop></D:propfind>");
+    ASSERT_TRUE(decoy);
+    XMLBaseNode* found = decoy->findNodeWithName("prop");
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->isElement());
+    EXPECT_EQ(found, decoy->children()[1].get());
 
     // DAV: as the default namespace: no prefix, the declaration under "".
     std::shared_ptr<XMLNode> plain = parseDavXml("<propfind xmlns=\"DAV:\"><allprop/></propfind>");

@@ -592,7 +592,8 @@ private:
     // and when it sets anything: typed text takes it there, as a .doc's
     // mark holds it. Else the last run grows over it; after a run that does
     // not grow (a placeholder's) the mark takes the formatting of the text
-    // before, default formatting at the story's start or with no text before.
+    // before in the paragraph, default formatting when the paragraph starts
+    // with that run or has no text.
     static void coverMark(SC_Story& story, uint32_t start, uint32_t end, const SC_CharacterProperties* own)
     {
         SC_RunList& runs = story.RunList();
@@ -624,9 +625,10 @@ private:
         }
         const uint32_t tail = last && last->EndPos() > start ? last->EndPos() : start;
         ::ORX::Smart_ptr<SC_AttributeRun> mark;
-        if (last && last->EndPos() > start && last->Anchor() > 0)
+        if (last && last->EndPos() > start && last->Anchor() > start)
         {
-            // The run before the one that does not grow.
+            // The run before the one that does not grow, in this paragraph:
+            // the mark never takes the formatting of the paragraph before.
             ::ORX::Smart_ptr<SC_AttributeRun> before = runs.GetAttributeRunFromTextOffset(last->Anchor() - 1);
             if (before && before->IsExpandable())
                 mark = before->IsTrackedPropertiesUsed() ? markShowing(story, *before, tail, end - tail)

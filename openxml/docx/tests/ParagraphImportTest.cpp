@@ -232,6 +232,8 @@ TEST(DocxImport, ParagraphAndRunValues)
         const char* body;
         const char* paragraph;
         const char* opaque;
+        // The second paragraph, where the case has one.
+        const char* next = nullptr;
     };
     const Case cases[] = {
         // Indents: hanging subtracts, firstLine adds, left alone sets first 0.
@@ -273,6 +275,11 @@ TEST(DocxImport, ParagraphAndRunValues)
         {"<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"99999999\"/></w:numPr></w:pPr><w:r><w:rPr>"
          "<w:b/><w:sz w:val=\"x\"/></w:rPr><w:t>x</w:t><w:footnoteReference w:id=\"3\"/></w:r></w:p>",
          "[x]b1[#]b1specialfixed[\\p]b1", "13@1"},
+        // A paragraph that starts with a reference: its mark has default
+        // formatting, not the bold of the paragraph before.
+        {"<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>x</w:t></w:r></w:p><w:p><w:r><w:footnoteReference w:id=\"3\"/>"
+         "</w:r></w:p>",
+         "[x\\p]b1", "13@2", "[#]specialfixed[\\p]"},
         // The mark's own formatting (w:rPr in w:pPr) is its run's in an empty
         // paragraph and where it sets anything; an empty one lets the last
         // run grow over the mark.
@@ -323,6 +330,11 @@ TEST(DocxImport, ParagraphAndRunValues)
         const std::vector<std::string> lines = Describe(*document);
         ASSERT_LE(1u, lines.size()) << c.body;
         EXPECT_EQ(c.paragraph, lines[0]) << c.body;
+        if (c.next)
+        {
+            ASSERT_LE(2u, lines.size()) << c.body;
+            EXPECT_EQ(c.next, lines[1]) << c.body;
+        }
         EXPECT_EQ(c.opaque, Opaque(*document)) << c.body;
     }
 }
