@@ -61,7 +61,8 @@ By LibreOffice from data/docsave-boxmarks-source.fodt, and python3-lxml:
                     InBox; a Wingdings F04A in the main text, the footnote
                     and the comment, a Symbol F061 in the endnote. Each
                     symbol is a w:sym as Word writes it (LibreOffice writes
-                    the character in its font)
+                    the character in its font); the box's "Box " is in
+                    Courier New, a font the font table does not list
 By python3-docx:
   docsave-tables-wide.docx  a 3 x 26 table (Table Grid) whose first row's
                     cells are shaded each its own colour, and every third
@@ -590,7 +591,8 @@ def boxmarks_variant(path):
     """Each symbol LibreOffice wrote as its character in a symbol font
     becomes a w:sym, as Word writes it; each copy of the text box (the
     drawing's and the fallback's) gets a NUMPAGES simple field and a REF
-    field to InBox before its " end."."""
+    field to InBox before its " end.", and its "Box " the font Courier
+    New."""
     from lxml import etree
 
     def symbols(root):
@@ -637,6 +639,10 @@ def boxmarks_variant(path):
     def document(root):
         symbols(root)
         for box in root.iter(W + "txbxContent"):
+            first = [r for r in box.iter(W + "r") if "".join(t.text or "" for t in r.iter(W + "t")) == "Box "][0]
+            fonts = etree.SubElement(first.find(W + "rPr"), W + "rFonts")
+            for name in ("ascii", "hAnsi"):
+                fonts.set(W + name, "Courier New")
             last = [r for r in box.iter(W + "r") if "".join(t.text or "" for t in r.iter(W + "t")) == " end."][0]
             added = etree.Element("added")
             run(added, text(" pages "))

@@ -564,10 +564,10 @@ std::string ShiftedMark(const std::string& line, const std::string& story, uint3
 }
 
 // The font of the first text span of part (of a flat ODF document) that
-// holds character (UTF-8) alone, by its style in flat; empty when none.
-std::string SpanFont(const std::string& flat, const std::string& part, const std::string& character)
+// holds text (UTF-8) alone, by its style in flat; empty when none.
+std::string SpanFont(const std::string& flat, const std::string& part, const std::string& text)
 {
-    const size_t found = part.find(">" + character + "</text:span>");
+    const size_t found = part.find(">" + text + "</text:span>");
     if (found == std::string::npos)
         return std::string();
     const size_t open = part.rfind("<text:span text:style-name=\"", found);
@@ -602,15 +602,17 @@ std::string SpanFont(const std::string& flat, const std::string& part, const std
 // were plain text and its bookmark lost. And the symbols (w:sym) of a
 // footnote, an endnote, a comment and a text box are their characters in
 // their fonts (Wingdings F04A, Symbol F061), as the main text's: they were
-// blanks. The word processor's save writes the same marks.
+// blanks. And the box's text in a font the package's font table does not
+// list (Courier New) names it in the .doc's font table: it named a font
+// past the table's end. The word processor's save writes the same marks.
 TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
 {
-    struct Symbol
+    struct InFont
     {
-        // Where LibreOffice's reading of our .doc holds it (from open to
-        // close), its character and font.
+        // Where LibreOffice's reading of our .doc holds a text span (from
+        // open to close), its text and font.
         const char *open, *close;
-        const char* character;
+        const char* text;
         const char* font;
     };
     struct Case
@@ -629,7 +631,7 @@ TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
         const char *open, *close;
         std::vector<const char*> inside;
         const char* reference;
-        std::vector<Symbol> symbols;
+        std::vector<InFont> fonts;
     };
     const Case cases[] = {
         {"docsave-notemarks-lo.docx",
@@ -679,7 +681,8 @@ TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
           {"<draw:text-box", "</draw:text-box>", "\xEF\x81\xA1", "Symbol"},
           {"text:note-class=\"footnote\"", "</text:note-body>", "\xEF\x81\x8A", "Wingdings"},
           {"text:note-class=\"endnote\"", "</text:note-body>", "\xEF\x81\xA1", "Symbol"},
-          {"<office:annotation ", "</office:annotation>", "\xEF\x81\x8A", "Wingdings"}}},
+          {"<office:annotation ", "</office:annotation>", "\xEF\x81\x8A", "Wingdings"},
+          {"<draw:text-box", "</draw:text-box>", "Box ", "Courier New"}}},
     };
     const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-notemarks");
     for (const Case& c : cases)
@@ -730,8 +733,8 @@ TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
                     EXPECT_NE(std::string::npos, ours.find(mark + "\n")) << mark << "\n" << ours;
                 }
         // LibreOffice reads ours with the fields as fields, the bookmark
-        // where they are and the main text's reference to it, the symbols in
-        // their fonts.
+        // where they are and the main text's reference to it, the symbols
+        // and the box's text in their fonts.
         const std::string fodt = zvtest::convertWithLibreOffice(doc, "fodt", dir + "/lo-" + c.docx);
         ASSERT_FALSE(fodt.empty());
         const std::string flat = zvtest::readFile(fodt);
@@ -741,12 +744,12 @@ TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
         for (const char* mark : c.inside)
             EXPECT_NE(std::string::npos, body.find(mark)) << mark << body;
         EXPECT_NE(std::string::npos, flat.find(c.reference)) << flat;
-        for (const Symbol& symbol : c.symbols)
+        for (const InFont& span : c.fonts)
         {
-            const size_t from = flat.find(symbol.open);
-            ASSERT_NE(std::string::npos, from) << symbol.open << flat;
-            const std::string part = flat.substr(from, flat.find(symbol.close, from) - from);
-            EXPECT_EQ(symbol.font, SpanFont(flat, part, symbol.character)) << symbol.open << part;
+            const size_t from = flat.find(span.open);
+            ASSERT_NE(std::string::npos, from) << span.open << flat;
+            const std::string part = flat.substr(from, flat.find(span.close, from) - from);
+            EXPECT_EQ(span.font, SpanFont(flat, part, span.text)) << span.open << part;
         }
     }
     zvtest::runCommand({"rm", "-rf", dir});
