@@ -7,8 +7,11 @@
 #include "engines/wordprocessing/model/SC_CharacterPropertiesTable.h"
 #include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
+#include "engines/wordprocessing/undo/SC_Command.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "engines/wordprocessing/undo/SC_TextCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
@@ -22,6 +25,7 @@
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -404,9 +408,9 @@ uint16_t docCharacterOf(const KeptElement& kept, const zvstring*& font)
 }
 
 // Each such placeholder of the story becomes its .doc character, with the
-// text's properties (the symbol's font over them), and its recorded
-// element goes.
-void recordedCharactersForDoc(Scribent_DOM& document, Story_t index)
+// text's properties (the symbol's font over them, by its place in fonts,
+// the table the .doc names fonts by), and its recorded element goes.
+void recordedCharactersForDoc(Scribent_DOM& document, Story_t index, SC_FontTable* fonts)
 {
     SC_Story& story = document.GetStory(index);
     const uint32_t length = story.GetDocText().GetNumChars();
@@ -426,14 +430,13 @@ void recordedCharactersForDoc(Scribent_DOM& document, Story_t index)
         const uint32_t at = run.Anchor();
         SC_CharUpdateProps props;
         props.SetSpecialChar(0);
-        if (font)
+        if (font && fonts)
         {
-            SC_FontTable& fonts = *document.GetFontTable();
             CsString name;
             name.append(font->c_str(), static_cast<uint32_t>(font->size()));
-            int32_t face = fonts.FontIndex(name);
+            int32_t face = fonts->FontIndex(name);
             if (face < 0)
-                face = static_cast<int32_t>(fonts.AddFont(name));
+                face = static_cast<int32_t>(fonts->AddFont(name));
             props.SetFontTableIndex(static_cast<uint32_t>(face));
         }
         SC_TransactionManager& transactions = document.GetTransactionManager();
@@ -441,6 +444,101 @@ void recordedCharactersForDoc(Scribent_DOM& document, Story_t index)
         transactions.AddCommand(Smart_ptr<SC_Command>(new SC_ReplaceSingleCharCommand(index, at, character)));
         SC_AttrRunInserter()(document, index, SC_CursorRange(at, at + 1), props);
     }
+}
+
+// The story's recorded characters, bookmarks, fields and hyperlinks in
+// their .doc form (bookmarks counted on from bookmarks; fonts: the table
+// the .doc names fonts by).
+void storyMarksForDoc(Scribent_DOM& document, Story_t index, SC_FontTable* fonts, uint32_t& bookmarks)
+{
+    recordedCharactersForDoc(document, index, fonts);
+    SC_Story& story = document.GetStory(index);
+    // Collected first: the additions change the list walked.
+    std::vector<const SC_OpaqueRun*> runs;
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        runs.push_back(static_cast<const SC_OpaqueRun*>(it->get()));
+    const uint32_t length = story.GetDocText().GetNumChars();
+    AddedFields fields;
+    for (const SC_OpaqueRun* run : runs)
+    {
+        if (run->EndPos() > length)
+            continue;
+        switch (run->DataTypeId())
+        {
+        case eOpaqueDocxBookmark:
+        {
+            const ZavO::WML::ZavoMarkupRangeData* range = ZavO::WML::MarkupRangeOf(*run);
+            if (!range || !range->start)
+                break;
+            static const unsigned int nameCode = LocalNameCode("name");
+            addBookmark(document, index, WmlAttribute(range->start->second, nameCode), run->Anchor(),
+                        run->EndPos(), bookmarks);
+            break;
+        }
+        case eOpaqueDocxSimpleField:
+            if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
+                if (!namesShape(field->instruction))
+                    addField(document, story, *run,
+                             std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
+                             true, field->fldLock, fields);
+            break;
+        case eOpaqueDocxComplexField:
+            if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
+                if (!namesShape(field->instruction))
+                    addField(document, story, *run,
+                             std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
+                             field->separated, complexFieldLocked(*field), fields, formFieldBlock(*field));
+            break;
+        case eOpaqueDocxHyperlink:
+            if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))
+            {
+                const std::vector<unsigned short> instruction = hyperlinkInstruction(*link);
+                if (!instruction.empty())
+                    addField(document, story, *run, instruction, true, false, fields);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    keptBookmarks(document, index, runs, length, fields, bookmarks);
+}
+
+// Rolls back the transaction a text-box document holds open for a .doc save
+// when the save's own transaction is rolled back.
+class BoxesRollback : public SC_Command
+{
+public:
+    explicit BoxesRollback(const std::shared_ptr<Scribent_DOM>& boxes) : m_boxes(boxes) {}
+    void Apply(Scribent_DOM&) override {}
+    void Undo(Scribent_DOM&) override
+    {
+        if (m_boxes->GetTransactionManager().HasOpenTransaction())
+            m_boxes->GetTransactionManager().RollbackTransaction();
+    }
+    void Redo(Scribent_DOM&) override {}
+
+private:
+    std::shared_ptr<Scribent_DOM> m_boxes;
+};
+
+// The documents holding the text of the boxes anchored in the document's
+// stories (one a package's boxes share), each once.
+std::vector<std::shared_ptr<Scribent_DOM>> boxDocuments(Scribent_DOM& document)
+{
+    std::vector<std::shared_ptr<Scribent_DOM>> found;
+    for (Story_t index : {Story_t(0), Story_t(1), Scribent_DOM::kNotesStory})
+        for (const SC_BaseRunList::RunPtr& base : document.GetStory(index).OpaqueList())
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+            if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+                continue;
+            const std::shared_ptr<Scribent_DOM>& boxes =
+                static_cast<const WordShapeAddress*>(run.Data())->TextBoxDocument();
+            if (boxes && boxes.get() != &document && std::find(found.begin(), found.end(), boxes) == found.end())
+                found.push_back(boxes);
+        }
+    return found;
 }
 
 } // namespace
@@ -463,63 +561,25 @@ void MarksForDoc(Scribent_DOM& document)
 {
     if (!DocxRecordOf(document))
         return;
+    SC_FontTable* fonts = document.GetFontTable();
     // A .doc holds at most 65535 bookmarks, in one table for all stories:
     // those past them are left out.
     uint32_t bookmarks = 0;
     for (Story_t index : {Story_t(0), Story_t(1), Scribent_DOM::kNotesStory})
+        storyMarksForDoc(document, index, fonts, bookmarks);
+    // The boxes' text, in a document of its own, changes in a transaction
+    // of that document, which the save's rollback rolls back.
+    SC_TransactionManager& transactions = document.GetTransactionManager();
+    if (!transactions.HasOpenTransaction())
+        return;
+    for (const std::shared_ptr<Scribent_DOM>& boxes : boxDocuments(document))
     {
-        if (index != Scribent_DOM::kNotesStory)
-            recordedCharactersForDoc(document, index);
-        SC_Story& story = document.GetStory(index);
-        // Collected first: the additions change the list walked.
-        std::vector<const SC_OpaqueRun*> runs;
-        for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
-            runs.push_back(static_cast<const SC_OpaqueRun*>(it->get()));
-        const uint32_t length = story.GetDocText().GetNumChars();
-        AddedFields fields;
-        for (const SC_OpaqueRun* run : runs)
-        {
-            if (run->EndPos() > length)
-                continue;
-            switch (run->DataTypeId())
-            {
-            case eOpaqueDocxBookmark:
-            {
-                const ZavO::WML::ZavoMarkupRangeData* range = ZavO::WML::MarkupRangeOf(*run);
-                if (!range || !range->start)
-                    break;
-                static const unsigned int nameCode = LocalNameCode("name");
-                addBookmark(document, index, WmlAttribute(range->start->second, nameCode), run->Anchor(),
-                            run->EndPos(), bookmarks);
-                break;
-            }
-            case eOpaqueDocxSimpleField:
-                if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
-                    if (!namesShape(field->instruction))
-                        addField(document, story, *run,
-                                 std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
-                                 true, field->fldLock, fields);
-                break;
-            case eOpaqueDocxComplexField:
-                if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
-                    if (!namesShape(field->instruction))
-                        addField(document, story, *run,
-                                 std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
-                                 field->separated, complexFieldLocked(*field), fields, formFieldBlock(*field));
-                break;
-            case eOpaqueDocxHyperlink:
-                if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))
-                {
-                    const std::vector<unsigned short> instruction = hyperlinkInstruction(*link);
-                    if (!instruction.empty())
-                        addField(document, story, *run, instruction, true, false, fields);
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        keptBookmarks(document, index, runs, length, fields, bookmarks);
+        SC_TransactionManager& own = boxes->GetTransactionManager();
+        if (own.HasOpenTransaction())
+            continue;
+        own.OpenTransaction(Smart_ptr<SC_EditContext>());
+        transactions.AddCommand(Smart_ptr<SC_Command>(new BoxesRollback(boxes)));
+        storyMarksForDoc(*boxes, 0, fonts, bookmarks);
     }
 }
 

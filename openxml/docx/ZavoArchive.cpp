@@ -38,6 +38,7 @@
 #include "openxml/docx/export/StyleGenerators.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FieldsCommandList.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/WrdPictureHelper.h"
@@ -1268,7 +1269,9 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
     if (found.empty())
         return;
     // The boxes' paragraphs, one after the other in a document of their own
-    // that names the same fonts and styles.
+    // that names the same styles, and the fonts by the document's own table
+    // (a font the boxes name alone is added there, so that a .doc save
+    // names it).
     std::shared_ptr<Scribent_DOM> boxes(ORX::WrdFilter::NewLoadTarget().release());
     const auto readInto = [this, &boxes](const zvstring& part,
                                          void (*read)(minizip::ZipInputStream*, SCEngine::Scribent_DOM&)) {
@@ -1285,8 +1288,11 @@ void ZavoArchive::readTextBoxes(const zvstring& mainPart, const zvstring& styles
         }
     };
     ORX::ZavOFilter::SetParagraphDefaults(*boxes);
-    readInto(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType),
-             ORX::ZavOFilter::ReadFontTable);
+    if (m_document.GetFontTable())
+        boxes->SetFontTable(Smart_ptr<SC_FontTable>(m_document.GetFontTable()));
+    else
+        readInto(partRelatedTo(mainPart, kFontTableRel, kStrictFontTableRel, kFontTableType),
+                 ORX::ZavOFilter::ReadFontTable);
     try
     {
         XmlName rootName;

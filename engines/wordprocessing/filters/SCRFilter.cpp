@@ -569,7 +569,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     shapes.WriteShapeAddresses(writer, 0);
     if (headers)
         shapes.WriteShapeAddresses(writer, 1);
-    WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr, &notes);
+    WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr, &notes, &shapes);
     notes.WriteCommentRanges(writer);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);

@@ -2,6 +2,7 @@
 
 #include "engines/wordprocessing/filters/WordNoteStories.h"
 #include "engines/wordprocessing/filters/WordNoteStoryWriter.h"
+#include "engines/wordprocessing/filters/WordShapeWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -961,7 +962,8 @@ void WordDocFilterWriter::WriteDocumentSettings(Scribent_DOM& document, WrdWrite
 }
 
 void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
-                                         const WordNoteStories* notes, const WordNoteStoryWriter* noteStories)
+                                         const WordNoteStories* notes, const WordNoteStoryWriter* noteStories,
+                                         const WordShapeWriter* shapes)
 {
     WrdBookmarkTable table(eMainText);
     for (Story_t story = 0; story < 2; ++story)
@@ -993,6 +995,8 @@ void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writ
     }
     if (noteStories)
         noteStories->AddBookmarks(table);
+    if (shapes)
+        shapes->AddBookmarks(table);
     writer.write(table);
 }
 

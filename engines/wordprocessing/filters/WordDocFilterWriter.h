@@ -27,6 +27,7 @@ namespace SCEngine {
 
 class WordNoteStories;
 class WordNoteStoryWriter;
+class WordShapeWriter;
 class WordFieldData;
 class SC_TableRow;
 class SC_AttributeRun;
@@ -82,10 +83,12 @@ public:
     // The bookmarks of the main and header stories from their runs; with a
     // source reader, the source's bookmarks of the other stories too (moved
     // as the note stories are trimmed, those in left-out notes dropped);
-    // with the notes of a new file, the bookmarks in their texts.
+    // with the notes and the shapes of a new file, the bookmarks in the
+    // notes' and the text boxes' texts.
     static void WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
                                const WordNoteStories* notes = nullptr,
-                               const WordNoteStoryWriter* noteStories = nullptr);
+                               const WordNoteStoryWriter* noteStories = nullptr,
+                               const WordShapeWriter* shapes = nullptr);
     // Each picture run of the story, in order, as a Word picture at the run's
     // anchor, made from the run's key by the document's picture access or,
     // with a source reader, by an access over that reader (pictures of the

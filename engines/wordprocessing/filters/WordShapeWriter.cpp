@@ -656,6 +656,12 @@ void WordShapeWriter::WriteTextBoxFields(WrdWriter& writer, Story_t story)
     WriteSubStoryFields(writer, BoxTextType(story), BoxPieces(story));
 }
 
+void WordShapeWriter::AddBookmarks(WrdBookmarkTable& table) const
+{
+    for (Story_t story : {Story_t(0), Story_t(1)})
+        AddSubStoryBookmarks(table, BoxTextType(story), BoxPieces(story));
+}
+
 void WordShapeWriter::WriteTextBoxStories(WrdWriter& writer, Story_t story)
 {
     WrdStoryTable table(BoxTextType(story));

@@ -19,6 +19,7 @@
 #include "foundation/engine/zvstring.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
+class WrdBookmarkTable;
 class WrdWriter;
 class EshDrawingShapes;
 struct WrdAddedShape;
@@ -57,8 +58,11 @@ public:
     // The pictures in the text of that text-box story's boxes, after the
     // stories' own pictures.
     void WriteTextBoxPictures(WrdWriter& writer, Story_t story);
-    // The field table of that text-box story: its boxes' page number fields.
+    // The field table of that text-box story: its boxes' fields.
     void WriteTextBoxFields(WrdWriter& writer, Story_t story);
+    // The bookmarks in the boxes' texts, into the document's bookmark table
+    // at their places in the text-box stories.
+    void AddBookmarks(WrdBookmarkTable& table) const;
     // The sub-story table of that text-box story (its boxes and the closing
     // empty sub-story) and its break table.
     void WriteTextBoxStories(WrdWriter& writer, Story_t story);

@@ -406,6 +406,8 @@ public:
         range.end = m_textEnd;
         return range;
     }
+    // The document holding that range (null: none).
+    const std::shared_ptr<Scribent_DOM>& TextBoxDocument() const { return m_textDocument; }
     void SetTextBoxRange(const std::shared_ptr<Scribent_DOM>& document, uint32_t start, uint32_t end)
     {
         m_textDocument = document;

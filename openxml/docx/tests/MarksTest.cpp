@@ -3,6 +3,7 @@
 // save writes back, the order of markers at one position, malformed input,
 // and LibreOffice's reading of fixtures saved over themselves.
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
@@ -708,6 +709,49 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
         EXPECT_EQ(c.marks, DocMarks(*fromDoc)) << c.marks;
         EXPECT_EQ(std::vector<uint32_t>(), PlainFieldMarks(doc)) << c.marks;
     }
+}
+
+// A text box's fields, bookmark and symbols go into a .doc in their .doc
+// form inside the save alone: the text boxes' own document (and the notes'
+// story) is as read after each save (its text, its runs, no transaction
+// left open), and a second save writes the same file. It was left with the
+// symbols' characters, the fields' and bookmarks' runs of the .doc.
+TEST(DocxMarks, TextBoxesAsReadAfterADocSave)
+{
+    std::unique_ptr<Scribent_DOM> document = Load(kData + "docsave-boxmarks-lo.docx");
+    ASSERT_TRUE(document);
+    std::shared_ptr<Scribent_DOM> boxes;
+    SC_Story& main = document->MainTextStory();
+    for (auto it = main.OpaqueList().begin(); it != main.OpaqueList().end() && !boxes; ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() == eOpaqueDocShapeAnchor)
+            boxes = static_cast<const WordShapeAddress*>(run.Data())->TextBoxDocument();
+    }
+    ASSERT_TRUE(boxes);
+    SC_Story& box = boxes->MainTextStory();
+    const auto runs = [&box]() {
+        return std::to_string(box.OpaqueList().size()) + " " + std::to_string(box.BookmarkList().size());
+    };
+    const std::string marks = Marks(*boxes) + " " + runs(), text = Text(*boxes);
+    const std::string notes = zvwp::StoryText(document->NotesStory());
+    EXPECT_NE(std::string::npos, marks.find(":InBox")) << marks;
+    const std::string dir = zvtest::makeTempDir("zv-docxboxmarks");
+    const zvtest::FixedSaveTime fixed;
+    std::vector<std::string> saved;
+    for (const char* name : {"/first.doc", "/second.doc"})
+    {
+        SaveAsDoc(*document, dir + name);
+        EXPECT_EQ(marks, Marks(*boxes) + " " + runs()) << name;
+        EXPECT_EQ(text, Text(*boxes)) << name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*boxes)) << name;
+        EXPECT_EQ(notes, zvwp::StoryText(document->NotesStory())) << name;
+        EXPECT_FALSE(boxes->GetTransactionManager().HasOpenTransaction()) << name;
+        saved.push_back(zvtest::readFile(dir + name));
+    }
+    EXPECT_FALSE(saved[0].empty());
+    EXPECT_TRUE(saved[0] == saved[1]);
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 // A package's fields saved as a .doc carry the type their code names in

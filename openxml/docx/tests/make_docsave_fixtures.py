@@ -52,6 +52,17 @@ By python3-lxml, from docsave-headers-lo.docx:
   docsave-headers-inherit.docx  the same with the second section naming
                     its default header alone: its even header and its
                     footers are the first section's
+By LibreOffice from data/docsave-boxmarks-source.fodt, and python3-lxml:
+  docsave-boxmarks-lo.docx  a text box whose paragraph holds a bookmark
+                    ("InBox" over "marked"), PAGE and TITLE fields, a
+                    hyperlink to https://example.org/, a NUMPAGES simple
+                    field and a REF field to InBox (both added here), a
+                    Wingdings F04A and a Symbol F061; the main text's REF to
+                    InBox; a Wingdings F04A in the main text, the footnote
+                    and the comment, a Symbol F061 in the endnote. Each
+                    symbol is a w:sym as Word writes it (LibreOffice writes
+                    the character in its font); the box's "Box " is in
+                    Courier New, a font the font table does not list
 By python3-docx:
   docsave-tables-wide.docx  a 3 x 26 table (Table Grid) whose first row's
                     cells are shaded each its own colour, and every third
@@ -530,6 +541,125 @@ def exceptions_variant(source, out):
     rewrite_part(source, out, "word/document.xml", change)
 
 
+BOXMARKS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink"
+ xmlns:dc="http://purl.org/dc/elements/1.1/"
+ xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:meta><dc:title>Box Title</dc:title></office:meta>
+ <office:font-face-decls>
+  <style:font-face style:name="Wingdings" svg:font-family="Wingdings" style:font-pitch="variable"
+   style:font-charset="x-symbol"/>
+  <style:font-face style:name="Symbol" svg:font-family="Symbol" style:font-family-generic="roman"
+   style:font-pitch="variable" style:font-charset="x-symbol"/>
+ </office:font-face-decls>
+ <office:styles>
+  <style:style style:name="Standard" style:family="paragraph"/>
+ </office:styles>
+ <office:automatic-styles>
+  <style:style style:name="W" style:family="text"><style:text-properties style:font-name="Wingdings"/></style:style>
+  <style:style style:name="S" style:family="text"><style:text-properties style:font-name="Symbol"/></style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p>Main <text:span text:style-name="W">&#xF04A;</text:span> text.<draw:frame draw:name="Box1"
+    text:anchor-type="paragraph" svg:x="1cm" svg:y="1cm" svg:width="12cm" svg:height="4cm"><draw:text-box><text:p>Box
+    <text:bookmark-start text:name="InBox"/>marked<text:bookmark-end text:name="InBox"/> page <text:page-number
+    text:select-page="current">1</text:page-number> title <text:title>Box Title</text:title> link <text:a
+    xlink:type="simple" xlink:href="https://example.org/">site</text:a> sym <text:span
+    text:style-name="W">&#xF04A;</text:span><text:span text:style-name="S">&#xF061;</text:span> end.</text:p></draw:text-box></draw:frame></text:p>
+   <text:p>See <text:bookmark-ref text:reference-format="text" text:ref-name="InBox">marked</text:bookmark-ref> in the box.</text:p>
+   <text:p>Foot<text:note text:id="ftn1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>Foot
+    <text:span text:style-name="W">&#xF04A;</text:span> sym.</text:p></text:note-body></text:note> end<text:note text:id="edn1"
+    text:note-class="endnote"><text:note-citation>i</text:note-citation><text:note-body><text:p>End <text:span
+    text:style-name="S">&#xF061;</text:span> sym.</text:p></text:note-body></text:note> here.</text:p>
+   <text:p>Noted <office:annotation office:name="c1"><dc:creator>Ann Author</dc:creator><dc:date>2026-03-01T09:00:00</dc:date><text:p>Remark
+    <text:span text:style-name="W">&#xF04A;</text:span> sym</text:p></office:annotation>two words<office:annotation-end office:name="c1"/> end.</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def boxmarks_variant(path):
+    """Each symbol LibreOffice wrote as its character in a symbol font
+    becomes a w:sym, as Word writes it; each copy of the text box (the
+    drawing's and the fallback's) gets a NUMPAGES simple field and a REF
+    field to InBox before its " end.", and its "Box " the font Courier
+    New."""
+    from lxml import etree
+
+    def symbols(root):
+        for run in list(root.iter(W + "r")):
+            texts = run.findall(W + "t")
+            fonts = run.find(W + "rPr/" + W + "rFonts")
+            if len(texts) != 1 or fonts is None or fonts.get(W + "ascii") not in ("Wingdings", "Symbol"):
+                continue
+            text = texts[0].text or ""
+            if len(text) != 1 or not 0xF000 <= ord(text) <= 0xF0FF:
+                continue
+            symbol = etree.Element(W + "sym")
+            symbol.set(W + "font", fonts.get(W + "ascii"))
+            symbol.set(W + "char", "%04X" % ord(text))
+            for name in ("ascii", "hAnsi"):
+                del fonts.attrib[W + name]
+            if not fonts.attrib:
+                fonts.getparent().remove(fonts)
+            texts[0].addprevious(symbol)
+            run.remove(texts[0])
+
+    def run(parent, child):
+        r = etree.SubElement(parent, W + "r")
+        r.append(child)
+        return r
+
+    def text(value):
+        t = etree.Element(W + "t")
+        t.text = value
+        t.set("{http://www.w3.org/XML/1998/namespace}space", "preserve")
+        return t
+
+    def fld_char(kind):
+        e = etree.Element(W + "fldChar")
+        e.set(W + "fldCharType", kind)
+        return e
+
+    def instr(value):
+        e = etree.Element(W + "instrText")
+        e.text = value
+        e.set("{http://www.w3.org/XML/1998/namespace}space", "preserve")
+        return e
+
+    def document(root):
+        symbols(root)
+        for box in root.iter(W + "txbxContent"):
+            first = [r for r in box.iter(W + "r") if "".join(t.text or "" for t in r.iter(W + "t")) == "Box "][0]
+            fonts = etree.SubElement(first.find(W + "rPr"), W + "rFonts")
+            for name in ("ascii", "hAnsi"):
+                fonts.set(W + name, "Courier New")
+            last = [r for r in box.iter(W + "r") if "".join(t.text or "" for t in r.iter(W + "t")) == " end."][0]
+            added = etree.Element("added")
+            run(added, text(" pages "))
+            simple = etree.SubElement(added, W + "fldSimple")
+            simple.set(W + "instr", " NUMPAGES ")
+            run(simple, text("1"))
+            run(added, text(" ref "))
+            for child in (fld_char("begin"), instr(" REF InBox \\h "), fld_char("separate"), text("marked"),
+                          fld_char("end")):
+                run(added, child)
+            for child in list(added):
+                last.addprevious(child)
+    rewrite_part(path, path, "word/document.xml", document)
+    for part in ("word/footnotes.xml", "word/endnotes.xml", "word/comments.xml"):
+        rewrite_part(path, path, part, symbols)
+
+
 def make(source_name, text, docx_name, filter_name="docx:MS Word 2007 XML"):
     source = os.path.join(DATA, source_name)
     with open(source, "w", encoding="utf-8") as f:
@@ -560,6 +690,9 @@ def main():
     if not wanted or "docsave-headers-lo.docx" in wanted:
         make("docsave-headers-source.fodt", headers_fodt(), "docsave-headers-lo.docx")
         inherit_variant(os.path.join(DATA, "docsave-headers-lo.docx"), os.path.join(DATA, "docsave-headers-inherit.docx"))
+    if not wanted or "docsave-boxmarks-lo.docx" in wanted:
+        make("docsave-boxmarks-source.fodt", BOXMARKS_FODT, "docsave-boxmarks-lo.docx")
+        boxmarks_variant(os.path.join(DATA, "docsave-boxmarks-lo.docx"))
     if not wanted or "docsave-tables-wide.docx" in wanted:
         wide_table(os.path.join(DATA, "docsave-tables-wide.docx"))
     if not wanted or "docsave-revisions-shown-accepted.docx" in wanted:

@@ -540,6 +540,53 @@ TEST(DocxAsDoc, PageBackgroundCrossesAndIsDrawn)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// LibreOffice's offsets of a story's marks (lines of doc-marks) less shift:
+// "field STORY CP ..." and "bookmark NAME STORY FIRST-LIM" of that story.
+std::string ShiftedMark(const std::string& line, const std::string& story, uint32_t shift)
+{
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;)
+        w.push_back(word);
+    const auto less = [shift](const std::string& n) { return std::to_string(std::stoul(n) - shift); };
+    if (shift == 0 || w.size() < 3)
+        return line;
+    if (w[0] == "field" && w[1] == story && w.size() >= 3)
+        w[2] = less(w[2]);
+    else if (w[0] == "bookmark" && w.size() == 4 && w[2] == story)
+    {
+        const size_t dash = w[3].find('-');
+        w[3] = less(w[3].substr(0, dash)) + "-" + less(w[3].substr(dash + 1));
+    }
+    else
+        return line;
+    std::string out;
+    for (const std::string& word : w)
+        out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// The font of the first text span of part (of a flat ODF document) that
+// holds text (UTF-8) alone, by its style in flat; empty when none.
+std::string SpanFont(const std::string& flat, const std::string& part, const std::string& text)
+{
+    const size_t found = part.find(">" + text + "</text:span>");
+    if (found == std::string::npos)
+        return std::string();
+    const size_t open = part.rfind("<text:span text:style-name=\"", found);
+    if (open == std::string::npos)
+        return std::string();
+    const size_t name = open + 28;
+    const std::string style = part.substr(name, part.find('"', name) - name);
+    const size_t defined = flat.find("<style:style style:name=\"" + style + "\"");
+    if (defined == std::string::npos)
+        return std::string();
+    const std::string definition = flat.substr(defined, flat.find("</style:style>", defined) - defined);
+    const size_t font = definition.find("style:font-name=\"");
+    return font == std::string::npos ? std::string()
+                                     : definition.substr(font + 17, definition.find('"', font + 17) - font - 17);
+}
+
 // The fields and bookmarks of a package's footnote, endnote and comment go
 // into the .doc's note stories as LibreOffice's own .doc of the package
 // holds them: each field's marks and code in the story's text and its
@@ -551,17 +598,46 @@ TEST(DocxAsDoc, PageBackgroundCrossesAndIsDrawn)
 // docsave-notemarks-source.fodt, with the comment's fields and the
 // endnote's last ones added by hand: LibreOffice writes a comment's fields
 // as plain text, and an IF field's code as text.)
-TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
+// So too a text box's (docsave-boxmarks-lo.docx): PAGE, TITLE, a
+// hyperlink, a NUMPAGES simple field (26) and a REF (3) to the box's own
+// bookmark go into the text-box story's field table, the bookmark into the
+// bookmark table, which the main text's REF to it finds: the box's fields
+// were plain text and its bookmark lost. And the symbols (w:sym) of a
+// footnote, an endnote, a comment and a text box are their characters in
+// their fonts (Wingdings F04A, Symbol F061), as the main text's: they were
+// blanks. And the box's text in a font the package's font table does not
+// list (Courier New) names it in the .doc's font table: it named a font
+// past the table's end. The word processor's save writes the same marks.
+TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
 {
-    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-notemarks");
-    const std::string docx = Data("docsave-notemarks-lo.docx");
-    const std::string doc = dir + "/notes.doc";
-    HostResult r = runHost({"doc-save", docx, doc});
-    ASSERT_EQ(0, r.status) << r.err;
-    r = runHost({"doc-marks", doc});
-    ASSERT_EQ(0, r.status) << r.err;
-    const std::string ours = r.out;
-    for (const char* line :
+    struct InFont
+    {
+        // Where LibreOffice's reading of our .doc holds a text span (from
+        // open to close), its text and font.
+        const char *open, *close;
+        const char* text;
+        const char* font;
+    };
+    struct Case
+    {
+        const char* docx;
+        std::vector<const char*> marks, texts;
+        // The stories of LibreOffice's own .doc whose begin marks and
+        // bookmarks ours holds too (it writes no separator's type, no locked
+        // or nested flag), and one whose offsets lead ours by the empty
+        // paragraphs LibreOffice's text of it starts with (an empty box of
+        // its own before ours).
+        std::vector<const char*> compared;
+        const char* shifted;
+        // LibreOffice's reading of ours: the element holding the marks, the
+        // marks it holds there, the main text's reference.
+        const char *open, *close;
+        std::vector<const char*> inside;
+        const char* reference;
+        std::vector<InFont> fonts;
+    };
+    const Case cases[] = {
+        {"docsave-notemarks-lo.docx",
          {"field footnotes 19 ch=19 type=33\n", "field footnotes 26 ch=20 type=33\n",
           "field footnotes 28 ch=21 flags=hasSeparator\n", "field footnotes 36 ch=19 type=15\n",
           "field footnotes 55 ch=21 flags=hasSeparator\n", "field footnotes 62 ch=19 type=88\n",
@@ -574,40 +650,111 @@ TEST(DocxAsDoc, NotesAndCommentsKeepTheirFieldsAndBookmarks)
           "field endnotes 48 ch=19 type=88\n", "field endnotes 90 ch=19 type=33\n",
           "field endnotes 99 ch=21 flags=nested,hasSeparator\n", "field endnotes 100 ch=21 flags=hasSeparator\n",
           "bookmark InNote footnotes 7-13\n", "bookmark EndPoint endnotes 6-6\n", "note footnotes 9 0+109 1\n",
-          "note endnotes 67 0+103 1\n"})
-        EXPECT_NE(std::string::npos, ours.find(line)) << line << ours;
-    // The notes show their results, the codes being the fields'.
-    r = runHost({"doc-text", doc});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("\tFoot marked page 1 title Note Title link site end.\n")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("\tEnd note page 2 by Ann at page 1.\n")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("Remark Note Title there once")) << r.out;
-    if (!zvtest::haveTool("soffice"))
-        return;
-    // LibreOffice's own .doc: the same begin and end marks and bookmarks in
-    // the notes (it writes no separator's type, no locked or nested flag).
-    const std::string theirs = zvtest::convertWithLibreOffice(docx, "doc", dir + "/lodoc");
-    ASSERT_FALSE(theirs.empty());
-    r = runHost({"doc-marks", theirs});
-    ASSERT_EQ(0, r.status) << r.err;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if ((line.rfind("field footnotes", 0) == 0 || line.rfind("field endnotes", 0) == 0 ||
-             line.rfind("bookmark ", 0) == 0) &&
-            line.find("ch=20") == std::string::npos && line.find("flags=") == std::string::npos)
-            EXPECT_NE(std::string::npos, ours.find(line + "\n")) << line << "\n" << ours;
-    // LibreOffice reads ours with the fields as fields, the bookmark in the
-    // footnote and the main text's reference to it.
-    const std::string fodt = zvtest::convertWithLibreOffice(doc, "fodt", dir + "/lo");
-    ASSERT_FALSE(fodt.empty());
-    const std::string flat = zvtest::readFile(fodt);
-    const size_t note = flat.find("<text:note-body>");
-    ASSERT_NE(std::string::npos, note) << flat;
-    const std::string body = flat.substr(note, flat.find("</text:note-body>", note) - note);
-    for (const char* mark : {"<text:bookmark-start text:name=\"InNote\"/>", "<text:page-number",
-                             "<text:title>Note Title</text:title>", "xlink:href=\"https://example.org/\""})
-        EXPECT_NE(std::string::npos, body.find(mark)) << mark << body;
-    EXPECT_NE(std::string::npos, flat.find("text:ref-name=\"InNote\"")) << flat;
+          "note endnotes 67 0+103 1\n"},
+         // The notes show their results, the codes being the fields'.
+         {"\tFoot marked page 1 title Note Title link site end.\n", "\tEnd note page 2 by Ann at page 1.\n",
+          "Remark Note Title there once"},
+         {"field footnotes", "field endnotes", "bookmark "},
+         nullptr,
+         "<text:note-body>",
+         "</text:note-body>",
+         {"<text:bookmark-start text:name=\"InNote\"/>", "<text:page-number", "<text:title>Note Title</text:title>",
+          "xlink:href=\"https://example.org/\""},
+         "text:ref-name=\"InNote\"",
+         {}},
+        {"docsave-boxmarks-lo.docx",
+         {"field textboxes 16 ch=19 type=33\nfield textboxes 23 ch=20 type=33\n"
+          "field textboxes 25 ch=21 flags=hasSeparator\nfield textboxes 33 ch=19 type=15\n",
+          "field textboxes 51 ch=21 flags=hasSeparator\nfield textboxes 58 ch=19 type=88\n",
+          "field textboxes 98 ch=21 flags=hasSeparator\nfield textboxes 113 ch=19 type=26\n",
+          "field textboxes 126 ch=21 flags=hasSeparator\nfield textboxes 132 ch=19 type=3\n",
+          "field textboxes 154 ch=21 flags=hasSeparator\n", "bookmark InBox textboxes 4-10\n",
+          "field main 18 ch=19 type=3\n"},
+         {"== textboxes 162\nBox marked page 1 title Box Title link site sym \xEF\x81\x8A\xEF\x81\xA1 pages 1 ref "
+          "marked end.\n",
+          "\tFoot \xEF\x81\x8A sym.\n", "\tEnd \xEF\x81\xA1 sym.\n", "Remark \xEF\x81\x8A sym\n"},
+         {"field textboxes", "bookmark "},
+         "textboxes",
+         "<draw:text-box",
+         "</draw:text-box>",
+         {"<text:bookmark-start text:name=\"InBox\"/>", "<text:page-number", "<text:title>Box Title</text:title>",
+          "xlink:href=\"https://example.org/\"", "<text:page-count", "text:ref-name=\"InBox\">marked<"},
+         "See <text:bookmark-ref text:reference-format=\"text\" text:ref-name=\"InBox\">marked<",
+         {{"<draw:text-box", "</draw:text-box>", "\xEF\x81\x8A", "Wingdings"},
+          {"<draw:text-box", "</draw:text-box>", "\xEF\x81\xA1", "Symbol"},
+          {"text:note-class=\"footnote\"", "</text:note-body>", "\xEF\x81\x8A", "Wingdings"},
+          {"text:note-class=\"endnote\"", "</text:note-body>", "\xEF\x81\xA1", "Symbol"},
+          {"<office:annotation ", "</office:annotation>", "\xEF\x81\x8A", "Wingdings"},
+          {"<draw:text-box", "</draw:text-box>", "Box ", "Courier New"}}},
+    };
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-notemarks");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.docx);
+        const std::string docx = Data(c.docx);
+        const std::string doc = dir + "/" + c.docx + ".doc", app = dir + "/" + c.docx + "-wp.doc";
+        HostResult r = runHost({"doc-save", docx, doc});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"doc-marks", doc});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string ours = r.out;
+        for (const char* line : c.marks)
+            EXPECT_NE(std::string::npos, ours.find(line)) << line << ours;
+        r = runHost({"doc-text", doc});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const char* text : c.texts)
+            EXPECT_NE(std::string::npos, r.out.find(text)) << text << r.out;
+        // The word processor's save, the same.
+        r = runHost({"wp-doc", docx, "--save", app, "--as", "doc"});
+        ASSERT_EQ(0, r.status) << r.err;
+        r = runHost({"doc-marks", app});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(ours, r.out);
+        if (!zvtest::haveTool("soffice"))
+            continue;
+        const std::string theirs = zvtest::convertWithLibreOffice(docx, "doc", dir + "/lodoc-" + c.docx);
+        ASSERT_FALSE(theirs.empty());
+        uint32_t shift = 0;
+        if (c.shifted)
+        {
+            r = runHost({"doc-text", theirs});
+            ASSERT_EQ(0, r.status) << r.err;
+            const size_t story = r.out.find(std::string("== ") + c.shifted + " ");
+            ASSERT_NE(std::string::npos, story) << r.out;
+            for (size_t at = r.out.find('\n', story) + 1; at < r.out.size() && r.out[at] == '\n'; ++at)
+                ++shift;
+        }
+        r = runHost({"doc-marks", theirs});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            for (const char* prefix : c.compared)
+                if (line.rfind(prefix, 0) == 0 && line.find("ch=20") == std::string::npos &&
+                    line.find("flags=") == std::string::npos)
+                {
+                    const std::string mark = ShiftedMark(line, c.shifted ? c.shifted : "", shift);
+                    EXPECT_NE(std::string::npos, ours.find(mark + "\n")) << mark << "\n" << ours;
+                }
+        // LibreOffice reads ours with the fields as fields, the bookmark
+        // where they are and the main text's reference to it, the symbols
+        // and the box's text in their fonts.
+        const std::string fodt = zvtest::convertWithLibreOffice(doc, "fodt", dir + "/lo-" + c.docx);
+        ASSERT_FALSE(fodt.empty());
+        const std::string flat = zvtest::readFile(fodt);
+        const size_t open = flat.find(c.open);
+        ASSERT_NE(std::string::npos, open) << flat;
+        const std::string body = flat.substr(open, flat.find(c.close, open) - open);
+        for (const char* mark : c.inside)
+            EXPECT_NE(std::string::npos, body.find(mark)) << mark << body;
+        EXPECT_NE(std::string::npos, flat.find(c.reference)) << flat;
+        for (const InFont& span : c.fonts)
+        {
+            const size_t from = flat.find(span.open);
+            ASSERT_NE(std::string::npos, from) << span.open << flat;
+            const std::string part = flat.substr(from, flat.find(span.close, from) - from);
+            EXPECT_EQ(span.font, SpanFont(flat, part, span.text)) << span.open << part;
+        }
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
