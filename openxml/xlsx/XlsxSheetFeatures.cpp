@@ -2758,6 +2758,16 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
     return moved;
 }
 
+zvstring XlsxSheetFeatures::RefOfArea(const TB_Engine::TSheetArea& area)
+{
+    return refOfArea(area);
+}
+
+void XlsxSheetFeatures::AppendText(std::string& out, const CsString& text)
+{
+    appendEscaped(out, escapedText(text));
+}
+
 bool XlsxSheetFeatures::AreaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)
 {
     return areaOfRef(ref, area);
