@@ -1,5 +1,6 @@
 #include "openxml/xlsx/XlsxPivots.h"
 
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
@@ -474,8 +475,17 @@ std::string numberText(double v)
 
 std::string attribute(const char* name, const CsString& value)
 {
-    std::string out = std::string(" ") + name + "=\"";
-    XlsxSheetFeatures::AppendText(out, value);
+    std::string text, out = std::string(" ") + name + "=\"";
+    XlsxSheetFeatures::AppendText(text, value);
+    // A line break or tab in an attribute reads back as a space unless it
+    // is a character reference.
+    for (char c : text)
+        if (c == '\n')
+            out += "&#10;";
+        else if (c == '\t')
+            out += "&#9;";
+        else
+            out.push_back(c);
     return out + "\"";
 }
 
@@ -660,7 +670,7 @@ std::string pivotField(const Pivot::Field& field)
         out += field.sort == 1 ? " sortType=\"ascending\"" : " sortType=\"descending\"";
     if (field.blankLineAfter)
         out += " insertBlankRow=\"1\"";
-    if (field.outline && !field.subtotalsAtTop)
+    if (!field.subtotalsAtTop)
         out += " subtotalTop=\"0\"";
     if (!(field.subtotals & 1))
         out += " defaultSubtotal=\"0\"";
@@ -762,18 +772,6 @@ std::string tableDefinition(const Pivot& pivot, int cacheId)
     return out + "</pivotTableDefinition>";
 }
 
-bool sameSheetName(const CsString& a, const CsString& b)
-{
-    // Sheet names match with letter case aside, as the formats do.
-    const auto fold = [](unsigned short c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned short>(c - 32) : c; };
-    if (a.m_ulCount != b.m_ulCount)
-        return false;
-    for (uint32_t i = 0; i < a.m_ulCount; ++i)
-        if (fold(a.m_pBuffer[i]) != fold(b.m_pBuffer[i]))
-            return false;
-    return true;
-}
-
 } // namespace pivotparts
 } // namespace
 
@@ -847,7 +845,9 @@ bool XlsxPivots::Write(const TB_Engine::CWorkbook& workbook, const TB_Engine::IS
     {
         const TB_Engine::ISpreadSheet* s = workbook.Sheet(k);
         if (s && s->GetSheetType() != TB_Engine::ISpreadSheet::EChartSheet &&
-            pivotparts::sameSheetName(pivot.sourceSheet, s->Name()))
+            // Sheet names match with letter case aside, as the formats do.
+            TB_Engine::EqualIgnoringCase(pivot.sourceSheet.m_pBuffer, pivot.sourceSheet.m_ulCount,
+                                         s->Name().m_pBuffer, s->Name().m_ulCount))
             source = s;
     }
     if (!source || !layout.edits.empty() || !source->Features().edits.empty() ||

@@ -567,6 +567,19 @@ XlsPivotReader::XlsPivotReader(const XlPivotInfoTable& caches, SsrwOOStorage* ro
 
 XlsPivotReader::~XlsPivotReader() {}
 
+bool XlsPivotReader::ReadCacheStream(const std::vector<uint8_t>& stream, Pivot& pivot)
+{
+    try
+    {
+        pivotrecords::readStream(stream, pivot);
+        return true;
+    }
+    catch (const pivotrecords::NotHeld&)
+    {
+        return false;
+    }
+}
+
 void XlsPivotReader::Read(const XlPivotTable& view, const CsString& sheetName, TB_Engine::SheetFeatures& layout) const
 {
     Pivot pivot;

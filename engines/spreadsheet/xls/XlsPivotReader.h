@@ -8,6 +8,9 @@
 // table the form cannot hold (a source outside the workbook's sheet cells,
 // grouped or calculated fields or items, a cache whose stream is missing or
 // does not parse) is only counted; an .xls save carries its records as read.
+#include "engines/spreadsheet/workbook/SheetFeatures.h"
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,9 +20,6 @@ class XlPivotInfoTable;
 class XlPivotTable;
 
 namespace ORX {
-namespace TB_Engine {
-struct SheetFeatures;
-}
 namespace XlsFilter {
 
 class XlsPivotReader
@@ -32,6 +32,10 @@ public:
     // One view of the sheet named sheetName into layout.pivotTables, or
     // counted in layout.pivotTablesLeftOut.
     void Read(const XlPivotTable& view, const CsString& sheetName, TB_Engine::SheetFeatures& layout) const;
+
+    // One cache stream's fields, items and rows into pivot; false for one
+    // the form cannot hold or that does not parse.
+    static bool ReadCacheStream(const std::vector<uint8_t>& stream, TB_Engine::SheetFeatures::PivotTable& pivot);
 
     struct Cache;
 

@@ -660,6 +660,16 @@ TEST(XlsxPivots, OpenpyxlReadsTheXlsTablesInItsXlsx)
               zvtest::readFile(log));
 }
 
+// Copies an .xls with every run of bytes (in hexadecimal) replaced by
+// another of the same length.
+const char kPatch[] =
+    "import sys\n"
+    "src, dst, old, new = sys.argv[1:5]\n"
+    "data = open(src, 'rb').read()\n"
+    "old, new = bytes.fromhex(old), bytes.fromhex(new)\n"
+    "assert old in data and len(old) == len(new)\n"
+    "open(dst, 'wb').write(data.replace(old, new))\n";
+
 // A cache the form cannot hold (a source of another kind, outside this
 // workbook, with a grouped field, or whose stream is missing) leaves the
 // tables drawing on it out of the engine's form, and the .xlsx names them
@@ -668,13 +678,6 @@ TEST(XlsxPivots, XlsTablesTheFormCannotHoldAreNamedAsLeftOut)
 {
     const std::string dir = zvtest::makeTempDir("zv-xls-pivots-out");
     ASSERT_FALSE(dir.empty());
-    static const char kPatch[] =
-        "import sys\n"
-        "src, dst, old, new = sys.argv[1:5]\n"
-        "data = open(src, 'rb').read()\n"
-        "old, new = bytes.fromhex(old), bytes.fromhex(new)\n"
-        "assert data.count(old) == 1\n"
-        "open(dst, 'wb').write(data.replace(old, new))\n";
     const struct
     {
         const char* what;
@@ -714,6 +717,24 @@ TEST(XlsxPivots, XlsTablesTheFormCannotHoldAreNamedAsLeftOut)
         EXPECT_NE(std::string::npos, warnings.said.find("2 pivot tables left out of the .xlsx")) << p.what << "\n"
                                                                                                   << warnings.said;
     }
+}
+
+// An item's line break (the cell's and the cache's "E\nst" in place of
+// "East") goes into the .xlsx as a character reference, and comes back.
+TEST(XlsxPivots, AnItemsLineBreakComesBackFromTheXlsx)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xls-pivots-break");
+    ASSERT_FALSE(dir.empty());
+    const std::string source = dir + "/break.xls", xlsx = dir + "/break.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kPatch, kXlsLayouts, source, "04000045617374", "040000450a7374"}));
+    Book book, back;
+    Warnings warnings;
+    load(source, book, warnings);
+    save(*book.workbook, xlsx, warnings);
+    load(xlsx, back, warnings);
+    const SheetFeatures& report = back.workbook->Sheet(1)->Features();
+    ASSERT_EQ(2u, report.pivotTables.size());
+    EXPECT_EQ("E\nst", str(report.pivotTables[0].cacheFields[0].items[0].text));
 }
 
 } // namespace xlsx_pivots_test
