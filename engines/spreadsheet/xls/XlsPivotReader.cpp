@@ -214,7 +214,9 @@ void readStream(const std::vector<uint8_t>& bytes, Pivot& pivot)
         }
         else if (type == 0x00C8) // SXDBB
         {
-            if (pivot.cacheFields.size() != fieldCount || pivot.cacheFields.back().items.size() != declared.back())
+            // The first after the fields, each with the items it declared.
+            if (!inRows &&
+                (pivot.cacheFields.size() != fieldCount || pivot.cacheFields.back().items.size() != declared.back()))
                 throw NotHeld();
             finishRow();
             inRows = true;
@@ -273,7 +275,8 @@ void readStream(const std::vector<uint8_t>& bytes, Pivot& pivot)
         if (pivot.records.size() > rowCount)
             throw NotHeld();
     }
-    if (pivot.cacheFields.size() != fieldCount || pivot.cacheFields.back().items.size() != declared.back())
+    if (pivot.cacheFields.size() != fieldCount ||
+        (!inRows && pivot.cacheFields.back().items.size() != declared.back()))
         throw NotHeld();
     finishRow();
     // Rows are the cache's only where it says it saved them all.
