@@ -475,17 +475,8 @@ std::string numberText(double v)
 
 std::string attribute(const char* name, const CsString& value)
 {
-    std::string text, out = std::string(" ") + name + "=\"";
-    XlsxSheetFeatures::AppendText(text, value);
-    // A line break or tab in an attribute reads back as a space unless it
-    // is a character reference.
-    for (char c : text)
-        if (c == '\n')
-            out += "&#10;";
-        else if (c == '\t')
-            out += "&#9;";
-        else
-            out.push_back(c);
+    std::string out = std::string(" ") + name + "=\"";
+    XlsxSheetFeatures::AppendText(out, value);
     return out + "\"";
 }
 

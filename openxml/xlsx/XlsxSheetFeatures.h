@@ -56,9 +56,9 @@ public:
     static int FirstDifferentialFormat(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet);
     // The area of a reference ("B2" or "B2:C4"); false for anything else.
     static bool AreaOfRef(const ORX::zvstring& ref, TB_Engine::TSheetArea& area);
-    // And the reference of an area; a text as an attribute value or
-    // character data of the parts written from the form (UTF-8, the units
-    // XML cannot carry as "_xHHHH_").
+    // And the reference of an area; a text as an attribute value of the
+    // parts written from the form (UTF-8, the units XML cannot carry as
+    // "_xHHHH_", line breaks and tabs as character references).
     static ORX::zvstring RefOfArea(const TB_Engine::TSheetArea& area);
     static void AppendText(std::string& out, const CsString& text);
     // A filterColumn element of an autoFilter (the sheet's or a table's) in
