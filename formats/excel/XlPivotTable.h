@@ -221,14 +221,16 @@ public:
     }
     bool accept(XlDataModelVisitor& visitor) override;
 
-    // Bits 0-4, 7 and 9-13 of the 32-bit options; the others are not kept.
+    // Bits 0-4, 7, 9-13 and 21-23 (outline form, a blank line after each
+    // item, subtotals at the top) of the 32-bit options; the others are not
+    // kept.
     uint32_t options;
     uint8_t itemsToShow; // only in bodies longer than 10 bytes
     int16_t autoSortField;
     int16_t autoShowField;
     uint16_t numberFormat;
 
-    static const uint32_t kKeptOptions = 0x3E9F;
+    static const uint32_t kKeptOptions = 0x00E03E9F;
 };
 
 // SXEX (0x00F1): extended options of a view.

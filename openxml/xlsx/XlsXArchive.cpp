@@ -87,6 +87,15 @@ const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
 const wchar_t kPivotCacheType[] =
     L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
+const wchar_t kPivotRecordsType[] =
+    L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheRecords+xml";
+const wchar_t kPivotTableType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml";
+const wchar_t kPivotCacheRel[] =
+    L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotCacheDefinition";
+const wchar_t kPivotRecordsRel[] =
+    L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotCacheRecords";
+const char16_t kPivotCacheName[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\npivotCache";
+const char16_t kCacheIdName[] = u"cacheId";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
@@ -96,6 +105,16 @@ const wchar_t kExternalLinkRel[] = L"http://schemas.openxmlformats.org/officeDoc
 const char16_t kRelationshipIdName[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid\nr";
 const char16_t kExternalReferenceName[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\nexternalReference";
 const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
+
+// A relationship under the next number free, the first of a list "rId1".
+void addRelationship(MsoxRelationshipList& list, const wchar_t* type, const zvstring& target)
+{
+    if (list.empty())
+        list.AddRelationship(
+            MsoxRelationshipPtr(new MsoxRelationship(1, new zvstring(type), new zvstring(target), MsoxRelationship::Internal)));
+    else
+        list.AddRelationship(zvstring(type), target);
+}
 
 const XlsxKind kKinds[] = {XlsxKind::Workbook, XlsxKind::MacroWorkbook, XlsxKind::Template, XlsxKind::MacroTemplate,
                            XlsxKind::AddIn};
@@ -1524,6 +1543,10 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     int notesNumber = 1; // of the next notes' parts made for a sheet read from an .xls file
     int tableNumber = 1; // of the next table part made for one, and its table's id
     int drawingNumber = 1, imageNumber = 1; // of the next drawing and picture parts made for one
+    // The pivot tables written for them: the next part numbers, the caches
+    // for the workbook's list (their ids and parts), those not written.
+    int pivotTableNumber = 1, pivotCacheNumber = 1, pivotsNotWritten = 0;
+    std::vector<std::pair<int, zvstring>> pivotCaches;
     // The picture parts written, by the bytes they hold (shapes sharing a
     // picture share its part).
     std::map<const std::vector<unsigned char>*, zvstring> images;
@@ -1733,6 +1756,56 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                             features, inWorksheets ? zvstring(L"..") + imagePart.substr(2) : zvstring(L"/") + imagePart,
                             links);
                     }
+                    // Its pivot tables: a table part each, with a cache
+                    // definition and records of its own.
+                    for (size_t k = 0; k < features.pivotTables.size(); ++k)
+                    {
+                        XlsxPivots::Parts pivot;
+                        const int cacheId = static_cast<int>(pivotCaches.size()) + 1;
+                        if (!XlsxPivots::Write(m_workbook, *jobs[p.job].sheet, k, cacheId, pivot))
+                        {
+                            ++pivotsNotWritten;
+                            continue;
+                        }
+                        zvstring tablePart, cachePart, recordsPart;
+                        for (;; ++pivotTableNumber)
+                        {
+                            tablePart = Text(("xl/pivotTables/pivotTable" + std::to_string(pivotTableNumber) + ".xml").c_str());
+                            if (!memberExists(tablePart))
+                                break;
+                        }
+                        ++pivotTableNumber;
+                        for (;; ++pivotCacheNumber)
+                        {
+                            const std::string n = std::to_string(pivotCacheNumber);
+                            cachePart = Text(("xl/pivotCache/pivotCacheDefinition" + n + ".xml").c_str());
+                            recordsPart = Text(("xl/pivotCache/pivotCacheRecords" + n + ".xml").c_str());
+                            if (!memberExists(cachePart) && !memberExists(recordsPart))
+                                break;
+                        }
+                        ++pivotCacheNumber;
+                        WriteFile(m_workingFolder + tablePart, pivot.table.data(), static_cast<int>(pivot.table.size()));
+                        WriteFile(m_workingFolder + cachePart, pivot.definition.data(),
+                                  static_cast<int>(pivot.definition.size()));
+                        InsertOverride(zvstring(L"/") + tablePart, zvstring(kPivotTableType));
+                        InsertOverride(zvstring(L"/") + cachePart, zvstring(kPivotCacheType));
+                        MsoxRelationshipList tableLinks, cacheLinks;
+                        addRelationship(tableLinks, kPivotCacheRel, zvstring(L"..") + cachePart.substr(2));
+                        WriteRelsFile(m_workingFolder + RelationshipsPartOf(tablePart), tableLinks);
+                        if (!pivot.records.empty())
+                        {
+                            WriteFile(m_workingFolder + recordsPart, pivot.records.data(),
+                                      static_cast<int>(pivot.records.size()));
+                            InsertOverride(zvstring(L"/") + recordsPart, zvstring(kPivotRecordsType));
+                            addRelationship(cacheLinks, kPivotRecordsRel, recordsPart.substr(14));
+                            WriteRelsFile(m_workingFolder + RelationshipsPartOf(cachePart), cacheLinks);
+                        }
+                        const bool inWorksheets = p.part.compare(0, 14, zvstring(L"xl/worksheets/")) == 0 &&
+                                                  p.part.find('/', 14) == zvstring::npos;
+                        addRelationship(links, kPivotTableRel,
+                                        inWorksheets ? zvstring(L"..") + tablePart.substr(2) : zvstring(L"/") + tablePart);
+                        pivotCaches.push_back({cacheId, cachePart});
+                    }
                     if (!links.empty())
                         WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), links);
                 }
@@ -1750,7 +1823,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         // an entry is one too), and the other drawing objects.
         if (m_warnings)
         {
-            int charts = 0, objects = 0, pivots = 0;
+            int charts = 0, objects = 0, pivots = pivotsNotWritten;
             for (const PlacedSheet& q : placed)
             {
                 const ISpreadSheet* sheet = workbook.Sheet(q.entry.engineIndex);
@@ -1861,11 +1934,24 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                 ++number;
             }
         }
+        // The caches of the pivot tables written from the engine's form.
+        std::unique_ptr<XmlNode> caches;
+        for (const auto& cache : pivotCaches)
+        {
+            const zvstring* id = relationships.AddRelationship(
+                zvstring(kPivotCacheRel), xlFolder ? cache.second.substr(3) : zvstring(L"/") + cache.second);
+            if (!caches)
+                caches.reset(new XmlNode);
+            XmlNode entry;
+            entry.Attributes().emplace_back(PlainName(kCacheIdName), Text(std::to_string(cache.first).c_str()));
+            entry.Attributes().emplace_back(PlainName(kRelationshipIdName), id ? *id : zvstring());
+            caches->Children().emplace_back(PlainName(kPivotCacheName), std::move(entry));
+        }
         WriteRelsFile(m_workingFolder + workbookRels, relationships);
         step(quarter);
         WriteXmlFile<XlsX::SML::workbook_Writer>(
             m_workingFolder + workbookPart,
-            NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr, references.get()));
+            NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr, references.get(), caches.get()));
         step(quarter);
         InsertOverride(zvstring(L"/") + workbookPart, Text(WorkbookContentType(kind)));
         WriteContentTypesFile();

@@ -1,5 +1,8 @@
 #include "openxml/xlsx/XlsxPivots.h"
 
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -13,6 +16,9 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -451,6 +457,312 @@ void readView(const XmlNode& table, Pivot& pivot)
     readLines(XlsxChild(table, u"colItems"), pivot.columnFields.size(), pivot.dataFields.size(), pivot.columnLines);
 }
 
+// ---- Writing ----
+
+const char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// The ST_ItemType texts, as itemType reads them.
+const char* const kItemTypes[] = {"data", "default", "sum",    "countA", "avg", "max",   "min", "product",
+                                  "count", "stdDev", "stdDevP", "var",   "varP", "grand", "blank"};
+
+std::string numberText(double v)
+{
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+std::string attribute(const char* name, const CsString& value)
+{
+    std::string out = std::string(" ") + name + "=\"";
+    XlsxSheetFeatures::AppendText(out, value);
+    return out + "\"";
+}
+
+std::string attribute(const char* name, long long value)
+{
+    return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
+}
+
+std::string dateText(const int (&d)[6])
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d[0], d[1], d[2], d[3], d[4], d[5]);
+    return text;
+}
+
+std::string itemElement(const Pivot::Item& item)
+{
+    switch (item.kind)
+    {
+    case Pivot::Item::EText:
+        return "<s" + attribute("v", item.text) + "/>";
+    case Pivot::Item::ENumber:
+        return "<n v=\"" + numberText(item.number) + "\"/>";
+    case Pivot::Item::EBoolean:
+        return std::string("<b v=\"") + (item.number != 0 ? "1" : "0") + "\"/>";
+    case Pivot::Item::EError:
+    {
+        const char* text = ErrorTextOfCode(static_cast<int16_t>(item.number));
+        return std::string("<e v=\"") + (text ? text : "#N/A") + "\"/>";
+    }
+    case Pivot::Item::EDate:
+        return "<d v=\"" + dateText(item.date) + "\"/>";
+    case Pivot::Item::EBlank:
+        break;
+    }
+    return "<m/>";
+}
+
+// A cache field's shared items, with what kinds of value they hold.
+std::string sharedItems(const Pivot::CacheField& field)
+{
+    bool text = false, number = false, integers = true, blank = false, date = false, other = false;
+    double low = 0, high = 0;
+    const Pivot::Item* first = nullptr;
+    const Pivot::Item* last = nullptr;
+    for (const Pivot::Item& item : field.items)
+    {
+        text = text || item.kind == Pivot::Item::EText;
+        blank = blank || item.kind == Pivot::Item::EBlank;
+        other = other || item.kind == Pivot::Item::EBoolean || item.kind == Pivot::Item::EError;
+        if (item.kind == Pivot::Item::EDate)
+        {
+            if (!first || std::lexicographical_compare(item.date, item.date + 6, first->date, first->date + 6))
+                first = &item;
+            if (!last || std::lexicographical_compare(last->date, last->date + 6, item.date, item.date + 6))
+                last = &item;
+            date = true;
+        }
+        if (item.kind == Pivot::Item::ENumber)
+        {
+            low = number ? std::min(low, item.number) : item.number;
+            high = number ? std::max(high, item.number) : item.number;
+            number = true;
+            integers = integers && std::floor(item.number) == item.number;
+        }
+    }
+    std::string out = "<sharedItems";
+    const int kinds = int(text) + int(number) + int(date) + int(other);
+    if (!text && !blank && !other)
+        out += " containsSemiMixedTypes=\"0\"";
+    if (date && !text && !number && !other)
+        out += " containsNonDate=\"0\"";
+    if (date)
+        out += " containsDate=\"1\"";
+    if (!text)
+        out += " containsString=\"0\"";
+    if (blank)
+        out += " containsBlank=\"1\"";
+    if (kinds > 1)
+        out += " containsMixedTypes=\"1\"";
+    if (number)
+        out += std::string(" containsNumber=\"1\"") + (integers ? " containsInteger=\"1\"" : "") + " minValue=\"" +
+               numberText(low) + "\" maxValue=\"" + numberText(high) + "\"";
+    if (date)
+        out += " minDate=\"" + dateText(first->date) + "\" maxDate=\"" + dateText(last->date) + "\"";
+    out += attribute("count", static_cast<long long>(field.items.size())) + ">";
+    for (const Pivot::Item& item : field.items)
+        out += itemElement(item);
+    return out + "</sharedItems>";
+}
+
+std::string cacheDefinition(const Pivot& pivot)
+{
+    const bool saved = !pivot.records.empty();
+    std::string out = std::string(kHead) + "<pivotCacheDefinition xmlns=\"" + kMainNamespace + "\" xmlns:r=\"" +
+                      kRelationshipsNamespace + "\"";
+    // Without its rows the cache is made again from the source on opening.
+    out += saved ? " r:id=\"rId1\"" : " saveData=\"0\" refreshOnLoad=\"1\"";
+    out += attribute("recordCount", static_cast<long long>(pivot.records.size()));
+    out += "><cacheSource type=\"worksheet\"><worksheetSource ref=\"" +
+           ORX::ToUtf8(XlsxSheetFeatures::RefOfArea(pivot.source)) + "\"" + attribute("sheet", pivot.sourceSheet) +
+           "/></cacheSource>";
+    out += "<cacheFields" + attribute("count", static_cast<long long>(pivot.cacheFields.size())) + ">";
+    for (const Pivot::CacheField& field : pivot.cacheFields)
+        out += "<cacheField" + attribute("name", field.name) + " numFmtId=\"0\">" + sharedItems(field) + "</cacheField>";
+    return out + "</cacheFields></pivotCacheDefinition>";
+}
+
+std::string cacheRecords(const Pivot& pivot)
+{
+    std::string out = std::string(kHead) + "<pivotCacheRecords xmlns=\"" + kMainNamespace + "\" xmlns:r=\"" +
+                      kRelationshipsNamespace + "\"" + attribute("count", static_cast<long long>(pivot.records.size())) +
+                      ">";
+    for (const std::vector<uint32_t>& row : pivot.records)
+    {
+        out += "<r>";
+        for (uint32_t x : row)
+            out += x ? "<x v=\"" + std::to_string(x) + "\"/>" : std::string("<x/>");
+        out += "</r>";
+    }
+    return out + "</pivotCacheRecords>";
+}
+
+std::string fieldList(const char* element, const std::vector<int>& fields)
+{
+    if (fields.empty())
+        return std::string();
+    std::string out = std::string("<") + element + attribute("count", static_cast<long long>(fields.size())) + ">";
+    for (int x : fields)
+        out += "<field" + attribute("x", x) + "/>";
+    return out + "</" + element + ">";
+}
+
+// The lines of an area; none where one does not fit its fields.
+std::string lineList(const char* element, const std::vector<Pivot::Line>& lines, size_t perLine)
+{
+    std::string out = std::string("<") + element + attribute("count", static_cast<long long>(lines.size())) + ">";
+    for (const Pivot::Line& line : lines)
+    {
+        if (line.repeat < 0 || static_cast<size_t>(line.repeat) + line.indices.size() > perLine || line.type < 0 ||
+            line.type > 14)
+            return std::string();
+        out += "<i";
+        if (line.type > 0)
+            out += std::string(" t=\"") + kItemTypes[line.type] + "\"";
+        if (line.repeat > 0)
+            out += attribute("r", line.repeat);
+        if (line.dataField > 0)
+            out += attribute("i", line.dataField);
+        out += ">";
+        for (int x : line.indices)
+            out += x ? "<x" + attribute("v", x) + "/>" : std::string("<x/>");
+        out += "</i>";
+    }
+    return lines.empty() ? std::string() : out + "</" + element + ">";
+}
+
+std::string pivotField(const Pivot::Field& field)
+{
+    static const char* const subtotalNames[] = {"sumSubtotal",   "countASubtotal", "avgSubtotal",     "maxSubtotal",
+                                                "minSubtotal",   "productSubtotal", "countSubtotal",  "stdDevSubtotal",
+                                                "stdDevPSubtotal", "varSubtotal",   "varPSubtotal"};
+    std::string out = "<pivotField";
+    if (field.name.m_ulCount)
+        out += attribute("name", field.name);
+    if (field.axis & 1)
+        out += " axis=\"axisRow\"";
+    else if (field.axis & 2)
+        out += " axis=\"axisCol\"";
+    else if (field.axis & 4)
+        out += " axis=\"axisPage\"";
+    if (field.axis & 8)
+        out += " dataField=\"1\"";
+    // The binary format has no compact form: each row field stands in a
+    // column of its own.
+    out += " compact=\"0\"";
+    if (!field.outline)
+        out += " outline=\"0\"";
+    if (!field.showAll)
+        out += " showAll=\"0\"";
+    if (field.sort)
+        out += field.sort == 1 ? " sortType=\"ascending\"" : " sortType=\"descending\"";
+    if (field.blankLineAfter)
+        out += " insertBlankRow=\"1\"";
+    if (!field.subtotalsAtTop)
+        out += " subtotalTop=\"0\"";
+    if (!(field.subtotals & 1))
+        out += " defaultSubtotal=\"0\"";
+    for (int k = 0; k < 11; ++k)
+        if (field.subtotals & (2 << k))
+            out += std::string(" ") + subtotalNames[k] + "=\"1\"";
+    // The items of a field in an area, or with one hidden.
+    const bool hidden = std::any_of(field.items.begin(), field.items.end(),
+                                    [](const Pivot::ViewItem& i) { return i.hidden; });
+    if (field.items.empty() || (!(field.axis & 7) && !hidden))
+        return out + "/>";
+    out += "><items" + attribute("count", static_cast<long long>(field.items.size())) + ">";
+    for (const Pivot::ViewItem& item : field.items)
+    {
+        out += "<item";
+        if (item.name.m_ulCount)
+            out += attribute("n", item.name);
+        if (item.type > 0 && item.type <= 12)
+            out += std::string(" t=\"") + kItemTypes[item.type] + "\"";
+        if (item.hidden)
+            out += " h=\"1\"";
+        if (item.hideDetails)
+            out += " sd=\"0\"";
+        if (item.type == 0)
+            out += attribute("x", item.cacheIndex);
+        out += "/>";
+    }
+    return out + "</items></pivotField>";
+}
+
+std::string tableDefinition(const Pivot& pivot, int cacheId)
+{
+    static const char* const functions[] = {"sum",      "count",  "average", "max", "min", "product",
+                                            "countNums", "stdDev", "stdDevp", "var", "varp"};
+    static const char* const shows[] = {"normal",       "difference",   "percent",        "percentDiff", "runTotal",
+                                        "percentOfRow", "percentOfCol", "percentOfTotal", "index"};
+    const bool dataListed = std::count(pivot.rowFields.begin(), pivot.rowFields.end(), -2) +
+                                std::count(pivot.columnFields.begin(), pivot.columnFields.end(), -2) >
+                            0;
+    std::string out = std::string(kHead) + "<pivotTableDefinition xmlns=\"" + kMainNamespace + "\"" +
+                      attribute("name", pivot.name) + attribute("cacheId", cacheId);
+    if (pivot.dataOnRows)
+        out += " dataOnRows=\"1\"";
+    if (pivot.dataPosition >= 0 && !dataListed)
+        out += attribute("dataPosition", pivot.dataPosition);
+    CsString caption = pivot.dataCaption;
+    if (!caption.m_ulCount)
+    {
+        static const unsigned short kValues[] = {'V', 'a', 'l', 'u', 'e', 's'};
+        caption.append(kValues, 6);
+    }
+    out += attribute("dataCaption", caption);
+    if (!pivot.rowGrandTotals)
+        out += " rowGrandTotals=\"0\"";
+    if (!pivot.columnGrandTotals)
+        out += " colGrandTotals=\"0\"";
+    out += " compact=\"0\" compactData=\"0\">";
+    out += "<location ref=\"" + ORX::ToUtf8(XlsxSheetFeatures::RefOfArea(pivot.area)) + "\"" +
+           attribute("firstHeaderRow", pivot.firstHeaderRow) + attribute("firstDataRow", pivot.firstDataRow) +
+           attribute("firstDataCol", pivot.firstDataColumn);
+    if (!pivot.pageFields.empty())
+        out += attribute("rowPageCount", static_cast<long long>(pivot.pageFields.size())) + " colPageCount=\"1\"";
+    out += "/><pivotFields" + attribute("count", static_cast<long long>(pivot.fields.size())) + ">";
+    for (const Pivot::Field& field : pivot.fields)
+        out += pivotField(field);
+    out += "</pivotFields>";
+    out += fieldList("rowFields", pivot.rowFields);
+    out += lineList("rowItems", pivot.rowLines, pivot.rowFields.size());
+    out += fieldList("colFields", pivot.columnFields);
+    out += lineList("colItems", pivot.columnLines, pivot.columnFields.size());
+    if (!pivot.pageFields.empty())
+    {
+        out += "<pageFields" + attribute("count", static_cast<long long>(pivot.pageFields.size())) + ">";
+        for (const Pivot::PageField& page : pivot.pageFields)
+            out += "<pageField" + attribute("fld", page.field) + (page.item >= 0 ? attribute("item", page.item) : "") +
+                   " hier=\"-1\"/>";
+        out += "</pageFields>";
+    }
+    if (!pivot.dataFields.empty())
+    {
+        out += "<dataFields" + attribute("count", static_cast<long long>(pivot.dataFields.size())) + ">";
+        for (const Pivot::DataField& data : pivot.dataFields)
+        {
+            out += "<dataField";
+            if (data.name.m_ulCount)
+                out += attribute("name", data.name);
+            out += attribute("fld", data.field);
+            if (data.function > 0 && data.function <= 10)
+                out += std::string(" subtotal=\"") + functions[data.function] + "\"";
+            if (data.showAs > 0 && data.showAs <= 8)
+                out += std::string(" showDataAs=\"") + shows[data.showAs] + "\"";
+            out += attribute("baseField", data.baseField) + attribute("baseItem", data.baseItem);
+            if (data.numberFormat > 0)
+                out += attribute("numFmtId", data.numberFormat);
+            out += "/>";
+        }
+        out += "</dataFields>";
+    }
+    return out + "</pivotTableDefinition>";
+}
+
 } // namespace pivotparts
 } // namespace
 
@@ -502,6 +814,40 @@ void XlsxPivots::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring&
             ++layout.pivotTablesLeftOut;
         }
     }
+}
+
+} // namespace XlsXFilter
+} // namespace ORX
+
+namespace ORX {
+namespace XlsXFilter {
+
+bool XlsxPivots::Write(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet, size_t index,
+                       int cacheId, Parts& parts)
+{
+    const SheetFeatures& layout = sheet.Features();
+    if (index >= layout.pivotTables.size())
+        return false;
+    const Pivot& pivot = layout.pivotTables[index];
+    // The source sheet by the name it had; one renamed or with rows or
+    // columns put in or taken out since is not followed.
+    const TB_Engine::ISpreadSheet* source = nullptr;
+    for (int k = 0; k < workbook.SheetCount() && !source; ++k)
+    {
+        const TB_Engine::ISpreadSheet* s = workbook.Sheet(k);
+        if (s && s->GetSheetType() != TB_Engine::ISpreadSheet::EChartSheet &&
+            // Sheet names match with letter case aside, as the formats do.
+            TB_Engine::EqualIgnoringCase(pivot.sourceSheet.m_pBuffer, pivot.sourceSheet.m_ulCount,
+                                         s->Name().m_pBuffer, s->Name().m_ulCount))
+            source = s;
+    }
+    if (!source || !layout.edits.empty() || !source->Features().edits.empty() ||
+        pivot.fields.size() != pivot.cacheFields.size() || pivot.cacheFields.empty())
+        return false;
+    parts.table = pivotparts::tableDefinition(pivot, cacheId);
+    parts.definition = pivotparts::cacheDefinition(pivot);
+    parts.records = pivot.records.empty() ? std::string() : pivotparts::cacheRecords(pivot);
+    return true;
 }
 
 } // namespace XlsXFilter

@@ -1174,6 +1174,19 @@ void appendEscaped(std::string& out, const CsString& text)
         }
 }
 
+// Escaped text as an attribute value: its line breaks and tabs as
+// references (a reader turns them into spaces where they stand as they are).
+void appendAttributeText(std::string& out, const std::string& escaped)
+{
+    for (char c : escaped)
+        if (c == '\n')
+            out += "&#10;";
+        else if (c == '\t')
+            out += "&#9;";
+        else
+            out.push_back(c);
+}
+
 // A filtered column of a table's filter as its filterColumn element: the
 // values picked or the conditions; empty for one the element cannot hold
 // (past the table's count of columns, no condition or more than two).
@@ -1358,13 +1371,7 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
     const auto attribute = [&out](const CsString& text) {
         std::string escaped;
         appendEscaped(escaped, text);
-        for (char c : escaped)
-            if (c == '\n')
-                out += "&#10;";
-            else if (c == '\t')
-                out += "&#9;";
-            else
-                out.push_back(c);
+        appendAttributeText(out, escaped);
     };
     const auto names = [&](const CsString& name, const CsString& description, const std::string& fallback) {
         out += "\" name=\"";
@@ -2841,6 +2848,18 @@ std::unique_ptr<SheetOpaqueFilterData> XlsxSheetFeatures::MoveCells(const SheetO
     }
     moved->rowsBeyond = record.rowsBeyond;
     return moved;
+}
+
+zvstring XlsxSheetFeatures::RefOfArea(const TB_Engine::TSheetArea& area)
+{
+    return refOfArea(area);
+}
+
+void XlsxSheetFeatures::AppendText(std::string& out, const CsString& text)
+{
+    std::string escaped;
+    appendEscaped(escaped, escapedText(text));
+    appendAttributeText(out, escaped);
 }
 
 bool XlsxSheetFeatures::AreaOfRef(const zvstring& ref, TB_Engine::TSheetArea& area)

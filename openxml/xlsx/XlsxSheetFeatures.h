@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class CsString;
+
 namespace ORX {
 namespace OfficeOpenXML {
 class MsoxRelationshipList;
@@ -54,6 +56,11 @@ public:
     static int FirstDifferentialFormat(const TB_Engine::CWorkbook& workbook, const TB_Engine::ISpreadSheet& sheet);
     // The area of a reference ("B2" or "B2:C4"); false for anything else.
     static bool AreaOfRef(const ORX::zvstring& ref, TB_Engine::TSheetArea& area);
+    // And the reference of an area; a text as an attribute value of the
+    // parts written from the form (UTF-8, the units XML cannot carry as
+    // "_xHHHH_", line breaks and tabs as character references).
+    static ORX::zvstring RefOfArea(const TB_Engine::TSheetArea& area);
+    static void AppendText(std::string& out, const CsString& text);
     // A filterColumn element of an autoFilter (the sheet's or a table's) in
     // the form's terms; false for a filter the form does not hold.
     static bool ReadFilterColumn(const ORX::OfficeOpenXML::XmlNode& node, TB_Engine::SheetFeatures::FilterColumn& column);

@@ -947,8 +947,10 @@ class WorkbookGenerator : public iCT_Workbook_Generator
 {
 public:
     WorkbookGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
-                      const BookOpaqueFilterData* record, bool linked, const XmlNode* references)
-        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_references(references), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
+                      const BookOpaqueFilterData* record, bool linked, const XmlNode* references,
+                      const XmlNode* pivotCaches)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_references(references),
+          m_pivotCaches(pivotCaches), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
     {
         // workbookPr carries the date system; the rest of it as read.
         const bool is1904 = workbook.GetDateSystem() == ORX::TB_Engine::CWorkbook::E1904;
@@ -1079,6 +1081,8 @@ public:
     }
     iCT_PivotCaches_Generator* Get_pivotCaches_Generator() override
     {
+        if (m_pivotCaches)
+            return new OpaqueGenerator<iCT_PivotCaches_Generator>(*m_pivotCaches);
         return m_linked ? kept<iCT_PivotCaches_Generator>(kBookPivotCaches) : nullptr;
     }
     iCT_SmartTagPr_Generator* Get_smartTagPr_Generator() override
@@ -1432,6 +1436,7 @@ private:
     const BookOpaqueFilterData* m_record;
     bool m_linked;
     const XmlNode* m_references;
+    const XmlNode* m_pivotCaches;
     unsigned int m_active;
     std::vector<EngineName> m_engineNames;
     std::unique_ptr<XmlNode> m_movedNames;
@@ -1449,11 +1454,15 @@ class WorkbookRootGenerator : public iworkbook_Generator
 {
 public:
     WorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
-                          const BookOpaqueFilterData* record, bool linked, const XmlNode* references)
-        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_references(references) {}
+                          const BookOpaqueFilterData* record, bool linked, const XmlNode* references,
+                          const XmlNode* pivotCaches)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_references(references),
+          m_pivotCaches(pivotCaches)
+    {
+    }
     iCT_Workbook_Generator* Get_workbook_Generator() override
     {
-        return new WorkbookGenerator(m_workbook, m_sheets, m_record, m_linked, m_references);
+        return new WorkbookGenerator(m_workbook, m_sheets, m_record, m_linked, m_references, m_pivotCaches);
     }
 
 private:
@@ -1462,6 +1471,7 @@ private:
     const BookOpaqueFilterData* m_record;
     bool m_linked;
     const XmlNode* m_references;
+    const XmlNode* m_pivotCaches;
 };
 
 } // namespace
@@ -1475,9 +1485,9 @@ iworkbook_Builder* NewWorkbookRootBuilder(ORX::TB_Engine::CWorkbook& workbook, s
 iworkbook_Generator* NewWorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
                                               const std::list<SheetInfo>& sheets,
                                               const BookOpaqueFilterData* record, bool linked,
-                                              const XmlNode* references)
+                                              const XmlNode* references, const XmlNode* pivotCaches)
 {
-    return new WorkbookRootGenerator(workbook, sheets, record, linked, references);
+    return new WorkbookRootGenerator(workbook, sheets, record, linked, references, pivotCaches);
 }
 
 } } // namespace ORX::XlsXFilter

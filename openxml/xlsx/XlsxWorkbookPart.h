@@ -38,11 +38,14 @@ XlsX::SML::iworkbook_Builder* NewWorkbookRootBuilder(ORX::TB_Engine::CWorkbook& 
 // linked (a package that does not hold the parts the workbook was loaded
 // with), kept elements that point at other parts are left out. references:
 // the externalReferences element of the external link parts this save
-// writes, in place of the kept one (null: none written).
+// writes, in place of the kept one (null: none written). pivotCaches: the
+// pivotCaches element of the pivot caches this save writes from the
+// engine's form, in place of the kept one (null: none).
 XlsX::SML::iworkbook_Generator* NewWorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
                                                          const std::list<SheetInfo>& sheets,
                                                          const BookOpaqueFilterData* record, bool linked,
-                                                         const ORX::OfficeOpenXML::XmlNode* references = nullptr);
+                                                         const ORX::OfficeOpenXML::XmlNode* references = nullptr,
+                                                         const ORX::OfficeOpenXML::XmlNode* pivotCaches = nullptr);
 
 // Helpers over kept elements: the value of an unprefixed attribute (null
 // when absent), and setting or removing one.

@@ -5,6 +5,8 @@
 #include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
 #include "engines/spreadsheet/xls/XlsPhonetic.h"
+#include "engines/spreadsheet/xls/XlsPivotReader.h"
+#include "formats/storage/SsrwOORootStorage.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
@@ -44,6 +46,7 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRow.h"
@@ -755,11 +758,14 @@ void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps,
     }
 }
 
-// The sheet's pivot tables, each a run of records from SXVIEW on. A file
-// too damaged to walk them counts those read so far.
-int countPivotTables(XlBinaryCopyingReader& reader)
+// The sheet's pivot tables, each a run of records from SXVIEW on, into the
+// engine's form where it holds them (the others counted as left out). A
+// file too damaged to walk them counts the rest as one.
+void readPivotTables(XlBinaryCopyingReader& reader, const XlsPivotReader* caches, ISpreadSheet& sheet)
 {
-    int count = 0;
+    auto& layout = sheet.Features();
+    layout.pivotTables.clear();
+    layout.pivotTablesLeftOut = 0;
     try
     {
         XlPivotTable pivot;
@@ -768,13 +774,15 @@ int countPivotTables(XlBinaryCopyingReader& reader)
             reader.read(pivot);
             if (pivot.records.count() == 0)
                 break;
-            ++count;
+            if (caches)
+                caches->Read(pivot, sheet.Name(), layout);
+            else
+                ++layout.pivotTablesLeftOut;
         }
     }
     catch (const CsException&)
     {
     }
-    return count;
 }
 
 void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
@@ -966,6 +974,18 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     reader.read(names);
     workbook.NameTable().populate(names);
     progress.Update(29);
+    // The pivot caches the sheets' pivot tables draw on.
+    std::unique_ptr<XlsPivotReader> pivotCaches;
+    try
+    {
+        XlPivotInfoTable caches;
+        reader.read(caches);
+        pivotCaches.reset(new XlsPivotReader(caches, reader.getRootStorage()));
+    }
+    catch (const CsException&)
+    {
+        pivotCaches.reset();
+    }
     ChVector<OcText> sheetNames;
     reader.getSheetNames(sheetNames);
     progress.Update(30);
@@ -1196,7 +1216,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             {
                 sheet->Features().notes.clear();
             }
-            sheet->Features().pivotTablesLeftOut = countPivotTables(reader);
+            readPivotTables(reader, pivotCaches.get(), *sheet);
             if (!state.data->empty())
                 sheet->SetOpaqueFilterData(state.data.release());
         }

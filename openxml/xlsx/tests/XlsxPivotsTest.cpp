@@ -93,14 +93,21 @@ std::string describe(const Pivot& p)
     return out.str();
 }
 
+// The filter of the kind a file's name ends in.
+std::unique_ptr<iTblFilter> filterOf(const std::string& path)
+{
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".xls") == 0)
+        return std::unique_ptr<iTblFilter>(new ORX::XlsFilter::TblFilter);
+    return std::unique_ptr<iTblFilter>(new ORX::XlsXFilter::TblXFilter(false));
+}
+
 void load(const std::string& path, Book& book, Warnings& warnings)
 {
     FILE* in = std::fopen(path.c_str(), "rb");
     ASSERT_NE(in, nullptr) << path;
-    ORX::XlsXFilter::TblXFilter xlsx(false);
     try
     {
-        xlsx.LoadFile(in, *book.workbook, warnings);
+        filterOf(path)->LoadFile(in, *book.workbook, warnings);
     }
     catch (const CsException& e)
     {
@@ -109,14 +116,13 @@ void load(const std::string& path, Book& book, Warnings& warnings)
     std::fclose(in);
 }
 
-void saveXls(const CWorkbook& workbook, const std::string& path, Warnings& warnings)
+void save(const CWorkbook& workbook, const std::string& path, Warnings& warnings)
 {
     FILE* out = std::fopen(path.c_str(), "w+b");
     ASSERT_NE(out, nullptr) << path;
-    ORX::XlsFilter::TblFilter xls;
     try
     {
-        xls.WriteFile(out, workbook, warnings);
+        filterOf(path)->WriteFile(out, workbook, warnings);
     }
     catch (const CsException& e)
     {
@@ -205,7 +211,7 @@ TEST(XlsxPivots, AnXlsSaveHoldsTheCachesAndViewsOurReaderTakesBack)
     Warnings warnings;
     load(kLayouts, book, warnings);
     const std::string path = dir + "/layouts.xls";
-    saveXls(*book.workbook, path, warnings);
+    save(*book.workbook, path, warnings);
     // Nothing left out to be named.
     EXPECT_EQ(std::string::npos, warnings.said.find("pivot")) << warnings.said;
 
@@ -302,7 +308,7 @@ TEST(XlsxPivots, LibreOfficeShowsTheSameTablesInTheXls)
     Warnings warnings;
     load(kLayouts, book, warnings);
     const std::string path = dir + "/layouts.xls";
-    saveXls(*book.workbook, path, warnings);
+    save(*book.workbook, path, warnings);
     const std::string log = dir + "/listing.txt";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/lo_pivot_tables.py", "--same",
                                      "--data-caption", "Values", kLayouts, path},
@@ -322,7 +328,7 @@ TEST(XlsxPivots, OtherReadersOpenTheXls)
     Warnings warnings;
     load(kLayouts, book, warnings);
     const std::string path = dir + "/layouts.xls";
-    saveXls(*book.workbook, path, warnings);
+    save(*book.workbook, path, warnings);
     static const char kOpen[] =
         "import sys, olefile, xlrd\n"
         "book = xlrd.open_workbook(sys.argv[1])\n"
@@ -378,7 +384,7 @@ TEST(XlsxPivots, TablesTheFormCannotHoldAreNamedAsLeftOut)
         ASSERT_EQ(1u, report.pivotTables.size()) << s.to;
         EXPECT_EQ(1, report.pivotTablesLeftOut) << s.to;
         warnings.said.clear();
-        saveXls(*book.workbook, dir + "/spoilt.xls", warnings);
+        save(*book.workbook, dir + "/spoilt.xls", warnings);
         EXPECT_NE(std::string::npos, warnings.said.find("1 pivot tables left out")) << warnings.said;
     }
 }
@@ -397,7 +403,7 @@ TEST(XlsxPivots, TablesOverASheetEditedSinceTheLoadAreLeftOut)
     rows.count = 1;
     book.workbook->Sheet(0)->Features().edits.push_back(rows);
     warnings.said.clear();
-    saveXls(*book.workbook, dir + "/edited.xls", warnings);
+    save(*book.workbook, dir + "/edited.xls", warnings);
     EXPECT_NE(std::string::npos, warnings.said.find("2 pivot tables left out")) << warnings.said;
 }
 
@@ -431,7 +437,7 @@ TEST(XlsxPivots, TheAreasLinesGoIntoTheViewWithTheirItemIndexes)
     Warnings warnings;
     load(source, book, warnings);
     const std::string path = dir + "/lines.xls";
-    saveXls(*book.workbook, path, warnings);
+    save(*book.workbook, path, warnings);
 
     FILE* in = std::fopen(path.c_str(), "rb");
     ASSERT_NE(in, nullptr);
@@ -497,7 +503,7 @@ TEST(XlsxPivots, DateItemsGoIntoTheCacheAsDates)
     load(source, book, warnings);
     ASSERT_EQ(2u, book.workbook->Sheet(1)->Features().pivotTables.size());
     const std::string path = dir + "/dates.xls";
-    saveXls(*book.workbook, path, warnings);
+    save(*book.workbook, path, warnings);
     EXPECT_EQ(std::string::npos, warnings.said.find("pivot")) << warnings.said;
 
     FILE* in = std::fopen(path.c_str(), "rb");
@@ -523,6 +529,212 @@ TEST(XlsxPivots, DateItemsGoIntoTheCacheAsDates)
     const std::vector<std::vector<uint8_t>> expected = {
         {0xE8, 0x07, 2, 0, 1, 0, 0, 0}, {0xE8, 0x07, 1, 0, 31, 13, 30, 15}, {0xE9, 0x07, 3, 0, 1, 0, 0, 0}};
     EXPECT_EQ(expected, dates);
+}
+
+// The .xls LibreOffice saves of the same two tables (pivot-layouts-lo.xls):
+// one cache in the globals that both views name, its items in the order
+// the source rows first show them.
+const std::string kXlsLayouts = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/pivot-layouts-lo.xls";
+
+const char kXlsExpected[] =
+    "ByRegion at 5,1:17,6 head 1 data 2,2 from Data 0,0:12,4 records 12\n"
+    " Region axis 1 items East West North Süd\n"
+    " Item axis 1 items Pen Ink Pad\n"
+    " Month axis 2 items Jan Feb Mar\n"
+    " Sales axis 8 items 10.0 20.0 5.00 7.50 12.0 3.00 8.00 9.00 4.00 6.00 11.0 2.00\n"
+    " Units axis 0 items 1.00 2.00 3.00 4.00 5.00 () 7.00 8.00 9.00 10.0 11.0 12.0\n"
+    " rows 0,1 columns 2 pages\n"
+    " data Sum - Sales field 3 function 0\n"
+    "Summary at 32,1:47,3 head 1 data 1,1 from Data 0,0:12,4 records 12\n"
+    " Region axis 1 items East West North Süd\n"
+    " Item axis 8 items Pen Ink Pad\n"
+    " Month axis 4 items Jan Feb Mar\n"
+    " Sales axis 8 items 10.0 20.0 5.00 7.50 12.0 3.00 8.00 9.00 4.00 6.00 11.0 2.00\n"
+    " Units axis 8 items 1.00 2.00 3.00 4.00 5.00 () 7.00 8.00 9.00 10.0 11.0 12.0\n"
+    " rows 0 columns  pages 2/-1\n"
+    " data Sum - Sales field 3 function 0\n"
+    " data Count - Item field 1 function 1\n"
+    " data Average - Units field 4 function 2\n";
+
+// An .xls's views with the cache of the globals each names, its fields,
+// items and source rows from the cache storage's stream, go into the
+// engine's form.
+TEST(XlsxPivots, AnXlsTablesGoIntoTheEngineForm)
+{
+    Book book;
+    Warnings warnings;
+    load(kXlsLayouts, book, warnings);
+    ASSERT_EQ(2, book.workbook->SheetCount());
+    const SheetFeatures& report = book.workbook->Sheet(1)->Features();
+    ASSERT_EQ(2u, report.pivotTables.size());
+    EXPECT_EQ(0, report.pivotTablesLeftOut);
+    EXPECT_EQ(kXlsExpected, describe(report.pivotTables[0]) + describe(report.pivotTables[1]));
+    // The rows as item indexes: the first East, Pen, Jan, 10, 1; the sixth's
+    // Units empty.
+    const Pivot& p = report.pivotTables[0];
+    ASSERT_EQ(12u, p.records.size());
+    const char* first[] = {"East", "Pen", "Jan"};
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(first[k], str(p.cacheFields[k].items[p.records[0][k]].text));
+    EXPECT_EQ(10, p.cacheFields[3].items[p.records[0][3]].number);
+    EXPECT_EQ(1, p.cacheFields[4].items[p.records[0][4]].number);
+    EXPECT_EQ(Pivot::Item::EBlank, p.cacheFields[4].items[p.records[5][4]].kind);
+    // Tabular form, as LibreOffice lays out an .xls's tables.
+    for (const Pivot::Field& field : p.fields)
+        EXPECT_FALSE(field.outline);
+}
+
+// Our .xlsx of the .xls in dir, and the .xls saved from that .xlsx again,
+// neither naming a table left out.
+void saveThroughXlsx(const std::string& dir, std::string& xlsx, std::string& xls)
+{
+    Book book, between;
+    Warnings warnings;
+    load(kXlsLayouts, book, warnings);
+    xlsx = dir + "/layouts.xlsx";
+    xls = dir + "/again.xls";
+    save(*book.workbook, xlsx, warnings);
+    load(xlsx, between, warnings);
+    save(*between.workbook, xls, warnings);
+    EXPECT_EQ(std::string::npos, warnings.said.find("pivot")) << warnings.said;
+}
+
+// Our reader takes the same tables back from the .xlsx and from the .xls
+// saved from it.
+TEST(XlsxPivots, AnXlsTablesGoIntoItsXlsxAndBack)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xls-pivots-back");
+    ASSERT_FALSE(dir.empty());
+    std::string xlsx, xls;
+    saveThroughXlsx(dir, xlsx, xls);
+    for (const std::string& path : {xlsx, xls})
+    {
+        Book book;
+        Warnings warnings;
+        load(path, book, warnings);
+        const SheetFeatures& report = book.workbook->Sheet(1)->Features();
+        ASSERT_EQ(2u, report.pivotTables.size()) << path;
+        EXPECT_EQ(0, report.pivotTablesLeftOut) << path;
+        EXPECT_EQ(kXlsExpected, describe(report.pivotTables[0]) + describe(report.pivotTables[1])) << path;
+    }
+}
+
+// LibreOffice shows the .xls's tables in our .xlsx and in the .xls saved
+// from it: their source, fields, functions, place and computed cells.
+TEST(XlsxPivots, LibreOfficeShowsTheXlsTablesInItsXlsxAndBack)
+{
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zv-xls-pivots-lo");
+    ASSERT_FALSE(dir.empty());
+    std::string xlsx, xls;
+    saveThroughXlsx(dir, xlsx, xls);
+    const std::string log = dir + "/listing.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/lo_pivot_tables.py", "--same",
+                                     kXlsLayouts, xlsx, xls},
+                                    log))
+        << zvtest::readFile(log);
+}
+
+// openpyxl reads each table of the .xlsx with its cache and records.
+TEST(XlsxPivots, OpenpyxlReadsTheXlsTablesInItsXlsx)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-xls-pivots-openpyxl");
+    ASSERT_FALSE(dir.empty());
+    std::string xlsx, xls;
+    saveThroughXlsx(dir, xlsx, xls);
+    static const char kOpen[] =
+        "import sys, openpyxl\n"
+        "for p in openpyxl.load_workbook(sys.argv[1])['Report']._pivots:\n"
+        "    c = p.cache\n"
+        "    s = c.cacheSource.worksheetSource\n"
+        "    print(p.name, p.location.ref, s.sheet, s.ref, [f.name for f in c.cacheFields],\n"
+        "          [f.x for f in p.rowFields], [f.x for f in p.colFields], [f.fld for f in p.pageFields],\n"
+        "          [(d.name, d.fld, d.subtotal) for d in p.dataFields], len(c.records.r))\n";
+    const std::string log = dir + "/openpyxl.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kOpen, xlsx}, log)) << zvtest::readFile(log);
+    EXPECT_EQ("ByRegion B6:G18 Data A1:E13 ['Region', 'Item', 'Month', 'Sales', 'Units'] [0, 1] [2] [] "
+              "[('Sum - Sales', 3, 'sum')] 12\n"
+              "Summary B33:D48 Data A1:E13 ['Region', 'Item', 'Month', 'Sales', 'Units'] [0] [] [2] "
+              "[('Sum - Sales', 3, 'sum'), ('Count - Item', 1, 'count'), ('Average - Units', 4, 'average')] 12\n",
+              zvtest::readFile(log));
+}
+
+// Copies an .xls with every run of bytes (in hexadecimal) replaced by
+// another of the same length.
+const char kPatch[] =
+    "import sys\n"
+    "src, dst, old, new = sys.argv[1:5]\n"
+    "data = open(src, 'rb').read()\n"
+    "old, new = bytes.fromhex(old), bytes.fromhex(new)\n"
+    "assert old in data and len(old) == len(new)\n"
+    "open(dst, 'wb').write(data.replace(old, new))\n";
+
+// A cache the form cannot hold (a source of another kind, outside this
+// workbook, with a grouped field, or whose stream is missing) leaves the
+// tables drawing on it out of the engine's form, and the .xlsx names them
+// as left out; so does a source sheet with rows put in since the load.
+TEST(XlsxPivots, XlsTablesTheFormCannotHoldAreNamedAsLeftOut)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xls-pivots-out");
+    ASSERT_FALSE(dir.empty());
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+    } patches[] = {
+        // SXVS: an external source.
+        {"external", "e3000200010051", "e3000200020051"},
+        // DCONREF: a sheet of another workbook.
+        {"other book", "00024461746100", "00014461746100"},
+        // SXDB: six fields where the source has five (a grouped one).
+        {"grouped", "c60015000c000000010021" "00ff1f05000500", "c60015000c000000010021" "00ff1f05000600"},
+        // SXIDSTM: a stream the cache storage does not have.
+        {"no stream", "d50002000100e300", "d50002000900e300"},
+        {"edited", "", ""},
+    };
+    for (const auto& p : patches)
+    {
+        const std::string source = dir + "/patched.xls";
+        if (*p.from)
+            ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kPatch, kXlsLayouts, source, p.from, p.to})) << p.what;
+        Book book;
+        Warnings warnings;
+        load(*p.from ? source : kXlsLayouts, book, warnings);
+        const SheetFeatures& report = book.workbook->Sheet(1)->Features();
+        EXPECT_EQ(*p.from ? 0u : 2u, report.pivotTables.size()) << p.what;
+        EXPECT_EQ(*p.from ? 2 : 0, report.pivotTablesLeftOut) << p.what;
+        if (!*p.from)
+        {
+            SheetLineEdit rows;
+            rows.first = 2;
+            rows.count = 1;
+            book.workbook->Sheet(0)->Features().edits.push_back(rows);
+        }
+        warnings.said.clear();
+        save(*book.workbook, dir + "/patched.xlsx", warnings);
+        EXPECT_NE(std::string::npos, warnings.said.find("2 pivot tables left out of the .xlsx")) << p.what << "\n"
+                                                                                                  << warnings.said;
+    }
+}
+
+// An item's line break (the cell's and the cache's "E\nst" in place of
+// "East") goes into the .xlsx as a character reference, and comes back.
+TEST(XlsxPivots, AnItemsLineBreakComesBackFromTheXlsx)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xls-pivots-break");
+    ASSERT_FALSE(dir.empty());
+    const std::string source = dir + "/break.xls", xlsx = dir + "/break.xlsx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", kPatch, kXlsLayouts, source, "04000045617374", "040000450a7374"}));
+    Book book, back;
+    Warnings warnings;
+    load(source, book, warnings);
+    save(*book.workbook, xlsx, warnings);
+    load(xlsx, back, warnings);
+    const SheetFeatures& report = back.workbook->Sheet(1)->Features();
+    ASSERT_EQ(2u, report.pivotTables.size());
+    EXPECT_EQ("E\nst", str(report.pivotTables[0].cacheFields[0].items[0].text));
 }
 
 } // namespace xlsx_pivots_test

@@ -45,27 +45,33 @@ def pilot(sheet, source, name, at_column, at_row, layout):
     pilots.insertNewByName(name, at, descriptor)
 
 
+def build(desktop):
+    """The workbook with its two pivot tables, for a caller to save."""
+    doc = zvtools.load_component(desktop, "private:factory/scalc", (zvtools.prop("Hidden", True),))
+    data = doc.Sheets.getByIndex(0)
+    data.Name = "Data"
+    for r, row in enumerate(ROWS):
+        for c, v in enumerate(row):
+            cell = data.getCellByPosition(c, r)
+            if isinstance(v, str):
+                cell.String = v
+            elif v is not None:
+                cell.Value = v
+    doc.Sheets.insertNewByName("Report", 1)
+    report = doc.Sheets.getByIndex(1)
+    source = CellRangeAddress()
+    source.Sheet, source.StartColumn, source.StartRow, source.EndColumn, source.EndRow = 0, 0, 0, 4, len(ROWS) - 1
+    pilot(report, source, "ByRegion", 1, 3,
+          [(0, "row", None), (1, "row", None), (2, "column", None), (3, "data", "SUM")])
+    pilot(report, source, "Summary", 1, 29,
+          [(2, "page", None), (0, "row", None), (3, "data", "SUM"), (1, "data", "COUNT"),
+           (4, "data", "AVERAGE")])
+    return doc
+
+
 def main():
     with zvtools.office() as desktop:
-        doc = zvtools.load_component(desktop, "private:factory/scalc", (zvtools.prop("Hidden", True),))
-        data = doc.Sheets.getByIndex(0)
-        data.Name = "Data"
-        for r, row in enumerate(ROWS):
-            for c, v in enumerate(row):
-                cell = data.getCellByPosition(c, r)
-                if isinstance(v, str):
-                    cell.String = v
-                elif v is not None:
-                    cell.Value = v
-        doc.Sheets.insertNewByName("Report", 1)
-        report = doc.Sheets.getByIndex(1)
-        source = CellRangeAddress()
-        source.Sheet, source.StartColumn, source.StartRow, source.EndColumn, source.EndRow = 0, 0, 0, 4, len(ROWS) - 1
-        pilot(report, source, "ByRegion", 1, 3,
-              [(0, "row", None), (1, "row", None), (2, "column", None), (3, "data", "SUM")])
-        pilot(report, source, "Summary", 1, 29,
-              [(2, "page", None), (0, "row", None), (3, "data", "SUM"), (1, "data", "COUNT"),
-               (4, "data", "AVERAGE")])
+        doc = build(desktop)
         doc.storeToURL(uno.systemPathToFileUrl(OUT), (zvtools.prop("FilterName", "Calc MS Excel 2007 XML"),))
         doc.close(True)
 

@@ -656,10 +656,9 @@ TEST(SheetEdit, ThreadedCommentsMoveWithTheirCells)
 }
 
 // A pivot table (LibreOffice's, in pivots.xlsx and pivots.xls) goes back
-// into a save of the kind read, and from an .xlsx into an .xls; a save of
-// an .xls's as an .xlsx keeps its cells as values and says it left the
-// table out (it went without a word).
-TEST(SheetEdit, PivotTablesLeftOutOfTheOtherKindAreNamed)
+// into a save of the kind read, from an .xlsx into an .xls, and from an
+// .xls into an .xlsx, without a word of anything left out.
+TEST(SheetEdit, PivotTablesGoIntoSavesOfEitherKind)
 {
     const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/";
     const std::string dir = zvtest::makeTempDir("zv-sheetpivots");
@@ -671,7 +670,7 @@ TEST(SheetEdit, PivotTablesLeftOutOfTheOtherKindAreNamed)
         const char* warning; // none: a save of the kind read
     } cases[] = {
         {"pivots.xlsx", "xls", nullptr},
-        {"pivots.xls", "xlsx", "pivots.xls: 1 pivot tables left out of the .xlsx (their cells kept as values)\n"},
+        {"pivots.xls", "xlsx", nullptr},
         {"pivots.xlsx", "xlsx", nullptr},
         {"pivots.xls", "xls", nullptr},
     };
