@@ -23,6 +23,7 @@
 #include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
+#include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
 #include "openxml/xlsx/XlsxExternalLinks.h"
 #include "openxml/xlsx/XlsxNotes.h"
@@ -85,6 +86,7 @@ const wchar_t kDrawingType[] = L"application/vnd.openxmlformats-officedocument.d
 const wchar_t kImageRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+const wchar_t kChartRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
 const wchar_t kPivotCacheType[] =
     L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
@@ -1524,6 +1526,16 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     int notesNumber = 1; // of the next notes' parts made for a sheet read from an .xls file
     int tableNumber = 1; // of the next table part made for one, and its table's id
     int drawingNumber = 1, imageNumber = 1; // of the next drawing and picture parts made for one
+    int chartNumber = 1;                    // of the next chart part made for one
+    // A sheet's name now, by its position in the file read (empty for one
+    // no longer there): the charts read from it name their sheets so.
+    const XlsxChartPart::SheetName sheetNameNow = [&workbook](int position) {
+        for (int q = 0; q < workbook.SheetCount(); ++q)
+            if (const ORX::TB_Engine::ISpreadSheet* sheet = workbook.Sheet(q))
+                if (workbook.GetInitialOrder(sheet) == position)
+                    return sheet->Name();
+        return CsString();
+    };
     // The picture parts written, by the bytes they hold (shapes sharing a
     // picture share its part).
     std::map<const std::vector<unsigned char>*, zvstring> images;
@@ -1684,7 +1696,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                     XlsxSheetFeatures::WriteTableRelationships(features, tableTargets, links);
                     // Its pictures: a drawing part, and a part for each
                     // picture (its content type by its extension).
-                    if (!features.pictures.empty())
+                    if (!features.pictures.empty() || !features.charts.empty())
                     {
                         zvstring drawingPart;
                         for (;; ++drawingNumber)
@@ -1702,6 +1714,26 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                             pictures.AddRelationship(MsoxRelationshipPtr(
                                 new MsoxRelationship(++pictureId, new zvstring(kImageRel),
                                                      new zvstring(zvstring(L"..") + imagePart.substr(2)),
+                                                     MsoxRelationship::Internal)));
+                        }
+                        // Its charts: a part each, under numbers no part
+                        // has, naming the sheets as they are now.
+                        for (const ORX::TB_Engine::SheetFeatures::Chart& chart : features.charts)
+                        {
+                            zvstring chartPart;
+                            for (;; ++chartNumber)
+                            {
+                                chartPart = Text(("xl/charts/chart" + std::to_string(chartNumber) + ".xml").c_str());
+                                if (!memberExists(chartPart))
+                                    break;
+                            }
+                            ++chartNumber;
+                            const std::string text = XlsxChartPart::Part(chart, sheetNameNow);
+                            WriteFile(m_workingFolder + chartPart, text.data(), static_cast<int>(text.size()));
+                            InsertOverride(zvstring(L"/") + chartPart, zvstring(kChartType));
+                            pictures.AddRelationship(MsoxRelationshipPtr(
+                                new MsoxRelationship(++pictureId, new zvstring(kChartRel),
+                                                     new zvstring(zvstring(L"..") + chartPart.substr(2)),
                                                      MsoxRelationship::Internal)));
                         }
                         const std::string drawing = XlsxSheetFeatures::PicturesDrawingPart(*jobs[p.job].sheet);

@@ -11,6 +11,7 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
@@ -1136,42 +1137,7 @@ int drawingRelationshipId(const SheetFeatures& layout)
 
 int backgroundRelationshipId(const SheetFeatures& layout)
 {
-    return drawingRelationshipId(layout) + (layout.pictures.empty() ? 0 : 1);
-}
-
-// Text as XML character data or an attribute value in UTF-8: markup
-// characters escaped, code units XML does not allow (and unpaired
-// surrogates) as U+FFFD.
-void appendEscaped(std::string& out, const CsString& text)
-{
-    std::u16string kept;
-    kept.reserve(text.m_ulCount);
-    for (uint32_t i = 0; i < text.m_ulCount; ++i)
-    {
-        char16_t c = text.m_pBuffer[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.m_ulCount && text.m_pBuffer[i + 1] >= 0xDC00 &&
-            text.m_pBuffer[i + 1] <= 0xDFFF)
-        {
-            kept.push_back(c);
-            kept.push_back(text.m_pBuffer[++i]);
-            continue;
-        }
-        if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
-            c == 0xFFFF)
-            c = 0xFFFD;
-        kept.push_back(c);
-    }
-    const std::string utf8 = ToUtf8(reinterpret_cast<const unsigned short*>(kept.data()), kept.size());
-    for (char c : utf8)
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out.push_back(c);
-        }
+    return drawingRelationshipId(layout) + (layout.pictures.empty() && layout.charts.empty() ? 0 : 1);
 }
 
 // A filtered column of a table's filter as its filterColumn element: the
@@ -1188,7 +1154,7 @@ std::string filterColumnText(const SheetFeatures::FilterColumn& column, int coun
         for (const SheetFeatures::FilterCondition& c : column.conditions)
         {
             out += "<filter val=\"";
-            appendEscaped(out, escapedText(c.value));
+            AppendXmlText(out, escapedText(c.value));
             out += "\"/>";
         }
         return out + "</filters></filterColumn>";
@@ -1202,7 +1168,7 @@ std::string filterColumnText(const SheetFeatures::FilterColumn& column, int coun
         if (c.comparison != SheetFeatures::FilterCondition::EEqual)
             out += " operator=\"" + ToUtf8(zvstring(kFilterComparisons[c.comparison])) + "\"";
         out += " val=\"";
-        appendEscaped(out, escapedText(c.value));
+        AppendXmlText(out, escapedText(c.value));
         out += "\"/>";
     }
     return out + "</customFilters></filterColumn>";
@@ -1216,7 +1182,7 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
                       "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"" +
                       std::to_string(id) + "\" name=\"";
     std::string name;
-    appendEscaped(name, escapedText(table.name));
+    AppendXmlText(name, escapedText(table.name));
     out += name + "\" displayName=\"" + name + "\" ref=\"" + ToUtf8(refOfArea(table.area)) + "\"";
     if (!table.headerRow)
         out += " headerRowCount=\"0\"";
@@ -1238,14 +1204,14 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
     for (size_t k = 0; k < table.columns.size(); ++k)
     {
         out += "<tableColumn id=\"" + std::to_string(k + 1) + "\" name=\"";
-        appendEscaped(out, escapedText(table.columns[k]));
+        AppendXmlText(out, escapedText(table.columns[k]));
         out += "\"/>";
     }
     out += "</tableColumns>";
     if (table.styleName.m_ulCount > 0)
     {
         out += "<tableStyleInfo name=\"";
-        appendEscaped(out, escapedText(table.styleName));
+        AppendXmlText(out, escapedText(table.styleName));
         out += std::string("\" showFirstColumn=\"") + (table.firstColumn ? "1" : "0") + "\" showLastColumn=\"" +
                (table.lastColumn ? "1" : "0") + "\" showRowStripes=\"" + (table.rowStripes ? "1" : "0") +
                "\" showColumnStripes=\"" + (table.columnStripes ? "1" : "0") + "\"/>";
@@ -1321,32 +1287,38 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
                       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     int k = 0;
-    for (const SheetFeatures::Picture& p : layout.pictures)
-    {
+    // An anchor's two corners, and the rectangle they span in EMU.
+    const auto anchor = [&](const SheetFeatures::Anchor& p, int64_t& left, int64_t& top, int64_t& right,
+                            int64_t& bottom) {
         const int64_t fromX = size(columns, p.firstColumn) * p.firstColumnOffset * emu / 1024;
         const int64_t fromY = size(rows, p.firstRow) * p.firstRowOffset * emu / 256;
         const int64_t toX = size(columns, p.lastColumn) * p.lastColumnOffset * emu / 1024;
         const int64_t toY = size(rows, p.lastRow) * p.lastRowOffset * emu / 256;
-        const int64_t left = start(columns, p.firstColumn) * emu + fromX;
-        const int64_t top = start(rows, p.firstRow) * emu + fromY;
-        const int64_t right = start(columns, p.lastColumn) * emu + toX;
-        const int64_t bottom = start(rows, p.lastRow) * emu + toY;
+        left = start(columns, p.firstColumn) * emu + fromX;
+        top = start(rows, p.firstRow) * emu + fromY;
+        right = start(columns, p.lastColumn) * emu + toX;
+        bottom = start(rows, p.lastRow) * emu + toY;
         const auto corner = [](const char* name, int column, int64_t columnOffset, int row, int64_t rowOffset) {
             return std::string("<xdr:") + name + "><xdr:col>" + std::to_string(column) + "</xdr:col><xdr:colOff>" +
                    std::to_string(columnOffset) + "</xdr:colOff><xdr:row>" + std::to_string(row) +
                    "</xdr:row><xdr:rowOff>" + std::to_string(rowOffset) + "</xdr:rowOff></xdr:" + name + ">";
         };
-        ++k;
         static const char* const placements[] = {"twoCell", "oneCell", "absolute"};
         out += std::string("<xdr:twoCellAnchor editAs=\"") + placements[p.placement % 3] + "\">";
         out += corner("from", p.firstColumn, fromX, p.firstRow, fromY);
         out += corner("to", p.lastColumn, toX, p.lastRow, toY);
+    };
+    for (const SheetFeatures::Picture& p : layout.pictures)
+    {
+        int64_t left = 0, top = 0, right = 0, bottom = 0;
+        anchor(p, left, top, right, bottom);
+        ++k;
         out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(k + 1) + "\" name=\"";
         // Attribute values keep their line breaks and tabs as references
         // (a reader turns them into spaces where they stand as they are).
         const auto attribute = [&out](const CsString& text) {
             std::string escaped;
-            appendEscaped(escaped, text);
+            AppendXmlText(escaped, text);
             for (char c : escaped)
                 if (c == '\n')
                     out += "&#10;";
@@ -1382,6 +1354,15 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
                "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
     }
+    // The charts after the pictures, their parts' relationships after the
+    // pictures' too.
+    for (const SheetFeatures::Chart& c : layout.charts)
+    {
+        int64_t left = 0, top = 0, right = 0, bottom = 0;
+        anchor(c, left, top, right, bottom);
+        ++k;
+        out += XlsxChartPart::Frame(k + 1, c.name, k) + "<xdr:clientData/></xdr:twoCellAnchor>";
+    }
     out += "</xdr:wsDr>";
     return out;
 }
@@ -1401,7 +1382,7 @@ std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
     for (const CsString* a : authors)
     {
         out += "<author>";
-        appendEscaped(out, escapedText(*a));
+        AppendXmlText(out, escapedText(*a));
         out += "</author>";
     }
     out += "</authors><commentList>";
@@ -1412,7 +1393,7 @@ std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
         const std::u16string key(reinterpret_cast<const char16_t*>(n.author.m_pBuffer), n.author.m_ulCount);
         out += "<comment ref=\"" + ToUtf8(refOfArea({n.row, n.row, n.column, n.column})) + "\" authorId=\"" +
                std::to_string(authorIds[key]) + "\"><text><t xml:space=\"preserve\">";
-        appendEscaped(out, escapedText(n.text));
+        AppendXmlText(out, escapedText(n.text));
         out += "</t></text></comment>";
     }
     out += "</commentList></comments>";
@@ -1865,7 +1846,7 @@ void XlsxSheetFeatures::Write(const SheetFeatures& layout, SheetOpaqueFilterData
         drawing->Attributes().emplace_back(PlainName(kRelationshipId),
                                            zvstring(L"rId") + integerText(linksOutCount(layout) + 2));
     }
-    if (!layout.pictures.empty())
+    if (!layout.pictures.empty() || !layout.charts.empty())
     {
         // The pictures' drawing's relationship follows the tables'.
         XmlNode* drawing = newSlot(record, kSheetDrawing);

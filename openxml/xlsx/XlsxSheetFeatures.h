@@ -171,10 +171,11 @@ public:
     // it.
     static int64_t LineSize(const TB_Engine::ISpreadSheet& sheet, bool rows, int line);
     static int64_t LineStart(const TB_Engine::ISpreadSheet& sheet, bool rows, int line);
-    // The drawing part of a sheet's pictures (a two-cell anchor each, its
-    // offsets in EMUs of the sheet's column widths and row heights as they
-    // are now), as UTF-8 bytes; picture k (from 0) embeds relationship
-    // rId(k + 1) of the part. Its shapes are numbered from 2.
+    // The drawing part of a sheet's pictures and charts (a two-cell anchor
+    // each, its offsets in EMUs of the sheet's column widths and row heights
+    // as they are now), as UTF-8 bytes; picture k (from 0) embeds
+    // relationship rId(k + 1) of the part, and the charts' parts follow, in
+    // order, after the pictures'. Its shapes are numbered from 2.
     static std::string PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet);
     // The relationship of the sheet's drawing of pictures, to the target
     // given, after those of its links, notes and tables, as Write numbers it

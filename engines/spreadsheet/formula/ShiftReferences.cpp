@@ -629,11 +629,10 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     // A picture's corners move with their cells, one in deleted lines to
     // the line after them, so that the picture shrinks with its cells; one
     // that keeps its size moves its far corner as far as its first; one
-    // fixed on the page keeps its cells.
-    for (SheetFeatures::Picture& p : features.pictures)
-    {
-        if (p.placement == SheetFeatures::Picture::EFixed)
-            continue;
+    // fixed on the page keeps its cells. A chart's anchor moves alike.
+    const auto moveAnchor = [&](SheetFeatures::Anchor& p) {
+        if (p.placement == SheetFeatures::Anchor::EFixed)
+            return;
         int& first = edit.rows ? p.firstRow : p.firstColumn;
         int& last = edit.rows ? p.lastRow : p.lastColumn;
         int& firstOffset = edit.rows ? p.firstRowOffset : p.firstColumnOffset;
@@ -649,7 +648,7 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
                 offset = 0;
             }
         };
-        if (p.placement == SheetFeatures::Picture::EMove)
+        if (p.placement == SheetFeatures::Anchor::EMove)
         {
             const int was = first;
             move(first, firstOffset);
@@ -660,7 +659,11 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
             move(first, firstOffset);
             move(last, lastOffset);
         }
-    }
+    };
+    for (SheetFeatures::Picture& p : features.pictures)
+        moveAnchor(p);
+    for (SheetFeatures::Chart& c : features.charts)
+        moveAnchor(c);
     keepMovedFeatures(features.validations, [&](SheetFeatures::Validation& v) {
         keepMovedFeatures(v.areas, area);
         shiftFormula(v.formula1, edit, sheetName);
@@ -1209,6 +1212,9 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
     // pivot tables.
     for (const SheetFeatures::Picture& p : features.pictures)
         if ((rows ? p.lastRow : p.lastColumn) >= first)
+            return true;
+    for (const SheetFeatures::Chart& c : features.charts)
+        if ((rows ? c.lastRow : c.lastColumn) >= first)
             return true;
     return features.chartsLeftOut > 0 || features.drawingObjectsLeftOut > 0 || features.pivotTablesLeftOut > 0 ||
            !features.pivotTables.empty();
