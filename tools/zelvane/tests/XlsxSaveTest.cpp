@@ -98,15 +98,15 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
     EXPECT_EQ(std::string::npos, asXlsx.err.find("left out")) << asXlsx.err;
 }
 
-// An .xls's picture goes into the package, and the save prints what it
-// leaves out of it (the chart and the rectangle beside the picture).
+// An .xls's picture and chart go into the package, and the save prints what
+// it leaves out of it (the rectangle beside the picture).
 TEST(XlsxSaveVerb, XlsPictureSavedAndWhatIsLeftOutPrinted)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxsave-pictures");
     const std::string out = dir + "/pictures.xlsx";
     const HostResult saved = runHost({"xlsx-save", kXlsxData + "pictures-lo.xls", out});
     ASSERT_EQ(0, saved.status) << saved.err;
-    EXPECT_NE(std::string::npos, saved.err.find("pictures-lo.xls: 1 charts left out of the .xlsx\n")) << saved.err;
+    EXPECT_EQ(std::string::npos, saved.err.find("charts left out")) << saved.err;
     EXPECT_NE(std::string::npos,
               saved.err.find("pictures-lo.xls: 1 drawing objects (text boxes, shapes, controls) left out of the .xlsx\n"))
         << saved.err;
@@ -114,6 +114,7 @@ TEST(XlsxSaveVerb, XlsPictureSavedAndWhatIsLeftOutPrinted)
     ASSERT_EQ(0, parts.status) << parts.err;
     EXPECT_NE(std::string::npos, parts.out.find("xl/media/image1.png")) << parts.out;
     EXPECT_NE(std::string::npos, parts.out.find("xl/drawings/drawing1.xml")) << parts.out;
+    EXPECT_NE(std::string::npos, parts.out.find("xl/charts/chart1.xml")) << parts.out;
 }
 
 // Array formulas of one cell, of a column and of a block, beside a shared

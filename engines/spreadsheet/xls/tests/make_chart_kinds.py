@@ -3,8 +3,8 @@
 Data and "Two Words", the texts Kind, North, South and the quarters Q1 to Q4 with numbers in Data!A1:C5, and on
 "Two Words" one chart of each kind the .xls keeps in an embedded chart: columns side by side with a title and the
 legend at the bottom, stacked bars running across, lines, a pie with its title, areas stacked to a hundred, an XY
-scatter, and a doughnut; each reads its series from Data (the scatter reads x from B2:B5 and y from C2:C5). The
-workbook is saved as BIFF8 ("MS Excel 97").
+scatter, a doughnut, and columns in 3-D (which a package's chart of these kinds does not hold); each reads its series
+from Data (the scatter reads x from B2:B5 and y from C2:C5). The workbook is saved as BIFF8 ("MS Excel 97").
 
 Usage: /usr/bin/python3 engines/spreadsheet/xls/tests/make_chart_kinds.py
 """
@@ -19,15 +19,16 @@ import zvtools  # noqa: E402
 
 OUT = os.path.join(HERE, "data", "chart_kinds.xls")
 
-# name, diagram, stacked, percent, horizontal bars, title, legend position (None: no legend), columns read
+# name, diagram, stacked, percent, horizontal bars, title, legend position (None: no legend), columns read, 3-D
 CHARTS = [
-    ("Columns", "BarDiagram", False, False, False, "Sales", "BOTTOM", (0, 2)),
-    ("Bars", "BarDiagram", True, False, True, None, "RIGHT", (0, 2)),
-    ("Lines", "LineDiagram", False, False, False, None, "LEFT", (0, 2)),
-    ("Pie", "PieDiagram", False, False, False, "North share", "RIGHT", (0, 1)),
-    ("Areas", "AreaDiagram", True, True, False, None, "TOP", (0, 2)),
-    ("Scatter", "XYDiagram", False, False, False, None, None, (1, 2)),
-    ("Doughnut", "DonutDiagram", False, False, False, None, "RIGHT", (0, 1)),
+    ("Columns", "BarDiagram", False, False, False, "Sales", "BOTTOM", (0, 2), False),
+    ("Bars", "BarDiagram", True, False, True, None, "RIGHT", (0, 2), False),
+    ("Lines", "LineDiagram", False, False, False, None, "LEFT", (0, 2), False),
+    ("Pie", "PieDiagram", False, False, False, "North share", "RIGHT", (0, 1), False),
+    ("Areas", "AreaDiagram", True, True, False, None, "TOP", (0, 2), False),
+    ("Scatter", "XYDiagram", False, False, False, None, None, (1, 2), False),
+    ("Doughnut", "DonutDiagram", False, False, False, None, "RIGHT", (0, 1), False),
+    ("Deep", "BarDiagram", False, False, False, "Deep", "RIGHT", (0, 2), True),
 ]
 
 
@@ -51,7 +52,7 @@ def main():
                     else:
                         cell.setValue(value)
             host = doc.Sheets.getByName("Two Words")
-            for k, (name, diagram, stacked, percent, horizontal, title, legend, (first, last)) in enumerate(CHARTS):
+            for k, (name, diagram, stacked, percent, horizontal, title, legend, (first, last), deep) in enumerate(CHARTS):
                 source = CellRangeAddress()
                 source.Sheet, source.StartColumn, source.StartRow, source.EndColumn, source.EndRow = 0, first, 0, last, 4
                 place = Rectangle()
@@ -64,6 +65,7 @@ def main():
                     chart.Diagram.Percent = percent
                 if diagram == "BarDiagram":
                     chart.Diagram.Vertical = horizontal
+                    chart.Diagram.Dim3D = deep
                 chart.HasMainTitle = title is not None
                 if title is not None:
                     chart.Title.String = title
