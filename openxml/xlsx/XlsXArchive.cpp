@@ -963,7 +963,7 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
     }
 }
 
-void XlsXArchive::moveChartParts()
+XlsxSheetFeatures::EditedSheets XlsXArchive::editedSheets() const
 {
     XlsxSheetFeatures::EditedSheets edited;
     for (int q = 0; q < m_workbook.SheetCount(); ++q)
@@ -975,6 +975,12 @@ void XlsXArchive::moveChartParts()
         edited.push_back({&sheet->Features().edits, name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount)
                                                                    : zvstring()});
     }
+    return edited;
+}
+
+void XlsXArchive::moveChartParts()
+{
+    const XlsxSheetFeatures::EditedSheets edited = editedSheets();
     const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
     if (edited.empty() && renames.empty())
         return;
@@ -1527,6 +1533,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     int tableNumber = 1; // of the next table part made for one, and its table's id
     int drawingNumber = 1, imageNumber = 1; // of the next drawing and picture parts made for one
     int chartNumber = 1;                    // of the next chart part made for one
+    const XlsxSheetFeatures::EditedSheets edited = editedSheets();
     // A sheet's name now, by its position in the file read (empty for one
     // no longer there): the charts read from it name their sheets so.
     const XlsxChartPart::SheetName sheetNameNow = [&workbook](int position) {
@@ -1728,7 +1735,11 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                                     break;
                             }
                             ++chartNumber;
-                            const std::string text = XlsxChartPart::Part(chart, sheetNameNow);
+                            // The links name the cells as they were read:
+                            // they move as the rows and columns did since.
+                            std::string text = XlsxChartPart::Part(chart, sheetNameNow);
+                            if (!edited.empty())
+                                XlsxSheetFeatures::MoveChartFormulas(text, edited, XlsxSheetFeatures::Renames());
                             WriteFile(m_workingFolder + chartPart, text.data(), static_cast<int>(text.size()));
                             InsertOverride(zvstring(L"/") + chartPart, zvstring(kChartType));
                             pictures.AddRelationship(MsoxRelationshipPtr(
