@@ -139,6 +139,10 @@ std::string chartGroup(const Chart::Group& group, int& index, const XlsxChartPar
     {
         const std::string number = std::to_string(index++);
         out += "<c:ser>" + chartVal("idx", number) + chartVal("order", number) + chartName(s, sheetName);
+        if ((group.kind == Chart::ELine || scatter) && !s.line)
+            out += "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+        if ((group.kind == Chart::ELine || scatter) && !s.markers)
+            out += "<c:marker>" + chartVal("symbol", "none") + "</c:marker>";
         if (bar)
             out += chartVal("invertIfNegative", "0");
         if (scatter)
@@ -166,8 +170,9 @@ std::string chartGroup(const Chart::Group& group, int& index, const XlsxChartPar
     return out + "</c:" + element + ">";
 }
 
-// The two axes the plots other than pies share.
-std::string chartAxes(bool scatter, bool horizontal)
+// The two axes the plots other than pies share; the values' read as
+// percentages where the plots are stacked to a hundred.
+std::string chartAxes(bool scatter, bool horizontal, bool percent)
 {
     const auto common = [](const char* id, const char* position) {
         return chartVal("axId", id) + "<c:scaling>" + chartVal("orientation", "minMax") + "</c:scaling>" + chartVal("delete", "0") +
@@ -187,8 +192,8 @@ std::string chartAxes(bool scatter, bool horizontal)
     else
         out += "<c:catAx>" + common(kFirstAxis, first) + tail(kSecondAxis) + chartVal("auto", "1") +
                chartVal("lblAlgn", "ctr") + chartVal("lblOffset", "100") + chartVal("noMultiLvlLbl", "0") + "</c:catAx>";
-    out += "<c:valAx>" + common(kSecondAxis, second) +
-           "<c:majorGridlines/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>" + tail(kFirstAxis) +
+    out += "<c:valAx>" + common(kSecondAxis, second) + "<c:majorGridlines/><c:numFmt formatCode=\"" +
+           (percent ? "0%\" sourceLinked=\"0\"/>" : "General\" sourceLinked=\"1\"/>") + tail(kFirstAxis) +
            chartVal("crossBetween", scatter ? "midCat" : "between") + "</c:valAx>";
     return out;
 }
@@ -230,7 +235,7 @@ std::string XlsxChartPart::Part(const Chart& chart, const SheetName& sheetName)
     else
         out += chartVal("autoTitleDeleted", chart.hasTitle ? "0" : "1");
     out += "<c:plotArea><c:layout/>";
-    bool scatter = false, horizontal = false, withAxes = false;
+    bool scatter = false, horizontal = false, withAxes = false, percent = false;
     int index = 0;
     for (const Chart::Group& group : chart.groups)
     {
@@ -238,9 +243,10 @@ std::string XlsxChartPart::Part(const Chart& chart, const SheetName& sheetName)
         scatter = scatter || group.kind == Chart::EScatter;
         horizontal = horizontal || (group.kind == Chart::EBar && group.horizontal);
         withAxes = withAxes || (group.kind != Chart::EPie && group.kind != Chart::EDoughnut);
+        percent = percent || group.grouping == Chart::EPercentStacked;
     }
     if (withAxes)
-        out += chartAxes(scatter, horizontal);
+        out += chartAxes(scatter, horizontal, percent);
     out += "</c:plotArea>";
     if (chart.hasLegend)
     {

@@ -407,6 +407,9 @@ struct SheetFeatures
             // area or cache).
             CsString text;
             Data name, categories, values;
+            // Lines and scatters: whether the points have markers, and
+            // whether a line joins them.
+            bool markers = true, line = true;
         };
         enum Kind : uint8_t
         {

@@ -33,6 +33,9 @@ enum : uint16_t
     kLabel = 0x0204,
     kChartRecord = 0x1002,
     kSeries = 0x1003,
+    kDataFormat = 0x1006,
+    kLineFormat = 0x1007,
+    kMarkerFormat = 0x1009,
     kSeriesText = 0x100D,
     kChartFormat = 0x1014,
     kLegend = 0x1015,
@@ -150,6 +153,8 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
     uint16_t last = 0;
     int axes = 0, cached = 0, bofs = 0;
     bool cannot = false, ended = false;
+    // Within a series' own format (not a point's).
+    bool seriesFormat = false;
     // The chart's own texts: the one open (its depth, its text) and whether
     // it is the title.
     size_t textDepth = 0;
@@ -238,6 +243,20 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
         case kObjectLink:
             if (length >= 2 && textDepth > 0 && textDepth == open.size() && chartWord(p) == 1)
                 titleLink = true;
+            break;
+        case kDataFormat:
+            // Its point (0xFFFF: the whole series).
+            seriesFormat = top == kSeries && !series.empty() && length >= 2 && chartWord(p) == 0xFFFF;
+            break;
+        case kMarkerFormat:
+            // Colours, the marker's kind (0 none), flags (bit 0 automatic).
+            if (top == kDataFormat && seriesFormat && length >= 12 && !(chartWord(p + 10) & 1))
+                series.back().series.markers = chartWord(p + 8) != 0;
+            break;
+        case kLineFormat:
+            // Colour, pattern (5 none), weight, flags (bit 0 automatic).
+            if (top == kDataFormat && seriesFormat && length >= 10 && !(chartWord(p + 8) & 1))
+                series.back().series.line = chartWord(p + 4) != 5;
             break;
         case kSerToCrt:
             if (top == kSeries && !series.empty() && length >= 2)

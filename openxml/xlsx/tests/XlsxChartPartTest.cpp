@@ -1,7 +1,9 @@
 // A chart in the engine's form as a chart part: its links name the sheets as
 // they are now (quoted where a name needs it, several areas in brackets);
 // a link into a sheet gone keeps its cached values as the chart's own; the
-// kinds' elements carry their grouping, direction and axes; texts escaped.
+// kinds' elements carry their grouping, direction and axes (a percentage
+// axis for plots stacked to a hundred), lines and scatters their series'
+// markers and lines; texts escaped.
 #include "openxml/xlsx/XlsxChartPart.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,7 @@ TEST(XlsxChartPart, PartOfEachKindWithLinksCachesAndTexts)
     s.values.areas = {area(3, 1, 1, 4, 1)}; // its sheet is gone
     s.values.count = 4;
     s.values.numbers = {{0, 10}, {2, 15.5}};
+    s.markers = s.line = false; // bars leave both out
     const struct
     {
         Chart::Kind kind;
@@ -78,9 +81,12 @@ TEST(XlsxChartPart, PartOfEachKindWithLinksCachesAndTexts)
          {"<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>", "<c:overlap val=\"100\"/>",
           "<c:catAx><c:axId val=\"50010\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
           "<c:axPos val=\"l\"/>"},
-         {"<c:scatterStyle"}},
+         {"<c:scatterStyle", "formatCode=\"0%\""}},
         {Chart::ELine, Chart::EPercentStacked, false,
-         {"<c:lineChart><c:grouping val=\"percentStacked\"/>", "<c:catAx>", "<c:valAx>"}, {"<c:barDir", "<c:overlap"}},
+         {"<c:lineChart><c:grouping val=\"percentStacked\"/>", "<c:catAx>", "<c:valAx>",
+          "<c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>",
+          "</c:tx><c:spPr><a:ln><a:noFill/></a:ln></c:spPr><c:marker><c:symbol val=\"none\"/></c:marker><c:cat>"},
+         {"<c:barDir", "<c:overlap"}},
         {Chart::EPie, Chart::EStandard, false, {"<c:pieChart><c:varyColors val=\"1\"/>", "<c:firstSliceAng val=\"0\"/>"},
          {"<c:catAx>", "<c:valAx>", "<c:axId", "<c:grouping"}},
         {Chart::EDoughnut, Chart::EStandard, false, {"<c:doughnutChart>", "<c:holeSize val=\"50\"/>"}, {"<c:axId"}},

@@ -208,6 +208,41 @@ TEST(XlsSheetCharts, SeriesLinksNamesAndCachedValues)
     EXPECT_EQ(5u, chart.title.m_ulCount);
 }
 
+// A series' own format says whether its points have markers and a line
+// joins them; automatic ones and a single point's format leave both on.
+TEST(XlsSheetCharts, SeriesMarkersAndLines)
+{
+    // LineFormat: colour, pattern, weight, flags; MarkerFormat: colours,
+    // kind, flags.
+    const auto format = [](int point, int pattern, int lineFlags, int marker, int markerFlags) {
+        return block(0x1006, words({point, 0, 0, 0}),
+                     record(0x1007, words({0, 0, pattern, 0, lineFlags, 0})) +
+                         record(0x1009, words({0, 0, 0, 0, marker, markerFlags, 0, 0, 0, 0})));
+    };
+    const struct
+    {
+        const char* name;
+        Bytes format;
+        bool markers, line;
+    } cases[] = {
+        {"none of either", format(0xFFFF, 5, 0, 0, 0), false, false},
+        {"a line without markers", format(0xFFFF, 0, 0, 0, 0x10), false, true},
+        {"markers without a line", format(0xFFFF, 5, 0, 1, 0), true, false},
+        {"automatic", format(0xFFFF, 5, 1, 0, 1), true, true},
+        {"a point's", format(2, 5, 0, 0, 0), true, true},
+    };
+    for (const auto& c : cases)
+    {
+        const Bytes one = block(0x1003, words({1, 1, 4, 4, 1, 0}), link(1, area(0, 1, 4, 1, 1)) + c.format);
+        Chart chart;
+        ASSERT_TRUE(XlsSheetCharts::Read(stream(one, chartFormat(0, record(0x1018, words({0})))), sheetOf, chart))
+            << c.name;
+        ASSERT_EQ(1u, chart.groups[0].series.size()) << c.name;
+        EXPECT_EQ(c.markers, chart.groups[0].series[0].markers) << c.name;
+        EXPECT_EQ(c.line, chart.groups[0].series[0].line) << c.name;
+    }
+}
+
 TEST(XlsSheetCharts, ChartsTheFormDoesNotHoldAreNotRead)
 {
     const Bytes plain = stream(series(1, 0), chartFormat(0, bar(0)));
