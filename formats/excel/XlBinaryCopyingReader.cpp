@@ -128,8 +128,8 @@ std::vector<XlBinaryCopyingReader::DrawingPiece> XlBinaryCopyingReader::readDraw
             next();
         else if (!group && type == kBof)
         {
-            // An embedded chart's substream, whole, its records kept on the
-            // chart's piece.
+            // An embedded chart's substream, whole, its records kept with the
+            // chart's drawing record.
             std::vector<unsigned char>* chart = nullptr;
             if (!pieces.empty() && pieces.back().objectType == 5 && pieces.back().chart.empty())
                 chart = &pieces.back().chart;

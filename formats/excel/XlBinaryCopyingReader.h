@@ -37,9 +37,9 @@ public:
     // every MSODRAWING (MSODRAWINGGROUP) record with their CONTINUEs, in
     // order, one piece a record, each with the type of the OBJ record that
     // follows it (-1 for none); an embedded chart's substream is stepped
-    // over and its records kept on its piece (each as its type and length,
-    // two bytes each, then its body), BOF to EOF. The stream is left where
-    // it was.
+    // over and its records kept with its drawing record (each as its type
+    // and length, two bytes each, then its body), BOF to EOF. The stream is
+    // left where it was.
     struct DrawingPiece
     {
         std::vector<unsigned char> art;

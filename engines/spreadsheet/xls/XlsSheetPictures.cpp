@@ -439,7 +439,8 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
 {
     layout.pictures.clear();
     layout.charts.clear();
-    // The pieces with an OBJ, in order: a chart's keeps its substream.
+    // The drawing records with an OBJ, in order: a chart's keeps its
+    // substream.
     std::vector<const XlBinaryCopyingReader::DrawingPiece*> withObject;
     for (const XlBinaryCopyingReader::DrawingPiece& p : drawing)
         if (p.objectType >= 0)
@@ -460,10 +461,10 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
         {
             // A chart in a cell anchor whose substream this form can hold.
             TB_Engine::SheetFeatures::Chart chart;
-            const XlBinaryCopyingReader::DrawingPiece* piece =
+            const XlBinaryCopyingReader::DrawingPiece* carrier =
                 s.object < withObject.size() ? withObject[s.object] : nullptr;
-            if (!s.grouped && s.anchored && piece && !piece->chart.empty() &&
-                XlsSheetCharts::Read(piece->chart, sheetOfEntry, chart))
+            if (!s.grouped && s.anchored && carrier && !carrier->chart.empty() &&
+                XlsSheetCharts::Read(carrier->chart, sheetOfEntry, chart))
             {
                 readAnchor(s.anchor, chart);
                 chart.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));
