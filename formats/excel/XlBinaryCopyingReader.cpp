@@ -158,15 +158,32 @@ std::vector<XlBinaryCopyingReader::DrawingPiece> XlBinaryCopyingReader::readDraw
             next();
         else if (!group && type == kBof)
         {
-            // An embedded chart's substream, whole.
+            // An embedded chart's substream, whole, its records kept with the
+            // chart's drawing record.
+            std::vector<unsigned char>* chart = nullptr;
+            if (!pieces.empty() && pieces.back().objectType == 5 && pieces.back().chart.empty())
+                chart = &pieces.back().chart;
+            const auto keep = [chart](const XlGenericRecord& r) {
+                if (!chart)
+                    return;
+                const uint16_t type = static_cast<uint16_t>(r.recordType);
+                const uint32_t length = r.contents ? static_cast<uint32_t>(r.contentsLength) : 0;
+                const unsigned char head[4] = {static_cast<unsigned char>(type & 0xFF),
+                                               static_cast<unsigned char>(type >> 8),
+                                               static_cast<unsigned char>(length & 0xFF),
+                                               static_cast<unsigned char>((length >> 8) & 0xFF)};
+                chart->insert(chart->end(), head, head + 4);
+                if (length > 0)
+                    chart->insert(chart->end(), r.contents, r.contents + length);
+            };
             for (; step < limit && peekType() != kEof; ++step)
             {
                 if (peekType() == 0)
                     throw CsException(3002);
-                next();
+                keep(*next());
             }
             if (peekType() == kEof)
-                next();
+                keep(*next());
         }
         else
             break;

@@ -37,10 +37,13 @@ public:
     // every MSODRAWING (MSODRAWINGGROUP) record with their CONTINUEs, in
     // order, one piece a record, each with the type of the OBJ record that
     // follows it (-1 for none); an embedded chart's substream is stepped
-    // over and counted on its piece. The stream is left where it was.
+    // over and its records kept with its drawing record (each as its type
+    // and length, two bytes each, then its body), BOF to EOF. The stream is
+    // left where it was.
     struct DrawingPiece
     {
         std::vector<unsigned char> art;
+        std::vector<unsigned char> chart;
         int objectType = -1;
         int objectId = -1;
         // The text of the TXO record after the piece (a text box's, a

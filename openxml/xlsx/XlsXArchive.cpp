@@ -23,6 +23,7 @@
 #include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
+#include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
 #include "openxml/xlsx/XlsxExternalLinks.h"
 #include "openxml/xlsx/XlsxNotes.h"
@@ -85,6 +86,7 @@ const wchar_t kDrawingType[] = L"application/vnd.openxmlformats-officedocument.d
 const wchar_t kImageRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kChartType[] = L"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+const wchar_t kChartRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
 const wchar_t kPivotCacheType[] =
     L"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
 const wchar_t kPivotRecordsType[] =
@@ -980,7 +982,7 @@ void XlsXArchive::moveNotesParts(const zvstring& sheetPart, const MsoxRelationsh
     }
 }
 
-void XlsXArchive::moveChartParts()
+XlsxSheetFeatures::EditedSheets XlsXArchive::editedSheets() const
 {
     XlsxSheetFeatures::EditedSheets edited;
     for (int q = 0; q < m_workbook.SheetCount(); ++q)
@@ -992,6 +994,12 @@ void XlsXArchive::moveChartParts()
         edited.push_back({&sheet->Features().edits, name.m_pBuffer ? zvstring(name.m_pBuffer, name.m_ulCount)
                                                                    : zvstring()});
     }
+    return edited;
+}
+
+void XlsXArchive::moveChartParts()
+{
+    const XlsxSheetFeatures::EditedSheets edited = editedSheets();
     const XlsxSheetFeatures::Renames renames = XlsxSheetFeatures::SheetRenames(m_workbook);
     if (edited.empty() && renames.empty())
         return;
@@ -1547,6 +1555,17 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // for the workbook's list (their ids and parts), those not written.
     int pivotTableNumber = 1, pivotCacheNumber = 1, pivotsNotWritten = 0;
     std::vector<std::pair<int, zvstring>> pivotCaches;
+    int chartNumber = 1;                    // of the next chart part made for one
+    const XlsxSheetFeatures::EditedSheets edited = editedSheets();
+    // A sheet's name now, by its position in the file read (empty for one
+    // no longer there): the charts read from it name their sheets so.
+    const XlsxChartPart::SheetName sheetNameNow = [&workbook](int position) {
+        for (int q = 0; q < workbook.SheetCount(); ++q)
+            if (const ORX::TB_Engine::ISpreadSheet* sheet = workbook.Sheet(q))
+                if (workbook.GetInitialOrder(sheet) == position)
+                    return sheet->Name();
+        return CsString();
+    };
     // The picture parts written, by the bytes they hold (shapes sharing a
     // picture share its part).
     std::map<const std::vector<unsigned char>*, zvstring> images;
@@ -1725,6 +1744,30 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                             pictures.AddRelationship(MsoxRelationshipPtr(
                                 new MsoxRelationship(++pictureId, new zvstring(kImageRel),
                                                      new zvstring(zvstring(L"..") + imagePart.substr(2)),
+                                                     MsoxRelationship::Internal)));
+                        }
+                        // Its charts: a part each, under numbers no part
+                        // has, naming the sheets as they are now.
+                        for (const ORX::TB_Engine::SheetFeatures::Chart& chart : features.charts)
+                        {
+                            zvstring chartPart;
+                            for (;; ++chartNumber)
+                            {
+                                chartPart = Text(("xl/charts/chart" + std::to_string(chartNumber) + ".xml").c_str());
+                                if (!memberExists(chartPart))
+                                    break;
+                            }
+                            ++chartNumber;
+                            // The links name the cells as they were read:
+                            // they move as the rows and columns did since.
+                            std::string text = XlsxChartPart::Part(chart, sheetNameNow);
+                            if (!edited.empty())
+                                XlsxSheetFeatures::MoveChartFormulas(text, edited, XlsxSheetFeatures::Renames());
+                            WriteFile(m_workingFolder + chartPart, text.data(), static_cast<int>(text.size()));
+                            InsertOverride(zvstring(L"/") + chartPart, zvstring(kChartType));
+                            pictures.AddRelationship(MsoxRelationshipPtr(
+                                new MsoxRelationship(++pictureId, new zvstring(kChartRel),
+                                                     new zvstring(zvstring(L"..") + chartPart.substr(2)),
                                                      MsoxRelationship::Internal)));
                         }
                         const std::string drawing = XlsxSheetFeatures::PicturesDrawingPart(*jobs[p.job].sheet);

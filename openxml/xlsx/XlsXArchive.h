@@ -104,6 +104,9 @@ private:
     // by the rows and columns inserted and deleted since, on whichever sheet
     // they read; the pivot caches' worksheet sources the same.
     void moveChartParts();
+    // The sheets with rows or columns inserted or deleted since the load:
+    // their edits and their names now (XlsxSheetFeatures::EditedSheets).
+    std::vector<std::pair<const std::vector<ORX::TB_Engine::SheetLineEdit>*, zvstring>> editedSheets() const;
 
     ORX::TB_Engine::CWorkbook& m_workbook;
     ORX::ProgressUpdater& m_progress;

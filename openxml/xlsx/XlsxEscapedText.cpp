@@ -1,6 +1,7 @@
 #include "openxml/xlsx/XlsxEscapedText.h"
 
 #include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
 
 namespace ORX {
 namespace XlsXFilter {
@@ -114,6 +115,41 @@ void AppendUnescapedXstring(CsString& out, const zvstring& stored)
     zvstring text = stored;
     UnescapeXstring(text);
     out.append(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// Text as XML character data or an attribute value in UTF-8: markup
+// characters escaped, code units XML does not allow (and unpaired
+// surrogates) as U+FFFD.
+void AppendXmlText(std::string& out, const CsString& text)
+{
+    std::u16string kept;
+    kept.reserve(text.m_ulCount);
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+    {
+        char16_t c = text.m_pBuffer[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.m_ulCount && text.m_pBuffer[i + 1] >= 0xDC00 &&
+            text.m_pBuffer[i + 1] <= 0xDFFF)
+        {
+            kept.push_back(c);
+            kept.push_back(text.m_pBuffer[++i]);
+            continue;
+        }
+        if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
+            c == 0xFFFF)
+            c = 0xFFFD;
+        kept.push_back(c);
+    }
+    const std::string utf8 = ToUtf8(reinterpret_cast<const unsigned short*>(kept.data()), kept.size());
+    for (char c : utf8)
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out.push_back(c);
+        }
 }
 
 } // namespace XlsXFilter

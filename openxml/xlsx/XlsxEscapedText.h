@@ -6,6 +6,8 @@
 // written "_x005F_", so that it reads back as itself.
 #include "foundation/engine/zvstring.h"
 
+#include <string>
+
 class CsString;
 
 namespace ORX {
@@ -23,6 +25,11 @@ void UnescapeXstring(zvstring& text);
 
 // The stored text with its escapes read, added to out.
 void AppendUnescapedXstring(CsString& out, const zvstring& stored);
+
+// Text as XML character data or an attribute value in UTF-8, added to out:
+// markup characters escaped, code units XML does not allow (and unpaired
+// surrogates) as U+FFFD.
+void AppendXmlText(std::string& out, const CsString& text);
 
 } // namespace XlsXFilter
 } // namespace ORX

@@ -11,6 +11,7 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
@@ -1139,41 +1140,6 @@ int backgroundRelationshipId(const SheetFeatures& layout)
     return drawingRelationshipId(layout) + (XlsxSheetFeatures::HasDrawing(layout) ? 1 : 0);
 }
 
-// Text as XML character data or an attribute value in UTF-8: markup
-// characters escaped, code units XML does not allow (and unpaired
-// surrogates) as U+FFFD.
-void appendEscaped(std::string& out, const CsString& text)
-{
-    std::u16string kept;
-    kept.reserve(text.m_ulCount);
-    for (uint32_t i = 0; i < text.m_ulCount; ++i)
-    {
-        char16_t c = text.m_pBuffer[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.m_ulCount && text.m_pBuffer[i + 1] >= 0xDC00 &&
-            text.m_pBuffer[i + 1] <= 0xDFFF)
-        {
-            kept.push_back(c);
-            kept.push_back(text.m_pBuffer[++i]);
-            continue;
-        }
-        if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
-            c == 0xFFFF)
-            c = 0xFFFD;
-        kept.push_back(c);
-    }
-    const std::string utf8 = ToUtf8(reinterpret_cast<const unsigned short*>(kept.data()), kept.size());
-    for (char c : utf8)
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out.push_back(c);
-        }
-}
-
 // Escaped text as an attribute value: its line breaks and tabs as
 // references (a reader turns them into spaces where they stand as they are).
 void appendAttributeText(std::string& out, const std::string& escaped)
@@ -1201,7 +1167,7 @@ std::string filterColumnText(const SheetFeatures::FilterColumn& column, int coun
         for (const SheetFeatures::FilterCondition& c : column.conditions)
         {
             out += "<filter val=\"";
-            appendEscaped(out, escapedText(c.value));
+            AppendXmlText(out, escapedText(c.value));
             out += "\"/>";
         }
         return out + "</filters></filterColumn>";
@@ -1215,7 +1181,7 @@ std::string filterColumnText(const SheetFeatures::FilterColumn& column, int coun
         if (c.comparison != SheetFeatures::FilterCondition::EEqual)
             out += " operator=\"" + ToUtf8(zvstring(kFilterComparisons[c.comparison])) + "\"";
         out += " val=\"";
-        appendEscaped(out, escapedText(c.value));
+        AppendXmlText(out, escapedText(c.value));
         out += "\"/>";
     }
     return out + "</customFilters></filterColumn>";
@@ -1229,7 +1195,7 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
                       "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"" +
                       std::to_string(id) + "\" name=\"";
     std::string name;
-    appendEscaped(name, escapedText(table.name));
+    AppendXmlText(name, escapedText(table.name));
     out += name + "\" displayName=\"" + name + "\" ref=\"" + ToUtf8(refOfArea(table.area)) + "\"";
     if (!table.headerRow)
         out += " headerRowCount=\"0\"";
@@ -1251,14 +1217,14 @@ std::string XlsxSheetFeatures::TablePart(const SheetFeatures::Table& table, int 
     for (size_t k = 0; k < table.columns.size(); ++k)
     {
         out += "<tableColumn id=\"" + std::to_string(k + 1) + "\" name=\"";
-        appendEscaped(out, escapedText(table.columns[k]));
+        AppendXmlText(out, escapedText(table.columns[k]));
         out += "\"/>";
     }
     out += "</tableColumns>";
     if (table.styleName.m_ulCount > 0)
     {
         out += "<tableStyleInfo name=\"";
-        appendEscaped(out, escapedText(table.styleName));
+        AppendXmlText(out, escapedText(table.styleName));
         out += std::string("\" showFirstColumn=\"") + (table.firstColumn ? "1" : "0") + "\" showLastColumn=\"" +
                (table.lastColumn ? "1" : "0") + "\" showRowStripes=\"" + (table.rowStripes ? "1" : "0") +
                "\" showColumnStripes=\"" + (table.columnStripes ? "1" : "0") + "\"/>";
@@ -1324,7 +1290,7 @@ int64_t XlsxSheetFeatures::LineStart(const TB_Engine::ISpreadSheet& sheet, bool 
 
 bool XlsxSheetFeatures::HasDrawing(const TB_Engine::SheetFeatures& layout)
 {
-    return !layout.pictures.empty() || !layout.shapes.empty();
+    return !layout.pictures.empty() || !layout.shapes.empty() || !layout.charts.empty();
 }
 
 std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet)
@@ -1370,7 +1336,7 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
     // reader turns them into spaces where they stand as they are).
     const auto attribute = [&out](const CsString& text) {
         std::string escaped;
-        appendEscaped(escaped, text);
+        AppendXmlText(escaped, text);
         appendAttributeText(out, escaped);
     };
     const auto names = [&](const CsString& name, const CsString& description, const std::string& fallback) {
@@ -1409,6 +1375,15 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
                std::to_string(place.width) + "\" cy=\"" + std::to_string(place.height) +
                "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
+    }
+    // The charts after the pictures, their parts' relationships after the
+    // pictures' too.
+    for (const SheetFeatures::Chart& c : layout.charts)
+    {
+        const Place place = placeOf(c);
+        ++k;
+        out += place.corners;
+        out += XlsxChartPart::Frame(k + 1, c.name, k) + "<xdr:clientData/></xdr:twoCellAnchor>";
     }
     const auto colour = [](uint32_t rgb) {
         char hex[8];
@@ -1464,7 +1439,7 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
                     CsString line;
                     line.append(t + from, at - from);
                     out += "<a:r><a:t>";
-                    appendEscaped(out, line);
+                    AppendXmlText(out, line);
                     out += "</a:t></a:r>";
                 }
                 out += "</a:p>";
@@ -1493,7 +1468,7 @@ std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
     for (const CsString* a : authors)
     {
         out += "<author>";
-        appendEscaped(out, escapedText(*a));
+        AppendXmlText(out, escapedText(*a));
         out += "</author>";
     }
     out += "</authors><commentList>";
@@ -1504,7 +1479,7 @@ std::string XlsxSheetFeatures::CommentsPart(const SheetFeatures& layout)
         const std::u16string key(reinterpret_cast<const char16_t*>(n.author.m_pBuffer), n.author.m_ulCount);
         out += "<comment ref=\"" + ToUtf8(refOfArea({n.row, n.row, n.column, n.column})) + "\" authorId=\"" +
                std::to_string(authorIds[key]) + "\"><text><t xml:space=\"preserve\">";
-        appendEscaped(out, escapedText(n.text));
+        AppendXmlText(out, escapedText(n.text));
         out += "</t></text></comment>";
     }
     out += "</commentList></comments>";
@@ -2858,7 +2833,7 @@ zvstring XlsxSheetFeatures::RefOfArea(const TB_Engine::TSheetArea& area)
 void XlsxSheetFeatures::AppendText(std::string& out, const CsString& text)
 {
     std::string escaped;
-    appendEscaped(escaped, escapedText(text));
+    AppendXmlText(escaped, escapedText(text));
     appendAttributeText(out, escaped);
 }
 

@@ -178,14 +178,15 @@ public:
     // it.
     static int64_t LineSize(const TB_Engine::ISpreadSheet& sheet, bool rows, int line);
     static int64_t LineStart(const TB_Engine::ISpreadSheet& sheet, bool rows, int line);
-    // Whether the sheet has a drawing part of its own to write: pictures or
-    // drawn shapes.
+    // Whether the sheet has a drawing part of its own to write: pictures,
+    // drawn shapes or charts.
     static bool HasDrawing(const TB_Engine::SheetFeatures& layout);
-    // The drawing part of a sheet's pictures and drawn shapes (a two-cell
-    // anchor each, its offsets in EMUs of the sheet's column widths and row
-    // heights as they are now), as UTF-8 bytes; picture k (from 0) embeds
-    // relationship rId(k + 1) of the part. Its objects are numbered from 2,
-    // the pictures first.
+    // The drawing part of a sheet's pictures, charts and drawn shapes (a
+    // two-cell anchor each, its offsets in EMUs of the sheet's column widths
+    // and row heights as they are now), as UTF-8 bytes; picture k (from 0)
+    // embeds relationship rId(k + 1) of the part, and the charts' parts
+    // follow, in order, after the pictures'. Its objects are numbered from
+    // 2: the pictures, the charts, then the shapes.
     static std::string PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet);
     // The relationship of the sheet's drawing of pictures, to the target
     // given, after those of its links, notes and tables, as Write numbers it

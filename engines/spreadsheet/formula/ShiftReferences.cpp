@@ -629,7 +629,7 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
     // A picture's or shape's corners move with their cells, one in deleted
     // lines to the line after them, so that it shrinks with its cells; one
     // that keeps its size moves its far corner as far as its first; one
-    // fixed on the page keeps its cells.
+    // fixed on the page keeps its cells. A chart's anchor moves alike.
     const auto moveAnchor = [&](SheetFeatures::Anchor& p) {
         if (p.placement == SheetFeatures::Anchor::EFixed)
             return;
@@ -664,6 +664,8 @@ void ShiftSheetFeatures(SheetFeatures& features, const SheetLineEdit& edit, cons
         moveAnchor(p);
     for (SheetFeatures::Shape& s : features.shapes)
         moveAnchor(s);
+    for (SheetFeatures::Chart& c : features.charts)
+        moveAnchor(c);
     keepMovedFeatures(features.validations, [&](SheetFeatures::Validation& v) {
         keepMovedFeatures(v.areas, area);
         shiftFormula(v.formula1, edit, sheetName);
@@ -1215,6 +1217,9 @@ bool FeaturesFrom(const SheetFeatures& features, bool rows, int first)
             return true;
     for (const SheetFeatures::Shape& s : features.shapes)
         if ((rows ? s.lastRow : s.lastColumn) >= first)
+            return true;
+    for (const SheetFeatures::Chart& c : features.charts)
+        if ((rows ? c.lastRow : c.lastColumn) >= first)
             return true;
     return features.chartsLeftOut > 0 || features.drawingObjectsLeftOut > 0 || features.pivotTablesLeftOut > 0 ||
            !features.pivotTables.empty();

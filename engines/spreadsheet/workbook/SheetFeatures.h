@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ORX {
@@ -400,6 +401,76 @@ struct SheetFeatures
     // pixels with a 12-byte header (the one form an .xls holds it in),
     // shared between copies; none when empty.
     std::shared_ptr<const std::vector<unsigned char>> background;
+    // A chart over the cells: its anchor, its groups of series (each group
+    // one kind of plot over the same axes), its title and its legend.
+    struct Chart : Anchor
+    {
+        // An area of cells a series reads: the sheet by its position in the
+        // file the chart was read from, its first and last rows and columns
+        // (from 0). A sheet of -1 is one no longer known: #REF!.
+        struct Area
+        {
+            int sheet = -1;
+            int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+        };
+        // What a series' name, categories or values read: the areas (none
+        // for values given in the chart itself), how many points the file
+        // counted and the values as it cached them, each with its point's
+        // number.
+        struct Data
+        {
+            std::vector<Area> areas;
+            int count = 0;
+            std::vector<std::pair<int, double>> numbers;
+            std::vector<std::pair<int, CsString>> texts;
+        };
+        struct Series
+        {
+            // Its name as text where the chart gives it so (else from name's
+            // area or cache).
+            CsString text;
+            Data name, categories, values;
+            // Lines and scatters: whether the points have markers, and
+            // whether a line joins them.
+            bool markers = true, line = true;
+        };
+        enum Kind : uint8_t
+        {
+            EBar,
+            ELine,
+            EPie,
+            EDoughnut,
+            EArea,
+            EScatter
+        };
+        enum Grouping : uint8_t
+        {
+            EStandard, // side by side (clustered bars)
+            EStacked,
+            EPercentStacked
+        };
+        struct Group
+        {
+            Kind kind = EBar;
+            Grouping grouping = EStandard;
+            bool horizontal = false;  // bars running across
+            bool varyColors = false;  // a colour per point
+            int gap = 150, overlap = 0; // bars: in percent of a bar's width
+            int holeSize = 50;          // a doughnut's, in percent
+            int firstAngle = 0;         // a pie's first slice, in degrees
+            std::vector<Series> series;
+        };
+        std::vector<Group> groups;
+        bool hasTitle = false;
+        CsString title;
+        // The legend and where it stands: 'r' right, 'l' left, 't' top, 'b'
+        // bottom, 'c' the top right corner.
+        bool hasLegend = false;
+        char legendPosition = 'r';
+        // Its name (empty where none is given).
+        CsString name;
+    };
+    std::vector<Chart> charts;
     // What the reader found in the sheet's drawing and did not put in this
     // form: embedded charts (and, for a chart sheet, the sheet's own
     // chart), and the other drawing objects (text boxes, shapes, form

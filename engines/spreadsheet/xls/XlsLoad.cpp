@@ -1012,6 +1012,9 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         blips.clear();
     }
 
+    // The sheets the charts' links name.
+    const std::function<int(uint16_t)> sheetOfEntry = XlsSheetFeatures::SheetOfEntry(links);
+
     const long count = reader.getSheetCount();
     // Each sheet's checks and rules as read, for the engine's form after the
     // sheets.
@@ -1189,12 +1192,13 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             try
             {
                 const std::vector<XlBinaryCopyingReader::DrawingPiece> drawing = reader.readDrawingLayer();
-                XlsSheetPictures::ReadSheet(drawing, blips, sheet->Features());
+                XlsSheetPictures::ReadSheet(drawing, blips, sheet->Features(), sheetOfEntry);
                 noteBoxes = XlsSheetPictures::ReadNoteBoxes(drawing);
             }
             catch (const CsException&)
             {
                 sheet->Features().pictures.clear();
+                sheet->Features().charts.clear();
                 noteBoxes.clear();
             }
             try

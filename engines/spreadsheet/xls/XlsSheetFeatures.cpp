@@ -3492,6 +3492,22 @@ std::function<bool(uint16_t)> XlsSheetFeatures::OwnSheet(const XlLinkTable& link
     return [own](uint16_t xti) { return xti < own.size() && own[xti]; };
 }
 
+std::function<int(uint16_t)> XlsSheetFeatures::SheetOfEntry(const XlLinkTable& links)
+{
+    std::vector<int> sheets(links.lookup.entries.m_count, -1);
+    for (uint32_t k = 0; k < links.lookup.entries.m_count; ++k)
+    {
+        const XlXti* e = links.lookup.entries[k];
+        if (!e || e->firstSheet < 0 || e->firstSheet != e->lastSheet || e->book < 0 ||
+            static_cast<uint32_t>(e->book) >= links.links.m_count)
+            continue;
+        const XlLink* link = links.links[static_cast<uint32_t>(e->book)];
+        if (link && link->kind == XlSupBook::kSelf)
+            sheets[k] = e->firstSheet;
+    }
+    return [sheets](uint16_t xti) { return xti < sheets.size() ? sheets[xti] : -1; };
+}
+
 void XlsSheetFeatures::MoveNotes(XlNoteTable& notes, const Edits& edits)
 {
     keepElements(notes.records.m_vector, [&](XlRecord* record) {

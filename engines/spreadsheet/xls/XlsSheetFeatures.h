@@ -208,6 +208,9 @@ public:
     // Whether an EXTERNSHEET entry of links names sheet (from 0) of this
     // workbook alone.
     static std::function<bool(uint16_t)> OwnSheet(const XlLinkTable& links, int sheet);
+    // The sheet (from 0) an EXTERNSHEET entry of links names alone in this
+    // workbook, -1 for any other entry.
+    static std::function<int(uint16_t)> SheetOfEntry(const XlLinkTable& links);
     // The AUTOFILTERINFO count and the AUTOFILTER records' columns of the
     // sheet (from 0) whose _FilterDatabase area names holds as read; a
     // filtered column the edits deleted goes, all of them with the area.

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/xls/XlsSheetPictures.h"
 
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
+#include "engines/spreadsheet/xls/XlsSheetCharts.h"
 
 #include <zlib.h>
 
@@ -239,11 +240,35 @@ XlsSheetPictures::Blip pictureOf(const Bytes& art, size_t at, size_t end)
     return blip;
 }
 
+// A shape's cell anchor: flags, then column, offset, row, offset of each
+// corner.
+void readAnchor(const unsigned char* a, TB_Engine::SheetFeatures::Anchor& anchor)
+{
+    // The flags: the shape keeps its place when its cells move (bit 0),
+    // its size when they are sized (bit 1).
+    anchor.placement = (a[0] & 1)   ? TB_Engine::SheetFeatures::Anchor::EFixed
+                       : (a[0] & 2) ? TB_Engine::SheetFeatures::Anchor::EMove
+                                    : TB_Engine::SheetFeatures::Anchor::EMoveAndSize;
+    anchor.firstColumn = static_cast<int>(word(a + 2));
+    anchor.firstColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 4), 1023));
+    anchor.firstRow = static_cast<int>(word(a + 6));
+    anchor.firstRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 8), 255));
+    anchor.lastColumn = static_cast<int>(word(a + 10));
+    anchor.lastColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 12), 1023));
+    anchor.lastRow = static_cast<int>(word(a + 14));
+    anchor.lastRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 16), 255));
+    // An .xls sheet has 256 columns and 65536 rows.
+    anchor.firstColumn = std::min(anchor.firstColumn, 255);
+    anchor.lastColumn = std::min(std::max(anchor.lastColumn, anchor.firstColumn), 255);
+    anchor.lastRow = std::max(anchor.lastRow, anchor.firstRow);
+}
+
 // One shape of the sheet's drawing as the walk finds it.
 struct Shape
 {
     bool anchored = false, grouped = false, hasObject = false;
     int objectType = -1, objectId = -1;
+    size_t object = 0; // its OBJ's place among the drawing's, with hasObject
     uint32_t blip = 0; // from 1; 0 none
     unsigned char anchor[18] = {};
     std::vector<unsigned short> name, description;
@@ -376,6 +401,7 @@ private:
             {
                 // The client data: the OBJ record after it names the object.
                 s.hasObject = true;
+                s.object = m_nextType;
                 if (m_nextType < m_objects.size())
                 {
                     s.objectType = m_objects[m_nextType].first;
@@ -497,34 +523,24 @@ XlsSheetPictures::ReadBlipStore(const std::vector<XlBinaryCopyingReader::Drawing
 }
 
 void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
-                                 const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout)
+                                 const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout,
+                                 const std::function<int(uint16_t)>& sheetOfEntry)
 {
     layout.pictures.clear();
+    layout.charts.clear();
+    // The drawing records with an OBJ, in order: a chart's keeps its
+    // substream.
+    std::vector<const XlBinaryCopyingReader::DrawingPiece*> withObject;
+    for (const XlBinaryCopyingReader::DrawingPiece& p : drawing)
+        if (p.objectType >= 0)
+            withObject.push_back(&p);
+    layout.shapes.clear();
     layout.chartsLeftOut = 0;
     layout.drawingObjectsLeftOut = 0;
     const Bytes art = joined(drawing);
-    layout.shapes.clear();
     const std::vector<std::pair<int, int>> objects = objectsOf(drawing);
     DrawingWalk walk(art, objects, textsOf(drawing));
     walk.walk(0, art.size(), 0, 0);
-    // Flags, then column, offset, row, offset of each corner; the flags
-    // say whether the shape keeps its place when its cells move (bit 0),
-    // its size when they are sized (bit 1). An .xls sheet has 256 columns
-    // and 65536 rows.
-    const auto anchorOf = [](const Shape& s, TB_Engine::SheetFeatures::Anchor& to) {
-        const unsigned char* a = s.anchor;
-        to.placement = (a[0] & 1)   ? TB_Engine::SheetFeatures::Anchor::EFixed
-                       : (a[0] & 2) ? TB_Engine::SheetFeatures::Anchor::EMove
-                                    : TB_Engine::SheetFeatures::Anchor::EMoveAndSize;
-        to.firstColumn = std::min(static_cast<int>(word(a + 2)), 255);
-        to.firstColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 4), 1023));
-        to.firstRow = static_cast<int>(word(a + 6));
-        to.firstRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 8), 255));
-        to.lastColumn = std::min(std::max(static_cast<int>(word(a + 10)), to.firstColumn), 255);
-        to.lastColumnOffset = static_cast<int>(std::min<uint32_t>(word(a + 12), 1023));
-        to.lastRow = std::max(static_cast<int>(word(a + 14)), to.firstRow);
-        to.lastRowOffset = static_cast<int>(std::min<uint32_t>(word(a + 16), 255));
-    };
     for (const Shape& s : walk.shapes)
     {
         // The drawing's own group shape, notes' boxes, autofilter buttons
@@ -533,7 +549,19 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
             continue;
         if (s.objectType == 5)
         {
-            ++layout.chartsLeftOut;
+            // A chart in a cell anchor whose substream this form can hold.
+            TB_Engine::SheetFeatures::Chart chart;
+            const XlBinaryCopyingReader::DrawingPiece* carrier =
+                s.object < withObject.size() ? withObject[s.object] : nullptr;
+            if (!s.grouped && s.anchored && carrier && !carrier->chart.empty() &&
+                XlsSheetCharts::Read(carrier->chart, sheetOfEntry, chart))
+            {
+                readAnchor(s.anchor, chart);
+                chart.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));
+                layout.charts.push_back(std::move(chart));
+            }
+            else
+                ++layout.chartsLeftOut;
             continue;
         }
         // Lines, rectangles, ovals, text boxes and drawn shapes of the
@@ -543,7 +571,7 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
         if (drawn && !s.grouped && s.anchored && presetOf(s.shapeType))
         {
             TB_Engine::SheetFeatures::Shape shape;
-            anchorOf(s, shape);
+            readAnchor(s.anchor, shape);
             shape.geometry = presetOf(s.shapeType);
             shape.textBox = s.shapeType == 202;
             shape.filled = flagOf(s.fillFlags, 4, true) && shape.geometry != "line";
@@ -590,7 +618,7 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
             continue;
         }
         TB_Engine::SheetFeatures::Picture picture;
-        anchorOf(s, picture);
+        readAnchor(s.anchor, picture);
         picture.kind = blip->kind;
         picture.bytes = blip->bytes;
         picture.name.append(s.name.data(), static_cast<uint32_t>(s.name.size()));

@@ -7,6 +7,8 @@
 #include "formats/excel/XlBinaryCopyingReader.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,11 +33,14 @@ public:
     // The blip store's entries in order (a shape names them from 1), from
     // the drawing group's art bytes; damaged entries stay empty.
     static std::vector<Blip> ReadBlipStore(const std::vector<XlBinaryCopyingReader::DrawingPiece>& group);
-    // The sheet's pictures, each a shape with a cell anchor and a blip, and
-    // the counts of what else its drawing holds, into layout. Notes (which
-    // the notes' records give) and the autofilter's buttons are not counted.
+    // The sheet's pictures, each a shape with a cell anchor and a blip, its
+    // charts in cell anchors that the engine's form can hold (their links'
+    // EXTERNSHEET entries named by sheetOfEntry, XlsSheetCharts), and the
+    // counts of what else its drawing holds, into layout. Notes (which the
+    // notes' records give) and the autofilter's buttons are not counted.
     static void ReadSheet(const std::vector<XlBinaryCopyingReader::DrawingPiece>& drawing,
-                          const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout);
+                          const std::vector<Blip>& blips, TB_Engine::SheetFeatures& layout,
+                          const std::function<int(uint16_t)>& sheetOfEntry = nullptr);
     // The anchors of the notes' boxes (column, offset, row, offset of each
     // corner) by their objects' ids.
     static std::map<int, std::array<int, 8>>

@@ -2232,8 +2232,9 @@ void SavePackageAsXls(const CWorkbook& workbook, const std::string& path)
 // The picture of an .xls (LibreOffice's export of a PNG over cells, with a
 // rectangle and a chart beside it) goes into the .xlsx: its bytes as a
 // media part, a drawing with its cell anchor, the sheet's drawing element
-// and the relationships and content types naming them; what is not written
-// is named in the save's warnings. Rows and columns put in before it move
+// and the relationships and content types naming them; the chart goes into
+// the same drawing after it, as a chart part; what is not written is named
+// in the save's warnings. Rows and columns put in before it move
 // the anchor.
 TEST(XlsxPackagePictures, XlsPictureGoesIntoTheXlsxWithItsAnchor)
 {
@@ -2250,15 +2251,16 @@ TEST(XlsxPackagePictures, XlsPictureGoesIntoTheXlsxWithItsAnchor)
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), png.substr(0, 8));
     EXPECT_EQ(std::string("\0\0\0\x18\0\0\0\x0c", 8), png.substr(16, 8));
-    EXPECT_EQ(1, features.chartsLeftOut);
-    // The rectangle goes in as a shape.
+    // The chart and the rectangle go in, as a chart and a shape.
+    EXPECT_EQ(0, features.chartsLeftOut);
+    ASSERT_EQ(1u, features.charts.size());
     EXPECT_EQ(0, features.drawingObjectsLeftOut);
     EXPECT_EQ(1u, features.shapes.size());
 
     const std::string dir = zvtest::makeTempDir("zv-xlsx-pictures");
     PackageProgress progress;
     SavePackage(*book.workbook, dir + "/pictures.xlsx", std::string(), XlsxKind::Workbook, &progress);
-    EXPECT_TRUE(Warned(progress, "1 charts left out of the .xlsx"));
+    EXPECT_FALSE(Warned(progress, "1 charts left out of the .xlsx"));
     EXPECT_FALSE(Warned(progress, "1 drawing objects (text boxes, shapes, controls) left out of the .xlsx"));
     Zip zip(dir + "/pictures.xlsx");
     EXPECT_EQ(png, zip.text("xl/media/image1.png"));
@@ -2277,6 +2279,21 @@ TEST(XlsxPackagePictures, XlsPictureGoesIntoTheXlsxWithItsAnchor)
     const std::string types = zip.text("[Content_Types].xml");
     EXPECT_NE(std::string::npos, types.find("Extension=\"png\" ContentType=\"image/png\"")) << types;
     EXPECT_NE(std::string::npos, types.find("PartName=\"/xl/drawings/drawing1.xml\"")) << types;
+    // The chart: a frame at its own anchor after the picture, its part the
+    // drawing's second relationship.
+    const SheetFeatures::Chart& chart = features.charts[0];
+    const size_t frame = drawing.find("<xdr:graphicFrame");
+    ASSERT_NE(std::string::npos, frame) << drawing;
+    const std::string chartAnchor = drawing.substr(drawing.rfind("<xdr:twoCellAnchor", frame));
+    EXPECT_EQ(chart.firstColumn, NumberAfter(chartAnchor, "<xdr:from>", "xdr:col"));
+    EXPECT_EQ(chart.lastRow, NumberAfter(chartAnchor, "<xdr:to>", "xdr:row"));
+    EXPECT_NE(std::string::npos, chartAnchor.find("r:id=\"rId2\"")) << chartAnchor;
+    EXPECT_NE(std::string::npos, zip.text("xl/drawings/_rels/drawing1.xml.rels").find("Target=\"../charts/chart1.xml\""));
+    EXPECT_NE(std::string::npos, zip.text("xl/charts/chart1.xml").find("<c:barChart>"));
+    EXPECT_NE(std::string::npos,
+              types.find("ContentType=\"application/vnd.openxmlformats-officedocument.drawingml.chart+xml\" "
+                         "PartName=\"/xl/charts/chart1.xml\""))
+        << types;
 
     // Rows put in before the picture and inside it, and a column before it:
     // each corner moves as the picture's placement says.
@@ -2593,16 +2610,18 @@ for sp in d.getElementsByTagName("xdr:sp"):
     EXPECT_EQ(listed[0], listed[1]);
 }
 
-// Charts the save cannot write are named in its warning: an .xls's
-// embedded charts and its chart sheets.
+// Charts the save cannot write are named in its warning: an .xls's chart
+// sheets and its embedded charts of a kind the package's chart part is not
+// written for (columns in 3-D); the others go into the package.
 TEST(XlsxPackagePictures, XlsChartsLeftOutAreCountedInAWarning)
 {
     const struct
     {
         const char* file;
-        const char* warning;
+        const char* warning; // empty: none
     } cases[] = {
-        {ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/charts.xls", "2 charts left out of the .xlsx"},
+        {ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/charts.xls", ""},
+        {ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/chart_kinds.xls", "1 charts left out of the .xlsx"},
         {ZV_SOURCE_DIR "/fuzz/seeds/xls_load/chartsheet.xls", "1 charts left out of the .xlsx"},
     };
     const std::string dir = zvtest::makeTempDir("zv-xlsx-charts");
@@ -2615,7 +2634,14 @@ TEST(XlsxPackagePictures, XlsChartsLeftOutAreCountedInAWarning)
         std::string all;
         for (const zvstring& w : progress.warnings)
             all += ORX::ToUtf8(w) + "\n";
-        EXPECT_TRUE(Warned(progress, c.warning)) << c.file << "\n" << all;
+        if (*c.warning)
+        {
+            EXPECT_TRUE(Warned(progress, c.warning)) << c.file << "\n" << all;
+        }
+        else
+        {
+            EXPECT_EQ(std::string::npos, all.find("charts left out")) << c.file << "\n" << all;
+        }
     }
 }
 

@@ -1201,11 +1201,12 @@ TEST(SheetEdit, ChecksAndRulesFollowTheSheetsTheyRead)
     EXPECT_EQ(read.out, expected);
 }
 
-// The series of the charts carried from the file (an .xls and a package)
-// follow the cells they read when rows or columns of that sheet are inserted
-// or deleted, from a chart on the same sheet and from one on another sheet
-// (after a sheet before them was removed too); the save carried their link
-// formulas as read, so the charts drew the cells now in the old places.
+// The series of the charts carried from the file (an .xls and a package,
+// and an .xls saved as a package) follow the cells they read when rows or
+// columns of that sheet are inserted or deleted, from a chart on the same
+// sheet and from one on another sheet (after a sheet before them was removed
+// too); the save carried their link formulas as read, so the charts drew the
+// cells now in the old places.
 TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1228,16 +1229,20 @@ TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
     std::vector<std::string> args = {ZV_PYTHON, xlsTests + "chart_ranges.py"};
     std::string expected;
-    for (const char* kind : {".xls", ".xlsx"})
+    // The source's kind and the saved one's.
+    const std::pair<const char*, const char*> kinds[] = {{".xls", ".xls"}, {".xlsx", ".xlsx"}, {".xls", ".xlsx"}};
+    for (const auto& kind : kinds)
         for (const Case& c : cases)
         {
-            const std::string out = dir + "/" + c.name + kind;
-            const HostResult r = runHost({"sheet-edit", xlsTests + "data/charts" + kind, out,
-                                          writeScript(dir, std::string(c.name) + ".txt", c.script)});
-            ASSERT_EQ(r.status, 0) << c.name << kind << r.err;
+            const std::string name = std::string(c.name) + (kind.first == kind.second ? "" : "-from-xls") + kind.second;
+            const std::string out = dir + "/" + name;
+            const HostResult r = runHost({"sheet-edit", xlsTests + "data/charts" + kind.first, out,
+                                          writeScript(dir, std::string(c.name) + ".txt", c.script), "--as",
+                                          kind.second + 1});
+            ASSERT_EQ(r.status, 0) << name << r.err;
             args.push_back(out);
-            expected += std::string(c.name) + kind + ": " + (std::string(c.name) == "removed" ? "" : "First ") +
-                        "Data Other\nData chart " + c.areas + "\nOther chart " + c.areas + "\n";
+            expected += name + ": " + (std::string(c.name) == "removed" ? "" : "First ") + "Data Other\nData chart " +
+                        c.areas + "\nOther chart " + c.areas + "\n";
         }
     const HostResult read = runProgram(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
     ASSERT_EQ(read.status, 0) << read.err;

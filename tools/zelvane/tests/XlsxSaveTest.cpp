@@ -98,20 +98,77 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
     EXPECT_EQ(std::string::npos, asXlsx.err.find("left out")) << asXlsx.err;
 }
 
-// An .xls's picture goes into the package with the rectangle beside it,
-// and the save prints what it leaves out of it (the chart).
+// An .xls's picture, chart and the rectangle beside them go into the
+// package, and the save says nothing is left out.
 TEST(XlsxSaveVerb, XlsPictureSavedAndWhatIsLeftOutPrinted)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxsave-pictures");
     const std::string out = dir + "/pictures.xlsx";
     const HostResult saved = runHost({"xlsx-save", kXlsxData + "pictures-lo.xls", out});
     ASSERT_EQ(0, saved.status) << saved.err;
-    EXPECT_NE(std::string::npos, saved.err.find("pictures-lo.xls: 1 charts left out of the .xlsx\n")) << saved.err;
-    EXPECT_EQ(std::string::npos, saved.err.find("drawing objects")) << saved.err;
+    EXPECT_EQ(std::string::npos, saved.err.find("left out")) << saved.err;
     const HostResult parts = runHost({"zip-list", out});
     ASSERT_EQ(0, parts.status) << parts.err;
     EXPECT_NE(std::string::npos, parts.out.find("xl/media/image1.png")) << parts.out;
     EXPECT_NE(std::string::npos, parts.out.find("xl/drawings/drawing1.xml")) << parts.out;
+    EXPECT_NE(std::string::npos, parts.out.find("xl/charts/chart1.xml")) << parts.out;
+}
+
+// The embedded charts of an .xls (one of each kind LibreOffice writes into
+// one, on a sheet whose name needs quotes, reading another sheet) go into
+// the package: LibreOffice reads the same kinds, groupings, titles, legends
+// and series' ranges from the package as from the .xls, also after the sheet
+// they read was renamed; openpyxl loads them; the columns in 3-D, which the
+// package's chart is not written for, are named as left out.
+TEST(XlsxSaveVerb, XlsChartsGoIntoThePackageAsLibreOfficeReadsThem)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    const std::string source = xlsTests + "data/chart_kinds.xls";
+    const std::string dir = zvtest::makeTempDir("zv-xlsxsave-charts");
+    const std::string saved = dir + "/kinds.xlsx", renamed = dir + "/renamed.xlsx";
+    const HostResult r = runHost({"xlsx-save", source, saved});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("zelvane: " + source + ": 1 charts left out of the .xlsx\n", r.err);
+    WriteText(dir + "/rename.txt", "sheet rename 0 Sales Data\n");
+    const HostResult e = runHost({"sheet-edit", source, renamed, dir + "/rename.txt", "--as", "xlsx"});
+    ASSERT_EQ(0, e.status) << e.err;
+
+    const HostResult listed = runProgram(ZV_PYTHON, {xlsTests + "chart_listing.py", source, saved, renamed});
+    ASSERT_EQ(0, listed.status) << listed.err;
+    const std::vector<std::string> lines = ListingLines(listed.out);
+    ASSERT_EQ(1u + 8 + 1 + 7 + 1 + 7, lines.size()) << listed.out;
+    EXPECT_EQ("chart_kinds.xls: 8 charts", lines[0]);
+    EXPECT_EQ("kinds.xlsx: 7 charts", lines[9]);
+    EXPECT_EQ("renamed.xlsx: 7 charts", lines[17]);
+    std::vector<std::string> read;
+    for (size_t k = 1; k <= 8; ++k)
+        if (lines[k].find("title=Deep") == std::string::npos)
+            read.push_back(lines[k]);
+    ASSERT_EQ(7u, read.size()) << listed.out;
+    EXPECT_NE(std::string::npos, read[0].find("Two Words AreaDiagram percent legend=TOP | $Data.$B$1 "
+                                              "$Data.$A$2:$A$5 $Data.$B$2:$B$5 | $Data.$C$1"))
+        << listed.out;
+    for (size_t k = 0; k < 7; ++k)
+    {
+        EXPECT_EQ(read[k], lines[10 + k]) << listed.out;
+        std::string moved = read[k];
+        for (size_t at = moved.find("$Data."); at != std::string::npos; at = moved.find("$Data.", at))
+            moved.replace(at, 6, "$'Sales Data'.");
+        EXPECT_EQ(moved, lines[18 + k]) << listed.out;
+    }
+
+    const std::string log = dir + "/openpyxl.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, openpyxl\n"
+                                     "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                     "print(' '.join('%s=%d' % (s.title, len(s._charts)) for s in book))\n",
+                                     saved},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("Data=0 Two Words=7\n", zvtest::readFile(log));
 }
 
 // Array formulas of one cell, of a column and of a block, beside a shared
