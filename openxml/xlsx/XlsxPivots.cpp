@@ -180,12 +180,6 @@ bool itemOf(const XmlNode::Child& c, Pivot::Item& item)
     return true;
 }
 
-bool sameItem(const Pivot::Item& a, const Pivot::Item& b)
-{
-    return a.kind == b.kind && a.number == b.number && a.text == b.text &&
-           std::equal(a.date, a.date + 6, b.date);
-}
-
 void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
 {
     // Only a worksheet area of this workbook, of fields of plain values.
@@ -258,15 +252,9 @@ void readCache(const XmlNode& definition, const XmlNode* records, Pivot& pivot)
                 continue;
             if (!inlineValues[k])
                 throw NotHeld();
-            size_t at = 0;
-            while (at < items.size() && !sameItem(items[at], item))
-                ++at;
-            if (at == items.size())
-            {
-                if (items.size() >= kMaxIndex)
-                    throw NotHeld();
-                items.push_back(item);
-            }
+            const int at = pivot.cacheFields[k].indexOf(item, kMaxIndex);
+            if (at < 0)
+                throw NotHeld();
             row.push_back(static_cast<uint32_t>(at));
         }
         if (row.size() != pivot.cacheFields.size())

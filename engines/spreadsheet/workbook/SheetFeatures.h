@@ -8,6 +8,7 @@
 // (ShiftSheetFeatures).
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -503,11 +504,33 @@ struct SheetFeatures
             // A date and time as written: year, month, day, hours, minutes
             // and seconds.
             int date[6] = {0, 0, 0, 0, 0, 0};
+            // The same value (a number that is none equals another such).
+            bool same(const Item& o) const
+            {
+                return kind == o.kind && (number == o.number || (number != number && o.number != o.number)) &&
+                       text == o.text && std::equal(date, date + 6, o.date);
+            }
         };
         struct CacheField
         {
             CsString name;
             std::vector<Item> items;
+            // The index of the item among the field's, added after them
+            // when it is new; -1 when it is new and the field already has
+            // `most` items.
+            int indexOf(const Item& item, size_t most)
+            {
+                size_t at = 0;
+                while (at < items.size() && !items[at].same(item))
+                    ++at;
+                if (at == items.size())
+                {
+                    if (items.size() >= most)
+                        return -1;
+                    items.push_back(item);
+                }
+                return static_cast<int>(at);
+            }
         };
         // The view of one cache field: the areas it stands in (bits: 1 rows,
         // 2 columns, 4 page, 8 data), its subtotals (bits: 1 automatic, 2

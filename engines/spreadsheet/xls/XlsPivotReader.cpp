@@ -142,12 +142,6 @@ bool itemOf(uint16_t type, const uint8_t* b, size_t length, Pivot::Item& item)
     }
 }
 
-bool sameItem(const Pivot::Item& a, const Pivot::Item& b)
-{
-    return a.kind == b.kind && (a.number == b.number || (a.number != a.number && b.number != b.number)) &&
-           a.text == b.text && std::equal(a.date, a.date + 6, b.date);
-}
-
 // The cache stream: SXDB, SXDBEX, each field (SXFDB, SXFDBTYPE, its items),
 // each source row (SXDBB with the item indexes of the fields that list
 // their items, then the values of those that do not), EOF.
@@ -255,16 +249,9 @@ void readStream(const std::vector<uint8_t>& bytes, Pivot& pivot)
             // A value of the row for the next field the SXDBB did not index.
             if (inRow >= fieldCount)
                 throw NotHeld();
-            std::vector<Pivot::Item>& items = pivot.cacheFields[inRow].items;
-            size_t at = 0;
-            while (at < items.size() && !sameItem(items[at], item))
-                ++at;
-            if (at == items.size())
-            {
-                if (items.size() >= kMaxIndex)
-                    throw NotHeld();
-                items.push_back(item);
-            }
+            const int at = pivot.cacheFields[inRow].indexOf(item, kMaxIndex);
+            if (at < 0)
+                throw NotHeld();
             row[inRow++] = static_cast<uint32_t>(at);
             while (inRow < fieldCount && indexed[inRow])
                 ++inRow;

@@ -2426,6 +2426,38 @@ for side in "ltrb":
     EXPECT_EQ(read[1].substr(read[1].find("\nl ")), read[0].substr(read[0].find("\nl "))) << read[0];
 }
 
+// LibreOffice's .xlsx of a file, its drawn shapes listed: each one's name,
+// preset, anchor (columns and rows with offsets in millimetres), fill,
+// outline (its width in steps of 3000 EMUs) and the text of its paragraphs.
+std::string ShapesLibreOfficeShows(const std::string& shown, const std::string& log)
+{
+    const char script[] = R"py(
+import re, sys, zipfile
+from xml.dom import minidom
+d = minidom.parseString(zipfile.ZipFile(sys.argv[1]).read("xl/drawings/drawing1.xml"))
+for a in d.getElementsByTagName("xdr:twoCellAnchor"):
+    sp = a.getElementsByTagName("xdr:sp")
+    if not sp:
+        continue
+    sp = sp[0]
+    at = lambda corner, tag: int(a.getElementsByTagName(corner)[0].getElementsByTagName(tag)[0].firstChild.data)
+    anchor = [at(c, t) if t in ("xdr:col", "xdr:row") else round(at(c, t) / 36000)
+              for c in ("xdr:from", "xdr:to") for t in ("xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff")]
+    props = sp.getElementsByTagName("xdr:spPr")[0]
+    fill = [c.toxml().lower() for c in props.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
+    line = props.getElementsByTagName("a:ln")[0]
+    stroke = [c.toxml().lower() for c in line.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
+    width = "-" if stroke == ["<a:nofill/>"] else int(line.getAttribute("w") or 0) // 3000
+    text = "|".join("".join(t.firstChild.data for t in p.getElementsByTagName("a:t") if t.firstChild)
+                    for p in sp.getElementsByTagName("a:p"))
+    print(sp.getElementsByTagName("xdr:cNvPr")[0].getAttribute("name"),
+          sp.getElementsByTagName("a:prstGeom")[0].getAttribute("prst"), anchor, fill, stroke, width, repr(text))
+)py";
+    if (zvtest::runCommand({ZV_PYTHON, "-c", script, shown}, log) != 0)
+        ADD_FAILURE() << zvtest::readFile(log);
+    return zvtest::readFile(log);
+}
+
 // The drawn shapes of an .xls (LibreOffice's export of a rectangle with
 // text, an ellipse without outline, a line and a text box of two lines) go
 // into the .xlsx as shapes of its drawing, with their fills, outlines and
@@ -2491,38 +2523,8 @@ TEST(XlsxPackagePictures, XlsShapesGoIntoTheXlsxAsLibreOfficeReadsThem)
     const std::vector<std::string> shown = zvtest::convertAllWithLibreOffice(
         {kData + "shapes-lo.xls", dir + "/shapes.xlsx"}, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
     ASSERT_EQ(2u, shown.size());
-    // Each shape: name, preset, anchor (columns and rows with offsets in
-    // millimetres), fill, outline (its width in steps of 3000 EMUs) and
-    // the text of its paragraphs.
-    const char script[] = R"py(
-import re, sys, zipfile
-from xml.dom import minidom
-d = minidom.parseString(zipfile.ZipFile(sys.argv[1]).read("xl/drawings/drawing1.xml"))
-for a in d.getElementsByTagName("xdr:twoCellAnchor"):
-    sp = a.getElementsByTagName("xdr:sp")
-    if not sp:
-        continue
-    sp = sp[0]
-    at = lambda corner, tag: int(a.getElementsByTagName(corner)[0].getElementsByTagName(tag)[0].firstChild.data)
-    anchor = [at(c, t) if t in ("xdr:col", "xdr:row") else round(at(c, t) / 36000)
-              for c in ("xdr:from", "xdr:to") for t in ("xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff")]
-    props = sp.getElementsByTagName("xdr:spPr")[0]
-    fill = [c.toxml().lower() for c in props.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
-    line = props.getElementsByTagName("a:ln")[0]
-    stroke = [c.toxml().lower() for c in line.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
-    width = "-" if stroke == ["<a:nofill/>"] else int(line.getAttribute("w") or 0) // 3000
-    text = "|".join("".join(t.firstChild.data for t in p.getElementsByTagName("a:t") if t.firstChild)
-                    for p in sp.getElementsByTagName("a:p"))
-    print(sp.getElementsByTagName("xdr:cNvPr")[0].getAttribute("name"),
-          sp.getElementsByTagName("a:prstGeom")[0].getAttribute("prst"), anchor, fill, stroke, width, repr(text))
-)py";
-    std::string listed[2];
-    for (size_t k = 0; k < 2; ++k)
-    {
-        const std::string log = dir + "/listed" + std::to_string(k) + ".txt";
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, shown[k]}, log)) << zvtest::readFile(log);
-        listed[k] = zvtest::readFile(log);
-    }
+    const std::string listed[2] = {ShapesLibreOfficeShows(shown[0], dir + "/listed0.txt"),
+                                   ShapesLibreOfficeShows(shown[1], dir + "/listed1.txt")};
     EXPECT_NE(std::string::npos, listed[0].find("Label rect")) << listed[0];
     EXPECT_EQ(listed[0], listed[1]);
 }
@@ -2581,31 +2583,8 @@ TEST(XlsxPackagePictures, XlsxShapesGoIntoTheXls)
     const std::vector<std::string> shown = zvtest::convertAllWithLibreOffice(
         {kData + "shapes-lo.xlsx", dir + "/0.xls"}, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
     ASSERT_EQ(2u, shown.size());
-    // Each shape's name, preset, cells, fill, outline and text.
-    const char script[] = R"py(
-import sys, zipfile
-from xml.dom import minidom
-d = minidom.parseString(zipfile.ZipFile(sys.argv[1]).read("xl/drawings/drawing1.xml"))
-for sp in d.getElementsByTagName("xdr:sp"):
-    a = sp.parentNode
-    cells = [int(a.getElementsByTagName(c)[0].getElementsByTagName(t)[0].firstChild.data)
-             for c in ("xdr:from", "xdr:to") for t in ("xdr:col", "xdr:row")]
-    props = sp.getElementsByTagName("xdr:spPr")[0]
-    fill = [c.toxml().lower() for c in props.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
-    line = props.getElementsByTagName("a:ln")[0]
-    stroke = [c.toxml().lower() for c in line.childNodes if c.nodeName in ("a:solidFill", "a:noFill")]
-    text = "|".join("".join(t.firstChild.data for t in p.getElementsByTagName("a:t") if t.firstChild)
-                    for p in sp.getElementsByTagName("a:p"))
-    print(sp.getElementsByTagName("xdr:cNvPr")[0].getAttribute("name"),
-          sp.getElementsByTagName("a:prstGeom")[0].getAttribute("prst"), cells, fill, stroke, repr(text))
-)py";
-    std::string listed[2];
-    for (size_t k = 0; k < 2; ++k)
-    {
-        const std::string log = dir + "/listed" + std::to_string(k) + ".txt";
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c", script, shown[k]}, log)) << zvtest::readFile(log);
-        listed[k] = zvtest::readFile(log);
-    }
+    const std::string listed[2] = {ShapesLibreOfficeShows(shown[0], dir + "/listed0.txt"),
+                                   ShapesLibreOfficeShows(shown[1], dir + "/listed1.txt")};
     EXPECT_NE(std::string::npos, listed[0].find("Stroke line")) << listed[0];
     EXPECT_EQ(listed[0], listed[1]);
 }
