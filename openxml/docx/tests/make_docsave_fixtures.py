@@ -619,11 +619,14 @@ def boxmarks_variant(path):
         r.append(child)
         return r
 
+    def preserved(tag, value):
+        e = etree.Element(W + tag)
+        e.text = value
+        e.set("{http://www.w3.org/XML/1998/namespace}space", "preserve")
+        return e
+
     def text(value):
-        t = etree.Element(W + "t")
-        t.text = value
-        t.set("{http://www.w3.org/XML/1998/namespace}space", "preserve")
-        return t
+        return preserved("t", value)
 
     def fld_char(kind):
         e = etree.Element(W + "fldChar")
@@ -631,10 +634,7 @@ def boxmarks_variant(path):
         return e
 
     def instr(value):
-        e = etree.Element(W + "instrText")
-        e.text = value
-        e.set("{http://www.w3.org/XML/1998/namespace}space", "preserve")
-        return e
+        return preserved("instrText", value)
 
     def document(root):
         symbols(root)

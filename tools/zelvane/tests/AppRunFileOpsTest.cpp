@@ -65,6 +65,18 @@ struct FileOpsRun
         return r;
     }
 
+    // The storage services list the stand-in server answers with: one
+    // service, "box", of two credentials; the writer's exit status.
+    int writeServiceList() const
+    {
+        return runProgram(ZV_PYTHON, {"-c", "import plistlib\n"
+                                            "plistlib.dump([dict(serviceID='box', name='Svc box', desiredPosition=0, "
+                                            "serviceActions=['preview'], requiredCredentials=['member', 'password'], "
+                                            "iconInfo={'path': '/icons/box.png'})], open('" +
+                                                home + "/list.plist', 'wb'))\n"})
+            .status;
+    }
+
     std::string read(const std::string& relative) const
     {
         std::ifstream in(home + "/" + relative, std::ios::binary);
@@ -1333,13 +1345,7 @@ process: ended with the script
 TEST(AppRunFileOps, ChooserRootAndTheServices)
 {
     FileOpsRun app;
-    ASSERT_EQ(runProgram(ZV_PYTHON, {"-c", "import plistlib\n"
-                                           "plistlib.dump([dict(serviceID='box', name='Svc box', desiredPosition=0, "
-                                           "serviceActions=['preview'], requiredCredentials=['member', 'password'], "
-                                           "iconInfo={'path': '/icons/box.png'})], open('" +
-                                               app.home + "/list.plist', 'wb'))\n"})
-                  .status,
-              0);
+    ASSERT_EQ(app.writeServiceList(), 0);
     const HostResult r = app.run(R"(set-system-version 6.1
 network wifi 10.0.0.5
 server answer services list.plist
@@ -1402,13 +1408,7 @@ process: ended with the script
 TEST(AppRunFileOps, ChooserRefusesTheServicesItShows)
 {
     FileOpsRun app;
-    ASSERT_EQ(runProgram(ZV_PYTHON, {"-c", "import plistlib\n"
-                                           "plistlib.dump([dict(serviceID='box', name='Svc box', desiredPosition=0, "
-                                           "serviceActions=['preview'], requiredCredentials=['member', 'password'], "
-                                           "iconInfo={'path': '/icons/box.png'})], open('" +
-                                               app.home + "/list.plist', 'wb'))\n"})
-                  .status,
-              0);
+    ASSERT_EQ(app.writeServiceList(), 0);
     std::string script = "set-system-version 6.1\nnetwork wifi 10.0.0.5\nserver answer services list.plist\nlaunch\n"
                          "tick 1\n";
     for (int i = 10; i < 22; ++i)
