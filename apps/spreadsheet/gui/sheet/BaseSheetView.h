@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX {
@@ -100,6 +101,10 @@ public:
     uint16_t defaultRowSize = 0;
     uint16_t defaultColSize = 0;
     uint16_t logPixelsY = 160;
+    // The workbook's first font (its name and height in twips): the text of
+    // drawn shapes and charts.
+    std::string defaultFontName;
+    uint16_t defaultFontTwips = 200;
 
 private:
     std::vector<std::unique_ptr<pf::Color>> colors;

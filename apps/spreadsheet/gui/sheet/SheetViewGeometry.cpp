@@ -96,6 +96,8 @@ void SheetView::CalcPixelsRatios()
     {
         // A font or name index past its table: the platform's default face.
     }
+    defaultFontName = name;
+    defaultFontTwips = font.height > 0 ? font.height : 200;
     const pf::Font f = FontCreator::Create(name, static_cast<float>(font.height / 10), false, false);
     zeroWidth = static_cast<uint16_t>(pf::TextDrawing::width(u"0", f));
     spaceWidth = static_cast<uint16_t>(pf::TextDrawing::width(u" ", f));

@@ -13,6 +13,7 @@
 #include "apps/spreadsheet/gui/sheet/DataContent/CellFacade.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/SheetDrawings.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/TColorContext.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
@@ -25,12 +26,14 @@
 #include "foundation/base/CsString.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/ui/PfTextDrawing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -1286,6 +1289,310 @@ TEST(GridFiles, PanesFrozenWhileScrolledOfBothKinds)
         EXPECT_EQ(TCellRef(9, 2), v.cellAtContentPoint(pg::Point{5, 5})) << kind;
         EXPECT_EQ(TCellRef(19, 5),
                   v.cellAtContentPoint(pg::Point{(v.FrozenSize().w + 5) * z, (v.FrozenSize().h + 5) * z}))
+            << kind;
+    }
+}
+
+// The sheet's drawing objects: pictures, shapes and charts over the cells.
+
+using Anchor = SheetFeatures::Anchor;
+
+Anchor anchorOf(int firstColumn, int firstColumnOffset, int firstRow, int firstRowOffset, int lastColumn,
+                int lastColumnOffset, int lastRow, int lastRowOffset)
+{
+    Anchor a;
+    a.firstColumn = firstColumn;
+    a.firstColumnOffset = firstColumnOffset;
+    a.firstRow = firstRow;
+    a.firstRowOffset = firstRowOffset;
+    a.lastColumn = lastColumn;
+    a.lastColumnOffset = lastColumnOffset;
+    a.lastRow = lastRow;
+    a.lastRowOffset = lastRowOffset;
+    return a;
+}
+
+// A PNG of one colour.
+std::shared_ptr<const std::vector<unsigned char>> solidPng(int w, int h, const pg::Rgba& colour)
+{
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(w, h);
+    c->setFillColor(colour);
+    c->fillRect(pg::Rect{0, 0, double(w), double(h)});
+    c->flush();
+    return std::make_shared<const std::vector<unsigned char>>(c->snapshot()->toPng());
+}
+
+SheetFeatures::Picture pictureAt(const Anchor& a, std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                 const char* kind = "png")
+{
+    SheetFeatures::Picture p;
+    static_cast<Anchor&>(p) = a;
+    p.kind = kind;
+    p.bytes = std::move(bytes);
+    return p;
+}
+
+// Boxes from anchors by the view's geometry: column B 240 pixels wide, row
+// 3 hidden (positions 0, 119, 358, 477 across; 0, 27, 54, 54, 81 down).
+TEST_F(Grid, DrawingsPlacedFromTheirAnchors)
+{
+    colRun(1, 1, 2160);
+    rowRun(2, 2, 0, true);
+    m_view->CalcGrid();
+    ASSERT_EQ(358u, m_view->ColPos(2));
+    ASSERT_EQ(54u, m_view->RowPos(3));
+    const struct
+    {
+        const char* what;
+        Anchor anchor;
+        pg::Rect r;
+        pg::Rect box;
+    } cases[] = {
+        {"cell corners", anchorOf(0, 0, 0, 0, 1, 0, 1, 0), {}, {0, 0, 119, 27}},
+        {"offsets into the cells", anchorOf(1, 512, 0, 128, 2, 256, 1, 0), {}, {238.5, 13.5, 149.25, 13.5}},
+        {"across a hidden row", anchorOf(0, 0, 1, 0, 0, 1024, 3, 0), {}, {0, 27, 119, 27}},
+        {"from inside a hidden row", anchorOf(0, 0, 2, 200, 0, 1024, 3, 128), {}, {0, 54, 119, 13.5}},
+        {"wholly in a hidden row", anchorOf(0, 0, 2, 0, 1, 0, 2, 255), {}, {0, 54, 119, 0}},
+        {"offsets past their unit", anchorOf(0, 5000, 0, -3, 2, 0, 1, 999), {}, {119, 0, 239, 54}},
+        {"last corner before the first", anchorOf(3, 0, 4, 0, 1, 0, 1, 0), {}, {477, 81, 0, 0}},
+        {"past the last row and column", anchorOf(300, 0, 70000, 0, 400, 0, 80000, 0), {},
+         {double(m_view->ColPos(255)), double(m_view->RowPos(65535)), 0, 0}},
+        {"relative to a scrolled area", anchorOf(1, 0, 1, 0, 2, 0, 3, 0), {100, 20, 50, 50}, {19, 7, 239, 27}},
+    };
+    for (const auto& c : cases)
+    {
+        const pg::Rect got = SheetDrawings::AnchorRect(*m_view, c.anchor, c.r);
+        EXPECT_DOUBLE_EQ(c.box.x, got.x) << c.what;
+        EXPECT_DOUBLE_EQ(c.box.y, got.y) << c.what;
+        EXPECT_DOUBLE_EQ(c.box.w, got.w) << c.what;
+        EXPECT_DOUBLE_EQ(c.box.h, got.h) << c.what;
+    }
+}
+
+// A picture over B2:D4 (119-357 across, 27-81 down) drawn where its anchor
+// puts it at zoom 1 and 0.5, scrolled, with a row hidden, under frozen rows
+// and after rows are put in above it; decoded once however often it is
+// drawn; bytes that decode to nothing draw nothing.
+TEST_F(Grid, PicturesDrawnAtTheirPlaceAndDecodedOnce)
+{
+    const pg::Rgba green{0, 170 / 255.0, 0, 1};
+    sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 1, 0, 3, 0, 3, 0), solidPng(8, 4, green)));
+    m_view->invalidateCache();
+    std::unique_ptr<pg::Context> c = draw();
+    EXPECT_TRUE(near(c->pixel(238, 54), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(121, 29), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(355, 79), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(116, 50), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(230, 84), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(360, 50), 255, 255, 255));
+
+    scrollTo(100, 20);
+    c = draw();
+    EXPECT_TRUE(near(c->pixel(138, 34), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(16, 30), 255, 255, 255));
+    scrollTo(0, 0);
+
+    m_view->setZoomRate(0.5f);
+    m_view->setZoomRateFloat(0.5f);
+    c = draw();
+    EXPECT_TRUE(near(c->pixel(119, 27), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(61, 15), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(115, 43), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(182, 30), 255, 255, 255));
+    m_view->setZoomRate(1);
+    m_view->setZoomRateFloat(1);
+
+    // Row 3 hidden: the picture loses its room in it.
+    rowRun(2, 2, 0, true);
+    m_view->CalcGrid();
+    c = draw();
+    EXPECT_TRUE(near(c->pixel(238, 50), 0, 170, 0));
+    EXPECT_TRUE(near(c->pixel(230, 57), 255, 255, 255));
+    rowRun(2, 2, 255);
+    m_view->CalcGrid();
+    EXPECT_EQ(1u, tile().drawings().decodes());
+
+    // Rows 1 to 5 frozen: scrolled down, the picture stays with them.
+    TPane pane;
+    pane.splitType = 3;
+    pane.ySplit = 5;
+    sheet().SetFreezePane(pane);
+    m_view->invalidateCache();
+    scrollTo(0, 300);
+    c = draw();
+    EXPECT_TRUE(near(c->pixel(238, 54), 0, 170, 0));
+    pane.splitType = 0;
+    pane.ySplit = 0;
+    sheet().SetFreezePane(pane);
+    scrollTo(0, 0);
+
+    // Two rows put in above it: it moves down with its cells.
+    select(0, 0, 1, BaseSheetView::kMaxCol);
+    engine().InsertRowsBefore();
+    pf::RunLoop::main().runUntilIdle();
+    m_view->CalcGrid();
+    m_view->invalidateCache();
+    EXPECT_EQ(3, sheet().Features().pictures[0].firstRow);
+    c = draw();
+    EXPECT_TRUE(near(c->pixel(230, 70), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(238, 100), 0, 170, 0));
+    EXPECT_EQ(1u, tile().drawings().decodes());
+
+    // A cut PNG, PNG bytes called a metafile, no bytes at all: nothing.
+    sheet().Features().pictures.clear();
+    std::shared_ptr<const std::vector<unsigned char>> png = solidPng(8, 4, green);
+    const auto cut = std::make_shared<const std::vector<unsigned char>>(png->begin(), png->begin() + png->size() / 2);
+    sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 1, 0, 3, 0, 3, 0), cut));
+    sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 5, 0, 4, 0, 8, 0), png, "emf"));
+    sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 9, 0, 4, 0, 11, 0), nullptr));
+    c = draw();
+    EXPECT_TRUE(near(c->pixel(230, 50), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(230, 160), 255, 255, 255));
+    draw();
+    EXPECT_EQ(3u, tile().drawings().decodes());
+}
+
+// Shapes in their fill and outline, turned and flipped, with their text.
+TEST_F(Grid, ShapesWithTheirFillOutlineTurnAndText)
+{
+    auto shapeAt = [](const Anchor& a, const char* geometry, uint32_t fill, uint32_t line) {
+        SheetFeatures::Shape s;
+        static_cast<Anchor&>(s) = a;
+        s.geometry = geometry;
+        s.fillColour = fill;
+        s.lineColour = line;
+        s.lineWidth = 3 * 5715; // 3 sheet pixels
+        return s;
+    };
+    // A2:B3 (0-238, 27-81): red, outlined navy, "Box" in the middle.
+    SheetFeatures::Shape box = shapeAt(anchorOf(0, 0, 1, 0, 1, 1024, 2, 256), "rect", 0xFF0000, 0x000080);
+    box.text.append("Box");
+    box.textAcross = 1;
+    box.textDown = 1;
+    // A5:A8 (0-119, 108-216): a blue ellipse without outline.
+    SheetFeatures::Shape round = shapeAt(anchorOf(0, 0, 4, 0, 0, 1024, 7, 256), "ellipse", 0x3366FF, 0);
+    round.outlined = false;
+    // B5:B8 flipped across: a green line from its top right corner down
+    // to its bottom left one.
+    SheetFeatures::Shape stroke = shapeAt(anchorOf(1, 0, 4, 0, 1, 1024, 7, 256), "line", 0, 0x00A000);
+    stroke.flipHorizontal = true;
+    stroke.filled = false;
+    // Over C5:C8 (238-342.6, 108-216), a triangle anchored by its box
+    // turned a quarter: its own box is 108 x 104.6, and turned it fills the
+    // anchor's, pointing right.
+    SheetFeatures::Shape turned = shapeAt(anchorOf(2, 0, 4, 0, 2, 900, 7, 256), "triangle", 0x00FFFF, 0);
+    turned.outlined = false;
+    turned.rotation = 90 * 60000;
+    for (const SheetFeatures::Shape& s : {box, round, stroke, turned})
+        sheet().Features().shapes.push_back(s);
+    std::unique_ptr<pg::Context> c = draw();
+    EXPECT_TRUE(near(c->pixel(10, 40), 255, 0, 0));
+    EXPECT_TRUE(near(c->pixel(119, 27), 0, 0, 128));
+    EXPECT_TRUE(near(c->pixel(0, 54), 0, 0, 128));
+    EXPECT_TRUE(inkBetween(*c, 45, 65, 95, 145));
+    EXPECT_FALSE(inkBetween(*c, 30, 40, 6, 232));
+    EXPECT_TRUE(near(c->pixel(59, 162), 0x33, 0x66, 0xFF));
+    EXPECT_TRUE(near(c->pixel(4, 112), 255, 255, 255));
+    // The line's middle, and its end at the flipped corner.
+    EXPECT_TRUE(near(c->pixel(178, 162), 0, 0xA0, 0));
+    EXPECT_TRUE(near(c->pixel(226, 118), 0, 0xA0, 0));
+    EXPECT_TRUE(near(c->pixel(124, 112), 255, 255, 255));
+    // The turned triangle: its tip at the middle of the right edge, its
+    // base down the left edge.
+    EXPECT_TRUE(near(c->pixel(338, 162), 0, 255, 255));
+    EXPECT_TRUE(near(c->pixel(338, 115), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(242, 112), 0, 255, 255));
+    EXPECT_TRUE(near(c->pixel(242, 212), 0, 255, 255));
+}
+
+// Charts over the values their file cached: bars up from the axis in the
+// first series' colour, the tallest the highest; a pie's first slice from
+// twelve o'clock clockwise.
+TEST_F(Grid, ChartsDrawnFromTheirCachedValues)
+{
+    auto chartAt = [](const Anchor& a, SheetFeatures::Chart::Kind kind, std::vector<double> values) {
+        SheetFeatures::Chart chart;
+        static_cast<Anchor&>(chart) = a;
+        SheetFeatures::Chart::Group g;
+        g.kind = kind;
+        SheetFeatures::Chart::Series s;
+        for (size_t i = 0; i < values.size(); ++i)
+            s.values.numbers.emplace_back(int(i), values[i]);
+        s.values.count = int(values.size());
+        g.series.push_back(s);
+        chart.groups.push_back(g);
+        return chart;
+    };
+    // A1:B8 (0-238, 0-216) and C1:C5 (238-357, 0-119.8).
+    SheetFeatures::Chart bars = chartAt(anchorOf(0, 0, 0, 0, 2, 0, 8, 0), SheetFeatures::Chart::EBar, {10, 20, 15});
+    bars.hasTitle = true;
+    bars.title.append("Sales");
+    SheetFeatures::Chart pie = chartAt(anchorOf(2, 0, 0, 0, 2, 1024, 4, 112), SheetFeatures::Chart::EPie, {1, 1});
+    pie.groups[0].varyColors = true;
+    sheet().Features().charts.push_back(bars);
+    sheet().Features().charts.push_back(pie);
+    std::vector<SheetDrawings::Drawn> drawn;
+    tile().drawings().setListener([&](const SheetDrawings::Drawn& d) { drawn.push_back(d); });
+    std::unique_ptr<pg::Context> c = draw();
+    ASSERT_EQ(2u, drawn.size());
+    EXPECT_EQ('c', drawn[0].kind);
+    const pg::Rect b = drawn[0].box;
+    // Each bar's colour in its slot (a third of the plot each), where the
+    // tallest reaches higher than the others.
+    auto barTop = [&](double x) {
+        for (int y = int(b.y); y < int(b.y + b.h); ++y)
+            if (near(c->pixel(int(x), y), 0x00, 0x45, 0x86))
+                return y;
+        return -1;
+    };
+    std::vector<int> tops;
+    for (int k = 0; k < 3; ++k)
+    {
+        int top = -1;
+        for (int x = int(b.x); x < int(b.x + b.w) && top < 0; ++x)
+            if (x > b.x + b.w * k / 3 + 30 && x < b.x + b.w * (k + 1) / 3)
+                top = barTop(x);
+        tops.push_back(top);
+    }
+    ASSERT_GT(tops[0], 0);
+    ASSERT_GT(tops[1], 0);
+    ASSERT_GT(tops[2], 0);
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_LT(tops[2], tops[0]);
+    // The title's ink above the bars.
+    EXPECT_TRUE(inkBetween(*c, int(b.y) + 4, tops[1] - 4, int(b.x + b.w / 3), int(b.x + 2 * b.w / 3)));
+    const pg::Rect p = drawn[1].box;
+    const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+    EXPECT_TRUE(near(c->pixel(int(cx + 20), int(cy)), 0x00, 0x45, 0x86));
+    EXPECT_TRUE(near(c->pixel(int(cx - 20), int(cy)), 0xFF, 0x42, 0x0E));
+}
+
+// drawings.xls and drawings.xlsx, made by LibreOffice: the picture, the red
+// rectangle and the blue ellipse at the places their anchors give, and the
+// chart of the sales where the file put it.
+TEST(GridFiles, DrawingsOfBothKinds)
+{
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        OpenedGrid g(std::string("drawings.") + kind, 500, 500);
+        ISpreadSheet& sheet = *g.controller.Model()->ActiveSheet();
+        const SheetFeatures& f = sheet.Features();
+        ASSERT_EQ(1u, f.pictures.size()) << kind;
+        ASSERT_EQ(2u, f.shapes.size()) << kind;
+        std::vector<SheetDrawings::Drawn> drawn;
+        g.tile().drawings().setListener([&](const SheetDrawings::Drawn& d) { drawn.push_back(d); });
+        std::unique_ptr<pg::Context> c = g.draw();
+        auto centre = [&](char k, size_t index) {
+            for (const SheetDrawings::Drawn& d : drawn)
+                if (d.kind == k && d.index == index)
+                    return c->pixel(int(d.box.x + d.box.w / 2), int(d.box.y + d.box.h / 2));
+            return 0u;
+        };
+        EXPECT_TRUE(near(centre('p', 0), 0, 170, 0)) << kind;
+        EXPECT_TRUE(near(centre('s', f.shapes[0].geometry == "rect" ? 0 : 1), 255, 0, 0)) << kind;
+        EXPECT_TRUE(near(centre('s', f.shapes[0].geometry == "rect" ? 1 : 0), 0x33, 0x66, 0xFF)) << kind;
+        EXPECT_EQ(f.charts.size(), size_t(std::count_if(drawn.begin(), drawn.end(),
+                                                        [](const SheetDrawings::Drawn& d) { return d.kind == 'c'; })))
             << kind;
     }
 }

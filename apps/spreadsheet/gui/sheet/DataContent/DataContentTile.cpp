@@ -5,6 +5,7 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/SheetDrawings.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/TColorContext.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -115,7 +116,7 @@ pf::Ref<DataContentTile> DataContentTile::create(const pg::Rect& frame, BaseShee
     return tile;
 }
 
-DataContentTile::DataContentTile() {}
+DataContentTile::DataContentTile() : m_drawings(std::make_shared<SheetDrawings>()) {}
 
 DataContentTile::~DataContentTile() {}
 
@@ -241,6 +242,7 @@ void DataContentTile::drawFrozenPanes(pg::Context& c, const pg::Rect& area)
         {
             m_panes[i] = pf::make<DataContentTile>();
             m_panes[i]->m_sheetView = m_sheetView;
+            m_panes[i]->m_drawings = m_drawings;
         }
         DataContentTile& pane = *m_panes[i];
         c.save();
@@ -320,6 +322,12 @@ void DataContentTile::drawCells(pg::Context& c, const pg::Rect& area)
     }
     drawDrawings(c, visible, area);
     c.restore();
+}
+
+void DataContentTile::drawDrawings(pg::Context& c, const TCellRange&, const pg::Rect& area)
+{
+    if (currentSheet && m_sheetView)
+        m_drawings->draw(c, *m_sheetView, *currentSheet, area);
 }
 
 void DataContentTile::drawWorkspace(pg::Context& c, const pg::Rect& area)

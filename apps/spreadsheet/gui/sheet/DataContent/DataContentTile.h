@@ -19,6 +19,7 @@
 #include <vector>
 
 class BaseSheetView;
+class SheetDrawings;
 namespace ORX {
 namespace TB_Engine {
 class ISpreadSheet;
@@ -83,7 +84,11 @@ public:
     // The single or double underline below each drawn line of the text,
     // and the strikeout line through it.
     void drawTextLines(pg::Context& c, const CellFacade& content);
-    void drawDrawings(pg::Context&, const ORX::TB_Engine::TCellRange&, const pg::Rect&) {}
+    // The sheet's pictures, shapes and charts over the cells of the area.
+    void drawDrawings(pg::Context& c, const ORX::TB_Engine::TCellRange& visible, const pg::Rect& area);
+    // What draws them, with its decoded pictures; shared with the frozen
+    // panes' tiles so that each picture is decoded once.
+    SheetDrawings& drawings() { return *m_drawings; }
     // The sheet's frozen rows and columns kept at the top and left of the
     // view (area: the scrolled stretch drawn), with the line along them.
     void drawFrozenPanes(pg::Context& c, const pg::Rect& area);
@@ -129,4 +134,5 @@ private:
     uint64_t m_postponed = 0;
     DrawListener m_listener;
     pf::Ref<DataContentTile> m_panes[3];
+    std::shared_ptr<SheetDrawings> m_drawings;
 };

@@ -1,0 +1,301 @@
+#include "apps/spreadsheet/gui/sheet/DataContent/SheetDrawings.h"
+
+#include "apps/kit/drawing/FontCreator.h"
+#include "apps/kit/drawing/TbAdditions.h"
+#include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/ChartDrawing.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "formats/metafile/driver/MfRender.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/CsException.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/ui/PfTextDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+
+using ORX::TB_Engine::ISpreadSheet;
+using ORX::TB_Engine::SheetFeatures;
+
+namespace {
+
+const double kTurnPi = 3.14159265358979323846;
+// An outline's width comes in EMUs (914,400 an inch); sheet pixels are 160
+// an inch.
+const double kEmusPerPixel = 914400.0 / 160.0;
+// A metafile is played at twice its box, enough for the largest zoom.
+const double kMetafileScale = 2;
+const double kMaxMetafileSide = 2048;
+
+// The edge of a line plus an offset into it in parts of `unit`.
+double edgeOf(const BaseSheetView& view, bool rows, int line, int offset, int unit)
+{
+    line = std::max(0, std::min(line, rows ? BaseSheetView::kMaxRow : BaseSheetView::kMaxCol));
+    offset = std::max(0, std::min(offset, unit));
+    const double a = rows ? view.RowPos(line) : view.ColPos(line);
+    const double b = rows ? view.RowPos(line + 1) : view.ColPos(line + 1);
+    return a + (b - a) * offset / unit;
+}
+
+pg::Rgba rgbColour(uint32_t rgb)
+{
+    return pg::Rgba{((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1};
+}
+
+bool meets(const pg::Rect& a, const pg::Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The shape's outline in the box centred on the origin (w x h).
+void addGeometry(pg::Context& c, const std::string& geometry, double w, double h)
+{
+    const double l = -w / 2, t = -h / 2, r = w / 2, b = h / 2;
+    c.beginPath();
+    if (geometry == "ellipse")
+        c.addEllipseInRect(pg::Rect{l, t, w, h});
+    else if (geometry == "line")
+    {
+        c.moveTo(l, t);
+        c.lineTo(r, b);
+    }
+    else if (geometry == "roundRect")
+    {
+        // The corners' radius: a sixth of the shorter side, the preset's
+        // own.
+        const double k = std::min(w, h) / 6;
+        c.moveTo(l + k, t);
+        c.addArcToPoint(r, t, r, b, k);
+        c.addArcToPoint(r, b, l, b, k);
+        c.addArcToPoint(l, b, l, t, k);
+        c.addArcToPoint(l, t, r, t, k);
+        c.closePath();
+    }
+    else if (geometry == "diamond")
+    {
+        c.moveTo(0, t);
+        c.lineTo(r, 0);
+        c.lineTo(0, b);
+        c.lineTo(l, 0);
+        c.closePath();
+    }
+    else if (geometry == "triangle")
+    {
+        c.moveTo(0, t);
+        c.lineTo(r, b);
+        c.lineTo(l, b);
+        c.closePath();
+    }
+    else if (geometry == "rtTriangle")
+    {
+        c.moveTo(l, t);
+        c.lineTo(r, b);
+        c.lineTo(l, b);
+        c.closePath();
+    }
+    else
+        c.addRect(pg::Rect{l, t, w, h});
+}
+
+} // namespace
+
+pg::Rect SheetDrawings::AnchorRect(const BaseSheetView& view, const SheetFeatures::Anchor& a, const pg::Rect& r)
+{
+    const double x0 = edgeOf(view, false, a.firstColumn, a.firstColumnOffset, 1024);
+    const double y0 = edgeOf(view, true, a.firstRow, a.firstRowOffset, 256);
+    const double x1 = edgeOf(view, false, a.lastColumn, a.lastColumnOffset, 1024);
+    const double y1 = edgeOf(view, true, a.lastRow, a.lastRowOffset, 256);
+    return pg::Rect{x0 - r.x, y0 - r.y, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+void SheetDrawings::draw(pg::Context& c, const BaseSheetView& view, const ISpreadSheet& sheet, const pg::Rect& area)
+{
+    const SheetFeatures& f = sheet.Features();
+    if (f.pictures.empty() && f.shapes.empty() && f.charts.empty())
+        return;
+    const pg::Rect shown{0, 0, area.w, area.h};
+    auto report = [&](char kind, size_t index, const pg::Rect& box) {
+        if (m_listener)
+            m_listener(Drawn{kind, index, box});
+    };
+    c.save();
+    pg::pushContext(&c);
+    for (size_t i = 0; i < f.pictures.size(); ++i)
+    {
+        const pg::Rect box = AnchorRect(view, f.pictures[i], area);
+        if (box.w > 0 && box.h > 0 && meets(box, shown))
+        {
+            drawPicture(c, f.pictures[i], box);
+            report('p', i, box);
+        }
+    }
+    for (size_t i = 0; i < f.shapes.size(); ++i)
+    {
+        const SheetFeatures::Shape& s = f.shapes[i];
+        const pg::Rect box = AnchorRect(view, s, area);
+        // A turned shape, and a thick outline, may reach past the box: the
+        // circle round it with the outline's width.
+        const double reach = std::hypot(box.w, box.h) / 2 + std::max(0, s.lineWidth) / kEmusPerPixel;
+        const pg::Rect around{box.x + box.w / 2 - reach, box.y + box.h / 2 - reach, 2 * reach, 2 * reach};
+        if ((box.w > 0 || box.h > 0) && meets(around, shown))
+        {
+            drawShape(c, view, s, box);
+            report('s', i, box);
+        }
+    }
+    for (size_t i = 0; i < f.charts.size(); ++i)
+    {
+        const pg::Rect box = AnchorRect(view, f.charts[i], area);
+        if (box.w > 0 && box.h > 0 && meets(box, shown))
+        {
+            DrawSheetChart(c, f.charts[i], box, textFont(view, 1), view.zoomRate());
+            report('c', i, box);
+        }
+    }
+    pg::popContext();
+    c.restore();
+}
+
+pf::Font SheetDrawings::textFont(const BaseSheetView& view, double scale)
+{
+    const float size = static_cast<float>(view.TwipsToPixels(view.defaultFontTwips) * scale);
+    if (m_font.isNull() || m_fontName != view.defaultFontName || m_font.pointSize() != size)
+    {
+        m_font = FontCreator::Create(view.defaultFontName, size, false, false);
+        m_fontName = view.defaultFontName;
+    }
+    return m_font;
+}
+
+pg::ImageRef SheetDrawings::picture(const SheetFeatures::Picture& p, double w, double h)
+{
+    if (!p.bytes || p.bytes->empty())
+        return nullptr;
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+    {
+        std::shared_ptr<const std::vector<unsigned char>> held = it->bytes.lock();
+        if (!held)
+        {
+            // The workbook let go of these bytes.
+            it = m_cache.erase(it);
+            continue;
+        }
+        if (held == p.bytes)
+            return it->image;
+        ++it;
+    }
+    ++m_decodes;
+    pg::ImageRef image;
+    const std::vector<unsigned char>& bytes = *p.bytes;
+    try
+    {
+        if (p.kind == "emf" || p.kind == "wmf" || p.kind == "pict")
+        {
+            const auto side = [](double v) {
+                return static_cast<uint32_t>(std::max(1.0, std::min(std::ceil(v * kMetafileScale), kMaxMetafileSide)));
+            };
+            MfRender::Result played = MfRender::renderMetafile(bytes.data(), bytes.size(), side(w), side(h));
+            if (played.driver && played.driver->GetContext())
+                image = played.driver->GetContext()->snapshot();
+        }
+        else
+            image = pg::Image::fromData(bytes.data(), bytes.size());
+    }
+    catch (const CsException&)
+    {
+        // Not a picture of its kind: nothing is drawn for it.
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    m_cache.push_back(Entry{p.bytes, image});
+    return image;
+}
+
+void SheetDrawings::drawPicture(pg::Context& c, const SheetFeatures::Picture& p, const pg::Rect& box)
+{
+    const pg::ImageRef image = picture(p, box.w, box.h);
+    if (!image)
+        return;
+    // The part left after cropping fills the box: the whole picture is
+    // drawn larger (or, for space added, smaller) and clipped to it.
+    const double l = p.cropLeft / 65536.0, t = p.cropTop / 65536.0;
+    const double fw = 1 - l - p.cropRight / 65536.0, fh = 1 - t - p.cropBottom / 65536.0;
+    if (!(fw > 1e-3) || !(fh > 1e-3) || !(fw < 1e3) || !(fh < 1e3))
+        return;
+    const pg::Rect whole{box.x - l / fw * box.w, box.y - t / fh * box.h, box.w / fw, box.h / fh};
+    c.save();
+    c.clipToRect(box);
+    // Pictures are drawn upright in the unflipped space: turned back for
+    // this y-down one.
+    c.translateCTM(whole.x, whole.y + whole.h);
+    c.scaleCTM(1, -1);
+    c.drawImage(pg::Rect{0, 0, whole.w, whole.h}, image.get());
+    c.restore();
+}
+
+void SheetDrawings::drawShape(pg::Context& c, const BaseSheetView& view, const SheetFeatures::Shape& s,
+                              const pg::Rect& box)
+{
+    const double z = view.zoomRate();
+    if (!(z > 0))
+        return;
+    // A shape turned nearer a quarter than a half is anchored by its box
+    // turned: its own box has the sides swapped about the same centre.
+    double w = box.w, h = box.h;
+    const int degrees = ((s.rotation / 60000) % 360 + 360) % 360;
+    if (degrees % 180 >= 45 && degrees % 180 < 135)
+        std::swap(w, h);
+    c.save();
+    c.translateCTM(box.x + box.w / 2, box.y + box.h / 2);
+    if (s.rotation % 21600000 != 0)
+    {
+        // Clockwise on the screen, where y points down.
+        const double a = s.rotation / 60000.0 * kTurnPi / 180;
+        c.concatCTM(pg::Affine{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0});
+    }
+    c.save();
+    c.scaleCTM(s.flipHorizontal ? -1 : 1, s.flipVertical ? -1 : 1);
+    const bool line = s.geometry == "line";
+    if (s.filled && !line)
+    {
+        c.setFillColor(rgbColour(s.fillColour));
+        addGeometry(c, s.geometry, w, h);
+        c.fillPath();
+    }
+    if (s.outlined || line)
+    {
+        c.setStrokeColor(rgbColour(s.lineColour));
+        // At least one device pixel wide.
+        c.setLineWidth(std::max(std::max(0, s.lineWidth) / kEmusPerPixel, 1 / z));
+        c.setLineJoin(pg::LineJoin::Miter);
+        addGeometry(c, s.geometry, w, h);
+        c.strokePath();
+    }
+    c.restore();
+    const std::u16string text = tb_additions::stringWithCsString(s.text);
+    if (!text.empty() && !line)
+    {
+        // The text turns with the shape but is not mirrored; it stands inside
+        // the shape's own box less its margins (a tenth of an inch across,
+        // a twentieth down), wrapped by words.
+        const pf::Font font = textFont(view, 1);
+        const double across = 16, down = 8;
+        const double iw = std::max(1.0, w - 2 * across), ih = h - 2 * down;
+        const pf::Size size = pf::TextDrawing::measure(text, font, iw, pf::LineBreakMode::WordWrap);
+        double top = -h / 2 + down;
+        if (s.textDown == 1)
+            top += (ih - size.h) / 2;
+        else if (s.textDown == 2)
+            top += ih - size.h;
+        const pf::TextAlignment align = s.textAcross == 1   ? pf::TextAlignment::Center
+                                        : s.textAcross == 2 ? pf::TextAlignment::Right
+                                                            : pf::TextAlignment::Left;
+        pf::TextDrawing::draw(c, text, pg::Rect{-w / 2 + across, top, iw, std::max(size.h, font.lineHeight())}, font,
+                              pf::Color{0, 0, 0, 1}, pf::LineBreakMode::WordWrap, align);
+    }
+    c.restore();
+}
