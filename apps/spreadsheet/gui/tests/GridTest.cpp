@@ -1594,6 +1594,17 @@ TEST(GridFiles, DrawingsOfBothKinds)
         EXPECT_EQ(f.charts.size(), size_t(std::count_if(drawn.begin(), drawn.end(),
                                                         [](const SheetDrawings::Drawn& d) { return d.kind == 'c'; })))
             << kind;
+        // LibreOffice caches no values in the chart of an .xls: its bars
+        // come from the cells B2:B4.
+        for (const SheetDrawings::Drawn& d : drawn)
+            if (d.kind == 'c')
+            {
+                int bar = 0;
+                for (int y = int(d.box.y); y < int(d.box.y + d.box.h); ++y)
+                    for (int x = int(d.box.x); x < int(d.box.x + d.box.w); ++x)
+                        bar += near(c->pixel(x, y), 0x00, 0x45, 0x86) ? 1 : 0;
+                EXPECT_GT(bar, 100) << kind;
+            }
     }
 }
 

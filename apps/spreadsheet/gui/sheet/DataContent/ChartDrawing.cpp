@@ -379,24 +379,31 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
         return;
     }
     const double left = plot.x, right = plot.x + plot.w, top = plot.y, bottom = plot.y + plot.h;
-    // Gridlines at the value steps, with their labels.
+    // Gridlines at the value steps, with their labels: every step's where
+    // they fit, else every second's, fifth's ...
     c.setStrokeColor(pg::Rgba{0.7, 0.7, 0.7, 1});
     c.setLineWidth(hair);
+    const double spacing = (horizontal ? plot.w : plot.h) / std::max<size_t>(valueLabels.size() - 1, 1);
+    const double room = horizontal ? labelWidth + 4 : lh;
+    size_t every = 1;
+    while (fonts && every < valueLabels.size() && spacing * every < room)
+        every = every == 1 ? 2 : every * 5 / 2 == 5 ? 5 : every * 2;
     for (size_t k = 0; k < valueLabels.size(); ++k)
     {
         const double v = values.lo + k * values.step;
+        const bool labelled = fonts && k % every == 0;
         if (horizontal)
         {
             const double x = values.at(v, left, right);
             line(c, x, top, x, bottom);
-            if (fonts)
+            if (labelled)
                 text(c, valueLabels[k], font, x - 40, bottom + 2, 80, pf::TextAlignment::Center);
         }
         else
         {
             const double y = values.at(v, bottom, top);
             line(c, left, y, right, y);
-            if (fonts)
+            if (labelled)
                 text(c, valueLabels[k], font, left - labelWidth - 4, y - lh / 2, labelWidth, pf::TextAlignment::Right);
         }
     }

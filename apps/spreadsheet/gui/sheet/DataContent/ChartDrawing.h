@@ -4,8 +4,8 @@
 // it, and each group's plot over shared axes (bars across or up, side by
 // side or stacked, lines, areas, scatters with their own horizontal scale,
 // pies and doughnuts of the first series), in LibreOffice's colours for
-// series and points. Nothing is read from the cells: what the chart shows
-// is what the file said it showed.
+// series and points. Nothing is read from the cells here: the caller gives
+// the values of the cells where the file cached none.
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 
 namespace pf {

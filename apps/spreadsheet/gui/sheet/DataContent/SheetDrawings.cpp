@@ -4,7 +4,9 @@
 #include "apps/kit/drawing/TbAdditions.h"
 #include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/ChartDrawing.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCell.h"
 #include "formats/metafile/driver/MfRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
@@ -17,8 +19,12 @@
 #include <new>
 #include <string>
 
+using ORX::TB_Engine::CWorkbook;
 using ORX::TB_Engine::ISpreadSheet;
 using ORX::TB_Engine::SheetFeatures;
+using ORX::TB_Engine::TCell;
+using ORX::TB_Engine::TCellData;
+using Chart = SheetFeatures::Chart;
 
 namespace {
 
@@ -100,6 +106,44 @@ void addGeometry(pg::Context& c, const std::string& geometry, double w, double h
         c.addRect(pg::Rect{l, t, w, h});
 }
 
+// Data the file cached no points of (LibreOffice writes none into an
+// .xls): the values of its cells, numbers and texts, point by point along
+// its areas; at most as many points as a chart draws.
+void fillFromCells(const CWorkbook& book, Chart::Data& d)
+{
+    const int kMostPoints = 4096;
+    if (!d.numbers.empty() || !d.texts.empty())
+        return;
+    int point = 0;
+    for (const Chart::Area& a : d.areas)
+    {
+        const ISpreadSheet* sheet = a.sheet >= 0 && a.sheet < book.SheetCount() ? book.Sheet(a.sheet) : nullptr;
+        if (!sheet)
+            continue;
+        const int top = std::max(0, a.firstRow), bottom = std::min(a.lastRow, int(BaseSheetView::kMaxRow));
+        const int left = std::max(0, a.firstColumn), right = std::min(a.lastColumn, int(BaseSheetView::kMaxCol));
+        for (int r = top; r <= bottom && point < kMostPoints; ++r)
+            for (int c = left; c <= right && point < kMostPoints; ++c, ++point)
+            {
+                TCell cell(r, c);
+                if (!sheet->GetCellCopy(cell))
+                    continue;
+                if (cell.value.type == TCellData::ENumber)
+                    d.numbers.emplace_back(point, cell.value.GetNumber());
+                else if (cell.value.type == TCellData::EString)
+                    try
+                    {
+                        if (const CsString* text = book.StringTable().GetL(cell.value.GetStringIndex()))
+                            d.texts.emplace_back(point, *text);
+                    }
+                    catch (const CsException&)
+                    {
+                        // A string index past the table: no text.
+                    }
+            }
+    }
+}
+
 } // namespace
 
 pg::Rect SheetDrawings::AnchorRect(const BaseSheetView& view, const SheetFeatures::Anchor& a, const pg::Rect& r)
@@ -151,7 +195,28 @@ void SheetDrawings::draw(pg::Context& c, const BaseSheetView& view, const ISprea
         const pg::Rect box = AnchorRect(view, f.charts[i], area);
         if (box.w > 0 && box.h > 0 && meets(box, shown))
         {
-            DrawSheetChart(c, f.charts[i], box, textFont(view, 1), view.zoomRate());
+            const Chart& chart = f.charts[i];
+            bool uncached = false;
+            for (const Chart::Group& g : chart.groups)
+                for (const Chart::Series& s : g.series)
+                    uncached = uncached || (s.values.numbers.empty() && !s.values.areas.empty()) ||
+                               (s.categories.numbers.empty() && s.categories.texts.empty() &&
+                                !s.categories.areas.empty()) ||
+                               (s.text.m_ulCount == 0 && s.name.texts.empty() && !s.name.areas.empty());
+            if (uncached)
+            {
+                Chart filled = chart;
+                for (Chart::Group& g : filled.groups)
+                    for (Chart::Series& s : g.series)
+                    {
+                        fillFromCells(sheet.Workbook(), s.values);
+                        fillFromCells(sheet.Workbook(), s.categories);
+                        fillFromCells(sheet.Workbook(), s.name);
+                    }
+                DrawSheetChart(c, filled, box, textFont(view, 1), view.zoomRate());
+            }
+            else
+                DrawSheetChart(c, chart, box, textFont(view, 1), view.zoomRate());
             report('c', i, box);
         }
     }
