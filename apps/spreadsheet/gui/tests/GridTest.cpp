@@ -1438,18 +1438,51 @@ TEST_F(Grid, PicturesDrawnAtTheirPlaceAndDecodedOnce)
     EXPECT_TRUE(near(c->pixel(238, 100), 0, 170, 0));
     EXPECT_EQ(1u, tile().drawings().decodes());
 
-    // A cut PNG, PNG bytes called a metafile, no bytes at all: nothing.
+    // A cut PNG, bytes of no kind called a metafile, no bytes at all:
+    // nothing.
     sheet().Features().pictures.clear();
     std::shared_ptr<const std::vector<unsigned char>> png = solidPng(8, 4, green);
     const auto cut = std::make_shared<const std::vector<unsigned char>>(png->begin(), png->begin() + png->size() / 2);
     sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 1, 0, 3, 0, 3, 0), cut));
-    sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 5, 0, 4, 0, 8, 0), png, "emf"));
+    const auto junk = std::make_shared<const std::vector<unsigned char>>(100, 1);
+    sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 5, 0, 4, 0, 8, 0), junk, "emf"));
     sheet().Features().pictures.push_back(pictureAt(anchorOf(1, 0, 9, 0, 4, 0, 11, 0), nullptr));
     c = draw();
     EXPECT_TRUE(near(c->pixel(230, 50), 255, 255, 255));
     EXPECT_TRUE(near(c->pixel(230, 160), 255, 255, 255));
     draw();
     EXPECT_EQ(3u, tile().drawings().decodes());
+}
+
+// Metafiles played into the box of B2:C5 (119-357 across, 27-108 down):
+// each quad's top-left quarter in its first colour, its bottom-right in its
+// second and the rest clear, so the cells show through.
+TEST_F(Grid, MetafilePicturesPlayedIntoTheirBox)
+{
+    const struct
+    {
+        const char* kind;
+        const char* file;
+        int first[3], second[3];
+    } cases[] = {
+        {"emf", "quad.emf", {220, 30, 30}, {30, 60, 210}},
+        {"wmf", "quad.wmf", {30, 160, 40}, {240, 200, 20}},
+    };
+    for (const auto& k : cases)
+    {
+        std::FILE* f = std::fopen((std::string(ZV_SOURCE_DIR "/fuzz/seeds/docx_picture/") + k.file).c_str(), "rb");
+        ASSERT_TRUE(f) << k.file;
+        std::vector<unsigned char> bytes(4096);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+        sheet().Features().pictures.assign(
+            1, pictureAt(anchorOf(1, 0, 1, 0, 3, 0, 4, 0), std::make_shared<const std::vector<unsigned char>>(bytes),
+                         k.kind));
+        std::unique_ptr<pg::Context> c = draw();
+        EXPECT_TRUE(near(c->pixel(150, 40), k.first[0], k.first[1], k.first[2])) << k.kind;
+        EXPECT_TRUE(near(c->pixel(330, 100), k.second[0], k.second[1], k.second[2])) << k.kind;
+        EXPECT_TRUE(near(c->pixel(330, 40), 255, 255, 255)) << k.kind;
+    }
 }
 
 // Shapes in their fill and outline, turned and flipped, with their text.

@@ -410,9 +410,23 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
     c.setStrokeColor(pg::Rgba{0.4, 0.4, 0.4, 1});
     line(c, left, top, left, bottom);
     line(c, left, bottom, right, bottom);
-    // The categories' labels, one per slot.
+    // The categories' labels, one per slot; a scatter's numbers across at
+    // its own steps, as many as fit.
     const double slots = horizontal ? plot.h : plot.w;
     const double slot = slots / n;
+    if (fonts && scatter)
+    {
+        const int steps = static_cast<int>(std::round((xs.hi - xs.lo) / xs.step));
+        const double width = pf::TextDrawing::width(numberText(xs.hi), font) + 8;
+        int every = 1;
+        while (every < steps && plot.w / std::max(steps, 1) * every < width)
+            ++every;
+        for (int k = 0; k <= steps; k += every)
+        {
+            const double x = xs.at(xs.lo + k * xs.step, left, right);
+            text(c, numberText(xs.lo + k * xs.step), font, x - width / 2, bottom + 2, width, pf::TextAlignment::Center);
+        }
+    }
     if (fonts && labelled && !scatter)
         for (int i = 0; i < n; ++i)
         {
@@ -553,7 +567,7 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
             if (s.markers)
             {
                 c.setFillColor(col);
-                const double m = 5;
+                const double m = 7;
                 for (int i = 0; i < n; ++i)
                     if (!std::isnan(end[static_cast<size_t>(i)]))
                         c.fillRect(pg::Rect{xsOf[static_cast<size_t>(i)] - m / 2,

@@ -257,12 +257,19 @@ pg::ImageRef SheetDrawings::picture(const SheetFeatures::Picture& p, double w, d
     const std::vector<unsigned char>& bytes = *p.bytes;
     try
     {
-        if (p.kind == "emf" || p.kind == "wmf" || p.kind == "pict")
+        uint32_t ownWidth = 0, ownHeight = 0;
+        if ((p.kind == "emf" || p.kind == "wmf" || p.kind == "pict") &&
+            MfRender::pictureSize(bytes.data(), bytes.size(), ownWidth, ownHeight) && ownWidth > 0 && ownHeight > 0)
         {
-            const auto side = [](double v) {
-                return static_cast<uint32_t>(std::max(1.0, std::min(std::ceil(v * kMetafileScale), kMaxMetafileSide)));
+            // Played in its own proportions (the player keeps them), at
+            // twice the box, then stretched over the box as drawn.
+            double scale = std::max(w * kMetafileScale / ownWidth, h * kMetafileScale / ownHeight);
+            scale = std::min(scale, kMaxMetafileSide / std::max(ownWidth, ownHeight));
+            const auto side = [scale](uint32_t own) {
+                return static_cast<uint32_t>(std::max(1.0, std::ceil(own * scale)));
             };
-            MfRender::Result played = MfRender::renderMetafile(bytes.data(), bytes.size(), side(w), side(h));
+            MfRender::Result played =
+                MfRender::renderMetafile(bytes.data(), bytes.size(), side(ownWidth), side(ownHeight));
             if (played.driver && played.driver->GetContext())
                 image = played.driver->GetContext()->snapshot();
         }
