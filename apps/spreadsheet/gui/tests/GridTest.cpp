@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1562,14 +1563,38 @@ TEST_F(Grid, ChartsDrawnFromTheirCachedValues)
     bars.title.append("Sales");
     SheetFeatures::Chart pie = chartAt(anchorOf(2, 0, 0, 0, 2, 1024, 4, 112), SheetFeatures::Chart::EPie, {1, 1});
     pie.groups[0].varyColors = true;
-    sheet().Features().charts.push_back(bars);
-    sheet().Features().charts.push_back(pie);
+    // Values no scale spans, points far past any count, a turn past any
+    // angle: drawn as far as they can be, and the charts after them still
+    // are.
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<SheetFeatures::Chart> odd;
+    for (const std::vector<double>& values : std::vector<std::vector<double>>{
+             {1e300, 1e300}, {-1e308, 1e308, 1e308}, {1e-300, 2e-300}, {NAN, inf, -inf}, {5, 1e300 * 1e10}})
+        for (SheetFeatures::Chart::Kind kind : {SheetFeatures::Chart::EBar, SheetFeatures::Chart::EScatter,
+                                                SheetFeatures::Chart::EPie, SheetFeatures::Chart::EArea})
+        {
+            SheetFeatures::Chart chart = chartAt(anchorOf(0, 0, 0, 0, 2, 0, 8, 0), kind, values);
+            chart.groups[0].grouping = SheetFeatures::Chart::EStacked;
+            chart.groups[0].firstAngle = std::numeric_limits<int>::min();
+            chart.groups[0].series[0].values.numbers.emplace_back(std::numeric_limits<int>::max(), 1);
+            chart.groups[0].series[0].categories.numbers.emplace_back(0, 1e308);
+            chart.groups[0].series[0].categories.numbers.emplace_back(1, -1e308);
+            chart.hasLegend = true;
+            odd.push_back(chart);
+        }
     std::vector<SheetDrawings::Drawn> drawn;
     tile().drawings().setListener([&](const SheetDrawings::Drawn& d) { drawn.push_back(d); });
+    sheet().Features().charts = odd;
+    draw();
+    EXPECT_EQ(odd.size(), drawn.size());
+    drawn.clear();
+    sheet().Features().charts = odd;
+    sheet().Features().charts.push_back(bars);
+    sheet().Features().charts.push_back(pie);
     std::unique_ptr<pg::Context> c = draw();
-    ASSERT_EQ(2u, drawn.size());
-    EXPECT_EQ('c', drawn[0].kind);
-    const pg::Rect b = drawn[0].box;
+    ASSERT_EQ(odd.size() + 2, drawn.size());
+    EXPECT_EQ('c', drawn[odd.size()].kind);
+    const pg::Rect b = drawn[odd.size()].box;
     // Each bar's colour in its slot (a third of the plot each), where the
     // tallest reaches higher than the others.
     auto barTop = [&](double x) {
@@ -1594,7 +1619,7 @@ TEST_F(Grid, ChartsDrawnFromTheirCachedValues)
     EXPECT_LT(tops[2], tops[0]);
     // The title's ink above the bars.
     EXPECT_TRUE(inkBetween(*c, int(b.y) + 4, tops[1] - 4, int(b.x + b.w / 3), int(b.x + 2 * b.w / 3)));
-    const pg::Rect p = drawn[1].box;
+    const pg::Rect p = drawn[odd.size() + 1].box;
     const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
     EXPECT_TRUE(near(c->pixel(int(cx + 20), int(cy)), 0x00, 0x45, 0x86));
     EXPECT_TRUE(near(c->pixel(int(cx - 20), int(cy)), 0xFF, 0x42, 0x0E));

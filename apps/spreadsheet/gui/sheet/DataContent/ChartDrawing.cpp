@@ -80,15 +80,36 @@ std::u16string numberText(double v)
     return ascii(text);
 }
 
+// The label of each of n points: its text, else its number, else its
+// place from 1.
+std::vector<std::u16string> labelsOf(const Chart::Data& d, int n)
+{
+    std::vector<std::u16string> labels(static_cast<size_t>(n));
+    for (const auto& t : d.numbers)
+        if (t.first >= 0 && t.first < n && std::isfinite(t.second))
+            labels[static_cast<size_t>(t.first)] = numberText(t.second);
+    for (const auto& t : d.texts)
+        if (t.first >= 0 && t.first < n)
+            labels[static_cast<size_t>(t.first)] = tb_additions::stringWithCsString(t.second);
+    for (int i = 0; i < n; ++i)
+        if (labels[static_cast<size_t>(i)].empty())
+            labels[static_cast<size_t>(i)] = numberText(i + 1);
+    return labels;
+}
+
 // A scale from lo to hi in about five round steps.
 struct Scale
 {
     double lo = 0, hi = 1, step = 0.2;
-    void fit(double a, double b)
+    // False for values no scale of round steps spans (too large, or too
+    // close together for their size): the plot is left out.
+    bool fit(double a, double b)
     {
         if (!(b > a))
             b = a + 1;
         const double raw = (b - a) / 5;
+        if (!std::isfinite(raw) || !(raw > std::max(std::fabs(a), std::fabs(b)) * 1e-9))
+            return false;
         const double mag = std::pow(10, std::floor(std::log10(raw)));
         step = mag * 10;
         for (double k : {1.0, 2.0, 5.0})
@@ -101,6 +122,7 @@ struct Scale
         hi = std::ceil(b / step - 1e-9) * step;
         if (!(hi > lo))
             hi = lo + step;
+        return std::isfinite(lo) && std::isfinite(hi) && step > 0 && (hi - lo) / step < 100;
     }
     double at(double v, double from, double to) const { return from + (v - lo) / (hi - lo) * (to - from); }
 };
@@ -141,7 +163,7 @@ void drawPie(pg::Context& c, const Chart::Group& g, const pg::Rect& plot, double
     const double cx = plot.x + plot.w / 2, cy = plot.y + plot.h / 2;
     const double hole = g.kind == Chart::EDoughnut ? r * std::max(10, std::min(g.holeSize, 90)) / 100.0 : 0;
     // From twelve o'clock, clockwise on the screen.
-    double a = (g.firstAngle - 90) * kChartPi / 180;
+    double a = (g.firstAngle % 360 - 90) * kChartPi / 180;
     for (size_t i = 0; i < v.size(); ++i)
     {
         if (!(v[i] > 0))
@@ -203,18 +225,7 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
     if (byPoint)
     {
         const Chart::Series& s = first->series.front();
-        const int n = std::max(pointCount(s.values), pointCount(s.categories));
-        for (int i = 0; i < n; ++i)
-        {
-            std::u16string k;
-            for (const auto& t : s.categories.texts)
-                if (t.first == i)
-                    k = tb_additions::stringWithCsString(t.second);
-            for (const auto& t : s.categories.numbers)
-                if (t.first == i && k.empty())
-                    k = numberText(t.second);
-            keys.push_back(k.empty() ? numberText(i + 1) : k);
-        }
+        keys = labelsOf(s.categories, std::max(pointCount(s.values), pointCount(s.categories)));
     }
     else
         for (const Chart::Group& g : chart.groups)
@@ -332,25 +343,26 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
         return;
     }
     Scale values;
-    values.fit(lo, hi);
     Scale xs;
-    if (scatter)
+    if (scatter && !anyX)
     {
-        if (!anyX)
-        {
-            xlo = 1;
-            xhi = n;
-        }
-        xs.fit(std::min(0.0, xlo), xhi);
+        xlo = 1;
+        xhi = n;
+    }
+    if (!values.fit(lo, hi) || (scatter && !xs.fit(std::min(0.0, xlo), xhi)))
+    {
+        c.restore();
+        return;
     }
 
     // Room for the labels: the values' left of (or, across, under) the
     // plot, the categories' under (or left of) it.
     std::vector<std::u16string> valueLabels;
     double labelWidth = 0;
-    for (double v = values.lo; v <= values.hi + values.step / 2; v += values.step)
+    const int valueSteps = static_cast<int>(std::round((values.hi - values.lo) / values.step));
+    for (int k = 0; k <= valueSteps; ++k)
     {
-        valueLabels.push_back(numberText(v));
+        valueLabels.push_back(numberText(values.lo + k * values.step));
         if (fonts)
             labelWidth = std::max(labelWidth, pf::TextDrawing::width(valueLabels.back(), font));
     }
@@ -391,19 +403,19 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
     for (size_t k = 0; k < valueLabels.size(); ++k)
     {
         const double v = values.lo + k * values.step;
-        const bool labelled = fonts && k % every == 0;
+        const bool shown = fonts && k % every == 0;
         if (horizontal)
         {
             const double x = values.at(v, left, right);
             line(c, x, top, x, bottom);
-            if (labelled)
+            if (shown)
                 text(c, valueLabels[k], font, x - 40, bottom + 2, 80, pf::TextAlignment::Center);
         }
         else
         {
             const double y = values.at(v, bottom, top);
             line(c, left, y, right, y);
-            if (labelled)
+            if (shown)
                 text(c, valueLabels[k], font, left - labelWidth - 4, y - lh / 2, labelWidth, pf::TextAlignment::Right);
         }
     }
@@ -427,18 +439,11 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
             text(c, numberText(xs.lo + k * xs.step), font, x - width / 2, bottom + 2, width, pf::TextAlignment::Center);
         }
     }
+    const std::vector<std::u16string> categories = labelled ? labelsOf(labelled->categories, n) : std::vector<std::u16string>();
     if (fonts && labelled && !scatter)
         for (int i = 0; i < n; ++i)
         {
-            std::u16string k;
-            for (const auto& t : labelled->categories.texts)
-                if (t.first == i)
-                    k = tb_additions::stringWithCsString(t.second);
-            for (const auto& t : labelled->categories.numbers)
-                if (t.first == i && k.empty())
-                    k = numberText(t.second);
-            if (k.empty())
-                k = numberText(i + 1);
+            const std::u16string& k = categories[static_cast<size_t>(i)];
             if (horizontal)
                 text(c, k, font, box.x + kPad, bottom - (i + 0.5) * slot - lh / 2, left - box.x - kPad - 4,
                      pf::TextAlignment::Right);
