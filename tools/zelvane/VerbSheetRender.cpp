@@ -10,14 +10,17 @@
 // --headings the whole sheet view is drawn as the screen shows it: corner,
 // row and column headings, cells, overlay and selection handles. With --text it
 // prints one line per drawn cell rectangle ("rect A1 X Y W H") and per
-// drawn text ("text B2 in C2 "..." X Y W H left|centre|right"), in sheet
-// pixels relative to the drawn area. The password is never printed.
+// drawn text ("text B2 in C2 "..." X Y W H left|centre|right") and per
+// drawn picture, shape or chart ("picture 0 X Y W H", by its place among the
+// sheet's objects of its kind), in sheet pixels relative to the drawn area.
+// The password is never printed.
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentSel.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/SheetDrawings.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
@@ -290,6 +293,11 @@ int runSheetRender(const std::vector<std::string>& args)
                            box(item.rect) + " " +
                            (item.alignment == 1 ? "centre" : item.alignment == 2 ? "right" : "left") + "\n";
             });
+        if (listing)
+            tile->drawings().setListener([&printed](const SheetDrawings::Drawn& d) {
+                printed += std::string(d.kind == 'p' ? "picture " : d.kind == 's' ? "shape " : "chart ") +
+                           std::to_string(d.index) + " " + box(d.box) + "\n";
+            });
         std::unique_ptr<pg::Context> context = pg::Context::createBitmap(width, height);
         if (context)
         {
@@ -315,6 +323,7 @@ int runSheetRender(const std::vector<std::string>& args)
             drawn = context->savePng(out, &failure);
         }
         tile->setDrawListener(nullptr);
+        tile->drawings().setListener(nullptr);
         view->removeFromSuperview();
     }
     controller.Reset();

@@ -1,7 +1,8 @@
 // zelvane sheet-render: the cell view's listing of a LibreOffice-made
 // workbook checked against LibreOffice's column widths, row heights, texts
 // and alignments (grid_check.py); the pictures against the committed
-// references (tools/imgdiff); refusals of bad arguments.
+// references (tools/imgdiff); the drawing objects listed; refusals of bad
+// arguments.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -82,6 +83,10 @@ TEST(SheetRender, PicturesMatchReferences)
         // The sheet's far corner: column IV ends on the area's right edge,
         // five-digit row numbers drawn whole.
         {"grid.xls", {"--headings", "--at", "IV65536", "--size", "400x200"}, "grid-xls-headings-end.png"},
+        // A picture, a rectangle with text, an ellipse and a bar chart over
+        // the cells, at their anchors.
+        {"drawings.xls", {"--size", "320x340"}, "drawings-xls.png"},
+        {"drawings.xls", {"--zoom", "1.7", "--offset", "150,250", "--size", "320x340"}, "drawings-xls-zoom.png"},
     };
     for (const auto& c : cases)
     {
@@ -99,6 +104,28 @@ TEST(SheetRender, PicturesMatchReferences)
         }
         const HostResult diff = runImageDiff({reference, out});
         EXPECT_EQ(0, diff.status) << c.reference << ": " << diff.out << diff.err;
+    }
+}
+
+// The listing names each picture, shape and chart drawn with its box, and
+// none scrolled out of the area.
+TEST(SheetRender, DrawingsListedWithTheirBoxes)
+{
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zv-sheetrender-drawings");
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string book = kData + "drawings." + kind, out = dir + "/drawings.png";
+        const HostResult r = runHost({"sheet-render", book, out, "--text", "--zoom", "1", "--size", "400x440"});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const char* object : {"\npicture 0 ", "\nshape 0 ", "\nshape 1 "})
+            EXPECT_NE(std::string::npos, r.out.find(object)) << kind << object << r.out;
+        if (std::string(kind) == "xls")
+            EXPECT_NE(std::string::npos, r.out.find("\nchart 0 ")) << r.out;
+        const HostResult past = runHost({"sheet-render", book, out, "--text", "--at", "A30", "--size", "400x440"});
+        ASSERT_EQ(0, past.status) << past.err;
+        for (const char* object : {"picture ", "shape ", "chart "})
+            EXPECT_EQ(std::string::npos, past.out.find(object)) << kind << object;
     }
 }
 

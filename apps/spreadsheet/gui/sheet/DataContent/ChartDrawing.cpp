@@ -392,14 +392,16 @@ void DrawSheetChart(pg::Context& c, const Chart& chart, const pg::Rect& box, con
     }
     const double left = plot.x, right = plot.x + plot.w, top = plot.y, bottom = plot.y + plot.h;
     // Gridlines at the value steps, with their labels: every step's where
-    // they fit, else every second's, fifth's ...
+    // they fit, else every second's or more, always from the first to the
+    // last step.
     c.setStrokeColor(pg::Rgba{0.7, 0.7, 0.7, 1});
     c.setLineWidth(hair);
-    const double spacing = (horizontal ? plot.w : plot.h) / std::max<size_t>(valueLabels.size() - 1, 1);
+    const size_t steps = std::max<size_t>(valueLabels.size() - 1, 1);
+    const double spacing = (horizontal ? plot.w : plot.h) / steps;
     const double room = horizontal ? labelWidth + 4 : lh;
     size_t every = 1;
-    while (fonts && every < valueLabels.size() && spacing * every < room)
-        every = every == 1 ? 2 : every * 5 / 2 == 5 ? 5 : every * 2;
+    while (fonts && every < steps && (spacing * every < room || steps % every != 0))
+        ++every;
     for (size_t k = 0; k < valueLabels.size(); ++k)
     {
         const double v = values.lo + k * values.step;
