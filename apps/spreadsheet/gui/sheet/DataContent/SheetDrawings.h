@@ -47,8 +47,10 @@ public:
                                const pg::Rect& r);
 
     // Draws every object of the sheet that meets the area (sheet pixels,
-    // the context's origin at the area's and scaled by the zoom), in the
-    // order the file stacks them: pictures, shapes, then charts.
+    // the context's origin at the area's and scaled by the zoom): the
+    // pictures, over them the shapes, over those the charts, each kind in
+    // the order the file gives it (the sheet's form keeps no order across
+    // kinds).
     void draw(pg::Context& c, const BaseSheetView& view, const ORX::TB_Engine::ISpreadSheet& sheet,
               const pg::Rect& area);
 
