@@ -1877,7 +1877,8 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                 else if (!q.record)
                 {
                     charts += sheet->Features().chartsLeftOut;
-                    objects += sheet->Features().drawingObjectsLeftOut;
+                    objects += sheet->Features().drawingObjectsLeftOut +
+                               XlsxSheetFeatures::ShapesNotWritten(sheet->Features());
                     pivots += sheet->Features().pivotTablesLeftOut;
                 }
             }

@@ -14,6 +14,8 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
+#include "openxml/pptx/convert/PresetOutlines.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/xlsx/XlsXArchive.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
@@ -28,7 +30,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace ORX {
 namespace XlsXFilter {
@@ -478,10 +482,13 @@ bool drawnShapeOf(const XmlNode& sp, const TB_Engine::CWorkbook& workbook, Sheet
     const XmlNode* props = noteChild(sp, u"spPr");
     const XmlNode* geometry = props ? noteChild(*props, u"prstGeom") : nullptr;
     const zvstring* preset = geometry ? FindAttribute(*geometry, u"prst") : nullptr;
-    static const char* const presets[] = {"rect", "roundRect", "ellipse", "diamond", "triangle", "rtTriangle", "line"};
+    // A preset that an OfficeArt shape type draws as the package does.
+    using PZX_Engine_Conv::ShapePropsConverterUtils;
+    using PZX_Engine_Conv::PresetOutlines;
     const std::string name = preset ? ORX::ToUtf8(*preset) : std::string();
-    if (std::find_if(std::begin(presets), std::end(presets), [&](const char* p) { return name == p; }) ==
-        std::end(presets))
+    uint32_t prst = 0;
+    if (!ShapePropsConverterUtils::PresetNumber(name.c_str(), prst) ||
+        ShapePropsConverterUtils::ShapeTypeOfPreset(prst) == 0 || PresetOutlines::OwnOutline(prst))
         return false;
     shape.geometry = name;
     const XmlNode* nv = noteChild(sp, u"nvSpPr");
@@ -505,6 +512,41 @@ bool drawnShapeOf(const XmlNode& sp, const TB_Engine::CWorkbook& workbook, Sheet
         };
         shape.flipHorizontal = flag(u"flipH");
         shape.flipVertical = flag(u"flipV");
+    }
+    // Its drawn type with that type's adjust values: the preset's given by
+    // name (the others at their defaults), converted on the shape's extent.
+    {
+        const XmlNode* xfrm = noteChild(*props, u"xfrm");
+        const XmlNode* ext = xfrm ? noteChild(*xfrm, u"ext") : nullptr;
+        const auto side = [ext](const char16_t* n) {
+            return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(attributeNumber(ext, n), 0), 0x7FFFFFFF));
+        };
+        std::vector<std::string> names;
+        std::vector<int32_t> values;
+        const XmlNode* avLst = geometry ? noteChild(*geometry, u"avLst") : nullptr;
+        bool given = false;
+        if (avLst && PresetOutlines::AdjustDefinition(prst, names, values))
+            for (const XmlNode::Child& gd : avLst->Children())
+            {
+                const zvstring* n = noteNamed(gd, u"gd") ? FindAttribute(gd.second, u"name") : nullptr;
+                const zvstring* f = n ? FindAttribute(gd.second, u"fmla") : nullptr;
+                const std::string formula = f ? ORX::ToUtf8(*f) : std::string();
+                const auto at = n ? std::find(names.begin(), names.end(), ORX::ToUtf8(*n)) : names.end();
+                if (at == names.end() || formula.compare(0, 4, "val ") != 0)
+                    continue;
+                values[static_cast<size_t>(at - names.begin())] =
+                    static_cast<int32_t>(std::max(-2147483647LL, std::min(2147483647LL, std::atoll(formula.c_str() + 4))));
+                given = true;
+            }
+        if (!given)
+            values.clear();
+        shape.drawnType = ShapePropsConverterUtils::ConvertPreset(prst, side(u"cx"), side(u"cy"), values);
+        shape.adjustSet = 0;
+        for (size_t k = 0; k < values.size() && k < 8; ++k)
+        {
+            shape.adjust[k] = values[k];
+            shape.adjustSet = static_cast<uint8_t>(shape.adjustSet | (1u << k));
+        }
     }
     // The fill and outline the shape gives, else those its style refers to;
     // neither, none.
@@ -562,8 +604,17 @@ bool drawnShapeOf(const XmlNode& sp, const TB_Engine::CWorkbook& workbook, Sheet
                     AppendUnescapedXstring(shape.text, t->Text());
     }
     if (const XmlNode* bodyPr = noteChild(*body, u"bodyPr"))
+    {
         if (const zvstring* anchor = FindAttribute(*bodyPr, u"anchor"))
             shape.textDown = *anchor == zvstring(L"ctr") ? 1 : *anchor == zvstring(L"b") ? 2 : 0;
+        if (const zvstring* wrap = FindAttribute(*bodyPr, u"wrap"))
+            shape.textWraps = *wrap != zvstring(L"none");
+        const char16_t* const insets[] = {u"lIns", u"tIns", u"rIns", u"bIns"};
+        for (int k = 0; k < 4; ++k)
+            if (FindAttribute(*bodyPr, insets[k]))
+                shape.textMargins[k] =
+                    static_cast<int>(std::min<int64_t>(std::max<int64_t>(attributeNumber(bodyPr, insets[k]), 0), 20116800));
+    }
     return true;
 }
 

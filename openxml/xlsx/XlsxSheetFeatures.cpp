@@ -11,6 +11,9 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
+#include "formats/officeart/EshShapeLib.h"
+#include "openxml/pptx/convert/PresetOutlines.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxNotes.h"
@@ -27,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ORX {
 namespace XlsXFilter {
@@ -1293,6 +1297,71 @@ bool XlsxSheetFeatures::HasDrawing(const TB_Engine::SheetFeatures& layout)
     return !layout.pictures.empty() || !layout.shapes.empty() || !layout.charts.empty();
 }
 
+
+namespace {
+
+// A drawn shape's preset geometry (a:prstGeom with its adjust values,
+// worked out on its own extent in EMUs) as UTF-8 bytes; false for a shape
+// no preset draws as its drawn type does.
+bool PresetGeometry(const SheetFeatures::Shape& s, int64_t width, int64_t height, std::string& xml)
+{
+    using PZX_Engine_Conv::ShapePropsConverterUtils;
+    using PZX_Engine_Conv::PresetOutlines;
+    // The preset by its name, else the one its drawn type draws alike.
+    uint32_t prst = 0;
+    if (!s.geometry.empty())
+    {
+        if (!ShapePropsConverterUtils::PresetNumber(s.geometry.c_str(), prst))
+            return false;
+    }
+    else if (!ShapePropsConverterUtils::PresetOfShapeType(s.drawnType, prst) || PresetOutlines::OwnOutline(prst))
+        return false;
+    const char* name = ShapePropsConverterUtils::PresetName(prst);
+    xml = std::string("<a:prstGeom prst=\"") + name + "\">";
+    // The type's adjust values, those not given at its defaults, turned
+    // into the preset's on the shape's extent; the preset's defaults where
+    // the type's draw alike or the way back finds none.
+    std::vector<std::string> names;
+    std::vector<int32_t> values;
+    const EshShapeLib::Shape* type = s.drawnType ? EshShapeLib::getShapeById(static_cast<uint16_t>(s.drawnType)) : nullptr;
+    const size_t count = type ? std::min<size_t>(type->adjustCount & 0x0F, 8) : 0;
+    if (count > 0 && PresetOutlines::AdjustDefinition(prst, names, values))
+    {
+        int32_t shapeValues[16] = {};
+        EshShapeLib::getAdjustValues(*type, shapeValues);
+        std::vector<int32_t> target(shapeValues, shapeValues + count);
+        for (size_t k = 0; k < count; ++k)
+            if (s.adjustSet & (1u << k))
+                target[k] = s.adjust[k];
+        std::vector<int32_t> defaults = values;
+        const int32_t w = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(width, 0), 0x7FFFFFFF));
+        const int32_t h = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), 0x7FFFFFFF));
+        std::vector<int32_t> drawnByDefaults = defaults;
+        ShapePropsConverterUtils::ConvertPreset(prst, w, h, drawnByDefaults);
+        const bool asDefaults = s.adjustSet == 0 && drawnByDefaults.empty();
+        if (!asDefaults && ShapePropsConverterUtils::PresetAdjustValues(prst, w, h, target, values))
+        {
+            xml += "<a:avLst>";
+            for (size_t k = 0; k < names.size() && k < values.size(); ++k)
+                xml += "<a:gd name=\"" + names[k] + "\" fmla=\"val " + std::to_string(values[k]) + "\"/>";
+            xml += "</a:avLst></a:prstGeom>";
+            return true;
+        }
+    }
+    xml += "<a:avLst/></a:prstGeom>";
+    return true;
+}
+
+} // namespace
+
+int XlsxSheetFeatures::ShapesNotWritten(const SheetFeatures& layout)
+{
+    std::string xml;
+    return static_cast<int>(std::count_if(layout.shapes.begin(), layout.shapes.end(), [&](const SheetFeatures::Shape& s) {
+        return !PresetGeometry(s, 0, 0, xml);
+    }));
+}
+
 std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet& sheet)
 {
     const SheetFeatures& layout = sheet.Features();
@@ -1394,6 +1463,11 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
     for (const SheetFeatures::Shape& s : layout.shapes)
     {
         Place place = placeOf(s);
+        // Its geometry on its own extent, which a quarter turn swaps.
+        const bool quarter = s.rotation / 60000 % 180 >= 45 && s.rotation / 60000 % 180 < 135;
+        std::string geometry;
+        if (!PresetGeometry(s, quarter ? place.height : place.width, quarter ? place.width : place.height, geometry))
+            continue;
         ++k, ++drawn;
         out += place.corners;
         out += "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + std::to_string(k + 1);
@@ -1416,7 +1490,7 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
         }
         out += "><a:off x=\"" + std::to_string(place.left) + "\" y=\"" + std::to_string(place.top) +
                "\"/><a:ext cx=\"" + std::to_string(place.width) + "\" cy=\"" + std::to_string(place.height) +
-               "\"/></a:xfrm><a:prstGeom prst=\"" + s.geometry + "\"><a:avLst/></a:prstGeom>";
+               "\"/></a:xfrm>" + geometry;
         out += s.filled ? colour(s.fillColour) : std::string("<a:noFill/>");
         out += "<a:ln w=\"" + std::to_string(s.lineWidth) + "\">" +
                (s.outlined ? colour(s.lineColour) : std::string("<a:noFill/>")) + "</a:ln></xdr:spPr>";
@@ -1424,8 +1498,11 @@ std::string XlsxSheetFeatures::PicturesDrawingPart(const TB_Engine::ISpreadSheet
         {
             static const char* const across[] = {"l", "ctr", "r", "just"};
             static const char* const down[] = {"t", "ctr", "b"};
-            out += std::string("<xdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"square\" rtlCol=\"0\" anchor=\"") +
-                   down[s.textDown % 3] + "\"/><a:lstStyle/>";
+            out += std::string("<xdr:txBody><a:bodyPr vertOverflow=\"clip\" wrap=\"") +
+                   (s.textWraps ? "square" : "none") + "\" lIns=\"" + std::to_string(s.textMargins[0]) + "\" tIns=\"" +
+                   std::to_string(s.textMargins[1]) + "\" rIns=\"" + std::to_string(s.textMargins[2]) + "\" bIns=\"" +
+                   std::to_string(s.textMargins[3]) + "\" rtlCol=\"0\" anchor=\"" + down[s.textDown % 3] +
+                   "\"/><a:lstStyle/>";
             // One paragraph per line of the text.
             const unsigned short* t = s.text.m_pBuffer;
             uint32_t from = 0;

@@ -181,6 +181,9 @@ public:
     // Whether the sheet has a drawing part of its own to write: pictures,
     // drawn shapes or charts.
     static bool HasDrawing(const TB_Engine::SheetFeatures& layout);
+    // The drawn shapes that PicturesDrawingPart leaves out: those no
+    // preset draws as their drawn type does.
+    static int ShapesNotWritten(const TB_Engine::SheetFeatures& layout);
     // The drawing part of a sheet's pictures, charts and drawn shapes (a
     // two-cell anchor each, its offsets in EMUs of the sheet's column widths
     // and row heights as they are now), as UTF-8 bytes; picture k (from 0)

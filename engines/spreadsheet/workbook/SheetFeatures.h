@@ -379,8 +379,16 @@ struct SheetFeatures
     struct Shape : Anchor
     {
         // Its geometry by the preset names both kinds' drawings share
-        // ("rect", "roundRect", "ellipse", "line", "triangle" ...).
+        // ("rect", "roundRect", "ellipse", "line", "triangle" ...); empty
+        // where only its drawn type names it.
         std::string geometry = "rect";
+        // The OfficeArt shape type drawing it (0: the geometry's name says)
+        // and that type's adjust values (in its 21600ths of the box and
+        // the like), bit k of adjustSet saying that value k is given (the
+        // others are the type's defaults).
+        uint32_t drawnType = 0;
+        int32_t adjust[8] = {};
+        uint8_t adjustSet = 0;
         bool textBox = false;
         // The fill and outline, each an RGB colour where drawn; the
         // outline's width in EMUs.
@@ -396,6 +404,10 @@ struct SheetFeatures
         // bottom).
         CsString text;
         uint8_t textAcross = 0, textDown = 0;
+        // The text's margins inside the box (left, top, right, bottom, in
+        // EMUs) and whether its lines wrap at the box's width.
+        int textMargins[4] = {91440, 45720, 91440, 45720};
+        bool textWraps = true;
     };
     std::vector<Shape> shapes;
     // The picture tiled behind the sheet's cells, as a BMP file of 24-bit

@@ -294,6 +294,8 @@ uint32_t drawnTypeOf(const SheetFeatures::Shape& s)
 {
     if (s.textBox)
         return 202;
+    if (s.drawnType > 0 && s.drawnType < 0x0FFF)
+        return s.drawnType;
     static const std::pair<const char*, uint32_t> types[] = {{"rect", 1},     {"roundRect", 2}, {"ellipse", 3},
                                                             {"diamond", 4},  {"triangle", 5},  {"rtTriangle", 6},
                                                             {"line", 20}};
@@ -500,7 +502,15 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         if (s.rotation)
             d.properties.emplace_back(0x0004, static_cast<uint32_t>(static_cast<int64_t>(s.rotation) * 65536 / 60000));
         if (d.text)
+        {
             d.properties.emplace_back(0x0080, 0); // the text's id
+            for (unsigned k = 0; k < 4; ++k)
+                d.properties.emplace_back(static_cast<uint16_t>(0x0081 + k), static_cast<uint32_t>(s.textMargins[k]));
+            d.properties.emplace_back(0x0085, s.textWraps ? 0u : 2u);
+        }
+        for (unsigned k = 0; k < 8; ++k)
+            if (s.adjustSet & (1u << k))
+                d.properties.emplace_back(static_cast<uint16_t>(0x0147 + k), static_cast<uint32_t>(s.adjust[k]));
         d.properties.emplace_back(0x0181, storedColour(s.fillColour));
         d.properties.emplace_back(0x01BF, s.filled ? 0x00100010u : 0x00100000u);
         d.properties.emplace_back(0x01C0, storedColour(s.lineColour));

@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetCharts.h"
+#include "formats/officeart/EshShapeLib.h"
 
 #include <zlib.h>
 
@@ -281,6 +282,17 @@ struct Shape
     bool hasFillColour = false, hasLineColour = false, hasLineWidth = false;
     uint32_t fillColour = 0, lineColour = 0, lineWidth = 0;
     uint32_t fillFlags = 0, lineFlags = 0;
+    // The adjust values its type's geometry takes (bit k set: value k
+    // given), and whether it carries vertices of its own (a free-form, or a
+    // type drawn otherwise than by its own geometry).
+    int32_t adjust[8] = {};
+    uint8_t adjustSet = 0;
+    bool ownVertices = false;
+    // The text's margins (left, top, right, bottom; bit k of marginsSet
+    // says margin k is given) and its wrapping (0 square, 2 none).
+    int32_t margins[4] = {};
+    uint8_t marginsSet = 0;
+    uint32_t wrap = 0;
     // Its text (a TXO record's) where it has a text box of its own.
     const XlBinaryCopyingReader::DrawingPiece* text = nullptr;
 };
@@ -366,6 +378,20 @@ private:
                         s.lineWidth = value, s.hasLineWidth = true;
                     else if (property == 0x01FF)
                         s.lineFlags = value;
+                    else if (property >= 0x0147 && property <= 0x014E)
+                    {
+                        s.adjust[property - 0x0147] = static_cast<int32_t>(value);
+                        s.adjustSet = static_cast<uint8_t>(s.adjustSet | (1u << (property - 0x0147)));
+                    }
+                    else if (property == 0x0145)
+                        s.ownVertices = true;
+                    else if (property >= 0x0081 && property <= 0x0084)
+                    {
+                        s.margins[property - 0x0081] = static_cast<int32_t>(value);
+                        s.marginsSet = static_cast<uint8_t>(s.marginsSet | (1u << (property - 0x0081)));
+                    }
+                    else if (property == 0x0085)
+                        s.wrap = value;
                     else if (property >= 0x0100 && property <= 0x0103 && !(id & 0x8000))
                         s.crops[property - 0x0100] = static_cast<int32_t>(value);
                     if (!(id & 0x8000))
@@ -449,6 +475,17 @@ const char* presetOf(uint32_t shapeType)
     case 202: return "rect"; // a text box
     default: return nullptr;
     }
+}
+
+// Whether a drawn shape is drawn by its type's own geometry: one of the
+// presets above, or a type of the shape library (not a picture frame)
+// without vertices of its own.
+bool drawnAlike(const Shape& s)
+{
+    if (presetOf(s.shapeType))
+        return true;
+    return !s.ownVertices && s.shapeType != 75 && s.shapeType < 203 && EshShapeLib::hasGeometry(
+                                                                             static_cast<uint16_t>(s.shapeType));
 }
 
 // A colour as the drawing stores it (0x00BBGGRR) as RGB; false for one
@@ -568,13 +605,18 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
         // kinds both sheets draw alike.
         const bool drawn = s.objectType == 1 || s.objectType == 2 || s.objectType == 3 || s.objectType == 6 ||
                            s.objectType == 0x1E;
-        if (drawn && !s.grouped && s.anchored && presetOf(s.shapeType))
+        if (drawn && !s.grouped && s.anchored && drawnAlike(s))
         {
             TB_Engine::SheetFeatures::Shape shape;
             readAnchor(s.anchor, shape);
-            shape.geometry = presetOf(s.shapeType);
+            const char* preset = presetOf(s.shapeType);
+            shape.geometry = preset ? preset : "";
+            shape.drawnType = s.shapeType;
+            std::copy(std::begin(s.adjust), std::end(s.adjust), std::begin(shape.adjust));
+            shape.adjustSet = s.adjustSet;
             shape.textBox = s.shapeType == 202;
-            shape.filled = flagOf(s.fillFlags, 4, true) && shape.geometry != "line";
+            shape.filled = flagOf(s.fillFlags, 4, EshShapeLib::isFillOn(static_cast<uint16_t>(s.shapeType), true)) &&
+                           shape.geometry != "line";
             shape.outlined = flagOf(s.lineFlags, 3, true);
             uint32_t rgb = 0;
             if (s.hasFillColour && rgbOf(s.fillColour, rgb))
@@ -608,6 +650,10 @@ void XlsSheetPictures::ReadSheet(const std::vector<XlBinaryCopyingReader::Drawin
                 shape.textAcross = static_cast<uint8_t>(across >= 2 && across <= 4 ? across - 1 : 0);
                 shape.textDown = static_cast<uint8_t>(down == 2 ? 1 : down == 3 ? 2 : 0);
             }
+            for (int k = 0; k < 4; ++k)
+                if (s.marginsSet & (1u << k))
+                    shape.textMargins[k] = std::max(0, std::min(s.margins[k], 20116800));
+            shape.textWraps = s.wrap != 2;
             layout.shapes.push_back(std::move(shape));
             continue;
         }

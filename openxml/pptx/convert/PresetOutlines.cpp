@@ -11,6 +11,7 @@
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 
+#include "foundation/engine/Utf8.h"
 #include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 
@@ -240,6 +241,27 @@ bool PresetOutlines::NamedAdjustValues(uint32_t prst, const PZX_GeometryGuideLis
     }
     values.swap(result);
     return true;
+}
+
+bool PresetOutlines::AdjustDefinition(uint32_t prst, std::vector<std::string>& names, std::vector<int32_t>& defaults)
+{
+    const PresetOutlineRow* row = GeneratedOutline(ShapePropsConverterUtils::PresetName(prst));
+    if (!row)
+        return false;
+    const boost::shared_ptr<PZX_GeometryGuideList> guides = Guides(row->adjust);
+    names.clear();
+    defaults.clear();
+    for (unsigned i = 0; i < guides->guides.GetCount(); ++i)
+    {
+        names.push_back(ORX::ToUtf8(guides->guides.Get(i).name));
+        defaults.push_back(static_cast<int32_t>(guides->guides.Get(i).fmla.args[0].value));
+    }
+    return !names.empty();
+}
+
+bool PresetOutlines::OwnOutline(uint32_t prst)
+{
+    return std::any_of(std::begin(kOutlines), std::end(kOutlines), [prst](const Outline& o) { return o.prst == prst; });
 }
 
 bool PresetOutlines::TextRect(uint32_t prst, const PZX_GeometryGuideList* avLst, int32_t w, int32_t h,

@@ -4,6 +4,7 @@
 // preset is converted as a custom geometry of its own definition, so that it
 // keeps the outline the .pptx gives it.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ORX {
@@ -63,6 +64,13 @@ public:
     // adjust values in its definition or a guide naming none of them.
     static bool NamedAdjustValues(uint32_t prst, const PZX_Engine::PZX_GeometryGuideList& avLst,
                                   std::vector<int32_t>& values);
+    // The names and defaults of preset PRST's adjust values in the order of
+    // its definition ("adj", or "adj1", "adj2" ...); false for a preset
+    // whose definition has none.
+    static bool AdjustDefinition(uint32_t prst, std::vector<std::string>& names, std::vector<int32_t>& defaults);
+    // Whether preset PRST is drawn from an outline of its own, its OfficeArt
+    // shape type of the same name drawing another one.
+    static bool OwnOutline(uint32_t prst);
 };
 
 } // namespace PZX_Engine_Conv

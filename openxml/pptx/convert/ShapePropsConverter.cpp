@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "formats/officeart/EshPropVal.h"
@@ -674,6 +675,15 @@ const char* ShapePropsConverterUtils::AdjustRuleName(uint32_t prst)
 EshShapeTypeEnums ShapePropsConverterUtils::ConvertPreset(uint32_t prst, const PZX_Transform2D* xfrm,
                                                           std::vector<int32_t>& adjustValues)
 {
+    int32_t ss = 0, w = 0, h = 0;
+    if (xfrm)
+        DimensionsOf(*xfrm, ss, w, h);
+    return ConvertPreset(prst, w, h, adjustValues);
+}
+
+EshShapeTypeEnums ShapePropsConverterUtils::ConvertPreset(uint32_t prst, int32_t w, int32_t h,
+                                                          std::vector<int32_t>& adjustValues)
+{
     const PresetRow* row = FindRow(prst);
     if (!row)
         return static_cast<EshShapeTypeEnums>(0);
@@ -690,9 +700,7 @@ EshShapeTypeEnums ShapePropsConverterUtils::ConvertPreset(uint32_t prst, const P
         adjustValues.clear();
         return type;
     }
-    int32_t ss = 0, w = 0, h = 0;
-    if (xfrm)
-        DimensionsOf(*xfrm, ss, w, h);
+    const int32_t ss = h < w ? h : w;
     if (rule->dimensions && (w == 0 || h == 0 || ss == 0))
     {
         adjustValues.clear();
@@ -706,6 +714,146 @@ EshShapeTypeEnums ShapePropsConverterUtils::ConvertPreset(uint32_t prst, const P
     for (size_t i = 0; i < out.size(); ++i)
         adjustValues[i] = TruncateSaturated(out[i]);
     return type;
+}
+
+bool ShapePropsConverterUtils::PresetNumber(const char* name, uint32_t& prst)
+{
+    for (const PresetRow& row : kPresetRows)
+        if (name && std::strcmp(row.name, name) == 0)
+        {
+            prst = row.preset;
+            return true;
+        }
+    return false;
+}
+
+bool ShapePropsConverterUtils::PresetOfShapeType(uint32_t shapeType, uint32_t& prst)
+{
+    for (const PresetRow& row : kPresetRows)
+        if (shapeType != 0 && row.shapeType == static_cast<int32_t>(shapeType))
+        {
+            prst = row.preset;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// Solves a x = b for a small square system by elimination with the
+// largest pivot; false when it is singular.
+bool Solve(std::vector<std::vector<double>> a, std::vector<double> b, std::vector<double>& x)
+{
+    const size_t n = b.size();
+    for (size_t c = 0; c < n; ++c)
+    {
+        size_t p = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[p][c]))
+                p = r;
+        if (std::fabs(a[p][c]) < 1e-12)
+            return false;
+        std::swap(a[p], a[c]);
+        std::swap(b[p], b[c]);
+        for (size_t r = c + 1; r < n; ++r)
+        {
+            const double f = a[r][c] / a[c][c];
+            for (size_t k = c; k < n; ++k)
+                a[r][k] -= f * a[c][k];
+            b[r] -= f * b[c];
+        }
+    }
+    x.assign(n, 0);
+    for (size_t c = n; c-- > 0;)
+    {
+        double v = b[c];
+        for (size_t k = c + 1; k < n; ++k)
+            v -= a[c][k] * x[k];
+        x[c] = v / a[c][c];
+    }
+    return true;
+}
+
+} // namespace
+
+bool ShapePropsConverterUtils::PresetAdjustValues(uint32_t prst, int32_t w, int32_t h,
+                                                  const std::vector<int32_t>& shapeValues,
+                                                  std::vector<int32_t>& presetValues)
+{
+    const PresetRow* row = FindRow(prst);
+    const AdjustRule* rule = row ? row->rule : nullptr;
+    const int32_t ss = h < w ? h : w;
+    if (!rule || shapeValues.empty() || (rule->dimensions && (w <= 0 || h <= 0)))
+        return false;
+    // As many values as the rule gives back, from the preset's defaults.
+    std::vector<int32_t> values = presetValues;
+    if (values.size() < rule->inputs)
+        values.resize(rule->inputs, 0);
+    const AdjustInputs probe = {values, double(w), double(h), double(ss)};
+    std::vector<double> out;
+    rule->convert(probe, out);
+    const size_t n = std::min(out.size(), shapeValues.size());
+    if (n == 0)
+        return false;
+    values.resize(std::max(n, size_t(rule->inputs)), 0);
+    const auto image = [&](const std::vector<int32_t>& a) {
+        const AdjustInputs in = {a, double(w), double(h), double(ss)};
+        std::vector<double> o;
+        rule->convert(in, o);
+        o.resize(n, 0);
+        return o;
+    };
+    const auto error = [&](const std::vector<double>& o) {
+        double e = 0;
+        for (size_t i = 0; i < n; ++i)
+            e = std::max(e, std::fabs(o[i] - shapeValues[i]));
+        return e;
+    };
+    // Newton's steps with the slopes measured over a step of each value;
+    // a value the results do not follow keeps its default.
+    const double step = 500;
+    for (int iteration = 0; iteration < 12 && error(image(values)) > 0.5; ++iteration)
+    {
+        const std::vector<double> at = image(values);
+        std::vector<std::vector<double>> slopes(n, std::vector<double>(n, 0));
+        std::vector<size_t> free;
+        for (size_t j = 0; j < n; ++j)
+        {
+            std::vector<int32_t> moved = values;
+            moved[j] = TruncateSaturated(moved[j] + step);
+            const std::vector<double> o = image(moved);
+            bool follows = false;
+            for (size_t i = 0; i < n; ++i)
+            {
+                slopes[i][j] = (o[i] - at[i]) / step;
+                follows = follows || std::fabs(slopes[i][j]) > 1e-9;
+            }
+            if (follows)
+                free.push_back(j);
+        }
+        // The least-squares step over the values the results follow.
+        const size_t m = free.size();
+        if (m == 0)
+            break;
+        std::vector<std::vector<double>> normal(m, std::vector<double>(m, 0));
+        std::vector<double> rhs(m, 0), delta;
+        for (size_t a = 0; a < m; ++a)
+        {
+            for (size_t b = 0; b < m; ++b)
+                for (size_t i = 0; i < n; ++i)
+                    normal[a][b] += slopes[i][free[a]] * slopes[i][free[b]];
+            for (size_t i = 0; i < n; ++i)
+                rhs[a] += slopes[i][free[a]] * (shapeValues[i] - at[i]);
+        }
+        if (!Solve(normal, rhs, delta))
+            break;
+        for (size_t a = 0; a < m; ++a)
+            values[free[a]] = TruncateSaturated(std::round(values[free[a]] + delta[a]));
+    }
+    if (error(image(values)) > 1.0)
+        return false;
+    presetValues.swap(values);
+    return true;
 }
 
 void ShapePropsConverterUtils::GetDimensions(const PZX_ShapeProps& props, int32_t& ss, int32_t& w, int32_t& h)

@@ -65,6 +65,25 @@ public:
     // 32 bits saturate.
     static EshShapeTypeEnums ConvertPreset(uint32_t prst, const PZX_Engine::PZX_Transform2D* xfrm,
                                            std::vector<int32_t>& adjustValues);
+    // As above on a shape of width w and height h (EMU).
+    static EshShapeTypeEnums ConvertPreset(uint32_t prst, int32_t w, int32_t h, std::vector<int32_t>& adjustValues);
+
+    // The model number of the preset of that name in the file; false for
+    // a name in no row.
+    static bool PresetNumber(const char* name, uint32_t& prst);
+    // The preset whose row names that OfficeArt shape type (each type has
+    // one at most); false for a type in no row.
+    static bool PresetOfShapeType(uint32_t shapeType, uint32_t& prst);
+    // The way back from ConvertPreset: the preset's adjust values, in the
+    // order its rule reads them, that the rule turns on a shape of width w
+    // and height h (EMU) into the OfficeArt values shapeValues (all of the
+    // type's, those not set at the type's defaults). The rules are
+    // piecewise affine: they are inverted numerically from the preset's
+    // defaults (given in presetValues) and the result checked to within a
+    // unit of each value. False, presetValues untouched, where no rule
+    // applies or none are found.
+    static bool PresetAdjustValues(uint32_t prst, int32_t w, int32_t h, const std::vector<int32_t>& shapeValues,
+                                   std::vector<int32_t>& presetValues);
 
     // With a transform of the shape's own: w and h its extent (low 32 bits
     // of each, EMU), ss the smaller (w when equal). Without one the three

@@ -2451,7 +2451,8 @@ for a in d.getElementsByTagName("xdr:twoCellAnchor"):
     text = "|".join("".join(t.firstChild.data for t in p.getElementsByTagName("a:t") if t.firstChild)
                     for p in sp.getElementsByTagName("a:p"))
     print(sp.getElementsByTagName("xdr:cNvPr")[0].getAttribute("name"),
-          sp.getElementsByTagName("a:prstGeom")[0].getAttribute("prst"), anchor, fill, stroke, width, repr(text))
+          ([g.getAttribute("prst") for g in sp.getElementsByTagName("a:prstGeom")] or ["custom"])[0], anchor, fill,
+          stroke, width, repr(text))
 )py";
     if (zvtest::runCommand({ZV_PYTHON, "-c", script, shown}, log) != 0)
         ADD_FAILURE() << zvtest::readFile(log);
@@ -2587,6 +2588,89 @@ TEST(XlsxPackagePictures, XlsxShapesGoIntoTheXls)
                                    ShapesLibreOfficeShows(shown[1], dir + "/listed1.txt")};
     EXPECT_NE(std::string::npos, listed[0].find("Stroke line")) << listed[0];
     EXPECT_EQ(listed[0], listed[1]);
+}
+
+// Drawn shapes of other presets cross between the kinds with the values
+// that adjust them: LibreOffice's .xls and .xlsx of the presets fixture (a
+// right arrow holding unwrapped text, its head and shaft adjusted, a star, a
+// flowchart decision, a heart, an adjusted rounded rectangle and a can).
+// Each way LibreOffice lists the same shapes in both files but for those
+// named as left out: the heart (vertices of its own in the .xls, a custom
+// geometry in the .xlsx) and the .xls's can (vertices of its own).
+TEST(XlsxPackagePictures, ShapesOfOtherPresetsCrossWithTheirAdjustValues)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsx-presets");
+    const auto describe = [](const SheetFeatures& f) {
+        std::string out;
+        for (const SheetFeatures::Shape& s : f.shapes)
+        {
+            out += ORX::ToUtf8(s.name.m_pBuffer, s.name.m_ulCount) + " " + std::to_string(s.drawnType) + " adj";
+            for (int k = 0; k < 8; ++k)
+                if (s.adjustSet & (1u << k))
+                    out += " " + std::to_string(k) + ":" + std::to_string(s.adjust[k]);
+            out += std::string(s.textWraps ? " wraps" : " one line") + " " + std::to_string(s.textMargins[0]) + "\n";
+        }
+        return out;
+    };
+
+    PackageBook xls;
+    ASSERT_TRUE(LoadXls(kData + "presets-lo.xls", *xls.workbook));
+    const std::string fromXls = describe(xls.workbook->Sheet(0)->Features());
+    EXPECT_EQ(2, xls.workbook->Sheet(0)->Features().drawingObjectsLeftOut) << fromXls;
+    PackageProgress progress;
+    SavePackage(*xls.workbook, dir + "/from-xls.xlsx", std::string(), XlsxKind::Workbook, &progress);
+    EXPECT_TRUE(Warned(progress, "2 drawing objects (text boxes, shapes, controls) left out of the .xlsx")) << fromXls;
+    const std::string drawing = Zip(dir + "/from-xls.xlsx").text("xl/drawings/drawing1.xml");
+    // The arrow's and the rectangle's values as LibreOffice's own package
+    // of the file gives them; the star and the decision at the presets'.
+    for (const char* part : {"<a:prstGeom prst=\"rightArrow\"><a:avLst><a:gd name=\"adj1\" fmla=\"val 44444\"/>"
+                             "<a:gd name=\"adj2\" fmla=\"val 30556\"/></a:avLst></a:prstGeom>",
+                             "<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 23148\"/>",
+                             "<a:prstGeom prst=\"star5\"><a:avLst/>", "<a:prstGeom prst=\"flowChartDecision\"><a:avLst/>",
+                             "wrap=\"none\" lIns=\"9000\""})
+        EXPECT_NE(std::string::npos, drawing.find(part)) << part << "\n" << drawing;
+
+    PackageBook xlsx;
+    ASSERT_EQ(0, LoadPackage(kData + "presets-lo.xlsx", *xlsx.workbook));
+    const std::string fromXlsx = describe(xlsx.workbook->Sheet(0)->Features());
+    EXPECT_EQ(1, xlsx.workbook->Sheet(0)->Features().drawingObjectsLeftOut) << fromXlsx;
+    // The arrow's values as LibreOffice's .xls of the same drawing stores
+    // them (15000, 6000: its head from 15000 of 21600 across); the can's
+    // taken from the smaller side (a rule of its own).
+    EXPECT_NE(std::string::npos, fromXlsx.find("Arrow 13 adj 0:14999 1:6000 one line 9000")) << fromXlsx;
+    EXPECT_NE(std::string::npos, fromXlsx.find("Can 22 adj 0:5400")) << fromXlsx;
+    SavePackageAsXls(*xlsx.workbook, dir + "/from-xlsx.xls");
+    PackageBook back;
+    ASSERT_TRUE(LoadXls(dir + "/from-xlsx.xls", *back.workbook));
+    EXPECT_EQ(fromXlsx, describe(back.workbook->Sheet(0)->Features()));
+
+    ZV_REQUIRE_TOOL("soffice");
+    // One start converts the four, each under a name of its own.
+    ASSERT_EQ(0, zvtest::runCommand({"cp", kData + "presets-lo.xlsx", dir + "/source.xlsx"}));
+    const std::vector<std::string> shown = zvtest::convertAllWithLibreOffice(
+        {kData + "presets-lo.xls", dir + "/from-xls.xlsx", dir + "/source.xlsx", dir + "/from-xlsx.xls"},
+        "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
+    ASSERT_EQ(4u, shown.size());
+    std::string listed[4];
+    for (size_t k = 0; k < 4; ++k)
+        listed[k] = ShapesLibreOfficeShows(shown[k], dir + "/listed" + std::to_string(k) + ".txt");
+    // The sources' lines less those left out.
+    const auto without = [](std::string text, const std::vector<std::string>& names) {
+        std::string out;
+        size_t at = 0;
+        while (at < text.size())
+        {
+            const size_t end = text.find('\n', at);
+            const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+            if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return line.compare(0, n.size() + 1, n + " ") == 0; }))
+                out += line;
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        return out;
+    };
+    EXPECT_NE(std::string::npos, listed[0].find("Arrow rightArrow")) << listed[0];
+    EXPECT_EQ(without(listed[0], {"Heart", "Can"}), listed[1]);
+    EXPECT_EQ(without(listed[2], {"Heart"}), listed[3]);
 }
 
 // Charts the save cannot write are named in its warning: an .xls's chart

@@ -94,6 +94,11 @@ By LibreOffice from shapes-lo.fods (written by hand):
   shapes-lo.xls, .xlsx  sheet "Data" with a red rectangle holding text, a
                   blue ellipse without outline, a green line and a text box
                   of two lines, each placed on the page
+By LibreOffice from presets-lo.fods (shapes-lo.fods with other shapes put
+in by hand):
+  presets-lo.xls, .xlsx  sheet "Data" with a right arrow holding text (its
+                  head and shaft adjusted), a star, a flowchart decision, a
+                  heart, an adjusted rounded rectangle and a can
   shapes-styled.xlsx  shapes-lo.xlsx given a theme, its rectangle filled and
                   outlined by its style's references to the theme's first
                   and second accents, its ellipse turned a quarter
@@ -621,6 +626,11 @@ def shapes_by_libreoffice():
     shapes_styled()
 
 
+def presets_by_libreoffice():
+    convert_with_libreoffice("presets-lo.fods", "presets-lo", (("xls", "xls:MS Excel 97"),
+                                                               ("xlsx", "xlsx:Calc MS Excel 2007 XML")))
+
+
 SHAPES_THEME = ('<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="T">'
                 '<a:themeElements><a:clrScheme name="T">'
                 '<a:dk1><a:srgbClr val="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1>'
@@ -858,6 +868,7 @@ if __name__ == "__main__":
         arrays_by_libreoffice()
         pictures_by_libreoffice()
         shapes_by_libreoffice()
+        presets_by_libreoffice()
         strict_by_libreoffice()
         objects_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")

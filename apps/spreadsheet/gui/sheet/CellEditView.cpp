@@ -268,15 +268,19 @@ bool CellEditView::removeAndApplyContent(bool apply)
 
 void CellEditView::cancelChangesOrClear()
 {
+    SheetViewOutlet* outlet = outletOf(m_sheetView);
     if (!isChanged())
     {
-        SheetViewOutlet* outlet = outletOf(m_sheetView);
         if (outlet && outlet->setCellContent(std::u16string()))
             m_origText.clear();
     }
     if (m_textView)
         m_textView->setText(m_origText);
     updateInputFrame();
+    // Setting the text is no edit the text view reports, so the formula bar,
+    // which shows the editor's text while it is typed, is told here.
+    if (outlet)
+        outlet->cellEditTextChanged(m_origText);
 }
 
 void CellEditView::refresh()

@@ -309,6 +309,65 @@ TEST(ShapePropsConverter, AdjustRules)
     EXPECT_TRUE(values.empty());
 }
 
+// The way back: the OfficeArt values a rule gives, on a shape of each
+// size, turn back into the preset's values that gave them (within the
+// units the forward rule truncates), from the presets' defaults; a preset
+// without a rule and a rule that needs a side on a shape without one find
+// none.
+TEST(ShapePropsConverter, AdjustRulesBackward)
+{
+    const struct
+    {
+        const char* preset;
+        std::vector<int32_t> values, start;
+        int32_t w, h;
+    } rows[] = {
+        {"roundRect", {23148}, {16667}, 300, 200},
+        {"hexagon", {30000}, {25000}, 300, 100},
+        {"parallelogram", {40000}, {25000}, 300, 200},
+        {"star8", {30000}, {37500}, 100, 100},
+        {"can", {30000}, {25000}, 100, 300},
+        {"homePlate", {60000}, {50000}, 400, 100},
+        {"leftBracket", {12000}, {8333}, 100, 600},
+        {"rightBrace", {8333, 30000}, {8333, 50000}, 100, 600},
+        {"wave", {12500, -10000}, {12500, 0}, 100, 100},
+        {"wedgeRectCallout", {-40000, 70000}, {-20833, 62500}, 100, 100},
+        {"wedgeRoundRectCallout", {-87457, 17905, 16667}, {-20833, 62500, 16667}, 250, 100},
+        {"ellipseRibbon", {25000, 40000, 12500}, {25000, 50000, 12500}, 100, 100},
+        {"rightArrow", {44444, 30556}, {50000, 50000}, 400, 200},
+        {"upDownArrow", {50000, 40000}, {50000, 50000}, 100, 200},
+        {"rightArrowCallout", {25000, 25000, 25000, 64977}, {25000, 25000, 25000, 64977}, 200, 100},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.preset) + " " + Join(r.values));
+        std::vector<int32_t> drawn = r.values;
+        U::ConvertPreset(CodeOf(r.preset), r.w, r.h, drawn);
+        std::vector<int32_t> back = r.start;
+        ASSERT_TRUE(U::PresetAdjustValues(CodeOf(r.preset), r.w, r.h, drawn, back)) << Join(drawn);
+        ASSERT_LE(r.values.size(), back.size());
+        std::vector<int32_t> again = back;
+        U::ConvertPreset(CodeOf(r.preset), r.w, r.h, again);
+        for (size_t k = 0; k < drawn.size(); ++k)
+            EXPECT_NEAR(drawn[k], again[k], 1) << Join(back);
+        for (size_t k = 0; k < r.values.size(); ++k)
+            EXPECT_NEAR(r.values[k], back[k], 10) << Join(back);
+    }
+    std::vector<int32_t> none = {50000};
+    EXPECT_FALSE(U::PresetAdjustValues(CodeOf("rightArrow"), 0, 100, {16200, 5400}, none));
+    EXPECT_FALSE(U::PresetAdjustValues(CodeOf("ellipse"), 100, 100, {1}, none));
+    EXPECT_EQ(Join({50000}), Join(none));
+
+    // The names back: a preset by its name, a drawn type's preset.
+    uint32_t prst = 0;
+    ASSERT_TRUE(U::PresetNumber("flowChartDecision", prst));
+    EXPECT_EQ(110, int32_t(U::ShapeTypeOfPreset(prst)));
+    ASSERT_TRUE(U::PresetOfShapeType(13, prst));
+    EXPECT_STREQ("rightArrow", U::PresetName(prst));
+    EXPECT_FALSE(U::PresetNumber("noSuchPreset", prst));
+    EXPECT_FALSE(U::PresetOfShapeType(0, prst));
+}
+
 boost::shared_ptr<PZX_PresetGeometry> Preset(const std::string& name, const std::vector<int32_t>& values)
 {
     boost::shared_ptr<PZX_PresetGeometry> preset = boost::make_shared<PZX_PresetGeometry>();
