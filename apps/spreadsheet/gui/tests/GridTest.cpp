@@ -1517,7 +1517,15 @@ TEST_F(Grid, ShapesWithTheirFillOutlineTurnAndText)
     SheetFeatures::Shape turned = shapeAt(anchorOf(2, 0, 4, 0, 2, 900, 7, 256), "triangle", 0x00FFFF, 0);
     turned.outlined = false;
     turned.rotation = 90 * 60000;
-    for (const SheetFeatures::Shape& s : {box, round, stroke, turned})
+    // D1:D1 (357-476, 0-27), no margins, its line kept whole and centred:
+    // it runs out of the box, left into column C.
+    SheetFeatures::Shape label = shapeAt(anchorOf(3, 0, 0, 0, 3, 1024, 0, 256), "rect", 0xFFFFFF, 0);
+    label.outlined = label.filled = false;
+    label.text.append("A label much wider than its box");
+    label.textAcross = 1;
+    label.textWraps = false;
+    std::fill(std::begin(label.textMargins), std::end(label.textMargins), 0);
+    for (const SheetFeatures::Shape& s : {box, round, stroke, turned, label})
         sheet().Features().shapes.push_back(s);
     std::unique_ptr<pg::Context> c = draw();
     EXPECT_TRUE(near(c->pixel(10, 40), 255, 0, 0));
@@ -1537,6 +1545,9 @@ TEST_F(Grid, ShapesWithTheirFillOutlineTurnAndText)
     EXPECT_TRUE(near(c->pixel(338, 115), 255, 255, 255));
     EXPECT_TRUE(near(c->pixel(242, 112), 0, 255, 255));
     EXPECT_TRUE(near(c->pixel(242, 212), 0, 255, 255));
+    // One line in the top row, reaching into column C.
+    EXPECT_TRUE(inkBetween(*c, 2, 25, 250, 350));
+    EXPECT_FALSE(inkBetween(*c, 29, 45, 250, 350));
 }
 
 // Charts over the values their file cached: bars up from the axis in the

@@ -352,12 +352,17 @@ void SheetDrawings::drawShape(pg::Context& c, const BaseSheetView& view, const S
     if (!text.empty() && !line)
     {
         // The text turns with the shape but is not mirrored; it stands inside
-        // the shape's own box less its margins (a tenth of an inch across,
-        // a twentieth down), wrapped by words.
+        // the shape's own box less its margins, wrapped by words unless the
+        // shape keeps its lines whole.
         const pf::Font font = textFont(view, 1);
-        const double across = 16, down = 8;
-        const double iw = std::max(1.0, w - 2 * across), ih = h - 2 * down;
-        const pf::Size size = pf::TextDrawing::measure(text, font, iw, pf::LineBreakMode::WordWrap);
+        const auto margin = [&s](int side) {
+            return std::max(0.0, std::min(double(s.textMargins[side]), 20116800.0)) / kEmusPerPixel;
+        };
+        const double left = margin(0), down = margin(1), right = margin(2), up = margin(3);
+        const double iw = std::max(1.0, w - left - right), ih = h - down - up;
+        const pf::LineBreakMode mode = s.textWraps ? pf::LineBreakMode::WordWrap : pf::LineBreakMode::Clip;
+        const double lineWidth = s.textWraps ? iw : INFINITY;
+        const pf::Size size = pf::TextDrawing::measure(text, font, lineWidth, mode);
         double top = -h / 2 + down;
         if (s.textDown == 1)
             top += (ih - size.h) / 2;
@@ -366,8 +371,16 @@ void SheetDrawings::drawShape(pg::Context& c, const BaseSheetView& view, const S
         const pf::TextAlignment align = s.textAcross == 1   ? pf::TextAlignment::Center
                                         : s.textAcross == 2 ? pf::TextAlignment::Right
                                                             : pf::TextAlignment::Left;
-        pf::TextDrawing::draw(c, text, pg::Rect{-w / 2 + across, top, iw, std::max(size.h, font.lineHeight())}, font,
-                              pf::Color{0, 0, 0, 1}, pf::LineBreakMode::WordWrap, align);
+        // Lines kept whole: a box as wide as the widest, placed in the
+        // shape's by the alignment.
+        double x = -w / 2 + left, width = iw;
+        if (!s.textWraps)
+        {
+            width = size.w + 1;
+            x += s.textAcross == 1 ? (iw - width) / 2 : s.textAcross == 2 ? iw - width : 0;
+        }
+        pf::TextDrawing::draw(c, text, pg::Rect{x, top, width, std::max(size.h, font.lineHeight())}, font,
+                              pf::Color{0, 0, 0, 1}, mode, align);
     }
     c.restore();
 }
