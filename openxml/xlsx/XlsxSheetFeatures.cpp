@@ -11,13 +11,11 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsoxRelationshipList.h"
-#include "formats/officeart/EshShapeLib.h"
-#include "openxml/pptx/convert/PresetOutlines.h"
-#include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxNotes.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxShapePreset.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
@@ -1305,50 +1303,20 @@ namespace {
 // no preset draws as its drawn type does.
 bool PresetGeometry(const SheetFeatures::Shape& s, int64_t width, int64_t height, std::string& xml)
 {
-    using PZX_Engine_Conv::ShapePropsConverterUtils;
-    using PZX_Engine_Conv::PresetOutlines;
-    // The preset by its name, else the one its drawn type draws alike.
-    uint32_t prst = 0;
-    if (!s.geometry.empty())
-    {
-        if (!ShapePropsConverterUtils::PresetNumber(s.geometry.c_str(), prst))
-            return false;
-    }
-    else if (!ShapePropsConverterUtils::PresetOfShapeType(s.drawnType, prst) || PresetOutlines::OwnOutline(prst))
+    ShapePreset preset;
+    if (!ShapePresetOf(s, width, height, preset))
         return false;
-    const char* name = ShapePropsConverterUtils::PresetName(prst);
-    xml = std::string("<a:prstGeom prst=\"") + name + "\">";
-    // The type's adjust values, those not given at its defaults, turned
-    // into the preset's on the shape's extent; the preset's defaults where
-    // the type's draw alike or the way back finds none.
-    std::vector<std::string> names;
-    std::vector<int32_t> values;
-    const EshShapeLib::Shape* type = s.drawnType ? EshShapeLib::getShapeById(static_cast<uint16_t>(s.drawnType)) : nullptr;
-    const size_t count = type ? std::min<size_t>(type->adjustCount & 0x0F, 8) : 0;
-    if (count > 0 && PresetOutlines::AdjustDefinition(prst, names, values))
+    xml = "<a:prstGeom prst=\"" + preset.name + "\">";
+    if (preset.values.empty())
+        xml += "<a:avLst/>";
+    else
     {
-        int32_t shapeValues[16] = {};
-        EshShapeLib::getAdjustValues(*type, shapeValues);
-        std::vector<int32_t> target(shapeValues, shapeValues + count);
-        for (size_t k = 0; k < count; ++k)
-            if (s.adjustSet & (1u << k))
-                target[k] = s.adjust[k];
-        std::vector<int32_t> defaults = values;
-        const int32_t w = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(width, 0), 0x7FFFFFFF));
-        const int32_t h = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), 0x7FFFFFFF));
-        std::vector<int32_t> drawnByDefaults = defaults;
-        ShapePropsConverterUtils::ConvertPreset(prst, w, h, drawnByDefaults);
-        const bool asDefaults = s.adjustSet == 0 && drawnByDefaults.empty();
-        if (!asDefaults && ShapePropsConverterUtils::PresetAdjustValues(prst, w, h, target, values))
-        {
-            xml += "<a:avLst>";
-            for (size_t k = 0; k < names.size() && k < values.size(); ++k)
-                xml += "<a:gd name=\"" + names[k] + "\" fmla=\"val " + std::to_string(values[k]) + "\"/>";
-            xml += "</a:avLst></a:prstGeom>";
-            return true;
-        }
+        xml += "<a:avLst>";
+        for (size_t k = 0; k < preset.values.size(); ++k)
+            xml += "<a:gd name=\"" + preset.names[k] + "\" fmla=\"val " + std::to_string(preset.values[k]) + "\"/>";
+        xml += "</a:avLst>";
     }
-    xml += "<a:avLst/></a:prstGeom>";
+    xml += "</a:prstGeom>";
     return true;
 }
 

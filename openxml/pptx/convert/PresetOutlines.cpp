@@ -259,6 +259,21 @@ bool PresetOutlines::AdjustDefinition(uint32_t prst, std::vector<std::string>& n
     return !names.empty();
 }
 
+bool PresetOutlines::Definition(uint32_t prst, const std::vector<std::string>& names, const std::vector<int32_t>& values,
+                                PZX_CustomGeometry& geometry)
+{
+    const PresetOutlineRow* row = GeneratedOutline(ShapePropsConverterUtils::PresetName(prst));
+    if (!row)
+        return false;
+    std::string given;
+    for (size_t k = 0; k < names.size() && k < values.size(); ++k)
+        given += names[k] + " val " + std::to_string(values[k]) + ";";
+    const boost::shared_ptr<PZX_GeometryGuideList> avLst = Guides(given.c_str());
+    Fill(geometry, row->adjust, avLst.get(), row->guides);
+    geometry.paths = Paths(row->paths);
+    return true;
+}
+
 bool PresetOutlines::OwnOutline(uint32_t prst)
 {
     return std::any_of(std::begin(kOutlines), std::end(kOutlines), [prst](const Outline& o) { return o.prst == prst; });

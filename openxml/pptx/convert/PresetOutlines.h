@@ -68,6 +68,11 @@ public:
     // its definition ("adj", or "adj1", "adj2" ...); false for a preset
     // whose definition has none.
     static bool AdjustDefinition(uint32_t prst, std::vector<std::string>& names, std::vector<int32_t>& defaults);
+    // Fills GEOMETRY with preset PRST's published definition: its guides
+    // and paths, its adjust values those given by name (the others at their
+    // defaults). False, geometry untouched, for a preset without one.
+    static bool Definition(uint32_t prst, const std::vector<std::string>& names, const std::vector<int32_t>& values,
+                           PZX_Engine::PZX_CustomGeometry& geometry);
     // Whether preset PRST is drawn from an outline of its own, its OfficeArt
     // shape type of the same name drawing another one.
     static bool OwnOutline(uint32_t prst);

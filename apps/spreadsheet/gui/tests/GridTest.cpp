@@ -1137,8 +1137,9 @@ TEST(GridFiles, DefaultSizesOfBothKinds)
 // of W x H points at zoom 1 over it, drawn into a bitmap on request.
 struct OpenedGrid
 {
+    // A name from the tests' data folder, or a whole path.
     OpenedGrid(const std::string& name, double w, double h)
-        : document(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/gui/tests/data/" + name)
+        : document(name[0] == '/' ? name : std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/gui/tests/data/" + name)
     {
         setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
         SetDefaultLocale("en_US");
@@ -1674,6 +1675,36 @@ TEST(GridFiles, DrawingsOfBothKinds)
                         bar += near(c->pixel(x, y), 0x00, 0x45, 0x86) ? 1 : 0;
                 EXPECT_GT(bar, 100) << kind;
             }
+    }
+}
+
+// Shapes of other presets are drawn by their outlines, from either kind: a
+// star's and a flowchart decision's middles filled, their boxes' corners
+// left white; an adjusted arrow's middle filled. The .xls names them by
+// their shape types and adjust values, the .xlsx by the presets.
+TEST(GridFiles, ShapesOfOtherPresetsDrawnByTheirOutlines)
+{
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        OpenedGrid g(std::string(ZV_SOURCE_DIR "/openxml/xlsx/tests/data/presets-lo.") + kind, 900, 700);
+        const SheetFeatures& f = g.controller.Model()->ActiveSheet()->Features();
+        std::vector<SheetDrawings::Drawn> drawn;
+        g.tile().drawings().setListener([&](const SheetDrawings::Drawn& d) { drawn.push_back(d); });
+        std::unique_ptr<pg::Context> c = g.draw();
+        const auto at = [&](const char* name, double x, double y) {
+            for (const SheetDrawings::Drawn& d : drawn)
+                if (d.kind == 's' && d.index < f.shapes.size() &&
+                    ORX::ToUtf8(f.shapes[d.index].name.m_pBuffer, f.shapes[d.index].name.m_ulCount) == name)
+                    return c->pixel(int(d.box.x + d.box.w * x), int(d.box.y + d.box.h * y));
+            return 0u;
+        };
+        for (const char* name : {"Star", "Decision"})
+        {
+            EXPECT_TRUE(near(at(name, 0.5, 0.5), 0x33, 0x66, 0xFF)) << kind << " " << name;
+            EXPECT_TRUE(near(at(name, 0.08, 0.08), 255, 255, 255)) << kind << " " << name;
+        }
+        EXPECT_TRUE(near(at("Arrow", 0.3, 0.5), 255, 0, 0)) << kind;
+        EXPECT_TRUE(near(at("Arrow", 0.1, 0.1), 255, 255, 255)) << kind;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "formats/metafile/driver/MfRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
+#include "openxml/xlsx/XlsxShapePreset.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/ui/PfTextDrawing.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <vector>
 
 using ORX::TB_Engine::CWorkbook;
 using ORX::TB_Engine::ISpreadSheet;
@@ -141,6 +143,48 @@ void fillFromCells(const CWorkbook& book, Chart::Data& d)
                         // A string index past the table: no text.
                     }
             }
+    }
+}
+
+// The outline of a shape of another preset (an arrow, a star, a rounded
+// rectangle with its corners as adjusted ...) by the preset's definition, in
+// the box w by h; none where no preset draws it.
+std::vector<ORX::XlsXFilter::ShapeOutlinePath> outlineOf(const SheetFeatures::Shape& s, double w, double h, double zoom)
+{
+    std::vector<ORX::XlsXFilter::ShapeOutlinePath> paths;
+    if (s.geometry == "rect" || s.geometry == "ellipse" || s.geometry == "line" || s.textBox)
+        return paths;
+    ORX::XlsXFilter::ShapePreset preset;
+    const auto emus = [zoom](double side) { return static_cast<int64_t>(side / zoom * kEmusPerPixel); };
+    if (ORX::XlsXFilter::ShapePresetOf(s, emus(w), emus(h), preset))
+        ORX::XlsXFilter::ShapeOutline(preset, w, h, paths);
+    return paths;
+}
+
+// A path of an outline in the box centred on the origin (w x h).
+void addOutline(pg::Context& c, const ORX::XlsXFilter::ShapeOutlinePath& path, double w, double h)
+{
+    const double l = -w / 2, t = -h / 2;
+    const std::vector<double>& p = path.points;
+    size_t at = 0;
+    c.beginPath();
+    for (const char command : path.commands)
+    {
+        if ((command == 'M' || command == 'L') && at + 1 < p.size())
+        {
+            if (command == 'M')
+                c.moveTo(l + p[at], t + p[at + 1]);
+            else
+                c.lineTo(l + p[at], t + p[at + 1]);
+            at += 2;
+        }
+        else if (command == 'C' && at + 5 < p.size())
+        {
+            c.curveTo(l + p[at], t + p[at + 1], l + p[at + 2], t + p[at + 3], l + p[at + 4], t + p[at + 5]);
+            at += 6;
+        }
+        else if (command == 'Z')
+            c.closePath();
     }
 }
 
@@ -332,20 +376,41 @@ void SheetDrawings::drawShape(pg::Context& c, const BaseSheetView& view, const S
     c.save();
     c.scaleCTM(s.flipHorizontal ? -1 : 1, s.flipVertical ? -1 : 1);
     const bool line = s.geometry == "line";
-    if (s.filled && !line)
+    const std::vector<ORX::XlsXFilter::ShapeOutlinePath> outline = outlineOf(s, w, h, z);
+    // A shape no preset draws alike draws nothing rather than another shape.
+    const bool plain = s.geometry == "rect" || s.geometry == "ellipse" || line || s.textBox;
+    if ((plain || !outline.empty()) && s.filled && !line)
     {
         c.setFillColor(rgbColour(s.fillColour));
-        addGeometry(c, s.geometry, w, h);
-        c.fillPath();
+        if (plain)
+        {
+            addGeometry(c, s.geometry, w, h);
+            c.fillPath();
+        }
+        for (const auto& path : outline)
+            if (path.filled)
+            {
+                addOutline(c, path, w, h);
+                c.fillPath();
+            }
     }
-    if (s.outlined || line)
+    if ((plain || !outline.empty()) && (s.outlined || line))
     {
         c.setStrokeColor(rgbColour(s.lineColour));
         // At least one device pixel wide.
         c.setLineWidth(std::max(std::max(0, s.lineWidth) / kEmusPerPixel, 1 / z));
         c.setLineJoin(pg::LineJoin::Miter);
-        addGeometry(c, s.geometry, w, h);
-        c.strokePath();
+        if (plain)
+        {
+            addGeometry(c, s.geometry, w, h);
+            c.strokePath();
+        }
+        for (const auto& path : outline)
+            if (path.stroked)
+            {
+                addOutline(c, path, w, h);
+                c.strokePath();
+            }
     }
     c.restore();
     const std::u16string text = tb_additions::stringWithCsString(s.text);
