@@ -193,6 +193,32 @@ public:
     std::vector<unsigned> values;
 };
 
+// A new workbook with what it needs, filled from a file by the filter's
+// reading (its exception passed on), the progress it reported recorded.
+struct ReadWorkbook
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook{WorkbookFactory::CreateL(strings, functions)};
+    Recorder progress;
+
+    void read(const std::string& path)
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        try
+        {
+            ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+        }
+        catch (...)
+        {
+            std::fclose(f);
+            throw;
+        }
+        std::fclose(f);
+    }
+};
+
 } // namespace
 
 TEST(XlsFilter, PasswordByteForm)
@@ -567,14 +593,10 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
         writer.finish();
         std::fclose(f);
     }
-    DefaultWorkbookStrings strings;
-    FunctionRegistry functions;
-    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
-    Recorder progress;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
-    std::fclose(f);
+    ReadWorkbook read;
+    read.read(path);
+    const std::unique_ptr<CWorkbook>& workbook = read.workbook;
+    const Recorder& progress = read.progress;
 
     EXPECT_EQ(workbook->GetDateSystem(), CWorkbook::E1904);
     EXPECT_FALSE(workbook->AutomaticRecalculation());
@@ -675,18 +697,13 @@ TEST(XlsFilter, FontsAreUnderlinedByTheirUnderlineByte)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    DefaultWorkbookStrings strings;
-    FunctionRegistry functions;
-    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
-    Recorder progress;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
-    std::fclose(f);
+    ReadWorkbook read;
+    read.read(path);
     // Font indexes skip 4: the cases are fonts 5 on.
-    ASSERT_EQ(static_cast<size_t>(workbook->FontTable().Count()), 5 + count);
+    const TFontTable& table = read.workbook->FontTable();
+    ASSERT_EQ(static_cast<size_t>(table.Count()), 5 + count);
     for (size_t i = 0; i < count; ++i)
-        EXPECT_EQ(cases[i].kind, workbook->FontTable().GetLForOutput(static_cast<int>(5 + i)).styleFlags & 7u) << i;
+        EXPECT_EQ(cases[i].kind, table.GetLForOutput(static_cast<int>(5 + i)).styleFlags & 7u) << i;
 }
 
 namespace {
@@ -847,22 +864,17 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
                                  {0, 1, 15, CellPlan::kShared, 0},
                                  {0, 2, 15, CellPlan::kShared, 5},
                                  {0, 3, 15, CellPlan::kNumber, 4}});
-    DefaultWorkbookStrings strings;
-    FunctionRegistry functions;
-    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
-    Recorder progress;
-    FILE* f = std::fopen(damaged.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
+    ReadWorkbook read;
+    const std::unique_ptr<CWorkbook>& workbook = read.workbook;
     int code = 0;
     try
     {
-        ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+        read.read(damaged);
     }
     catch (const CsException& e)
     {
         code = e.m_code;
     }
-    std::fclose(f);
     EXPECT_EQ(code, 0);
     TCell kept(0, 1), emptied(0, 2), after(0, 3);
     EXPECT_TRUE(workbook->Sheet(0)->GetCellCopy(kept));
