@@ -541,6 +541,20 @@ std::vector<std::shared_ptr<Scribent_DOM>> boxDocuments(Scribent_DOM& document)
     return found;
 }
 
+// A run kept as read that holds no content, only its properties (as
+// LibreOffice writes one before a comment's end): nothing another format
+// could hold.
+bool isEmptyRun(const KeptElement& kept)
+{
+    static const unsigned int r = LocalNameCode("r"), rPr = LocalNameCode("rPr");
+    if (!IsWml(kept.element.first) || kept.element.first.GetLocalName() != r)
+        return false;
+    for (const OfficeOpenXML::XmlNode::Child& child : kept.element.second.Children())
+        if (!IsWml(child.first) || child.first.GetLocalName() != rPr)
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool IsRecordedDocCharacter(const KeptElement& kept)
@@ -612,9 +626,9 @@ uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)
             {
                 // A content control whose content the text holds is no loss
                 // but its own properties; a bookmark's kept marker goes to
-                // the .doc with its bookmark.
+                // the .doc with its bookmark; an empty run holds nothing.
                 const KeptElement* kept = KeptElementOf(run);
-                if (!kept || (!kept->covered && !IsBookmarkMarker(*kept)))
+                if (!kept || (!kept->covered && !IsBookmarkMarker(*kept) && !isEmptyRun(*kept)))
                     ++count;
                 break;
             }

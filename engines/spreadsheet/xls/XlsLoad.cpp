@@ -134,25 +134,24 @@ void mapFonts(const XlFontTable& fonts, CWorkbook& workbook, Maps& maps)
         }
         const XlFont& f = *fonts.at(i);
         font.height = f.height;
-        if (f.underline)
+        // BIFF8 readers ignore the attribute word's underline bit (writers
+        // that set the underline byte alone leave it clear): the byte says.
+        switch (f.underlineStyle)
         {
-            switch (f.underlineStyle)
-            {
-            case 1:
-                font.styleFlags |= TCellFont::ESingle;
-                break;
-            case 2:
-                font.styleFlags |= TCellFont::EDouble;
-                break;
-            case 0x21:
-                font.styleFlags |= TCellFont::ESingleAccounting;
-                break;
-            case 0x22:
-                font.styleFlags |= TCellFont::EDoubleAccounting;
-                break;
-            default:
-                break;
-            }
+        case 1:
+            font.styleFlags |= TCellFont::ESingle;
+            break;
+        case 2:
+            font.styleFlags |= TCellFont::EDouble;
+            break;
+        case 0x21:
+            font.styleFlags |= TCellFont::ESingleAccounting;
+            break;
+        case 0x22:
+            font.styleFlags |= TCellFont::EDoubleAccounting;
+            break;
+        default:
+            break;
         }
         if (f.color != 0x7FFF && maps.colors.Contains(f.color))
             font.color = TB_Color::Indexed(maps.colors.Retrieve(f.color));

@@ -19,6 +19,7 @@
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -48,12 +49,29 @@ int startReader(WrdBinaryReader& reader, FILE* file, const unsigned short* passw
     return reader.start(file, password);
 }
 
+// The document properties as the protection tests need them. A record that
+// cannot be read (2001, as the load absorbs it) leaves the defaults with the
+// write reservation and the read-only recommendation of the file
+// information block, where the record's reading takes them from too: the
+// document still opens.
 std::unique_ptr<WrdDocumentProperties> readDocumentProperties(WrdBinaryReader& reader)
 {
     WrdObjectFactory factory;
     std::unique_ptr<WrdDocumentProperties> properties(
         makeWrdObject<WrdDocumentProperties>(&factory, eWrdDocumentProperties));
-    reader.read(*properties);
+    try
+    {
+        reader.read(*properties);
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 2001)
+            throw;
+        properties.reset(makeWrdObject<WrdDocumentProperties>(&factory, eWrdDocumentProperties));
+        const WrdFileInformationBlock& fib = reader.getFib();
+        properties->fWriteReservation = fib.fWriteReservation;
+        properties->fReadOnlyRecommended = fib.fReadOnlyRecommended;
+    }
     return properties;
 }
 

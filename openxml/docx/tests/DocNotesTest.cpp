@@ -164,10 +164,10 @@ TEST(DocxSave, NotesAndCommentsOfADoc)
 // LibreOffice's .docx of the same notes and comments, saved as a .doc (as
 // the host and the screen save it): LibreOffice reads the same notes and
 // comments (initials too) of our .doc as of its .docx, and none is counted
-// as left out (only the empty run LibreOffice writes before the comment's
-// end is); the .doc had none, and all five were counted besides. With the
-// comments part cut short the document still opens and its notes are
-// saved, the comment alone left out. Notes numbered in letters and roman
+// as left out, nor the empty run LibreOffice writes before the comment's
+// end (it holds nothing; it was counted); the .doc had none, and all five
+// were counted besides. With the comments part cut short the document
+// still opens and its notes are saved, the comment alone left out. Notes numbered in letters and roman
 // numerals keep their numbering.
 TEST(DocSave, NotesAndCommentsOfADocx)
 {
@@ -188,15 +188,15 @@ TEST(DocSave, NotesAndCommentsOfADocx)
         std::vector<std::string> facts;
         uint32_t leftOut;
     } cases[] = {
-        {"as read", nullptr, facts, 1},
-        {"comments part cut short", "broken-comments", {facts[0], facts[1], facts[2], facts[4]}, 2},
+        {"as read", nullptr, facts, 0},
+        {"comments part cut short", "broken-comments", {facts[0], facts[1], facts[2], facts[4]}, 1},
         // The document's numbering formats (they were decimal and
         // lower-case roman whatever the package said).
         {"numbered in letters",
          "letters",
          {"footnote a | A note of two paragraphs with **bold words** in it. / Its second paragraph.", facts[1],
           "endnote I | The endnote's text.", facts[3], "footnote b | The third footnote [picture] with a picture."},
-         1},
+         0},
     };
     for (const auto& c : cases)
     {

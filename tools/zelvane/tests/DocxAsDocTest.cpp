@@ -608,6 +608,8 @@ std::string SpanFont(const std::string& flat, const std::string& part, const std
 // blanks. And the box's text in a font the package's font table does not
 // list (Courier New) names it in the .doc's font table: it named a font
 // past the table's end. The word processor's save writes the same marks.
+// Neither save names anything left out: the empty run LibreOffice writes
+// before a comment's end was counted as an element kept from the package.
 TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
 {
     struct InFont
@@ -695,6 +697,7 @@ TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
         const std::string doc = dir + "/" + c.docx + ".doc", app = dir + "/" + c.docx + "-wp.doc";
         HostResult r = runHost({"doc-save", docx, doc});
         ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err);
         r = runHost({"doc-marks", doc});
         ASSERT_EQ(0, r.status) << r.err;
         const std::string ours = r.out;
@@ -707,6 +710,7 @@ TEST(DocxAsDoc, NotesCommentsAndTextBoxesKeepTheirFieldsBookmarksAndSymbols)
         // The word processor's save, the same.
         r = runHost({"wp-doc", docx, "--save", app, "--as", "doc"});
         ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("saved " + app + "\n")) << r.out;
         r = runHost({"doc-marks", app});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_EQ(ours, r.out);

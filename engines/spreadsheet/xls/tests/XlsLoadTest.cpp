@@ -193,6 +193,32 @@ public:
     std::vector<unsigned> values;
 };
 
+// A new workbook with what it needs, filled from a file by the filter's
+// reading (its exception passed on), the progress it reported recorded.
+struct ReadWorkbook
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook{WorkbookFactory::CreateL(strings, functions)};
+    Recorder progress;
+
+    void read(const std::string& path)
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        try
+        {
+            ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+        }
+        catch (...)
+        {
+            std::fclose(f);
+            throw;
+        }
+        std::fclose(f);
+    }
+};
+
 } // namespace
 
 TEST(XlsFilter, PasswordByteForm)
@@ -567,14 +593,10 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
         writer.finish();
         std::fclose(f);
     }
-    DefaultWorkbookStrings strings;
-    FunctionRegistry functions;
-    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
-    Recorder progress;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
-    std::fclose(f);
+    ReadWorkbook read;
+    read.read(path);
+    const std::unique_ptr<CWorkbook>& workbook = read.workbook;
+    const Recorder& progress = read.progress;
 
     EXPECT_EQ(workbook->GetDateSystem(), CWorkbook::E1904);
     EXPECT_FALSE(workbook->AutomaticRecalculation());
@@ -619,6 +641,69 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
         const TRowColInfo* info = sheet.Columns().Find(c);
         EXPECT_EQ(c == 2 || c == 3, info && info->collapsed) << c;
     }
+}
+
+// A font is underlined by its underline byte: writers that set the byte
+// alone (Apache POI; LibreOffice's first font) leave the attribute word's
+// underline bit clear, which BIFF8 readers ignore. LibreOffice and xlrd show
+// such a font underlined; the engine took it as not underlined, and the
+// save wrote it so. The bit with no underline byte underlines nothing.
+TEST(XlsFilter, FontsAreUnderlinedByTheirUnderlineByte)
+{
+    const struct
+    {
+        bool bit;
+        int32_t style;
+        uint32_t kind;
+    } cases[] = {{false, 1, 1}, {false, 2, 2}, {false, 0x21, 5}, {false, 0x22, 6},
+                 {true, 1, 1},  {true, 0, 0},  {false, 0, 0}};
+    const size_t count = sizeof cases / sizeof cases[0];
+    const std::string path = zvtest::makeTempDir("zv-xlsload-underline") + "/underline.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlFontTable fonts;
+        fonts.setDefault();
+        for (size_t i = 0; i < count; ++i)
+        {
+            XlFont* font = new XlFont();
+            XlString* name = new XlString();
+            name->setString(("Uline" + std::to_string(i)).c_str());
+            font->setName(name);
+            font->underlineStyle = cases[i].style;
+            fonts.append(font);
+        }
+        writer.write(fonts);
+        writer.finish();
+        std::fclose(f);
+    }
+    // The writer sets the bit for every underline byte: clear it in the file
+    // where the case has none (the name's count and option byte follow the
+    // 14 bytes of the body before it; the attribute word is the second).
+    std::string bytes = zvtest::readFile(path);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::string name = std::string("\x06\x00Uline", 7) + std::to_string(i);
+        const size_t at = bytes.find(name);
+        ASSERT_NE(std::string::npos, at) << i;
+        ASSERT_GE(at, 12u);
+        char& attributes = bytes[at - 12];
+        EXPECT_EQ(cases[i].style != 0, (attributes & 4) != 0) << i;
+        attributes = static_cast<char>(cases[i].bit ? (attributes | 4) : (attributes & ~4));
+    }
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ReadWorkbook read;
+    read.read(path);
+    // Font indexes skip 4: the cases are fonts 5 on.
+    const TFontTable& table = read.workbook->FontTable();
+    ASSERT_EQ(static_cast<size_t>(table.Count()), 5 + count);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(cases[i].kind, table.GetLForOutput(static_cast<int>(5 + i)).styleFlags & 7u) << i;
 }
 
 namespace {
@@ -779,22 +864,17 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
                                  {0, 1, 15, CellPlan::kShared, 0},
                                  {0, 2, 15, CellPlan::kShared, 5},
                                  {0, 3, 15, CellPlan::kNumber, 4}});
-    DefaultWorkbookStrings strings;
-    FunctionRegistry functions;
-    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
-    Recorder progress;
-    FILE* f = std::fopen(damaged.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
+    ReadWorkbook read;
+    const std::unique_ptr<CWorkbook>& workbook = read.workbook;
     int code = 0;
     try
     {
-        ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+        read.read(damaged);
     }
     catch (const CsException& e)
     {
         code = e.m_code;
     }
-    std::fclose(f);
     EXPECT_EQ(code, 0);
     TCell kept(0, 1), emptied(0, 2), after(0, 3);
     EXPECT_TRUE(workbook->Sheet(0)->GetCellCopy(kept));

@@ -506,6 +506,45 @@ TEST(SCRFilter, WriteReservation)
         EXPECT_NE(std::string::npos, runTool({ZV_PYTHON, kWordTests + "doc_walk.py", path}, dir)
                                          .find("fWriteReservation 1"));
     }
+
+    // The reserved document named a Word 2000 file (nProduct 0x2000) whose
+    // document properties record is 594 bytes, a size that version never
+    // writes: the record's reading fails (2001), which the load absorbs.
+    // The protection tests take the two flags from the file information
+    // block and the document opens with its text; the file failed to open.
+    std::string bytes;
+    std::fseek(reserved.f, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(std::ftell(reserved.f)));
+    std::fseek(reserved.f, 0, SEEK_SET);
+    ASSERT_EQ(bytes.size(), std::fread(&bytes[0], 1, bytes.size(), reserved.f));
+    // The WordDocument stream starts a sector with the block's mark.
+    size_t fib = 512;
+    while (fib + 0x19A <= bytes.size() && !(uint8_t(bytes[fib]) == 0xEC && uint8_t(bytes[fib + 1]) == 0xA5))
+        fib += 512;
+    ASSERT_LE(fib + 0x19A, bytes.size());
+    const auto le32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    ASSERT_GE(le32(fib + 0x196), 594u);
+    bytes[fib + 4] = 0x00;
+    bytes[fib + 5] = 0x20;
+    const uint32_t odd = 594;
+    for (int i = 0; i < 4; ++i)
+        bytes[fib + 0x196 + i] = char((odd >> (8 * i)) & 0xFF);
+    File odd594(fmemopen(&bytes[0], bytes.size(), "rb"));
+    writeReservation = false;
+    readOnly = true;
+    EXPECT_EQ(0, filter.CheckRestrictions(&odd594.f, writeReservation, readOnly));
+    EXPECT_TRUE(writeReservation);
+    EXPECT_FALSE(readOnly);
+    EXPECT_TRUE(filter.ModifyAllowed(odd594.f, units(u"Reserve\u00e9")));
+    EXPECT_FALSE(filter.ModifyAllowed(odd594.f, units(u"Reserve")));
+    int status = -9;
+    std::unique_ptr<Scribent_DOM> opened = load(odd594.f, u"", status);
+    EXPECT_EQ(0, status);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(u"Line\u2028break\u2029\x01\x01\x01 after\u2029", storyUnits(opened->MainTextStory()));
 }
 
 // Damage the model cannot hold is repaired at the end of the load: runs
