@@ -56,6 +56,24 @@ bool IsTitle(PZX_Placeholder::Type type)
     return type == PZX_Placeholder::title || type == PZX_Placeholder::ctrTitle;
 }
 
+// Whether a layout's placeholder stands in for a slide's. By idx; a slide
+// placeholder of a type of its own (not obj, which takes its layout's type)
+// and a title match only as both titles or neither: files that leave idx
+// out (0) on every placeholder would otherwise give a slide's title the
+// subtitle or body that comes first in its layout, as neither PowerPoint
+// nor LibreOffice reads them. An obj without idx (0) is the slide's content
+// (LibreOffice writes its outline so): it takes only the content of its
+// layout, an obj or a body, never the title or subtitle that also stand at
+// idx 0 there, which would make the outline a second title.
+bool LayoutStandsIn(const PZX_Placeholder& layout, const PZX_Placeholder& slide)
+{
+    if (layout.idx != slide.idx)
+        return false;
+    if (slide.type != PZX_Placeholder::obj)
+        return IsTitle(layout.type) == IsTitle(slide.type);
+    return slide.idx != 0 || layout.type == PZX_Placeholder::obj || layout.type == PZX_Placeholder::body;
+}
+
 } // namespace
 
 PZX_CommonSlide::PZX_CommonSlide() : spTree(new PZX_ShapeTree) {}
@@ -113,21 +131,15 @@ PZ_Utils::OptionalConst<const PZX_ShapeBase> PZX_SlideLayout::SearchShape(const 
 unsigned int PZX_SlideLayout::SearchPhOnLayout(const PZX_PhCollection& phs, const PZX_Placeholder& ph,
                                                unsigned int start)
 {
-    // By idx; a placeholder of a type of its own (not obj, which takes its
-    // layout's type) and a title match only as both titles or neither:
-    // files that leave idx out (0) on every placeholder would otherwise
-    // give a slide's title the subtitle or body that comes first in its
-    // layout, as neither PowerPoint nor LibreOffice reads them.
-    const bool title = IsTitle(ph.type);
-    return Search(phs, start, [&](const PZX_Placeholder& p) {
-        return p.idx == ph.idx && (ph.type == PZX_Placeholder::obj || IsTitle(p.type) == title);
-    });
+    return Search(phs, start, [&](const PZX_Placeholder& p) { return LayoutStandsIn(p, ph); });
 }
 
 unsigned int PZX_SlideLayout::SearchPhOnSlide(const PZX_PhCollection& phs, const PZX_Placeholder& ph,
                                               unsigned int start)
 {
-    return SearchPhOnLayout(phs, ph, start);
+    // The layout's placeholder among the slide's: the pairs the search on
+    // the layout makes.
+    return Search(phs, start, [&](const PZX_Placeholder& p) { return LayoutStandsIn(ph, p); });
 }
 
 } // namespace PZX_Engine

@@ -201,7 +201,9 @@ public:
     PZ_Utils::OptionalConst<const PZX_ParentSlide> GetParent() const override { return m_master; }
     PZ_Utils::OptionalConst<const PZX_ShapeBase> SearchShape(const PZX_Placeholder& ph,
                                                              unsigned int start) const override;
-    // By idx.
+    // By idx (and title or not): the layout's placeholder that stands in
+    // for the slide's ph; the slide's placeholder that the layout's ph
+    // stands in for.
     static unsigned int SearchPhOnLayout(const PZX_PhCollection& phs, const PZX_Placeholder& ph, unsigned int start);
     static unsigned int SearchPhOnSlide(const PZX_PhCollection& phs, const PZX_Placeholder& ph, unsigned int start);
     PZX_SlideMaster* GetMaster() const { return m_master; }

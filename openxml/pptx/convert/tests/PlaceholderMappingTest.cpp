@@ -171,6 +171,30 @@ TEST(PlaceholderMapping, SlidesVerticalKindsAndTextTypes)
     PZX_SlideLayout bareOfMaster(&withMaster.master);
     PZX_Slide onBareOfMaster(&bareOfMaster);
     EXPECT_EQ("14/1/1+", Describe(PlaceholderConverterUtils::Map(onBareOfMaster, PhShape(0, 100)->GetPh())));
+    // LibreOffice's "Title Slide" and "Title, Content" layouts, their
+    // placeholders without idx: a slide's content (obj) is a body, from the
+    // master's body or the layout's content, never a second title; its
+    // title a title.
+    const struct
+    {
+        int second;   // the layout's, after its title
+        int type;     // the slide's
+        const char* expected;
+    } libreOffice[] = {{PZX_Placeholder::subTitle, PZX_Placeholder::obj, "14/1/1+"},
+                       {PZX_Placeholder::subTitle, PZX_Placeholder::title, "13/1/0+"},
+                       {PZX_Placeholder::subTitle, PZX_Placeholder::subTitle, "16/1/1+"},
+                       {PZX_Placeholder::obj, PZX_Placeholder::obj, "19/1/1+"},
+                       {PZX_Placeholder::body, PZX_Placeholder::obj, "14/1/1+"}};
+    for (const auto& row : libreOffice)
+    {
+        SCOPED_TRACE("without idx: " + std::to_string(row.second) + " " + std::to_string(row.type));
+        PZX_SlideLayout titled(&withMaster.master);
+        titled.spTree.reset(new PZX_ShapeTree);
+        titled.spTree->children.Append(PhShape(PZX_Placeholder::title, 0));
+        titled.spTree->children.Append(PhShape(row.second, 0));
+        PZX_Slide onTitled(&titled);
+        EXPECT_EQ(row.expected, Describe(PlaceholderConverterUtils::Map(onTitled, PhShape(row.type, 0)->GetPh())));
+    }
 
     const int32_t indices[] = {0, 1, 2, 3, 4, -1};
     const PptTextType types[] = {PptTextType_title, PptTextType_body, PptTextType_other,

@@ -72,8 +72,10 @@ TEST(PzxSlide, PlaceholderSearchesByLevel)
 
     // A layout by idx, a title only with a title unless the slide's type is
     // obj, which takes the layout's (placeholders written without idx, as
-    // LibreOffice writes them, all have idx 0); a notes master by exact
-    // type.
+    // LibreOffice writes them, all have idx 0), but an obj without idx only
+    // an obj or a body; a notes master by exact type. The same shapes serve
+    // as the layout's (a slide's placeholder wanted) and as the slide's (a
+    // layout's placeholder wanted).
     PZX_SlideLayout layout(&master);
     AddShape(layout, P::subTitle, 1);
     AddShape(layout, P::body, 7);
@@ -84,15 +86,43 @@ TEST(PzxSlide, PlaceholderSearchesByLevel)
     {
         P::Type wanted;
         uint32_t idx;
-        unsigned start, found;   // 5: none
-    } onLayout[] = {{P::body, 7, 0, 1},     {P::obj, 1, 0, 0},      {P::subTitle, 0, 0, 2}, {P::body, 0, 0, 2},
-                    {P::title, 0, 0, 3},    {P::ctrTitle, 0, 0, 3}, {P::title, 7, 0, 5},    {P::title, 3, 0, 5},
-                    {P::subTitle, 0, 3, 5}, {P::body, 3, 0, 4},    {P::obj, 0, 0, 2},      {P::obj, 0, 3, 3}};
-    for (const auto& c : onLayout) {
+        unsigned start, onLayout, onSlide;   // 5: none
+    } searches[] = {{P::body, 7, 0, 1, 1},     {P::obj, 1, 0, 0, 0},      {P::subTitle, 0, 0, 2, 2},
+                    {P::body, 0, 0, 2, 2},     {P::title, 0, 0, 3, 3},    {P::ctrTitle, 0, 0, 3, 3},
+                    {P::title, 7, 0, 5, 5},    {P::title, 3, 0, 5, 5},    {P::subTitle, 0, 3, 5, 5},
+                    {P::body, 3, 0, 4, 4},     {P::obj, 0, 0, 5, 2},      {P::obj, 0, 3, 5, 5}};
+    for (const auto& c : searches) {
         PZX_CommonSlide::PhCollectionAdapter phs(layout.spTree->children);
         const P wanted = Ph(c.wanted, c.idx);
-        EXPECT_EQ(c.found, PZX_SlideLayout::SearchPhOnLayout(phs, wanted, c.start)) << c.wanted << " " << c.idx;
-        EXPECT_EQ(c.found, PZX_SlideLayout::SearchPhOnSlide(phs, wanted, c.start)) << c.wanted << " " << c.idx;
+        EXPECT_EQ(c.onLayout, PZX_SlideLayout::SearchPhOnLayout(phs, wanted, c.start)) << c.wanted << " " << c.idx;
+        EXPECT_EQ(c.onSlide, PZX_SlideLayout::SearchPhOnSlide(phs, wanted, c.start)) << c.wanted << " " << c.idx;
+    }
+    // LibreOffice's pages, every placeholder without idx: a slide's title
+    // and content (obj) on its layouts "Title, Content", "Title Slide" and
+    // one with a body. The content never takes the layout's title or
+    // subtitle (it would become a second title); the layout's content
+    // reaches the slide's content only.
+    const struct
+    {
+        P::Type second;        // the layout's: title, then this
+        P::Type wanted;        // the slide's
+        unsigned onLayout;     // 2: none
+        unsigned onSlide;      // the layout's `second` among the slide's title and obj; 2: none
+    } pages[] = {{P::obj, P::obj, 1, 1},        {P::subTitle, P::obj, 2, 2}, {P::body, P::obj, 1, 1},
+                 {P::subTitle, P::title, 0, 2}, {P::obj, P::title, 0, 1}};
+    for (const auto& c : pages) {
+        PZX_SlideLayout page(&master);
+        AddShape(page, P::title);
+        AddShape(page, c.second);
+        PZX_Slide slide(&page);
+        AddShape(slide, P::title);
+        AddShape(slide, P::obj);
+        EXPECT_EQ(c.onLayout, PZX_SlideLayout::SearchPhOnLayout(PZX_CommonSlide::PhCollectionAdapter(page.spTree->children),
+                                                                Ph(c.wanted), 0))
+            << c.second << " " << c.wanted;
+        EXPECT_EQ(c.onSlide, PZX_SlideLayout::SearchPhOnSlide(PZX_CommonSlide::PhCollectionAdapter(slide.spTree->children),
+                                                               Ph(c.second), 0))
+            << c.second;
     }
     PZX_NotesMaster notesMaster;
     AddShape(notesMaster, P::sldImg);
