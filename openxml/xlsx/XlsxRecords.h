@@ -80,6 +80,23 @@ public:
     // The phonetic runs and properties ("rPh", "phoneticPr") of shared
     // strings, by engine string index, written back into their "si".
     std::map<uint32_t, std::vector<ORX::OfficeOpenXML::XmlNode::Child>> phonetic;
+    // The runs of a shared string whose properties left the face, the size
+    // or the colour to the workbook's default, or that had none, by engine
+    // string index: each run's engine font as read and what it left out. A
+    // save writes such a run so again while its font is still that one.
+    struct RunAsRead
+    {
+        enum Unstated : uint8_t
+        {
+            kFace = 1,
+            kSize = 2,
+            kColor = 4,
+            kProperties = 8, // no "rPr" at all
+        };
+        int32_t font = -1;
+        uint8_t unstated = 0;
+    };
+    std::map<uint32_t, std::vector<RunAsRead>> runsAsRead;
 
     // What a cell format of the styles part carries beyond the engine's
     // format: its named style, the flags below (each present or not) and a

@@ -265,8 +265,10 @@ public:
     // without rFont or sz has the face and size of the workbook's default
     // font (normal: the engine font of the styles part's first, -1 none),
     // as it is shown.
-    RunFontReader(CWorkbook& workbook, int& font, int normal) : m_workbook(workbook), m_fontIndex(font)
+    RunFontReader(CWorkbook& workbook, int& font, uint8_t& unstated, int normal)
+        : m_workbook(workbook), m_fontIndex(font), m_unstated(unstated)
     {
+        m_unstated = Unstated::kFace | Unstated::kSize | Unstated::kColor;
         m_font.weight = 400;
         if (normal >= 0 && normal < workbook.FontTable().Count())
         {
@@ -280,6 +282,7 @@ public:
         std::unique_ptr<CsString> name(new CsString);
         name->append(value.data(), static_cast<unsigned int>(value.size()));
         m_font.nameIndex = m_workbook.FontNameTable().AddL(name.release());
+        m_unstated &= ~Unstated::kFace;
     }
     void Set_charset_Leaf(int value) override { m_font.charset = static_cast<int16_t>(value); }
     void Set_family_Leaf(int value) override { m_font.family = static_cast<int16_t>(value); }
@@ -290,9 +293,14 @@ public:
     void Set_shadow_Leaf(bool value) override { flag(256, value); }
     void Set_condense_Leaf(bool) override {}
     void Set_extend_Leaf(bool) override {}
-    iCT_Color_Builder* GetcolorBuilder() override { return NewColorReader(m_font.color, m_workbook); }
+    iCT_Color_Builder* GetcolorBuilder() override
+    {
+        m_unstated &= ~Unstated::kColor;
+        return NewColorReader(m_font.color, m_workbook);
+    }
     void Set_sz_Leaf(double value) override
     {
+        m_unstated &= ~Unstated::kSize;
         const double twips = value * 20.0;
         m_font.height = twips >= 0 && twips < 32768 ? static_cast<int16_t>(twips) : 0;
     }
@@ -311,18 +319,23 @@ public:
     void FinishChildren(const XmlName&) override { m_fontIndex = m_workbook.FontTable().AddL(m_font); }
 
 private:
+    typedef BookOpaqueFilterData::RunAsRead Unstated;
     void flag(uint32_t bit, bool on) { m_font.styleFlags = on ? (m_font.styleFlags | bit) : (m_font.styleFlags & ~bit); }
     CWorkbook& m_workbook;
     int& m_fontIndex;
+    uint8_t& m_unstated;
     ORX::TB_Engine::TCellFont m_font;
 };
 
 class RunReader : public iCT_RElt_Builder
 {
 public:
-    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs, int normal)
-        : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()), m_normal(normal) {}
-    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font, m_normal); }
+    // unstated: what each run added left to the default, beside the runs.
+    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs,
+              std::vector<uint8_t>& unstated, int normal)
+        : m_workbook(workbook), m_text(text), m_runs(runs), m_unstatedOfRuns(unstated), m_start(text.size()),
+          m_normal(normal) {}
+    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font, m_unstated, m_normal); }
     void Set_t_Leaf(const zvstring& value) override
     {
         zvstring text = value;
@@ -338,18 +351,26 @@ public:
         // of the default font (the engine's first when the styles part has
         // none).
         if (m_font < 0 && m_runs->Count() > 0)
+        {
             m_font = m_normal >= 0 ? m_normal : 0;
+            m_unstated = BookOpaqueFilterData::RunAsRead::kProperties;
+        }
         if (m_font >= 0)
+        {
             m_runs->addRun(static_cast<short>(m_start), static_cast<short>(m_font));
+            m_unstatedOfRuns.push_back(m_unstated);
+        }
     }
 
 private:
     CWorkbook& m_workbook;
     zvstring& m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList>& m_runs;
+    std::vector<uint8_t>& m_unstatedOfRuns;
     size_t m_start;
     int m_normal;
     int m_font = -1;
+    uint8_t m_unstated = 0;
 };
 
 // A shared string's phonetic runs and properties ("rPh", "phoneticPr") as
@@ -476,7 +497,7 @@ public:
             m_beforeRuns();
         if (!m_runs)
             m_runs.reset(new ORX::TB_Engine::RichTextRunList);
-        return new RunReader(m_workbook, m_text, m_runs, m_normal);
+        return new RunReader(m_workbook, m_text, m_runs, m_unstated, m_normal);
     }
     iCT_PhoneticRun_Builder* GetrPhBuilder() override
     {
@@ -494,6 +515,8 @@ public:
         text->append(m_text.data(), static_cast<unsigned int>(m_text.size()));
         // Runs past the end of the text (a "t" after the runs) are dropped;
         // a run list without runs is none.
+        std::vector<BookOpaqueFilterData::RunAsRead> asRead;
+        bool unstated = false;
         if (m_runs)
         {
             ORX::TB_Engine::RichTextRunList kept;
@@ -501,7 +524,14 @@ public:
             {
                 const auto& run = m_runs->begin()[i];
                 if (run.characterIndex >= 0 && static_cast<size_t>(run.characterIndex) < m_text.size())
+                {
                     kept.addRun(run.characterIndex, run.fontIndex);
+                    BookOpaqueFilterData::RunAsRead r;
+                    r.font = run.fontIndex;
+                    r.unstated = i < m_unstated.size() ? m_unstated[i] : 0;
+                    unstated = unstated || r.unstated != 0;
+                    asRead.push_back(r);
+                }
             }
             if (kept.Count() == 0)
                 m_runs.reset();
@@ -520,6 +550,8 @@ public:
             m_workbook.PhoneticReadings()[index] = PhoneticReadingOf(m_phonetic, m_text.size(), *m_fonts);
         if (m_record && !m_phonetic.empty())
             m_record->phonetic[static_cast<uint32_t>(index)] = std::move(m_phonetic);
+        if (m_record && unstated)
+            m_record->runsAsRead[static_cast<uint32_t>(index)] = std::move(asRead);
         m_done(index);
     }
 
@@ -533,6 +565,7 @@ private:
     std::function<void()> m_beforeRuns;
     zvstring m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList> m_runs;
+    std::vector<uint8_t> m_unstated;
     std::vector<XmlNode::Child> m_phonetic;
     const std::vector<uint32_t>* m_fonts = nullptr;
 };
@@ -1994,10 +2027,14 @@ private:
 class RunFontWriter : public iCT_RPrElt_Generator
 {
 public:
-    RunFontWriter(const CWorkbook& workbook, const ORX::TB_Engine::TCellFont& font) : m_workbook(workbook), m_font(font) {}
+    // unstated: the leaves the run as read left to the workbook's default.
+    RunFontWriter(const CWorkbook& workbook, const ORX::TB_Engine::TCellFont& font, uint8_t unstated = 0)
+        : m_workbook(workbook), m_font(font), m_unstated(unstated) {}
     ORX::ObjectOrNothing<zvstring> Get_rFont_Leaf() override
     {
         ORX::ObjectOrNothing<zvstring> v;
+        if (m_unstated & BookOpaqueFilterData::RunAsRead::kFace)
+            return v;
         if (m_font.nameIndex >= 0 && m_font.nameIndex < m_workbook.FontNameTable().Count())
             if (const CsString* name = m_workbook.FontNameTable().GetL(m_font.nameIndex))
                 v.set(zvstring(name->m_pBuffer ? name->m_pBuffer : nullptr, name->m_pBuffer ? name->m_ulCount : 0));
@@ -2011,11 +2048,14 @@ public:
     ORX::ObjectOrNothing<bool> Get_strike_Leaf() override { return SomeWhenSet(m_font.styleFlags & 16); }
     ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return SomeWhenSet(m_font.styleFlags & 128); }
     ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return SomeWhenSet(m_font.styleFlags & 256); }
-    iCT_Color_Generator* Get_color_Generator() override { return new RunColorWriter(m_font.color); }
+    iCT_Color_Generator* Get_color_Generator() override
+    {
+        return m_unstated & BookOpaqueFilterData::RunAsRead::kColor ? nullptr : new RunColorWriter(m_font.color);
+    }
     ORX::ObjectOrNothing<double> Get_sz_Leaf() override
     {
         ORX::ObjectOrNothing<double> v;
-        if (m_font.height > 0)
+        if (m_font.height > 0 && !(m_unstated & BookOpaqueFilterData::RunAsRead::kSize))
             v.set(m_font.height / 20.0);
         return v;
     }
@@ -2046,20 +2086,23 @@ private:
     }
     const CWorkbook& m_workbook;
     ORX::TB_Engine::TCellFont m_font;
+    uint8_t m_unstated;
 };
 
 class RunWriter : public iCT_RElt_Generator
 {
 public:
-    RunWriter(const CWorkbook& workbook, zvstring text, int font) : m_workbook(workbook), m_text(std::move(text)), m_font(font)
+    RunWriter(const CWorkbook& workbook, zvstring text, int font, uint8_t unstated = 0)
+        : m_workbook(workbook), m_text(std::move(text)), m_font(font), m_unstated(unstated)
     {
         EscapeXstring(m_text);
     }
     iCT_RPrElt_Generator* Get_rPr_Generator() override
     {
-        if (m_font < 0 || m_font >= m_workbook.FontTable().Count())
+        if (m_font < 0 || m_font >= m_workbook.FontTable().Count() ||
+            (m_unstated & BookOpaqueFilterData::RunAsRead::kProperties))
             return nullptr;
-        return new RunFontWriter(m_workbook, m_workbook.FontTable().GetLForOutput(m_font));
+        return new RunFontWriter(m_workbook, m_workbook.FontTable().GetLForOutput(m_font), m_unstated);
     }
     ORX::ObjectOrNothing<zvstring> Get_t_Leaf() override
     {
@@ -2072,14 +2115,18 @@ private:
     const CWorkbook& m_workbook;
     zvstring m_text;
     int m_font;
+    uint8_t m_unstated;
 };
 
 class RstWriter : public iCT_Rst_Generator
 {
 public:
+    // asRead: the string's runs as read where some left their properties
+    // to the default (null: none did).
     RstWriter(const CWorkbook& workbook, int index, const std::vector<XmlNode::Child>* phonetic,
-              std::vector<XmlNode::Child> own = std::vector<XmlNode::Child>())
-        : m_workbook(workbook), m_phonetic(phonetic), m_own(std::move(own))
+              std::vector<XmlNode::Child> own = std::vector<XmlNode::Child>(),
+              const std::vector<BookOpaqueFilterData::RunAsRead>* asRead = nullptr)
+        : m_workbook(workbook), m_phonetic(phonetic), m_own(std::move(own)), m_asRead(asRead)
     {
         if (!m_phonetic && !m_own.empty())
             m_phonetic = &m_own;
@@ -2094,6 +2141,9 @@ public:
             if (m_runs && m_runs->Count() == 0)
                 m_runs = nullptr;
         }
+        // The runs as read stand for the runs only while they are the same.
+        if (m_asRead && (!m_runs || m_asRead->size() != m_runs->Count()))
+            m_asRead = nullptr;
     }
     ORX::ObjectOrNothing<zvstring> Get_t_Leaf() override
     {
@@ -2123,7 +2173,9 @@ public:
         const size_t i = m_next++;
         const size_t start = clamp(m_runs->begin()[i].characterIndex, length);
         const size_t end = i + 1 < m_runs->Count() ? clamp(m_runs->begin()[i + 1].characterIndex, length) : length;
-        return new RunWriter(m_workbook, m_text.substr(start, end > start ? end - start : 0), m_runs->begin()[i].fontIndex);
+        const int font = m_runs->begin()[i].fontIndex;
+        const uint8_t unstated = m_asRead && (*m_asRead)[i].font == font ? (*m_asRead)[i].unstated : 0;
+        return new RunWriter(m_workbook, m_text.substr(start, end > start ? end - start : 0), font, unstated);
     }
     iCT_PhoneticRun_Generator* Get_rPh_Generator() override
     {
@@ -2159,6 +2211,7 @@ private:
     const CWorkbook& m_workbook;
     const std::vector<XmlNode::Child>* m_phonetic;
     std::vector<XmlNode::Child> m_own;
+    const std::vector<BookOpaqueFilterData::RunAsRead>* m_asRead;
     size_t m_phoneticAt = 0;
     zvstring m_text;
     const ORX::TB_Engine::RichTextRunList* m_runs = nullptr;
@@ -2179,20 +2232,24 @@ public:
             return nullptr;
         const int index = static_cast<int>(m_next++);
         const std::vector<XmlNode::Child>* phonetic = nullptr;
+        const std::vector<BookOpaqueFilterData::RunAsRead>* asRead = nullptr;
         if (m_record)
         {
             const auto found = m_record->phonetic.find(static_cast<uint32_t>(index));
             if (found != m_record->phonetic.end())
                 phonetic = &found->second;
+            const auto runs = m_record->runsAsRead.find(static_cast<uint32_t>(index));
+            if (runs != m_record->runsAsRead.end())
+                asRead = &runs->second;
         }
         // A reading read from a file of the other kind.
         if (!phonetic)
         {
             const auto reading = m_workbook.PhoneticReadings().find(index);
             if (reading != m_workbook.PhoneticReadings().end())
-                return new RstWriter(m_workbook, index, nullptr, PhoneticChildrenOf(reading->second));
+                return new RstWriter(m_workbook, index, nullptr, PhoneticChildrenOf(reading->second), asRead);
         }
-        return new RstWriter(m_workbook, index, phonetic);
+        return new RstWriter(m_workbook, index, phonetic, std::vector<XmlNode::Child>(), asRead);
     }
 
 private:

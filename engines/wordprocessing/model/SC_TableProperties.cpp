@@ -437,6 +437,12 @@ uint8_t SC_TableProperties::getCantSplit() const
     return m_properties->getCantSplit();
 }
 
+void SC_TableProperties::setCantSplit(uint8_t value)
+{
+    m_properties->setCantSplit(value);
+    m_properties->setCantSplit90(value);
+}
+
 SC_Color SC_TableProperties::getShadingColor() const
 {
     return colorOf(m_properties->getShading().backgroundColour);

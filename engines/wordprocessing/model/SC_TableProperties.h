@@ -156,6 +156,8 @@ public:
     bool isAutoFit() const;
     bool isDoNotWrapText() const;
     uint8_t getCantSplit() const;
+    // Sets both forms of the flag, as Word writes a row kept whole.
+    void setCantSplit(uint8_t value);
     SC_Color getShadingColor() const;
     bool isShadingOverridden() const;
     void setShadingColor(const SC_Color& color);

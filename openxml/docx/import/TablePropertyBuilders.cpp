@@ -457,7 +457,7 @@ void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)
     static const unsigned int cnfStyle = LocalCode("cnfStyle"), gridBefore = LocalCode("gridBefore"),
                               gridAfter = LocalCode("gridAfter"), trHeight = LocalCode("trHeight"),
                               tblHeader = LocalCode("tblHeader"), tblCellSpacing = LocalCode("tblCellSpacing"),
-                              jc = LocalCode("jc"), hRule = LocalCode("hRule");
+                              jc = LocalCode("jc"), hRule = LocalCode("hRule"), cantSplit = LocalCode("cantSplit");
     for (const XmlNode::Child& c : trPr)
     {
         if (!IsWml(c.first))
@@ -501,6 +501,12 @@ void ReadRowProperties(const XmlNode::ChildList& trPr, SC_TableProperties& r)
             bool on = false;
             if (OnOffValue(e, on))
                 r.setTableHeader(on);
+        }
+        else if (local == cantSplit)
+        {
+            bool on = false;
+            if (OnOffValue(e, on))
+                r.setCantSplit(on ? 1 : 0);
         }
         else if (local == tblCellSpacing && Width(e, unit, v))
         {

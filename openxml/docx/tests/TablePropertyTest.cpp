@@ -135,14 +135,14 @@ TEST(DocxTableProperties, ReadIntoTheModel)
         "<w:shd w:val=\"pct20\" w:color=\"FF0000\" w:fill=\"00FF00\"/>"
         "<w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"04A0\"/></w:tblPr>" +
         grid +
-        "<w:tr><w:trPr><w:trHeight w:val=\"400\"/><w:gridBefore w:val=\"0\"/><w:tblHeader/></w:trPr>" +
+        "<w:tr><w:trPr><w:trHeight w:val=\"400\"/><w:gridBefore w:val=\"0\"/><w:tblHeader/><w:cantSplit/></w:trPr>" +
         Tc("<w:tcBorders><w:left w:val=\"single\" w:sz=\"8\" w:color=\"0000FF\"/><w:tl2br w:val=\"single\"/></w:tcBorders>"
            "<w:shd w:val=\"pct20\" w:color=\"FF0000\" w:fill=\"00FF00\"/><w:vAlign w:val=\"both\"/>"
            "<w:textDirection w:val=\"tbLrV\"/><w:vMerge w:val=\"restart\"/>") +
         Tc("<w:tcW w:w=\"x\" w:type=\"pct\"/><w:vAlign w:val=\"center\"/><w:textDirection w:val=\"btLr\"/>"
            "<w:noWrap/><w:tcFitText w:val=\"0\"/><w:tcMar><w:top w:w=\"50\" w:type=\"dxa\"/></w:tcMar>") +
         "</w:tr>"
-        "<w:tr><w:trPr><w:trHeight w:val=\"400\" w:hRule=\"exact\"/><w:gridBefore w:val=\"-1\"/></w:trPr>" +
+        "<w:tr><w:trPr><w:trHeight w:val=\"400\" w:hRule=\"exact\"/><w:gridBefore w:val=\"-1\"/><w:cantSplit w:val=\"0\"/></w:trPr>" +
         Tc("<w:vMerge/><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>") + Tc("") +
         "</w:tr>"
         "<w:tr><w:trPr><w:trHeight w:val=\"0\"/><w:jc w:val=\"end\"/></w:trPr>" + Tc("") + Tc("") + "</w:tr></w:tbl>"
@@ -180,7 +180,15 @@ TEST(DocxTableProperties, ReadIntoTheModel)
     EXPECT_EQ(0u, r0.getBorder_InsideH()->GetStyle());
     EXPECT_TRUE(r0.isShadingOverridden());
     EXPECT_EQ(SC_Color(0, 255, 0, 255), r0.getShadingColor());
-    // Rows: at least 400, a header; exactly 400, no columns skipped; auto.
+    // Rows: at least 400, a header kept whole (both forms of a .doc row's
+    // flag, as Word writes one); exactly 400, no columns skipped, split
+    // allowed; auto.
+    EXPECT_EQ(1, r0.getCantSplit());
+    EXPECT_EQ(1, r0.getVeltrixObject()->getCantSplit());
+    EXPECT_EQ(1, r0.getVeltrixObject()->getCantSplit90());
+    EXPECT_EQ(0, rows[1]->getCantSplit());
+    EXPECT_TRUE(rows[1]->getVeltrixObject()->getOverridden().CantSplit90);
+    EXPECT_FALSE(rows[2]->getVeltrixObject()->getOverridden().CantSplit90);
     uint32_t height = 0;
     EXPECT_EQ(2u, r0.getRowHeight(height));
     EXPECT_EQ(400u, height);

@@ -1119,7 +1119,8 @@ namespace xlsx_package_test {
 // A package of worksheets (their sheetData given) and a shared-strings part
 // (two strings unless given), the sheets named S1, S2... unless named.
 std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets, const std::string& sst = std::string(),
-                                       const std::vector<std::string>& names = {}, size_t leftOut = size_t(-1))
+                                       const std::vector<std::string>& names = {}, size_t leftOut = size_t(-1),
+                                       const std::string& styles = std::string())
 {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -1139,6 +1140,12 @@ std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets, c
                 "\" r:id=\"rId" + n + "\"/>";
         links += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
     }
+    if (!styles.empty())
+    {
+        types += "<Override PartName=\"/xl/styles.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+        links += "<Relationship Id=\"rIdY\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
+    }
     types += "</Types>";
     book += "</sheets></workbook>";
     links += "</Relationships>";
@@ -1152,6 +1159,8 @@ std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets, c
         {"xl/sharedStrings.xml",
          sst.empty() ? "<sst xmlns=\"" + main + "\"><si><t>shared</t></si><si><t>one</t></si></sst>" : sst},
     };
+    if (!styles.empty())
+        parts.emplace_back("xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">" + styles + "</styleSheet>");
     // A sheet's text goes into sheetData, or, from its sheetPr on, into the
     // worksheet element as it is.
     // The part of sheet leftOut (from 0) is named but not written.
@@ -1499,6 +1508,61 @@ TEST(XlsxLoad, SharedStringsReadBesideTheSheets)
 // progress and notes, and the same worksheet parts on a save (rows, columns
 // and kept elements included); a broken part fails with the same code after
 // the same progress.
+// Runs of shared strings that name no face, size or colour, or have no
+// properties at all, are saved so again: LibreOffice shows them in its
+// default and in the cell's font, as in the package read. They were saved
+// with the face, size and colour of the styles part's first font, and
+// LibreOffice showed them larger, or in that font in place of the cell's.
+// A run that names them keeps them.
+TEST(XlsxSave, RunsNamingNoFontKeepNamingNone)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxrunfonts");
+    const std::string styles =
+        "<fonts count=\"2\"><font><sz val=\"12\"/><color rgb=\"FF336699\"/><name val=\"Cambria\"/>"
+        "<family val=\"1\"/></font><font><i/><sz val=\"14\"/><name val=\"Georgia\"/></font></fonts>"
+        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+        "patternType=\"gray125\"/></fill></fills><borders count=\"1\"><border/></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/></cellXfs>"
+        "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
+    const std::string sst =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><r><t>plain </t></r><r><rPr><b/></rPr><t>bold</t></r></si>"
+        "<si><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space=\"preserve\"> rest</t></r></si>"
+        "<si><r><rPr><i/><color rgb=\"FFFF0000\"/></rPr><t>red</t></r><r><rPr><rFont val=\"Arial\"/><sz "
+        "val=\"9\"/></rPr><t> small</t></r></si></sst>";
+    const std::vector<uint8_t> bytes = SideBySidePackage(
+        {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\" s=\"1\"><v>1</v></c>"
+         "<c r=\"C1\" t=\"s\"><v>2</v></c></row>"},
+        sst, {}, size_t(-1), styles);
+    const std::string in = dir + "/runs.xlsx", out = dir + "/saved.xlsx";
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(in, *book.workbook));
+        SavePackage(*book.workbook, out, in, XlsxKind::Workbook);
+    }
+    const bool office = zvtest::haveTool("soffice") && zvtest::haveTool("python3-uno");
+    std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/run_fonts.py"};
+    if (!office)
+        argv.push_back("--package-only");
+    argv.insert(argv.end(), {in, out});
+    const std::string report = dir + "/runs.txt";
+    ASSERT_EQ(0, zvtest::runCommand(argv, report)) << zvtest::readFile(report);
+    const std::string text = zvtest::readFile(report);
+    const size_t second = text.find("== saved.xlsx\n");
+    ASSERT_NE(std::string::npos, second) << text;
+    const std::string read = text.substr(text.find('\n') + 1, second - text.find('\n') - 1);
+    EXPECT_NE(std::string::npos, read.find("si 1 ' rest' -\n")) << read;
+    EXPECT_NE(std::string::npos, read.find("si 2 ' small' rFont sz\n")) << read;
+    EXPECT_EQ(read, text.substr(second + std::string("== saved.xlsx\n").size()));
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+}
+
 TEST(XlsxLoad, SheetsParsedInChunksAsByOneParser)
 {
     // Shared formulas whose followers lie chunks away from their master,

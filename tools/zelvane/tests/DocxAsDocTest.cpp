@@ -872,3 +872,82 @@ TEST(DocxAsDoc, SymbolsHyphensAndAbsoluteTabsAreDocCharacters)
 }
 
 } // namespace docx_as_doc_test
+
+namespace docx_as_doc_test {
+
+// Rows that may not split across pages (w:cantSplit) stay so in the .doc
+// (both forms of the row's flag, beside its header flag and height) and in
+// the package saved from that .doc; LibreOffice reads them so from all
+// three. The .doc's rows lost the flag and split.
+TEST(DocxAsDoc, RowsKeptWholeBothWays)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-cantsplit");
+    const std::string docx = dir + "/rows.docx";
+    HostResult r = runProgram(ZV_PYTHON, {"-c",
+                                          "import sys, docx\n"
+                                          "from docx.oxml import OxmlElement\n"
+                                          "from docx.oxml.ns import qn\n"
+                                          "d = docx.Document()\n"
+                                          "t = d.add_table(rows=3, cols=2)\n"
+                                          "for i, row in enumerate(t.rows):\n"
+                                          "    for c in row.cells:\n"
+                                          "        c.text = 'r%d' % i\n"
+                                          "    trPr = row._tr.get_or_add_trPr()\n"
+                                          "    if i < 2:\n"
+                                          "        trPr.append(OxmlElement('w:cantSplit'))\n"
+                                          "    if i == 0:\n"
+                                          "        trPr.append(OxmlElement('w:tblHeader'))\n"
+                                          "    h = OxmlElement('w:trHeight')\n"
+                                          "    h.set(qn('w:val'), str(400 + 200 * i))\n"
+                                          "    h.set(qn('w:hRule'), 'exact' if i == 0 else 'atLeast')\n"
+                                          "    trPr.append(h)\n"
+                                          "d.save(sys.argv[1])\n",
+                                          docx});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string doc = dir + "/rows.doc", wp = dir + "/rows-wp.doc", back = dir + "/back.docx";
+    ASSERT_EQ(0, runHost({"doc-save", docx, doc}).status);
+    ASSERT_EQ(0, runHost({"wp-doc", docx, "--save", wp, "--as", "doc"}).status);
+    for (const std::string& file : {doc, wp})
+    {
+        r = runHost({"doc-sprms", file});
+        ASSERT_EQ(0, r.status) << r.err;
+        // The rows' ends, in order: the lines with a row's height (0x9407).
+        std::vector<std::string> rows;
+        for (size_t at = 0; (at = r.out.find(" 9407:", at)) != std::string::npos; ++at)
+        {
+            const size_t begin = r.out.rfind('\n', at) + 1;
+            const std::string line = r.out.substr(begin, r.out.find('\n', at) - begin);
+            rows.push_back(std::string(line.find(" 3403:1:01") != std::string::npos ? "3403 " : "") +
+                           (line.find(" 3466:1:01") != std::string::npos ? "3466 " : "") +
+                           (line.find(" 3404:1:01") != std::string::npos ? "header" : ""));
+        }
+        EXPECT_EQ((std::vector<std::string>{"3403 3466 header", "3403 3466 ", ""}), rows) << file << "\n" << r.out;
+    }
+    ASSERT_EQ(0, runHost({"docx-save", doc, back}).status);
+    EXPECT_EQ("cantSplit tblHeader\ncantSplit\n\n",
+              FromMainPart(back, "for tr in root.iter(W + 'tr'):\n"
+                                 "    pr = tr.find(W + 'trPr')\n"
+                                 "    names = [] if pr is None else [c.tag[len(W):] for c in pr]\n"
+                                 "    print(' '.join(n for n in ('cantSplit', 'tblHeader') if n in names))\n"));
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string script = dir + "/rows.py";
+    std::ofstream(script) << "import sys\n"
+                             "sys.path.insert(0, '" ZV_SOURCE_DIR "/tools/testsupport')\n"
+                             "import zvtools\n"
+                             "def main():\n"
+                             "    for path, d in zvtools.each_document(sys.argv[1:]):\n"
+                             "        rows = d.TextTables.getByIndex(0).Rows\n"
+                             "        print(' '.join('%s/%d' % (rows.getByIndex(i).IsSplitAllowed,\n"
+                             "                                  rows.getByIndex(i).Height) for i in range(rows.Count)))\n"
+                             "zvtools.run_main(main)\n";
+    r = runProgram(ZV_PYTHON, {script, docx, doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string row = r.out.substr(0, r.out.find('\n') + 1);
+    EXPECT_EQ("False/706 False/1058 True/1411\n", row) << r.out;
+    EXPECT_EQ(row + row + row, r.out);
+}
+
+} // namespace docx_as_doc_test
