@@ -98,6 +98,10 @@ public:
     // The AUTOFILTERINFO count and AUTOFILTER records of the autofilter
     // (its name is the workbook's); nothing without one.
     static void WriteAutoFilter(const TB_Engine::SheetFeatures& layout, XlAutoFilterTable& filters);
+    // The EXTERNSHEET entry of links that names sheet (from 0) of this
+    // workbook alone, made when missing (with the workbook's own SUPBOOK,
+    // of sheetCount sheets); -1 when the table has no room for it.
+    static int SheetEntry(XlLinkTable& links, int sheet, int sheetCount);
     // The _FilterDatabase name of each sheet with an autofilter that has
     // none (a workbook whose names came from a file without one), appended
     // with the EXTERNSHEET entry of its sheet where that is missing.
