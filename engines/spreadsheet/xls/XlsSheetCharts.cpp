@@ -248,6 +248,8 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
     // it is the title.
     size_t textDepth = 0;
     bool titleLink = false;
+    // The last TEXT record's flags say it was deleted (a title so is none).
+    bool textDeleted = false, titleDeleted = false;
     CsString titleText, title;
     bool hasTitle = false, hasLegend = false;
     char legendPosition = 'r';
@@ -279,6 +281,7 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
             {
                 textDepth = open.size();
                 titleLink = false;
+                titleDeleted = textDeleted;
                 titleText = CsString();
             }
             break;
@@ -287,7 +290,7 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
                 return false;
             if (textDepth == open.size())
             {
-                if (titleLink)
+                if (titleLink && !titleDeleted)
                 {
                     hasTitle = true;
                     title = titleText;
@@ -328,6 +331,9 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
                 else
                     titleText = text;
             }
+            break;
+        case kText:
+            textDeleted = length >= 26 && (chartWord(p + 24) & 0x0040);
             break;
         case kObjectLink:
             if (length >= 2 && textDepth > 0 && textDepth == open.size() && chartWord(p) == 1)
@@ -798,18 +804,21 @@ std::vector<unsigned char> XlsSheetCharts::Write(const Chart& chart, const Entry
         r.empty(kEnd);
     }
     r.empty(kEnd);
-    if (chart.hasTitle && chart.title.m_ulCount > 0)
+    // The title; without one, a title deleted (else a chart of one series
+    // shows that series' name in its place).
+    const bool titled = chart.hasTitle && chart.title.m_ulCount > 0;
+    textRecord(r, titled ? 0x0081 : 0x00C1);
+    r.empty(kBegin);
+    automaticPos(r, 2);
+    if (titled)
     {
-        textRecord(r, 0x0081);
-        r.empty(kBegin);
-        automaticPos(r, 2);
         chartLink(r, 0, nullptr, entryOfSheet, move);
         r.u16(0).u8(static_cast<unsigned>(std::min<uint32_t>(chart.title.m_ulCount, 255))).characters(chart.title, 255);
         r.end(kSeriesText);
-        r.u16(1).u16(0).u16(0);
-        r.end(kObjectLink);
-        r.empty(kEnd);
     }
+    r.u16(1).u16(0).u16(0);
+    r.end(kObjectLink);
+    r.empty(kEnd);
     r.empty(kEnd);
     // The cached values: the points by row, the series by column; the
     // values first, then the categories.

@@ -692,8 +692,7 @@ TEST(SheetEdit, PivotTablesGoIntoSavesOfEitherKind)
 
 // An .xlsx's pictures go into its .xls (a GIF as a PNG of its pixels) where
 // its cells anchor them, as LibreOffice reads them, and from that .xls into
-// an .xlsx again; its chart is named as left out (the pictures were left
-// out too, and nothing said so).
+// an .xlsx again; its chart goes in beside them, and nothing is left out.
 TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -707,7 +706,7 @@ TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
     const std::string script = writeScript(dir, "none.txt", "");
     HostResult r = runHost({"sheet-edit", source, dir + "/pictures.xls", script, "--as", "xls"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("1 charts left out")) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
     r = runHost({"sheet-edit", dir + "/pictures.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = dir + "/pictures.txt";

@@ -193,7 +193,7 @@ TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
         const std::string out = dir + "/" + source.substr(source.rfind('/') + 1) + ".xls";
         const HostResult r = runHost({"xls-save", source, out});
         ASSERT_EQ(0, r.status) << r.err;
-        EXPECT_EQ("zelvane: " + source + ": 1 charts left out\n", r.err);
+        EXPECT_EQ("zelvane: 1 charts left out\n", r.err);
         const HostResult back = runHost({"xlsx-save", out, out + ".xlsx"});
         ASSERT_EQ(0, back.status) << back.err;
         EXPECT_EQ(std::string::npos, back.err.find("left out")) << back.err;
@@ -208,17 +208,28 @@ TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
                                                      openpyxl, saved[3], saved[4]});
     ASSERT_EQ(0, listed.status) << listed.err;
     const std::vector<std::string> lines = ListingLines(listed.out);
-    ASSERT_EQ(4 * (1u + 8) + 3 * (1u + 7), lines.size()) << listed.out;
+    ASSERT_EQ(2 * (1u + 8) + 5 * (1u + 7), lines.size()) << listed.out;
     EXPECT_EQ("chart_kinds.xlsx: 8 charts", lines[0]);
     EXPECT_EQ("chart_kinds.xlsx.xls: 7 charts", lines[9]);
-    EXPECT_EQ("charts-openpyxl.xlsx: 8 charts", lines[36]);
-    EXPECT_EQ("charts-openpyxl.xlsx.xls: 7 charts", lines[45]);
-    // The source's charts without the one left out, as each save lists them.
+    EXPECT_EQ("charts-openpyxl.xlsx: 8 charts", lines[33]);
+    EXPECT_EQ("charts-openpyxl.xlsx.xls: 7 charts", lines[42]);
+    // The source's charts but the one left out (the 3-D columns; the
+    // columns and lines on two pairs of axes, the one chart without a title
+    // of its kind), each link as an absolute reference (as an .xls holds
+    // them; openpyxl names a series by a relative one).
     const auto kept = [&](size_t first, const char* leftOut) {
         std::vector<std::string> out;
         for (size_t k = first + 1; k <= first + 8; ++k)
-            if (lines[k].find(leftOut) == std::string::npos)
-                out.push_back(lines[k]);
+        {
+            if (lines[k].find(leftOut) != std::string::npos)
+                continue;
+            std::string line = lines[k];
+            for (const char* column : {"B", "C"})
+                for (size_t at = line.find(std::string("$Data.") + column + "1"); at != std::string::npos;
+                     at = line.find(std::string("$Data.") + column + "1", at))
+                    line.replace(at, 8, std::string("$Data.$") + column + "$1");
+            out.push_back(line);
+        }
         return out;
     };
     const std::vector<std::string> fromKinds = kept(0, "title=Deep");
@@ -226,6 +237,8 @@ TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
     EXPECT_NE(std::string::npos, fromKinds[0].find("Two Words AreaDiagram percent legend=TOP | $Data.$B$1 "
                                                    "$Data.$A$2:$A$5 $Data.$B$2:$B$5 | $Data.$C$1"))
         << listed.out;
+    const std::vector<std::string> fromOpenpyxl = kept(33, "BarDiagram legend=RIGHT");
+    ASSERT_EQ(7u, fromOpenpyxl.size()) << listed.out;
     for (size_t k = 0; k < 7; ++k)
     {
         EXPECT_EQ(fromKinds[k], lines[10 + k]) << listed.out;
@@ -234,27 +247,8 @@ TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
         for (size_t at = moved.find("$Data."); at != std::string::npos; at = moved.find("$Data.", at))
             moved.replace(at, 6, "$'Sales Data'.");
         EXPECT_EQ(moved, lines[26 + k]) << listed.out;
-    }
-    // openpyxl's: the second pair of axes is the one whose line reads C
-    // alone beside the columns' two series (as the combined one's line does).
-    std::vector<std::string> fromOpenpyxl;
-    bool secondSkipped = false;
-    for (size_t k = 37; k <= 44; ++k)
-    {
-        const bool combined = lines[k].find("title=Combined") != std::string::npos;
-        if (!combined && !secondSkipped && lines[k].find("| $Data.$C$1 $Data.$A$2:$A$5 $Data.$C$2:$C$5 | $Data.$C$1") !=
-                                               std::string::npos)
-        {
-            secondSkipped = true;
-            continue;
-        }
-        fromOpenpyxl.push_back(lines[k]);
-    }
-    ASSERT_EQ(7u, fromOpenpyxl.size()) << listed.out;
-    for (size_t k = 0; k < 7; ++k)
-    {
-        EXPECT_EQ(fromOpenpyxl[k], lines[46 + k]) << listed.out;
-        EXPECT_EQ(fromOpenpyxl[k], lines[54 + k]) << listed.out;
+        EXPECT_EQ(fromOpenpyxl[k], lines[43 + k]) << listed.out;
+        EXPECT_EQ(fromOpenpyxl[k], lines[51 + k]) << listed.out;
     }
 
     const std::string log = dir + "/xlrd.txt";

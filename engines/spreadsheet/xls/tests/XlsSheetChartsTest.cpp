@@ -113,9 +113,11 @@ Bytes label(int point, int series, const std::string& text)
 
 // A chart substream: its series, its groups on the first (or given) axes,
 // its title, then the cached values.
-Bytes stream(const Bytes& allSeries, const Bytes& groups, int axes = 0, const Bytes& cached = Bytes())
+Bytes stream(const Bytes& allSeries, const Bytes& groups, int axes = 0, const Bytes& cached = Bytes(),
+             int titleFlags = 0)
 {
-    const Bytes title = block(0x1025, Bytes(32, 0), seriesText("Sales") + record(0x1027, words({1, 0, 0})));
+    const Bytes title = block(0x1025, Bytes(24, 0) + words({titleFlags, 0, 0, 0}),
+                              seriesText("Sales") + record(0x1027, words({1, 0, 0})));
     return record(0x0809, words({0x0600, 0x20, 0, 0})) +
            block(0x1002, Bytes(16, 0),
                  allSeries + block(0x1041, words({axes}) + Bytes(16, 0), groups) + title) +
@@ -210,6 +212,26 @@ TEST(XlsSheetCharts, SeriesLinksNamesAndCachedValues)
     EXPECT_EQ(1u, chart.groups[0].series[1].categories.texts.size());
     EXPECT_EQ('r', chart.legendPosition);
     EXPECT_EQ(5u, chart.title.m_ulCount);
+}
+
+// A title's text linked to the chart is its title, unless deleted (as a
+// chart without a title keeps one, so that no series' name stands in).
+TEST(XlsSheetCharts, DeletedTitlesAreNone)
+{
+    const struct
+    {
+        int flags;
+        bool title;
+    } cases[] = {{0x0000, true}, {0x0081, true}, {0x00C1, false}, {0x0040, false}};
+    for (const auto& c : cases)
+    {
+        Chart chart;
+        ASSERT_TRUE(XlsSheetCharts::Read(stream(series(1, 0), chartFormat(0, bar(0)), 0, Bytes(), c.flags), sheetOf,
+                                         chart))
+            << c.flags;
+        EXPECT_EQ(c.title, chart.hasTitle) << c.flags;
+        EXPECT_EQ(c.title ? 5u : 0u, chart.title.m_ulCount) << c.flags;
+    }
 }
 
 // A series' own format says whether its points have markers and a line
