@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace xlsx_xls_save {
 
 class QuietProgress : public ORX::TB_Engine::iTblFilter::iTblFilterProgress
 {
@@ -26,7 +26,7 @@ public:
     void Warn(const ORX::zvstring&) override {}
 };
 
-} // namespace
+} // namespace xlsx_xls_save
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* out = std::tmpfile();
     if (!out)
         return 0;
-    QuietProgress progress;
+    xlsx_xls_save::QuietProgress progress;
     bool saved = false;
     try
     {
