@@ -34,6 +34,16 @@ std::string chartVal(const char* element, const std::string& value)
     return std::string("<c:") + element + " val=\"" + value + "\"/>";
 }
 
+// A colour (0xRRGGBB) as an RGB colour element.
+std::string chartColour(int32_t rgb)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = 20; shift >= 0; shift -= 4)
+        hex += digits[(static_cast<uint32_t>(rgb) >> shift) & 0xF];
+    return "<a:srgbClr val=\"" + hex + "\"/>";
+}
+
 // A cell as an absolute reference ("$B$4").
 std::string chartCell(int row, int column)
 {
@@ -143,8 +153,16 @@ std::string chartGroup(const Chart::Group& group, int& index, const XlsxChartPar
     {
         const std::string number = std::to_string(index++);
         out += "<c:ser>" + chartVal("idx", number) + chartVal("order", number) + chartName(s, sheetName);
+        // Its fill and line: a colour of its own, or no line.
+        std::string props;
+        if (s.fillColour >= 0)
+            props += "<a:solidFill>" + chartColour(s.fillColour) + "</a:solidFill>";
         if ((group.kind == Chart::ELine || scatter) && !s.line)
-            out += "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+            props += "<a:ln><a:noFill/></a:ln>";
+        else if (s.lineColour >= 0)
+            props += "<a:ln><a:solidFill>" + chartColour(s.lineColour) + "</a:solidFill></a:ln>";
+        if (!props.empty())
+            out += "<c:spPr>" + props + "</c:spPr>";
         if ((group.kind == Chart::ELine || scatter) && !s.markers)
             out += "<c:marker>" + chartVal("symbol", "none") + "</c:marker>";
         if (bar)
@@ -375,6 +393,26 @@ bool chartDataOf(const XmlNode& holder, const XlsxChartPart::SheetPosition& shee
     return true;
 }
 
+// The RGB colour of a shape's solid fill (0xRRGGBB); -1 for another fill
+// or a colour of another kind.
+int32_t chartSolidColour(const XmlNode& props)
+{
+    const XmlNode* fill = XlsxChild(props, u"solidFill");
+    const XmlNode* colour = fill ? XlsxChild(*fill, u"srgbClr") : nullptr;
+    const zvstring* value = colour ? FindAttribute(*colour, u"val") : nullptr;
+    if (!value || value->size() != 6)
+        return -1;
+    int32_t rgb = 0;
+    for (unsigned short u : *value)
+    {
+        const int digit = u >= '0' && u <= '9' ? u - '0' : (u | 0x20) >= 'a' && (u | 0x20) <= 'f' ? (u | 0x20) - 'a' + 10 : -1;
+        if (digit < 0)
+            return -1;
+        rgb = rgb << 4 | digit;
+    }
+    return rgb;
+}
+
 // The text of a rich text's paragraphs, parted by line feeds.
 CsString chartRichText(const XmlNode& rich)
 {
@@ -410,14 +448,16 @@ bool chartSeriesOf(const XmlNode& ser, Chart::Kind kind, const XlsxChartPart::Sh
     const XmlNode* val = XlsxChild(ser, scatter ? u"yVal" : u"val");
     if ((cat && !chartDataOf(*cat, sheetOf, series.categories)) || (val && !chartDataOf(*val, sheetOf, series.values)))
         return false;
+    const XmlNode* props = XlsxChild(ser, u"spPr");
+    const XmlNode* ln = props ? XlsxChild(*props, u"ln") : nullptr;
     if (kind == Chart::ELine || scatter)
     {
         if (const XmlNode* marker = XlsxChild(ser, u"marker"))
             series.markers = !chartIs(chartValOf(*marker, u"symbol"), "none");
-        const XmlNode* props = XlsxChild(ser, u"spPr");
-        const XmlNode* ln = props ? XlsxChild(*props, u"ln") : nullptr;
         series.line = !(ln && XlsxChild(*ln, u"noFill"));
     }
+    series.fillColour = props ? chartSolidColour(*props) : -1;
+    series.lineColour = ln ? chartSolidColour(*ln) : -1;
     return true;
 }
 

@@ -1063,6 +1063,14 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
         else if (tab && tab->tabColour >= 0)
             wantRgb(static_cast<uint32_t>(tab->tabColour) & 0xFFFFFFu);
     }
+    // The colours of the charts' series.
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        for (const SheetFeatures::Chart& chart : workbook.Sheet(s)->Features().charts)
+            for (const SheetFeatures::Chart::Group& group : chart.groups)
+                for (const SheetFeatures::Chart::Series& series : group.series)
+                    for (const int32_t colour : {series.fillColour, series.lineColour})
+                        if (colour >= 0)
+                            wantRgb(static_cast<uint32_t>(colour) & 0xFFFFFFu);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         for (const SheetFeatures::ConditionalFormat& format : workbook.Sheet(s)->Features().conditionalFormats)
             for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
@@ -2620,6 +2628,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     // the rows and columns edited since the load.
     const XlBinaryCopyingWriter::ChartFormulaMover moveLinks =
         source ? nullptr : ChartFormulaMover(workbook, writtenLinks);
+    const std::vector<uint32_t> palette = maps.palette.empty() ? XlsSheetFeatures::Palette(workbook) : maps.palette;
     const XlsNotesDrawing::ChartStream chartStream = [&](const SheetFeatures::Chart& chart) {
         return XlsSheetCharts::Write(
             chart,
@@ -2627,7 +2636,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
                 const auto at = chartEntries.find(sheet);
                 return at == chartEntries.end() ? -1 : at->second;
             },
-            moveLinks);
+            moveLinks, [&palette](uint32_t rgb) { return XlsSheetFeatures::PaletteIndex(palette, rgb); });
     };
     if (!source)
     {

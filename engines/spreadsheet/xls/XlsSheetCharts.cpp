@@ -80,6 +80,7 @@ enum : uint16_t
     kShtProps = 0x1044,
     kPos = 0x104F,
     kBarShape = 0x105F,
+    kPieFormat = 0x100B,
     kAxcExt = 0x1062,
     kPlotGrowth = 0x1064
 };
@@ -351,7 +352,17 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
         case kLineFormat:
             // Colour, pattern (5 none), weight, flags (bit 0 automatic).
             if (top == kDataFormat && seriesFormat && length >= 10 && !(chartWord(p + 8) & 1))
-                series.back().series.line = chartWord(p + 4) != 5;
+            {
+                Chart::Series& s = series.back().series;
+                s.line = chartWord(p + 4) != 5;
+                if (s.line)
+                    s.lineColour = static_cast<int32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+            }
+            break;
+        case kAreaFormat:
+            // The colours, pattern (0 none), flags (bit 0 automatic).
+            if (top == kDataFormat && seriesFormat && length >= 12 && !(chartWord(p + 10) & 1) && chartWord(p + 8) != 0)
+                series.back().series.fillColour = static_cast<int32_t>(p[0] << 16 | p[1] << 8 | p[2]);
             break;
         case kSerToCrt:
             if (top == kSeries && !series.empty() && length >= 2)
@@ -577,17 +588,49 @@ int pointCount(const Chart::Data& d)
     return std::min(n, 0x7FFF);
 }
 
-// A line's colour, pattern, weight and flags: automatic, or none.
-void lineFormat(ChartRecords& r, bool drawn)
+// A colour as the records hold it: red, green, blue and a zero byte.
+uint32_t storedColour(int32_t rgb)
 {
-    r.u32(0).u16(drawn ? 0 : 5).u16(0xFFFF).u16(drawn ? 0x0009 : 0x0008).u16(0x004D);
+    const uint32_t c = static_cast<uint32_t>(rgb);
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+}
+
+// A frame's line: automatic.
+void lineFormat(ChartRecords& r)
+{
+    r.u32(0).u16(0).u16(0xFFFF).u16(0x0009).u16(0x004D);
     r.end(kLineFormat);
 }
 
-void areaFormat(ChartRecords& r, bool automatic)
+// A frame's fill: automatic.
+void areaFormat(ChartRecords& r)
 {
-    r.u32(0xFFFFFF).u32(0).u16(1).u16(automatic ? 1 : 0).u16(0x004E).u16(0x004D);
+    r.u32(0xFFFFFF).u32(0).u16(1).u16(1).u16(0x004E).u16(0x004D);
     r.end(kAreaFormat);
+}
+
+// A series' line and fill: none, a colour of its own (with its palette
+// entry) or automatic; then its slices' distance from a pie's centre.
+void seriesFormat(ChartRecords& r, const Chart::Series& s, bool lined, const XlsSheetCharts::PaletteEntry& entry)
+{
+    const auto index = [&entry](int32_t rgb) {
+        const int i = entry ? entry(static_cast<uint32_t>(rgb)) : 0x4D;
+        return static_cast<uint32_t>(i >= 8 && i < 64 ? i : 0x4D);
+    };
+    if (lined && !s.line)
+        r.u32(0).u16(5).u16(0xFFFF).u16(0).u16(0x004D);
+    else if (s.lineColour >= 0)
+        r.u32(storedColour(s.lineColour)).u16(0).u16(0xFFFF).u16(0).u16(index(s.lineColour));
+    else
+        r.u32(0).u16(0).u16(0xFFFF).u16(0x0009).u16(0x004D);
+    r.end(kLineFormat);
+    if (s.fillColour >= 0)
+        r.u32(storedColour(s.fillColour)).u32(0).u16(1).u16(0).u16(index(s.fillColour)).u16(0x004D);
+    else
+        r.u32(0xFFFFFF).u32(0).u16(1).u16(1).u16(0x004E).u16(0x004D);
+    r.end(kAreaFormat);
+    r.u16(0);
+    r.end(kPieFormat);
 }
 
 // A Pos record placing its object automatically.
@@ -638,7 +681,7 @@ void chartAxis(ChartRecords& r, uint16_t type, bool categories)
 } // namespace
 
 std::vector<unsigned char> XlsSheetCharts::Write(const Chart& chart, const EntryOfSheet& entryOfSheet,
-                                                 const FormulaMover& move)
+                                                 const FormulaMover& move, const PaletteEntry& paletteEntry)
 {
     ChartRecords r;
     // The chart's header and the page it prints on.
@@ -668,8 +711,8 @@ std::vector<unsigned char> XlsSheetCharts::Write(const Chart& chart, const Entry
     r.u16(0).u16(0x0002);
     r.end(kFrame);
     r.empty(kBegin);
-    lineFormat(r, true);
-    areaFormat(r, true);
+    lineFormat(r);
+    areaFormat(r);
     r.empty(kEnd);
     // Each series of each group, numbered through the chart.
     int index = 0, points = 0;
@@ -710,16 +753,16 @@ std::vector<unsigned char> XlsSheetCharts::Write(const Chart& chart, const Entry
             r.u16(0xFFFF).u16(static_cast<uint32_t>(index)).u16(static_cast<uint32_t>(index)).u16(0);
             r.end(kDataFormat);
             r.empty(kBegin);
-            if (group.kind == Chart::ELine || group.kind == Chart::EScatter)
+            r.u8(0).u8(0);
+            r.end(kBarShape);
+            const bool lined = group.kind == Chart::ELine || group.kind == Chart::EScatter;
+            seriesFormat(r, s, lined, paletteEntry);
+            if (lined)
             {
-                r.u32(0).u16(s.line ? 0 : 5).u16(0).u16(s.line ? 0x0001 : 0).u16(0x004D);
-                r.end(kLineFormat);
                 r.u32(0).u32(0xFFFFFF).u16(s.markers ? 2 : 0).u16(s.markers ? 0x0001 : 0).u16(0x004D).u16(0x004D).u32(
                     0x3C);
                 r.end(kMarkerFormat);
             }
-            r.u8(0).u8(0);
-            r.end(kBarShape);
             r.empty(kEnd);
             r.u16(static_cast<uint32_t>(g));
             r.end(kSerToCrt);
@@ -745,8 +788,8 @@ std::vector<unsigned char> XlsSheetCharts::Write(const Chart& chart, const Entry
         r.u16(0).u16(0x0003);
         r.end(kFrame);
         r.empty(kBegin);
-        lineFormat(r, true);
-        areaFormat(r, true);
+        lineFormat(r);
+        areaFormat(r);
         r.empty(kEnd);
     }
     for (size_t g = 0; g < chart.groups.size(); ++g)

@@ -3631,5 +3631,10 @@ void XlsSheetFeatures::MovePivotSources(XlPivotInfoTable& caches,
     }
 }
 
+int16_t XlsSheetFeatures::PaletteIndex(const std::vector<uint32_t>& palette, uint32_t colour)
+{
+    return paletteIndex(palette, colour);
+}
+
 } // namespace XlsFilter
 } // namespace ORX

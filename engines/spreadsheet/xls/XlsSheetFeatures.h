@@ -108,6 +108,9 @@ public:
     static void AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLinkTable& links, XlNameTable& names);
     // The workbook's palette as colours 0xRRGGBB by index (64 of them).
     static std::vector<uint32_t> Palette(const TB_Engine::CWorkbook& workbook);
+    // The index of the palette's entry (8 to 63) of the colour (0xRRGGBB),
+    // or of the nearest one it has.
+    static int16_t PaletteIndex(const std::vector<uint32_t>& palette, uint32_t colour);
     // The CONDFMT groups and their CF rules whose formulas the form holds
     // (given the sheet, any the engine reads of the rule's own sheet), with
     // the font colour, bold, italic and solid fill of their formats; other

@@ -3,7 +3,7 @@
 // a link into a sheet gone keeps its cached values as the chart's own; the
 // kinds' elements carry their grouping, direction and axes (a percentage
 // axis for plots stacked to a hundred), lines and scatters their series'
-// markers and lines; texts escaped. A chart part's link formulas read back
+// markers, lines and colours; texts escaped. A chart part's link formulas read back
 // as the areas they name (the sheets by position, one no sheet has as -1);
 // any other formula is none.
 #include "openxml/xlsx/XlsxChartPart.h"
@@ -134,6 +134,44 @@ TEST(XlsxChartPart, PartOfEachKindWithLinksCachesAndTexts)
     const std::string part = XlsxChartPart::Part(plain, sheetName);
     EXPECT_NE(std::string::npos, part.find("<c:autoTitleDeleted val=\"1\"/>")) << part;
     EXPECT_EQ(std::string::npos, part.find("<c:legend>")) << part;
+}
+
+// A series' own colours go into its shape properties: its fill, and its
+// line unless a line or scatter series has none.
+TEST(XlsxChartPart, SeriesColours)
+{
+    const struct
+    {
+        Chart::Kind kind;
+        int32_t fill, line;
+        bool lined;
+        const char* props; // null: none
+    } cases[] = {
+        {Chart::EBar, 0x004586, -1, true,
+         "<c:spPr><a:solidFill><a:srgbClr val=\"004586\"/></a:solidFill></c:spPr>"},
+        {Chart::EBar, -1, 0xFF420E, true,
+         "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"FF420E\"/></a:solidFill></a:ln></c:spPr>"},
+        {Chart::ELine, 0x0000FF, 0xABCDEF, false,
+         "<c:spPr><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr>"},
+        {Chart::EPie, -1, -1, true, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        Chart chart;
+        Chart::Group group;
+        group.kind = c.kind;
+        Chart::Series s;
+        s.fillColour = c.fill;
+        s.lineColour = c.line;
+        s.line = c.lined;
+        group.series = {s};
+        chart.groups = {group};
+        const std::string part = XlsxChartPart::Part(chart, sheetName);
+        if (c.props)
+            EXPECT_NE(std::string::npos, part.find(c.props)) << part;
+        else
+            EXPECT_EQ(std::string::npos, part.find("<c:spPr>")) << part;
+    }
 }
 
 TEST(XlsxChartPart, FormulasReadAsTheAreasTheyName)

@@ -2231,9 +2231,9 @@ void SavePackageAsXls(const CWorkbook& workbook, const std::string& path)
 
 // The charts of an .xlsx in the engine's form, for a save as .xls: openpyxl's
 // (links without caches, sheet names quoted) and LibreOffice's (with caches)
-// of each kind with their groupings, directions, series, titles, legends
-// and anchors; a chart on a second pair of axes and one in 3-D are counted
-// as left out.
+// of each kind with their groupings, directions, series, colours, titles,
+// legends and anchors; a chart on a second pair of axes and one in 3-D are
+// counted as left out.
 TEST(XlsxPackageCharts, ChartsReadIntoTheEnginesForm)
 {
     const auto listed = [](const SheetFeatures::Chart::Data& d) {
@@ -2312,6 +2312,10 @@ TEST(XlsxPackageCharts, ChartsReadIntoTheEnginesForm)
         EXPECT_EQ("Q4", utf8(s.categories.texts[3].second));
         ASSERT_EQ(1u, s.name.texts.size());
         EXPECT_EQ("North", utf8(s.name.texts[0].second));
+        // LibreOffice's colours of the columns, without lines.
+        EXPECT_EQ(0x004586, s.fillColour);
+        EXPECT_EQ(-1, s.lineColour);
+        EXPECT_EQ(0xFF420E, features.charts[0].groups[0].series[1].fillColour);
     }
 }
 

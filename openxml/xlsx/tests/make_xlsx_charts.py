@@ -2,7 +2,8 @@
 """Makes data/charts-openpyxl.xlsx: openpyxl (python3-openpyxl, Debian) writes the sheets Data (Kind, North, South
 and the quarters Q1 to Q4 with numbers in A1:C5) and "O'Neil Charts", and on the second sheet charts of Data as
 openpyxl writes them, links without cached values: bars running across stacked to a hundred with a title and the
-legend at the top; lines without markers, the second series without its line, the legend on the left; columns and
+legend at the top, the first series red; lines without markers, the first green, the second without its line, the
+legend on the left; columns and
 lines sharing one pair of axes; columns and lines on a second pair of axes (which an .xls chart of these kinds does
 not hold); an XY scatter with its legend at the bottom; a doughnut with a hole of 60 percent turned by 90 degrees,
 its legend in the top right corner; areas stacked; a pie without a legend.
@@ -39,10 +40,12 @@ def main():
     shares.overlap = 100
     shares.title = "Shares"
     shares.legend.position = "t"
+    shares.series[0].graphicalProperties.solidFill = "C00000"
 
     lines = plotted(LineChart())
     for series in lines.series:
         series.marker.symbol = "none"
+    lines.series[0].graphicalProperties.line.solidFill = "00B050"
     lines.series[1].graphicalProperties.line.noFill = True
     lines.legend.position = "l"
 

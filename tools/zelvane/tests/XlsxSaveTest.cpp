@@ -176,8 +176,8 @@ TEST(XlsxSaveVerb, XlsChartsGoIntoThePackageAsLibreOfficeReadsThem)
 // and legend places of every kind, two plots over one pair of axes) go into
 // its .xls: LibreOffice reads the same kinds, groupings, titles, legends and
 // series' ranges from the .xls as from the .xlsx, also after the sheet they
-// read was renamed, and from that .xls saved as .xlsx again; xlrd opens the
-// .xls; the charts an .xls chart of these kinds does not hold (3-D columns,
+// read was renamed, and from that .xls saved as .xlsx again, with the
+// series' own colours; xlrd opens the .xls; the charts an .xls chart of these kinds does not hold (3-D columns,
 // a second pair of axes) are named as left out.
 TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
 {
@@ -250,6 +250,22 @@ TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
         EXPECT_EQ(fromOpenpyxl[k], lines[43 + k]) << listed.out;
         EXPECT_EQ(fromOpenpyxl[k], lines[51 + k]) << listed.out;
     }
+
+    // The series' own colours (openpyxl's red columns and green line) come
+    // along both ways.
+    const HostResult coloured =
+        runProgram(ZV_PYTHON, {xlsTests + "chart_listing.py", "--colours", openpyxl, saved[3], saved[4]});
+    ASSERT_EQ(0, coloured.status) << coloured.err;
+    size_t red = 0, green = 0;
+    for (const std::string& line : ListingLines(coloured.out))
+    {
+        red += line.find("title=Shares legend=TOP | $Data.") != std::string::npos &&
+               line.find("$Data.$B$2:$B$5 #C00000 | ") != std::string::npos;
+        green += line.find("LineDiagram legend=LEFT | $Data.") != std::string::npos &&
+                 line.find("$Data.$B$2:$B$5 #00B050 | ") != std::string::npos;
+    }
+    EXPECT_EQ(3u, red) << coloured.out;
+    EXPECT_EQ(3u, green) << coloured.out;
 
     const std::string log = dir + "/xlrd.txt";
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",

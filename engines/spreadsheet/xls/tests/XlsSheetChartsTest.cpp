@@ -7,12 +7,13 @@
 // a substream reads back as it was: each kind and grouping, the legend's
 // places, the series' links through the entries of their sheets (moved by
 // the mover given; a sheet without an entry leaves the cached values as the
-// chart's own), names, caches, markers and lines.
+// chart's own), names, caches, markers, lines and colours.
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/xls/XlsSheetCharts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -464,10 +465,14 @@ TEST(XlsSheetCharts, WrittenLinksMarkersAndGroups)
     joined.values.areas = {at(2, 1, 2, 2, 2), at(2, 4, 2, 4, 2)};
     joined.values.count = 3;
     joined.markers = false;
+    joined.lineColour = 0x123456;
     Chart::Series dotted = quarterSeries(1);
     dotted.line = false;
+    dotted.lineColour = 0xFF0000; // no line: no colour
     line.series = {joined, dotted};
     chart.groups = {columns, line};
+    chart.groups[0].series[0].fillColour = 0x004586;
+    chart.groups[0].series[0].lineColour = 0x00FF00;
     // The mover sees each link's tokens: it moves the rows by one.
     int moved = 0;
     const XlsSheetCharts::FormulaMover move = [&moved](unsigned char* f, uint32_t size) {
@@ -475,8 +480,15 @@ TEST(XlsSheetCharts, WrittenLinksMarkersAndGroups)
         if (size >= 7 && (f[0] == 0x3A || f[0] == 0x3B))
             ++f[3];
     };
+    // The palette entries of the colours: each its own.
+    std::vector<uint32_t> entries;
+    const XlsSheetCharts::PaletteEntry entry = [&entries](uint32_t rgb) {
+        entries.push_back(rgb);
+        return static_cast<int>(8 + entries.size());
+    };
     Chart back;
-    ASSERT_TRUE(XlsSheetCharts::Read(XlsSheetCharts::Write(chart, entryOf, move), sheetOfWritten, back));
+    const Bytes written = XlsSheetCharts::Write(chart, entryOf, move, entry);
+    ASSERT_TRUE(XlsSheetCharts::Read(written, sheetOfWritten, back));
     ASSERT_EQ(2u, back.groups.size());
     EXPECT_EQ(Chart::EBar, back.groups[0].kind);
     EXPECT_EQ(Chart::ELine, back.groups[1].kind);
@@ -496,6 +508,23 @@ TEST(XlsSheetCharts, WrittenLinksMarkersAndGroups)
     EXPECT_FALSE(back.groups[1].series[1].line);
     // Names, values and categories of the series that have them.
     EXPECT_EQ(3 + 2 + 1 + 3, moved);
+    // The colours given, the others automatic; each with its palette entry
+    // beside it (a line's after its weight and flags, a fill's after its
+    // second colour, pattern and flags).
+    EXPECT_EQ(0x004586, back.groups[0].series[0].fillColour);
+    EXPECT_EQ(0x00FF00, back.groups[0].series[0].lineColour);
+    EXPECT_EQ(-1, back.groups[0].series[1].fillColour);
+    EXPECT_EQ(-1, back.groups[0].series[1].lineColour);
+    EXPECT_EQ(0x123456, both.lineColour);
+    EXPECT_EQ(-1, both.fillColour);
+    EXPECT_EQ(-1, back.groups[1].series[1].lineColour);
+    EXPECT_EQ((std::vector<uint32_t>{0x00FF00, 0x004586, 0x123456}), entries);
+    const auto has = [&written](const Bytes& bytes) {
+        return std::search(written.begin(), written.end(), bytes.begin(), bytes.end()) != written.end();
+    };
+    EXPECT_TRUE(has(Bytes{0x00, 0xFF, 0x00, 0x00} + words({0, 0xFFFF, 0, 9})));
+    EXPECT_TRUE(has(Bytes{0x00, 0x45, 0x86, 0x00} + Bytes(4, 0) + words({1, 0, 10})));
+    EXPECT_TRUE(has(Bytes{0x12, 0x34, 0x56, 0x00} + words({0, 0xFFFF, 0, 11})));
 }
 
 TEST(XlsSheetCharts, ChartsBeyondTheGridDoNotFit)
