@@ -243,6 +243,18 @@ void anchorAndData(NoteBytes& b, uint16_t flags, const uint32_t (&corners)[8])
     b.header(0, 0, kClientData, 0);
 }
 
+// The anchor of an object over the cells: moved and sized with its cells,
+// moved only, or fixed on the page; then the client data.
+void placedAnchor(NoteBytes& b, const SheetFeatures::Anchor& a)
+{
+    static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
+    const uint32_t corners[8] = {static_cast<uint32_t>(a.firstColumn), static_cast<uint32_t>(a.firstColumnOffset),
+                                 static_cast<uint32_t>(a.firstRow),    static_cast<uint32_t>(a.firstRowOffset),
+                                 static_cast<uint32_t>(a.lastColumn),  static_cast<uint32_t>(a.lastColumnOffset),
+                                 static_cast<uint32_t>(a.lastRow),     static_cast<uint32_t>(a.lastRowOffset)};
+    anchorAndData(b, kFlags[a.placement % 3], corners);
+}
+
 // An object of the type and id with its common part (the type, the id and
 // the flags).
 void startObject(XlGraphicsInfo& graphic, uint16_t type, uint32_t id, uint16_t flags)
@@ -595,13 +607,7 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         for (const auto& property : f.properties)
             b.property(property.first, property.second);
         b.bytes.insert(b.bytes.end(), f.complex.begin(), f.complex.end());
-        // Moved and sized with its cells, moved only, or fixed on the page.
-        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
-        const uint32_t corners[8] = {static_cast<uint32_t>(p.firstColumn), static_cast<uint32_t>(p.firstColumnOffset),
-                                     static_cast<uint32_t>(p.firstRow),    static_cast<uint32_t>(p.firstRowOffset),
-                                     static_cast<uint32_t>(p.lastColumn),  static_cast<uint32_t>(p.lastColumnOffset),
-                                     static_cast<uint32_t>(p.lastRow),     static_cast<uint32_t>(p.lastRowOffset)};
-        anchorAndData(b, kFlags[p.placement % 3], corners);
+        placedAnchor(b, p);
         b.flush<XlMsoDrawing>(writer);
 
         // The picture object: its common part (type 8, id, locked, printed,
@@ -628,12 +634,7 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         for (const auto& property : d.properties)
             b.property(property.first, property.second);
         b.bytes.insert(b.bytes.end(), d.complex.begin(), d.complex.end());
-        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
-        const uint32_t corners[8] = {static_cast<uint32_t>(s.firstColumn), static_cast<uint32_t>(s.firstColumnOffset),
-                                     static_cast<uint32_t>(s.firstRow),    static_cast<uint32_t>(s.firstRowOffset),
-                                     static_cast<uint32_t>(s.lastColumn),  static_cast<uint32_t>(s.lastColumnOffset),
-                                     static_cast<uint32_t>(s.lastRow),     static_cast<uint32_t>(s.lastRowOffset)};
-        anchorAndData(b, kFlags[s.placement % 3], corners);
+        placedAnchor(b, s);
         b.flush<XlMsoDrawing>(writer);
 
         // The shape's object: a line, rectangle, oval, text box or other
@@ -689,12 +690,7 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
             b.property(0x8380, static_cast<uint32_t>(f.name.size()));
         b.property(0x03BF, 0x00080000);
         b.bytes.insert(b.bytes.end(), f.name.begin(), f.name.end());
-        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
-        const uint32_t corners[8] = {static_cast<uint32_t>(c.firstColumn), static_cast<uint32_t>(c.firstColumnOffset),
-                                     static_cast<uint32_t>(c.firstRow),    static_cast<uint32_t>(c.firstRowOffset),
-                                     static_cast<uint32_t>(c.lastColumn),  static_cast<uint32_t>(c.lastColumnOffset),
-                                     static_cast<uint32_t>(c.lastRow),     static_cast<uint32_t>(c.lastRowOffset)};
-        anchorAndData(b, kFlags[c.placement % 3], corners);
+        placedAnchor(b, c);
         b.flush<XlMsoDrawing>(writer);
 
         // The chart object (type 5, locked, printed, filled and lined
