@@ -1182,6 +1182,9 @@ void XlsXArchive::Read(FILE* file)
             loaded.push_back({part, chart});
             ++index;
         }
+        // The sheets as the file holds them: what is read of them (a chart's
+        // links) names them by these positions.
+        m_workbook.SetWorksheetLoadOrder();
 
         // A workbook that names no sheet of a kind the filter reads (a
         // package of names it does not know) is refused, never shown empty.

@@ -2,10 +2,14 @@
 
 #include "engines/spreadsheet/formula/FormulaTokenizer.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/XmlNode.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
+#include "openxml/xlsx/XlsxPartRoot.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 
 namespace ORX {
@@ -28,6 +32,16 @@ std::string chartNumberText(double value)
 std::string chartVal(const char* element, const std::string& value)
 {
     return std::string("<c:") + element + " val=\"" + value + "\"/>";
+}
+
+// A colour (0xRRGGBB) as an RGB colour element.
+std::string chartColour(int32_t rgb)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = 20; shift >= 0; shift -= 4)
+        hex += digits[(static_cast<uint32_t>(rgb) >> shift) & 0xF];
+    return "<a:srgbClr val=\"" + hex + "\"/>";
 }
 
 // A cell as an absolute reference ("$B$4").
@@ -139,8 +153,16 @@ std::string chartGroup(const Chart::Group& group, int& index, const XlsxChartPar
     {
         const std::string number = std::to_string(index++);
         out += "<c:ser>" + chartVal("idx", number) + chartVal("order", number) + chartName(s, sheetName);
+        // Its fill and line: a colour of its own, or no line.
+        std::string props;
+        if (s.fillColour >= 0)
+            props += "<a:solidFill>" + chartColour(s.fillColour) + "</a:solidFill>";
         if ((group.kind == Chart::ELine || scatter) && !s.line)
-            out += "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+            props += "<a:ln><a:noFill/></a:ln>";
+        else if (s.lineColour >= 0)
+            props += "<a:ln><a:solidFill>" + chartColour(s.lineColour) + "</a:solidFill></a:ln>";
+        if (!props.empty())
+            out += "<c:spPr>" + props + "</c:spPr>";
         if ((group.kind == Chart::ELine || scatter) && !s.markers)
             out += "<c:marker>" + chartVal("symbol", "none") + "</c:marker>";
         if (bar)
@@ -273,6 +295,379 @@ std::string XlsxChartPart::Frame(int shapeId, const CsString& name, int relation
            "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId" +
            std::to_string(relationshipId) + "\"/></a:graphicData></a:graphic></xdr:graphicFrame>";
     return out;
+}
+
+namespace {
+
+using ORX::OfficeOpenXML::XmlNode;
+
+// The val attribute of the node's child of that local name; null without
+// the child or the attribute.
+const zvstring* chartValOf(const XmlNode& node, const char16_t* local)
+{
+    const XmlNode* child = XlsxChild(node, local);
+    return child ? FindAttribute(*child, u"val") : nullptr;
+}
+
+bool chartIs(const zvstring* value, const char* text)
+{
+    return ORX::OfficeOpenXML::ValueEquals(value, text);
+}
+
+// A whole number of the text; fallback for none.
+int chartInteger(const zvstring* value, int fallback)
+{
+    if (!value)
+        return fallback;
+    const std::string text = ORX::ToUtf8(*value);
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str())
+        return fallback;
+    return static_cast<int>(std::max<long>(std::min<long>(n, 1 << 30), -(1 << 30)));
+}
+
+// A boolean child: absent is false, present without a value true.
+bool chartFlag(const XmlNode& node, const char16_t* local)
+{
+    const XmlNode* child = XlsxChild(node, local);
+    if (!child)
+        return false;
+    const zvstring* v = FindAttribute(*child, u"val");
+    return !v || chartIs(v, "1") || chartIs(v, "true");
+}
+
+// The points of a cache or literal into data: its count and each point's
+// value, as numbers or texts.
+void chartCache(const XmlNode& cache, bool numbers, Chart::Data& data)
+{
+    // Points past any a sheet holds are none a chart shows.
+    const int most = 1 << 20;
+    data.count = std::min(std::max(chartInteger(chartValOf(cache, u"ptCount"), 0), 0), most);
+    for (const XmlNode::Child& c : cache.Children())
+    {
+        if (!XlsxNamed(c, u"pt"))
+            continue;
+        const int idx = chartInteger(FindAttribute(c.second, u"idx"), -1);
+        const XmlNode* v = XlsxChild(c.second, u"v");
+        if (idx < 0 || idx >= most || !v)
+            continue;
+        if (numbers)
+        {
+            const std::string text = ORX::ToUtf8(v->Text());
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (end != text.c_str())
+                data.numbers.emplace_back(idx, value);
+        }
+        else
+        {
+            CsString text;
+            AppendUnescapedXstring(text, v->Text());
+            data.texts.emplace_back(idx, text);
+        }
+    }
+}
+
+// A series' name, categories or values (tx, cat, val, xVal, yVal): a
+// reference with its cache, or values of the chart's own; false for a link
+// of another kind.
+bool chartDataOf(const XmlNode& holder, const XlsxChartPart::SheetPosition& sheetOf, Chart::Data& data)
+{
+    for (const XmlNode::Child& c : holder.Children())
+    {
+        const bool numRef = XlsxNamed(c, u"numRef"), strRef = XlsxNamed(c, u"strRef");
+        if (numRef || strRef)
+        {
+            const XmlNode* f = XlsxChild(c.second, u"f");
+            if (!f || !XlsxChartPart::Areas(f->Text(), sheetOf, data.areas))
+                return false;
+            if (const XmlNode* cache = XlsxChild(c.second, numRef ? u"numCache" : u"strCache"))
+                chartCache(*cache, numRef, data);
+        }
+        else if (XlsxNamed(c, u"numLit") || XlsxNamed(c, u"strLit"))
+            chartCache(c.second, XlsxNamed(c, u"numLit"), data);
+        else if (XlsxNamed(c, u"multiLvlStrRef"))
+            return false;
+    }
+    return true;
+}
+
+// The RGB colour of a shape's solid fill (0xRRGGBB); -1 for another fill
+// or a colour of another kind.
+int32_t chartSolidColour(const XmlNode& props)
+{
+    const XmlNode* fill = XlsxChild(props, u"solidFill");
+    const XmlNode* colour = fill ? XlsxChild(*fill, u"srgbClr") : nullptr;
+    const zvstring* value = colour ? FindAttribute(*colour, u"val") : nullptr;
+    if (!value || value->size() != 6)
+        return -1;
+    int32_t rgb = 0;
+    for (unsigned short u : *value)
+    {
+        const int digit = u >= '0' && u <= '9' ? u - '0' : (u | 0x20) >= 'a' && (u | 0x20) <= 'f' ? (u | 0x20) - 'a' + 10 : -1;
+        if (digit < 0)
+            return -1;
+        rgb = rgb << 4 | digit;
+    }
+    return rgb;
+}
+
+// The text of a rich text's paragraphs, parted by line feeds.
+CsString chartRichText(const XmlNode& rich)
+{
+    CsString text;
+    bool first = true;
+    for (const XmlNode::Child& p : rich.Children())
+    {
+        if (!XlsxNamed(p, u"p"))
+            continue;
+        if (!first)
+            text.append(static_cast<unsigned short>('\n'));
+        first = false;
+        for (const XmlNode::Child& r : p.second.Children())
+            if (XlsxNamed(r, u"r") || XlsxNamed(r, u"fld"))
+                if (const XmlNode* t = XlsxChild(r.second, u"t"))
+                    AppendUnescapedXstring(text, t->Text());
+    }
+    return text;
+}
+
+bool chartSeriesOf(const XmlNode& ser, Chart::Kind kind, const XlsxChartPart::SheetPosition& sheetOf,
+                   Chart::Series& series)
+{
+    if (const XmlNode* tx = XlsxChild(ser, u"tx"))
+    {
+        if (const XmlNode* v = XlsxChild(*tx, u"v"))
+            AppendUnescapedXstring(series.text, v->Text());
+        else if (!chartDataOf(*tx, sheetOf, series.name))
+            return false;
+    }
+    const bool scatter = kind == Chart::EScatter;
+    const XmlNode* cat = XlsxChild(ser, scatter ? u"xVal" : u"cat");
+    const XmlNode* val = XlsxChild(ser, scatter ? u"yVal" : u"val");
+    if ((cat && !chartDataOf(*cat, sheetOf, series.categories)) || (val && !chartDataOf(*val, sheetOf, series.values)))
+        return false;
+    const XmlNode* props = XlsxChild(ser, u"spPr");
+    const XmlNode* ln = props ? XlsxChild(*props, u"ln") : nullptr;
+    if (kind == Chart::ELine || scatter)
+    {
+        if (const XmlNode* marker = XlsxChild(ser, u"marker"))
+            series.markers = !chartIs(chartValOf(*marker, u"symbol"), "none");
+        series.line = !(ln && XlsxChild(*ln, u"noFill"));
+    }
+    series.fillColour = props ? chartSolidColour(*props) : -1;
+    series.lineColour = ln ? chartSolidColour(*ln) : -1;
+    return true;
+}
+
+} // namespace
+
+bool XlsxChartPart::Areas(const zvstring& formula, const SheetPosition& sheetOf, std::vector<Chart::Area>& areas)
+{
+    size_t at = 0, end = formula.size();
+    while (at < end && (formula[at] == ' ' || formula[at] == '='))
+        ++at;
+    while (end > at && formula[end - 1] == ' ')
+        --end;
+    if (end > at + 1 && formula[at] == '(' && formula[end - 1] == ')')
+        ++at, --end;
+    std::vector<Chart::Area> found;
+    // A cell: its column letters and row digits, each after an optional
+    // dollar; false when either is missing or too large.
+    const auto cell = [&](int& row, int& column) {
+        if (at < end && formula[at] == '$')
+            ++at;
+        int64_t c = 0, r = 0;
+        size_t letters = 0, digits = 0;
+        for (; at < end && letters < 4; ++at, ++letters)
+        {
+            const unsigned short u = formula[at] | 0x20;
+            if (u < 'a' || u > 'z')
+                break;
+            c = c * 26 + (u - 'a' + 1);
+        }
+        if (at < end && formula[at] == '$')
+            ++at;
+        for (; at < end && formula[at] >= '0' && formula[at] <= '9' && digits < 8; ++at, ++digits)
+            r = r * 10 + (formula[at] - '0');
+        if (letters == 0 || digits == 0 || c > 16384 || r < 1 || r > 1048576)
+            return false;
+        row = static_cast<int>(r - 1);
+        column = static_cast<int>(c - 1);
+        return true;
+    };
+    while (at < end)
+    {
+        // The sheet's name, quoted (its quotes doubled) or plain.
+        CsString name;
+        if (formula[at] == '\'')
+        {
+            for (++at;; ++at)
+            {
+                if (at >= end)
+                    return false;
+                if (formula[at] == '\'')
+                {
+                    if (at + 1 < end && formula[at + 1] == '\'')
+                        ++at;
+                    else
+                        break;
+                }
+                name.append(formula[at]);
+            }
+            ++at;
+        }
+        else
+            for (; at < end && formula[at] != '!'; ++at)
+            {
+                const unsigned short u = formula[at];
+                if (u == '[' || u == ']' || u == ',' || u == ' ' || u == '(' || u == ')' || u == '\'')
+                    return false;
+                name.append(u);
+            }
+        if (at >= end || formula[at] != '!' || name.m_ulCount == 0)
+            return false;
+        ++at;
+        Chart::Area a;
+        a.sheet = sheetOf ? sheetOf(name) : -1;
+        if (!cell(a.firstRow, a.firstColumn))
+            return false;
+        a.lastRow = a.firstRow;
+        a.lastColumn = a.firstColumn;
+        if (at < end && formula[at] == ':')
+        {
+            ++at;
+            if (!cell(a.lastRow, a.lastColumn))
+                return false;
+            if (a.lastRow < a.firstRow)
+                std::swap(a.lastRow, a.firstRow);
+            if (a.lastColumn < a.firstColumn)
+                std::swap(a.lastColumn, a.firstColumn);
+        }
+        found.push_back(a);
+        if (at < end)
+        {
+            if (formula[at] != ',' || found.size() >= 256)
+                return false;
+            ++at;
+        }
+    }
+    if (found.empty())
+        return false;
+    areas = std::move(found);
+    return true;
+}
+
+bool XlsxChartPart::Read(const XmlNode& chartSpace, const SheetPosition& sheetOf, Chart& chart)
+{
+    const XmlNode* c = XlsxChild(chartSpace, u"chart");
+    const XmlNode* plot = c ? XlsxChild(*c, u"plotArea") : nullptr;
+    if (!plot)
+        return false;
+    static const std::pair<const char16_t*, Chart::Kind> kinds[] = {
+        {u"barChart", Chart::EBar},   {u"lineChart", Chart::ELine}, {u"pieChart", Chart::EPie},
+        {u"doughnutChart", Chart::EDoughnut}, {u"areaChart", Chart::EArea}, {u"scatterChart", Chart::EScatter}};
+    static const char16_t* const others[] = {u"layout", u"catAx", u"valAx", u"dateAx", u"serAx",
+                                             u"spPr",   u"txPr",  u"dTable", u"extLst"};
+    std::vector<Chart::Group> groups;
+    // The pair of axes the first plot with axes stands on: the others must
+    // share it.
+    std::vector<zvstring> axes;
+    for (const XmlNode::Child& child : plot->Children())
+    {
+        const std::pair<const char16_t*, Chart::Kind>* kind = nullptr;
+        for (const auto& k : kinds)
+            if (XlsxNamed(child, k.first))
+                kind = &k;
+        if (!kind)
+        {
+            if (std::none_of(std::begin(others), std::end(others),
+                             [&](const char16_t* other) { return XlsxNamed(child, other); }))
+                return false;
+            continue;
+        }
+        const XmlNode& node = child.second;
+        Chart::Group group;
+        group.kind = kind->second;
+        std::vector<zvstring> ids;
+        for (const XmlNode::Child& id : node.Children())
+            if (XlsxNamed(id, u"axId"))
+                if (const zvstring* v = FindAttribute(id.second, u"val"))
+                    ids.push_back(*v);
+        if (!ids.empty())
+        {
+            if (axes.empty())
+                axes = ids;
+            else if (axes != ids)
+                return false;
+        }
+        const zvstring* grouping = chartValOf(node, u"grouping");
+        group.grouping = chartIs(grouping, "percentStacked") ? Chart::EPercentStacked
+                         : chartIs(grouping, "stacked")      ? Chart::EStacked
+                                                             : Chart::EStandard;
+        group.horizontal = group.kind == Chart::EBar && chartIs(chartValOf(node, u"barDir"), "bar");
+        group.varyColors = chartFlag(node, u"varyColors");
+        group.gap = std::min(std::max(chartInteger(chartValOf(node, u"gapWidth"), 150), 0), 500);
+        group.overlap = std::min(std::max(chartInteger(chartValOf(node, u"overlap"), 0), -100), 100);
+        group.holeSize = std::min(std::max(chartInteger(chartValOf(node, u"holeSize"), 50), 10), 90);
+        group.firstAngle = std::min(std::max(chartInteger(chartValOf(node, u"firstSliceAng"), 0), 0), 360) % 360;
+        // The series in their plotting order.
+        std::vector<std::pair<int, Chart::Series>> series;
+        for (const XmlNode::Child& ser : node.Children())
+        {
+            if (!XlsxNamed(ser, u"ser"))
+                continue;
+            Chart::Series s;
+            if (!chartSeriesOf(ser.second, group.kind, sheetOf, s))
+                return false;
+            series.emplace_back(chartInteger(chartValOf(ser.second, u"order"), static_cast<int>(series.size())),
+                                std::move(s));
+        }
+        std::stable_sort(series.begin(), series.end(),
+                         [](const std::pair<int, Chart::Series>& a, const std::pair<int, Chart::Series>& b) {
+                             return a.first < b.first;
+                         });
+        for (auto& s : series)
+            group.series.push_back(std::move(s.second));
+        groups.push_back(std::move(group));
+    }
+    if (groups.empty())
+        return false;
+    // Pies and scatters share their plot area with no other kind.
+    if (groups.size() > 1)
+        for (const Chart::Group& g : groups)
+            if (g.kind == Chart::EPie || g.kind == Chart::EDoughnut || g.kind == Chart::EScatter)
+                return false;
+    chart.groups = std::move(groups);
+    chart.hasTitle = false;
+    chart.title = CsString();
+    if (const XmlNode* title = XlsxChild(*c, u"title"))
+    {
+        chart.hasTitle = true;
+        const XmlNode* tx = XlsxChild(*title, u"tx");
+        if (const XmlNode* rich = tx ? XlsxChild(*tx, u"rich") : nullptr)
+            chart.title = chartRichText(*rich);
+        else if (tx)
+        {
+            Chart::Data linked;
+            if (chartDataOf(*tx, sheetOf, linked) && !linked.texts.empty())
+                chart.title = linked.texts.front().second;
+        }
+    }
+    chart.hasLegend = false;
+    chart.legendPosition = 'r';
+    if (const XmlNode* legend = XlsxChild(*c, u"legend"))
+    {
+        chart.hasLegend = true;
+        const zvstring* position = chartValOf(*legend, u"legendPos");
+        chart.legendPosition = chartIs(position, "l")    ? 'l'
+                               : chartIs(position, "t")  ? 't'
+                               : chartIs(position, "b")  ? 'b'
+                               : chartIs(position, "tr") ? 'c'
+                                                         : 'r';
+    }
+    return true;
 }
 
 } // namespace XlsXFilter

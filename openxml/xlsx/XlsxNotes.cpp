@@ -17,6 +17,7 @@
 #include "openxml/pptx/convert/PresetOutlines.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/xlsx/XlsXArchive.h"
+#include "openxml/xlsx/XlsxChartPart.h"
 #include "openxml/xlsx/XlsxEscapedText.h"
 #include "openxml/xlsx/XlsxSheetFeatures.h"
 #include "openxml/xlsx/XlsxPartRoot.h"
@@ -351,6 +352,7 @@ void XlsxNotes::Read(ORX::OfficeOpenXML::MsXmlArchive& package, const zvstring& 
 namespace {
 
 const wchar_t kDrawingRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+const wchar_t kChartRelType[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
 
 // The kind of picture bytes an .xls blip holds, by their signature; empty
 // for any other.
@@ -626,6 +628,7 @@ void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zv
 {
     layout.pictures.clear();
     layout.shapes.clear();
+    layout.charts.clear();
     layout.chartsLeftOut = layout.drawingObjectsLeftOut = 0;
     const ORX::OfficeOpenXML::MsoxRelationship* drawingRel = nullptr;
     for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : relationships)
@@ -650,6 +653,17 @@ void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zv
     package.ReadRelsFile(XlsXArchive::RelationshipsPartOf(drawingPart), pictureRels);
     static const XmlName embedName(
         reinterpret_cast<const unsigned short*>(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nembed"));
+    static const XmlName idName(
+        reinterpret_cast<const unsigned short*>(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships\nid"));
+    // A chart's links name the sheets by their positions in the file.
+    const TB_Engine::CWorkbook& workbook = sheet.Workbook();
+    const XlsxChartPart::SheetPosition sheetPosition = [&workbook](const CsString& name) {
+        for (int q = 0; q < workbook.SheetCount(); ++q)
+            if (const TB_Engine::ISpreadSheet* s = workbook.Sheet(q))
+                if (s->Name() == name)
+                    return q;
+        return -1;
+    };
     // Each picture part once, shared by the shapes that show it.
     std::map<zvstring, std::pair<std::string, std::shared_ptr<const std::vector<unsigned char>>>> parts;
     for (const XmlNode::Child& anchor : drawing.Children())
@@ -740,10 +754,36 @@ void XlsxNotes::ReadPictures(ORX::OfficeOpenXML::MsXmlArchive& package, const zv
             const XmlNode* frame = noteChild(anchor.second, u"graphicFrame");
             const XmlNode* graphic = frame ? noteChild(*frame, u"graphic") : nullptr;
             const XmlNode* data = graphic ? noteChild(*graphic, u"graphicData") : nullptr;
-            if (data && noteChild(*data, u"chart"))
-                ++layout.chartsLeftOut;
-            else
+            const XmlNode* link = data ? noteChild(*data, u"chart") : nullptr;
+            if (!link)
+            {
                 ++layout.drawingObjectsLeftOut;
+                continue;
+            }
+            // The chart part its relationship names, in the engine's form
+            // where that holds it.
+            const zvstring* id = nullptr;
+            for (const auto& a : link->Attributes())
+                if (a.first.GetLocalName() == idName.GetLocalName() &&
+                    a.first.GetNamespace() == idName.GetNamespace())
+                    id = &a.second;
+            const ORX::OfficeOpenXML::MsoxRelationship* target = nullptr;
+            for (const ORX::OfficeOpenXML::MsoxRelationshipPtr& r : pictureRels)
+                if (id && ofType(r, kChartRelType) && r->getId() && *r->getId() == *id)
+                    target = r.get();
+            XmlNode part;
+            SheetFeatures::Chart chart;
+            if (target && readTarget(package, drawingPart, *target, part) &&
+                XlsxChartPart::Read(part, sheetPosition, chart) && placed(chart))
+            {
+                const XmlNode* nv = noteChild(*frame, u"nvGraphicFramePr");
+                const XmlNode* props = nv ? noteChild(*nv, u"cNvPr") : nullptr;
+                if (const zvstring* name = props ? FindAttribute(*props, u"name") : nullptr)
+                    AppendUnescapedXstring(chart.name, *name);
+                layout.charts.push_back(std::move(chart));
+            }
+            else
+                ++layout.chartsLeftOut;
             continue;
         }
         const XmlNode* fill = noteChild(*pic, u"blipFill");

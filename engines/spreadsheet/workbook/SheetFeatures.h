@@ -446,6 +446,9 @@ struct SheetFeatures
             // Lines and scatters: whether the points have markers, and
             // whether a line joins them.
             bool markers = true, line = true;
+            // The colours the file gave its fill and its line (0xRRGGBB;
+            // -1: automatic).
+            int32_t fillColour = -1, lineColour = -1;
         };
         enum Kind : uint8_t
         {

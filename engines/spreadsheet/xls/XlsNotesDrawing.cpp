@@ -3,9 +3,11 @@
 #include "engines/spreadsheet/workbook/SheetFeatures.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsSheetCharts.h"
 #include "formats/excel/XlBinaryWriter.h"
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlRecord.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
 
@@ -31,6 +33,8 @@ const uint16_t kDggContainer = 0xF000, kFdgg = 0xF006, kFopt = 0xF00B, kDgContai
 // client text box that follows its OBJ.
 const uint32_t kNoteProperties = 6;
 const uint32_t kNoteShape = (8 + 8) + (8 + 6 * kNoteProperties) + (8 + 18) + 8 + 8;
+// A chart frame's simple properties besides its name.
+const uint32_t kChartProperties = 9;
 // The group shape that holds the others.
 const uint32_t kGroupShape = (8 + 16) + (8 + 8);
 const uint32_t kShapesPerDrawing = 1024;
@@ -239,6 +243,18 @@ void anchorAndData(NoteBytes& b, uint16_t flags, const uint32_t (&corners)[8])
     b.header(0, 0, kClientData, 0);
 }
 
+// The anchor of an object over the cells: moved and sized with its cells,
+// moved only, or fixed on the page; then the client data.
+void placedAnchor(NoteBytes& b, const SheetFeatures::Anchor& a)
+{
+    static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
+    const uint32_t corners[8] = {static_cast<uint32_t>(a.firstColumn), static_cast<uint32_t>(a.firstColumnOffset),
+                                 static_cast<uint32_t>(a.firstRow),    static_cast<uint32_t>(a.firstRowOffset),
+                                 static_cast<uint32_t>(a.lastColumn),  static_cast<uint32_t>(a.lastColumnOffset),
+                                 static_cast<uint32_t>(a.lastRow),     static_cast<uint32_t>(a.lastRowOffset)};
+    anchorAndData(b, kFlags[a.placement % 3], corners);
+}
+
 // An object of the type and id with its common part (the type, the id and
 // the flags).
 void startObject(XlGraphicsInfo& graphic, uint16_t type, uint32_t id, uint16_t flags)
@@ -312,6 +328,13 @@ bool shapeFits(const SheetFeatures::Shape& s)
            s.lastRow <= TB_Engine::kMaxRow;
 }
 
+bool chartFits(const SheetFeatures::Chart& c)
+{
+    return XlsSheetCharts::Fits(c) && c.firstColumn >= 0 && c.lastColumn >= c.firstColumn &&
+           c.lastColumn <= TB_Engine::kMaxCol && c.firstRow >= 0 && c.lastRow >= c.firstRow &&
+           c.lastRow <= TB_Engine::kMaxRow;
+}
+
 // A colour of the engine's form (0xRRGGBB) as OfficeArt stores it.
 uint32_t storedColour(uint32_t rgb)
 {
@@ -324,6 +347,12 @@ size_t XlsNotesDrawing::ShapeCount(const SheetFeatures& layout)
 {
     const size_t n = static_cast<size_t>(std::count_if(layout.shapes.begin(), layout.shapes.end(), shapeFits));
     // Shapes are numbered by 16 bits with the pictures and notes.
+    return std::min<size_t>(n, 0x7FFF);
+}
+
+size_t XlsNotesDrawing::ChartCount(const SheetFeatures& layout)
+{
+    const size_t n = static_cast<size_t>(std::count_if(layout.charts.begin(), layout.charts.end(), chartFits));
     return std::min<size_t>(n, 0x7FFF);
 }
 
@@ -446,7 +475,7 @@ void XlsNotesDrawing::WriteGroup(const std::vector<size_t>& notesPerDrawing, con
 }
 
 void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int firstCluster, const PictureStore& store,
-                                 XlBinaryWriter& writer)
+                                 const ChartStream& chartStream, XlBinaryWriter& writer)
 {
     // The picture frames: their properties (crops, picture, name,
     // description, in the order of their ids) and their records' lengths.
@@ -529,7 +558,25 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
                    (8 + 18) + 8 + (d.text ? 8 : 0);
         drawn.push_back(std::move(d));
     }
-    const uint32_t pictures = static_cast<uint32_t>(frames.size() + drawn.size());
+    // The chart frames likewise: their name, and their records' lengths.
+    struct Framed
+    {
+        const SheetFeatures::Chart* chart;
+        std::vector<unsigned char> name;
+        uint32_t length;
+    };
+    std::vector<Framed> charts;
+    for (const SheetFeatures::Chart& c : layout.charts)
+    {
+        if (!chartStream || !chartFits(c) ||
+            charts.size() >= std::min<size_t>(ChartCount(layout), 0xFFFF - frames.size() - drawn.size()))
+            continue;
+        Framed f{&c, textProperty(c.name), 0};
+        const uint32_t properties = kChartProperties + (f.name.empty() ? 0 : 1);
+        f.length = (8 + 8) + (8 + 6 * properties + static_cast<uint32_t>(f.name.size())) + (8 + 18) + 8;
+        charts.push_back(std::move(f));
+    }
+    const uint32_t pictures = static_cast<uint32_t>(frames.size() + drawn.size() + charts.size());
     // Objects are numbered by 16 bits, the pictures and shapes first.
     const uint32_t count = static_cast<uint32_t>(std::min<size_t>(NoteCount(layout), 0xFFFF - pictures));
     if (count + pictures == 0 || drawing <= 0 || firstCluster <= 0)
@@ -542,6 +589,8 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         shapes += 8 + f.length;
     for (const Drawn& d : drawn)
         shapes += 8 + d.length;
+    for (const Framed& f : charts)
+        shapes += 8 + f.length;
     b.header(0xF, 0, kDgContainer, (8 + 8) + (8 + shapes));
     b.header(0, static_cast<uint32_t>(drawing), kFdg, 8);
     b.u32(pictures + count + 1);
@@ -568,13 +617,7 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         for (const auto& property : f.properties)
             b.property(property.first, property.second);
         b.bytes.insert(b.bytes.end(), f.complex.begin(), f.complex.end());
-        // Moved and sized with its cells, moved only, or fixed on the page.
-        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
-        const uint32_t corners[8] = {static_cast<uint32_t>(p.firstColumn), static_cast<uint32_t>(p.firstColumnOffset),
-                                     static_cast<uint32_t>(p.firstRow),    static_cast<uint32_t>(p.firstRowOffset),
-                                     static_cast<uint32_t>(p.lastColumn),  static_cast<uint32_t>(p.lastColumnOffset),
-                                     static_cast<uint32_t>(p.lastRow),     static_cast<uint32_t>(p.lastRowOffset)};
-        anchorAndData(b, kFlags[p.placement % 3], corners);
+        placedAnchor(b, p);
         b.flush<XlMsoDrawing>(writer);
 
         // The picture object: its common part (type 8, id, locked, printed,
@@ -601,12 +644,7 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
         for (const auto& property : d.properties)
             b.property(property.first, property.second);
         b.bytes.insert(b.bytes.end(), d.complex.begin(), d.complex.end());
-        static const uint16_t kFlags[] = {0x0000, 0x0002, 0x0003};
-        const uint32_t corners[8] = {static_cast<uint32_t>(s.firstColumn), static_cast<uint32_t>(s.firstColumnOffset),
-                                     static_cast<uint32_t>(s.firstRow),    static_cast<uint32_t>(s.firstRowOffset),
-                                     static_cast<uint32_t>(s.lastColumn),  static_cast<uint32_t>(s.lastColumnOffset),
-                                     static_cast<uint32_t>(s.lastRow),     static_cast<uint32_t>(s.lastRowOffset)};
-        anchorAndData(b, kFlags[s.placement % 3], corners);
+        placedAnchor(b, s);
         b.flush<XlMsoDrawing>(writer);
 
         // The shape's object: a line, rectangle, oval, text box or other
@@ -637,6 +675,56 @@ void XlsNotesDrawing::WriteSheet(const SheetFeatures& layout, int drawing, int f
             }
         }
         writer.write(graphic);
+    }
+    for (const Framed& f : charts)
+    {
+        const SheetFeatures::Chart& c = *f.chart;
+        ++placedShapes;
+        b.header(0xF, 0, kSpContainer, f.length);
+        b.header(2, 201, kFsp, 8); // a host control: the chart's frame
+        b.u32(firstId + placedShapes);
+        b.u32(0x0A00);
+        const uint32_t properties = kChartProperties + (f.name.empty() ? 0 : 1);
+        b.header(3, properties, kFopt, 6 * properties + static_cast<uint32_t>(f.name.size()));
+        // Locked against grouping, text fitted, filled and lined with the
+        // chart's own colours, shadow hidden; its name; printed.
+        b.property(0x007F, 0x01040104);
+        b.property(0x00BF, 0x00080008);
+        b.property(0x0181, 0x0800004E);
+        b.property(0x0183, 0x0800004D);
+        b.property(0x01BF, 0x00110010);
+        b.property(0x01C0, 0x0800004D);
+        b.property(0x01FF, 0x00080008);
+        b.property(0x023F, 0x00020000);
+        if (!f.name.empty())
+            b.property(0x8380, static_cast<uint32_t>(f.name.size()));
+        b.property(0x03BF, 0x00080000);
+        b.bytes.insert(b.bytes.end(), f.name.begin(), f.name.end());
+        placedAnchor(b, c);
+        b.flush<XlMsoDrawing>(writer);
+
+        // The chart object (type 5, locked, printed, filled and lined
+        // automatically) and the end, then the chart's substream.
+        XlGraphicsInfo graphic;
+        startObject(graphic, 0x05, placedShapes, 0x6011);
+        addSubRecord(graphic, 0x0000, {});
+        writer.write(graphic);
+        const std::vector<unsigned char> records = chartStream(c);
+        for (size_t at = 0; at + 4 <= records.size();)
+        {
+            const uint16_t type = static_cast<uint16_t>(records[at] | (records[at + 1] << 8));
+            const size_t length = static_cast<size_t>(records[at + 2] | (records[at + 3] << 8));
+            if (at + 4 + length > records.size())
+                break;
+            XlGenericRecord record(static_cast<short>(type), static_cast<short>(length), 9);
+            unsigned char* body = new unsigned char[length ? length : 1];
+            std::copy(records.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      records.begin() + static_cast<std::ptrdiff_t>(at + 4 + length), body);
+            record.takeContents(body, static_cast<unsigned long>(length));
+            record.recordType = static_cast<int16_t>(type);
+            record.accept(*writer.getVisitor());
+            at += 4 + length;
+        }
     }
     XlNoteTable notes;
     uint32_t written = 0;

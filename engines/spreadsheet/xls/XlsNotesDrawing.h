@@ -4,10 +4,12 @@
 // them: the workbook's drawing group with its picture store and one drawing
 // a sheet, and in the sheet a drawing of one picture frame each with its
 // picture object (OBJ), one drawn shape each with its object (and its text,
-// TXO), then one text box shape each with its note object and text, then
-// one NOTE record each with the cell, author and shown flag.
+// TXO), one chart frame each with its chart object and chart substream,
+// then one text box shape each with its note object and text, then one
+// NOTE record each with the cell, author and shown flag.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +31,11 @@ public:
     // The drawn shapes it holds: those of a type a drawing draws, anchored
     // in the sheet.
     static size_t ShapeCount(const TB_Engine::SheetFeatures& layout);
+    // The charts it holds: those that fit an .xls (XlsSheetCharts::Fits).
+    static size_t ChartCount(const TB_Engine::SheetFeatures& layout);
+    // The chart substream of a chart it holds, its links through the
+    // workbook's EXTERNSHEET entries.
+    typedef std::function<std::vector<unsigned char>(const TB_Engine::SheetFeatures::Chart&)> ChartStream;
     // The clusters of 1024 shape ids a drawing of that many notes takes.
     static int Clusters(size_t notes);
     // The pictures the drawings show, each picture file once, numbered from
@@ -52,7 +59,7 @@ public:
     // begin at firstCluster, its objects and its NOTE records, at the
     // sheet's drawing objects.
     static void WriteSheet(const TB_Engine::SheetFeatures& layout, int drawing, int firstCluster,
-                           const PictureStore& store, XlBinaryWriter& writer);
+                           const PictureStore& store, const ChartStream& chartStream, XlBinaryWriter& writer);
 };
 
 } // namespace XlsFilter

@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/xls/XlsCellGradient.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "engines/spreadsheet/xls/XlsNotesDrawing.h"
+#include "engines/spreadsheet/xls/XlsSheetCharts.h"
 #include "engines/spreadsheet/xls/XlsPhonetic.h"
 #include "engines/spreadsheet/xls/XlsPivots.h"
 #include "engines/spreadsheet/xls/XlsSheetFeatures.h"
@@ -85,6 +86,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -1061,6 +1063,14 @@ void AddOwnColoursToPalette(XlColorTable& table, const CWorkbook& workbook, Save
         else if (tab && tab->tabColour >= 0)
             wantRgb(static_cast<uint32_t>(tab->tabColour) & 0xFFFFFFu);
     }
+    // The colours of the charts' series.
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        for (const SheetFeatures::Chart& chart : workbook.Sheet(s)->Features().charts)
+            for (const SheetFeatures::Chart::Group& group : chart.groups)
+                for (const SheetFeatures::Chart::Series& series : group.series)
+                    for (const int32_t colour : {series.fillColour, series.lineColour})
+                        if (colour >= 0)
+                            wantRgb(static_cast<uint32_t>(colour) & 0xFFFFFFu);
     for (int s = 0; s < workbook.SheetCount(); ++s)
         for (const SheetFeatures::ConditionalFormat& format : workbook.Sheet(s)->Features().conditionalFormats)
             for (const SheetFeatures::ConditionalFormat::Rule& rule : format.rules)
@@ -2044,7 +2054,8 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
 // What moves the link formulas of a chart carried from the source: its 3-D
 // references follow the cells of the sheets they name through each sheet's
 // row and column edits. Null when no sheet of the file read was edited.
-XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& workbook)
+XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& workbook,
+                                                            std::shared_ptr<const XlLinkTable> links = nullptr)
 {
     bool edited = false;
     for (int q = 0; q < workbook.SheetCount(); ++q)
@@ -2054,9 +2065,11 @@ XlBinaryCopyingWriter::ChartFormulaMover ChartFormulaMover(const CWorkbook& work
     }
     if (!edited)
         return nullptr;
-    // The charts name sheets through the link table's entries, which follow
-    // the sheets as they stand now.
-    std::shared_ptr<const XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+    // The charts name sheets through the link table's entries (the
+    // workbook's unless the ones written are given), which follow the
+    // sheets as they stand now.
+    if (!links)
+        links.reset(workbook.LinkTable().GenerateXlLinkTableCopy());
     if (!links)
         return nullptr;
     return [&workbook, links](unsigned char* formula, uint32_t size) {
@@ -2100,8 +2113,8 @@ XlBinaryCopyingWriter::ChartFormulaMover ObjectFormulaMover(const CWorkbook& wor
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                 XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
                 std::vector<uint16_t>& unplaced, std::pair<int, int> notesDrawing,
-                const XlsNotesDrawing::PictureStore& pictureStore, int* rulesLeftOut, const XlsPivots* pivots,
-                int sheetIndex)
+                const XlsNotesDrawing::PictureStore& pictureStore, const XlsNotesDrawing::ChartStream& chartStream,
+                int* rulesLeftOut, const XlsPivots* pivots, int sheetIndex)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -2340,7 +2353,8 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         writer.stateWritten(*from, W::kGraphics);
     }
     else
-        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, pictureStore, writer);
+        XlsNotesDrawing::WriteSheet(sheet.Features(), notesDrawing.first, notesDrawing.second, pictureStore,
+                                    chartStream, writer);
     carryMoved<XlNoteTable, kXlNoteTable>(writer, from, edits,
                                          [&](XlNoteTable& notes) { XlsSheetFeatures::MoveNotes(notes, edits); });
     // Every pivot table of the sheet goes out with its records (their
@@ -2558,8 +2572,13 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
         placeAfter(writer, source, W::kSheetList);
     }
     progress.Update(30);
+    // The EXTERNSHEET entries the charts of a workbook without a source
+    // name their sheets by (by the sheets' positions in the file read), in
+    // the link table written.
+    std::map<int, int> chartEntries;
+    std::shared_ptr<XlLinkTable> writtenLinks;
     {
-        std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+        std::shared_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
         std::unique_ptr<XlNameTable> names(workbook.NameTable().generateXlNameTableCopy());
         // Without a source, a sheet's autofilter needs its _FilterDatabase
         // name for the records to stand over an area.
@@ -2569,8 +2588,26 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
             XlsSheetFeatures::MoveFilterNames(workbook, *names);
         if (!source && links && names)
             XlsSheetFeatures::AddFilterNames(workbook, *links, *names);
+        if (!source && links)
+            for (int i = 0; i < workbook.SheetCount(); ++i)
+                for (const SheetFeatures::Chart& chart : workbook.Sheet(i)->Features().charts)
+                    for (const SheetFeatures::Chart::Group& group : chart.groups)
+                        for (const SheetFeatures::Chart::Series& series : group.series)
+                            for (const SheetFeatures::Chart::Data* data : {&series.name, &series.categories, &series.values})
+                                for (const SheetFeatures::Chart::Area& area : data->areas)
+                                {
+                                    if (area.sheet < 0 || chartEntries.count(area.sheet))
+                                        continue;
+                                    int now = -1;
+                                    for (int q = 0; q < workbook.SheetCount() && now < 0; ++q)
+                                        if (workbook.GetInitialOrder(workbook.Sheet(q)) == area.sheet)
+                                            now = q;
+                                    chartEntries[area.sheet] =
+                                        now < 0 ? -1 : XlsSheetFeatures::SheetEntry(*links, now, workbook.SheetCount());
+                                }
         if (links)
             writer.write(*links);
+        writtenLinks = links;
         placeAfter(writer, source, W::kLinks);
         progress.Update(35);
         if (names)
@@ -2586,7 +2623,21 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     // each, numbered from 1.
     std::vector<std::pair<int, int>> notesDrawings(static_cast<size_t>(std::max(workbook.SheetCount(), 0)));
     XlsNotesDrawing::PictureStore pictureStore;
-    int picturesLeftOut = 0;
+    int picturesLeftOut = 0, chartsUnfit = 0;
+    // A chart's substream: its links through the entries written, moved by
+    // the rows and columns edited since the load.
+    const XlBinaryCopyingWriter::ChartFormulaMover moveLinks =
+        source ? nullptr : ChartFormulaMover(workbook, writtenLinks);
+    const std::vector<uint32_t> palette = maps.palette.empty() ? XlsSheetFeatures::Palette(workbook) : maps.palette;
+    const XlsNotesDrawing::ChartStream chartStream = [&](const SheetFeatures::Chart& chart) {
+        return XlsSheetCharts::Write(
+            chart,
+            [&](int sheet) {
+                const auto at = chartEntries.find(sheet);
+                return at == chartEntries.end() ? -1 : at->second;
+            },
+            moveLinks, [&palette](uint32_t rgb) { return XlsSheetFeatures::PaletteIndex(palette, rgb); });
+    };
     if (!source)
     {
         std::vector<size_t> perDrawing;
@@ -2598,8 +2649,11 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
             picturesLeftOut += static_cast<int>(layout.pictures.size() - pictures);
             const size_t drawn = XlsNotesDrawing::ShapeCount(layout);
             picturesLeftOut += static_cast<int>(layout.shapes.size() - drawn);
-            if (const size_t shapes = pictures + drawn +
-                                      std::min<size_t>(XlsNotesDrawing::NoteCount(layout), 0xFFFF - pictures - drawn))
+            const size_t charts = std::min<size_t>(XlsNotesDrawing::ChartCount(layout), 0xFFFF - pictures - drawn);
+            chartsUnfit += static_cast<int>(layout.charts.size() - charts);
+            if (const size_t shapes = pictures + drawn + charts +
+                                      std::min<size_t>(XlsNotesDrawing::NoteCount(layout),
+                                                       0xFFFF - pictures - drawn - charts))
             {
                 perDrawing.push_back(shapes);
                 notesDrawings[i] = {static_cast<int>(perDrawing.size()), cluster};
@@ -2628,7 +2682,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     for (int i = 0; i < n; ++i)
     {
         WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced,
-                   notesDrawings[static_cast<size_t>(i)], pictureStore, &rulesLeftOut, pivots.get(), i);
+                   notesDrawings[static_cast<size_t>(i)], pictureStore, chartStream, &rulesLeftOut, pivots.get(), i);
         progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
     }
     progress.Update(100);
@@ -2650,7 +2704,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
     if (filtersLeftOut > 0)
         warn(progress, std::to_string(filtersLeftOut) + " filtered columns left out");
     // What a package's drawings held that the sheets' drawings cannot.
-    int chartsLeftOut = 0, objectsLeftOut = picturesLeftOut, pivotsLeftOut = 0;
+    int chartsLeftOut = chartsUnfit, objectsLeftOut = picturesLeftOut, pivotsLeftOut = 0;
     for (int i = 0; i < n && !source; ++i)
     {
         chartsLeftOut += workbook.Sheet(i)->Features().chartsLeftOut;

@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/xls/XlsSheetCharts.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ORX {
@@ -57,7 +58,96 @@ enum : uint16_t
     kSerParent = 0x104A,
     kBrai = 0x1051,
     kBopPop = 0x1061,
-    kSiIndex = 0x1065
+    kSiIndex = 0x1065,
+    // And those only the writer writes.
+    kHeader = 0x0014,
+    kFooter = 0x0015,
+    kHCenter = 0x0083,
+    kVCenter = 0x0084,
+    kSetup = 0x00A1,
+    kPrintSize = 0x0033,
+    kDimensions = 0x0200,
+    kUnits = 0x1001,
+    kAreaFormat = 0x100A,
+    kAxis = 0x101D,
+    kTick = 0x101E,
+    kValueRange = 0x101F,
+    kCatSerRange = 0x1020,
+    kAxisLineFormat = 0x1021,
+    kFrame = 0x1032,
+    kPlotArea = 0x1035,
+    kAxesUsed = 0x1046,
+    kShtProps = 0x1044,
+    kPos = 0x104F,
+    kBarShape = 0x105F,
+    kPieFormat = 0x100B,
+    kAxcExt = 0x1062,
+    kPlotGrowth = 0x1064
+};
+
+// The records of a substream being written: each its type, its length and
+// its body.
+class ChartRecords
+{
+public:
+    std::vector<unsigned char> out;
+
+    ChartRecords& u8(unsigned v)
+    {
+        body.push_back(static_cast<unsigned char>(v));
+        return *this;
+    }
+    ChartRecords& u16(uint32_t v)
+    {
+        return u8(v & 0xFF).u8((v >> 8) & 0xFF);
+    }
+    ChartRecords& u32(uint32_t v)
+    {
+        return u16(v & 0xFFFF).u16(v >> 16);
+    }
+    ChartRecords& f64(double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return u32(static_cast<uint32_t>(bits)).u32(static_cast<uint32_t>(bits >> 32));
+    }
+    ChartRecords& zeros(size_t n)
+    {
+        body.insert(body.end(), n, 0);
+        return *this;
+    }
+    ChartRecords& bytes(const std::vector<unsigned char>& b)
+    {
+        body.insert(body.end(), b.begin(), b.end());
+        return *this;
+    }
+    // A string's flags byte and characters (two bytes each where any is
+    // beyond Latin-1), most units of it.
+    ChartRecords& characters(const CsString& text, size_t most)
+    {
+        const size_t n = std::min<size_t>(text.m_ulCount, most);
+        bool wide = false;
+        for (size_t k = 0; k < n; ++k)
+            wide = wide || text.m_pBuffer[k] > 0xFF;
+        u8(wide ? 1 : 0);
+        for (size_t k = 0; k < n; ++k)
+            wide ? u16(text.m_pBuffer[k]) : u8(text.m_pBuffer[k]);
+        return *this;
+    }
+    // Ends the record of the type with the body added since the last.
+    void end(uint16_t type)
+    {
+        out.push_back(static_cast<unsigned char>(type));
+        out.push_back(static_cast<unsigned char>(type >> 8));
+        out.push_back(static_cast<unsigned char>(body.size()));
+        out.push_back(static_cast<unsigned char>(body.size() >> 8));
+        out.insert(out.end(), body.begin(), body.end());
+        body.clear();
+    }
+    void empty(uint16_t type) { end(type); }
+
+private:
+    std::vector<unsigned char> body;
 };
 
 // count characters of a string without its count: a flags byte (bit 0: two
@@ -159,6 +249,8 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
     // it is the title.
     size_t textDepth = 0;
     bool titleLink = false;
+    // The last TEXT record's flags say it was deleted (a title so is none).
+    bool textDeleted = false, titleDeleted = false;
     CsString titleText, title;
     bool hasTitle = false, hasLegend = false;
     char legendPosition = 'r';
@@ -190,6 +282,7 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
             {
                 textDepth = open.size();
                 titleLink = false;
+                titleDeleted = textDeleted;
                 titleText = CsString();
             }
             break;
@@ -198,7 +291,7 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
                 return false;
             if (textDepth == open.size())
             {
-                if (titleLink)
+                if (titleLink && !titleDeleted)
                 {
                     hasTitle = true;
                     title = titleText;
@@ -240,6 +333,9 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
                     titleText = text;
             }
             break;
+        case kText:
+            textDeleted = length >= 26 && (chartWord(p + 24) & 0x0040);
+            break;
         case kObjectLink:
             if (length >= 2 && textDepth > 0 && textDepth == open.size() && chartWord(p) == 1)
                 titleLink = true;
@@ -256,7 +352,17 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
         case kLineFormat:
             // Colour, pattern (5 none), weight, flags (bit 0 automatic).
             if (top == kDataFormat && seriesFormat && length >= 10 && !(chartWord(p + 8) & 1))
-                series.back().series.line = chartWord(p + 4) != 5;
+            {
+                Chart::Series& s = series.back().series;
+                s.line = chartWord(p + 4) != 5;
+                if (s.line)
+                    s.lineColour = static_cast<int32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+            }
+            break;
+        case kAreaFormat:
+            // The colours, pattern (0 none), flags (bit 0 automatic).
+            if (top == kDataFormat && seriesFormat && length >= 12 && !(chartWord(p + 10) & 1) && chartWord(p + 8) != 0)
+                series.back().series.fillColour = static_cast<int32_t>(p[0] << 16 | p[1] << 8 | p[2]);
             break;
         case kSerToCrt:
             if (top == kSeries && !series.empty() && length >= 2)
@@ -398,6 +504,394 @@ bool XlsSheetCharts::Read(const std::vector<unsigned char>& records, const Sheet
     chart.hasLegend = hasLegend;
     chart.legendPosition = legendPosition;
     return true;
+}
+
+bool XlsSheetCharts::Fits(const Chart& chart)
+{
+    if (chart.groups.empty())
+        return false;
+    const auto inGrid = [](const Chart::Data& d) {
+        return std::all_of(d.areas.begin(), d.areas.end(), [](const Chart::Area& a) {
+            return a.firstRow >= 0 && a.firstColumn >= 0 && a.lastRow >= a.firstRow && a.lastColumn >= a.firstColumn &&
+                   a.lastRow <= 0xFFFF && a.lastColumn <= 0xFF;
+        });
+    };
+    for (const Chart::Group& g : chart.groups)
+        for (const Chart::Series& s : g.series)
+            if (!inGrid(s.name) || !inGrid(s.categories) || !inGrid(s.values))
+                return false;
+    return true;
+}
+
+namespace {
+
+// A link's tokens: a 3-D reference or area for each area, joined by
+// unions; empty when an area's sheet has no entry (or the link has no
+// areas, or more than one formula holds).
+std::vector<unsigned char> linkTokens(const Chart::Data& data, const XlsSheetCharts::EntryOfSheet& entryOf)
+{
+    std::vector<unsigned char> f;
+    ChartRecords t;
+    if (data.areas.size() > 512)
+        return f;
+    for (size_t k = 0; k < data.areas.size(); ++k)
+    {
+        const Chart::Area& a = data.areas[k];
+        const int entry = a.sheet >= 0 && entryOf ? entryOf(a.sheet) : -1;
+        if (entry < 0 || entry > 0xFFFF)
+            return std::vector<unsigned char>();
+        const bool single = a.firstRow == a.lastRow && a.firstColumn == a.lastColumn;
+        t.u8(single ? 0x3A : 0x3B).u16(static_cast<uint32_t>(entry)).u16(static_cast<uint32_t>(a.firstRow));
+        if (single)
+            t.u16(static_cast<uint32_t>(a.firstColumn));
+        else
+            t.u16(static_cast<uint32_t>(a.lastRow))
+                .u16(static_cast<uint32_t>(a.firstColumn))
+                .u16(static_cast<uint32_t>(a.lastColumn));
+        if (k > 0)
+            t.u8(0x10);
+    }
+    t.end(0);
+    f.assign(t.out.begin() + 4, t.out.end());
+    return f;
+}
+
+// A series' link of the id (0 name, 1 values, 2 categories, 3 bubble
+// sizes): to its cells where it names them, else the chart's own values.
+void chartLink(ChartRecords& r, unsigned id, const Chart::Data* data, const XlsSheetCharts::EntryOfSheet& entryOf,
+               const XlsSheetCharts::FormulaMover& move)
+{
+    std::vector<unsigned char> tokens = data ? linkTokens(*data, entryOf) : std::vector<unsigned char>();
+    if (!tokens.empty() && move)
+        move(tokens.data(), static_cast<uint32_t>(tokens.size()));
+    r.u8(id).u8(tokens.empty() ? 1 : 2).u16(0).u16(0).u16(static_cast<uint32_t>(tokens.size())).bytes(tokens);
+    r.end(kBrai);
+}
+
+// A series' shown name: its text, else its name's cached text.
+CsString seriesName(const Chart::Series& s)
+{
+    if (s.text.m_ulCount > 0 || s.name.texts.empty())
+        return s.text;
+    return s.name.texts.front().second;
+}
+
+int pointCount(const Chart::Data& d)
+{
+    int n = std::max(d.count, 0);
+    for (const auto& p : d.numbers)
+        n = std::max(n, p.first + 1);
+    for (const auto& p : d.texts)
+        n = std::max(n, p.first + 1);
+    for (const Chart::Area& a : d.areas)
+        n = std::max(n, (a.lastRow - a.firstRow + 1) * (a.lastColumn - a.firstColumn + 1));
+    return std::min(n, 0x7FFF);
+}
+
+// A colour as the records hold it: red, green, blue and a zero byte.
+uint32_t storedColour(int32_t rgb)
+{
+    const uint32_t c = static_cast<uint32_t>(rgb);
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+}
+
+// A frame's line: automatic.
+void lineFormat(ChartRecords& r)
+{
+    r.u32(0).u16(0).u16(0xFFFF).u16(0x0009).u16(0x004D);
+    r.end(kLineFormat);
+}
+
+// A frame's fill: automatic.
+void areaFormat(ChartRecords& r)
+{
+    r.u32(0xFFFFFF).u32(0).u16(1).u16(1).u16(0x004E).u16(0x004D);
+    r.end(kAreaFormat);
+}
+
+// A series' line and fill: none, a colour of its own (with its palette
+// entry) or automatic; then its slices' distance from a pie's centre.
+void seriesFormat(ChartRecords& r, const Chart::Series& s, bool lined, const XlsSheetCharts::PaletteEntry& entry)
+{
+    const auto index = [&entry](int32_t rgb) {
+        const int i = entry ? entry(static_cast<uint32_t>(rgb)) : 0x4D;
+        return static_cast<uint32_t>(i >= 8 && i < 64 ? i : 0x4D);
+    };
+    if (lined && !s.line)
+        r.u32(0).u16(5).u16(0xFFFF).u16(0).u16(0x004D);
+    else if (s.lineColour >= 0)
+        r.u32(storedColour(s.lineColour)).u16(0).u16(0xFFFF).u16(0).u16(index(s.lineColour));
+    else
+        r.u32(0).u16(0).u16(0xFFFF).u16(0x0009).u16(0x004D);
+    r.end(kLineFormat);
+    if (s.fillColour >= 0)
+        r.u32(storedColour(s.fillColour)).u32(0).u16(1).u16(0).u16(index(s.fillColour)).u16(0x004D);
+    else
+        r.u32(0xFFFFFF).u32(0).u16(1).u16(1).u16(0x004E).u16(0x004D);
+    r.end(kAreaFormat);
+    r.u16(0);
+    r.end(kPieFormat);
+}
+
+// A Pos record placing its object automatically.
+void automaticPos(ChartRecords& r, uint16_t topLeft)
+{
+    r.u16(topLeft).u16(2).zeros(16);
+    r.end(kPos);
+}
+
+// A Text record of automatic colour and place, its flags given.
+void textRecord(ChartRecords& r, uint16_t flags)
+{
+    r.u8(2).u8(2).u16(1).u32(0).zeros(16).u16(flags).u16(0x004D).u16(0).u16(0);
+    r.end(kText);
+}
+
+// The axis of the type (0 across, 1 up) with its range and ticks; the
+// values' with their major grid lines.
+void chartAxis(ChartRecords& r, uint16_t type, bool categories)
+{
+    r.u16(type).zeros(16);
+    r.end(kAxis);
+    r.empty(kBegin);
+    if (categories)
+    {
+        r.u16(1).u16(1).u16(1).u16(1);
+        r.end(kCatSerRange);
+        r.u16(0).u16(0).u16(1).u16(0).u16(1).u16(0).u16(0).u16(0).u16(0x00EF);
+        r.end(kAxcExt);
+    }
+    else
+    {
+        r.f64(0).f64(0).f64(0).f64(0).f64(0).u16(0x011F);
+        r.end(kValueRange);
+    }
+    r.u8(2).u8(0).u8(3).u8(1).u32(0).zeros(16).u16(0x0023).u16(0x004D).u16(0);
+    r.end(kTick);
+    if (type == 1)
+    {
+        r.u16(1);
+        r.end(kAxisLineFormat);
+        r.u32(0).u16(0).u16(0xFFFF).u16(0x0009).u16(0x004D);
+        r.end(kLineFormat);
+    }
+    r.empty(kEnd);
+}
+
+} // namespace
+
+std::vector<unsigned char> XlsSheetCharts::Write(const Chart& chart, const EntryOfSheet& entryOfSheet,
+                                                 const FormulaMover& move, const PaletteEntry& paletteEntry)
+{
+    ChartRecords r;
+    // The chart's header and the page it prints on.
+    r.u16(0x0600).u16(0x0020).u16(0x0DBB).u16(0x07CC).u32(0x00000041).u32(0x00000006);
+    r.end(kBof);
+    r.empty(kHeader);
+    r.empty(kFooter);
+    r.u16(0);
+    r.end(kHCenter);
+    r.u16(0);
+    r.end(kVCenter);
+    // No printer settings: paper, scale 100, first page 1, fit 1 by 1, the
+    // settings not valid, resolutions, margins of half an inch, one copy.
+    r.u16(0).u16(100).u16(1).u16(1).u16(1).u16(0x0004).u16(0).u16(0).f64(0.5).f64(0.5).u16(1);
+    r.end(kSetup);
+    r.u16(3);
+    r.end(kPrintSize);
+    r.u16(0);
+    r.end(kUnits);
+    // The chart's place within its frame, in points (16.16).
+    r.u32(0).u32(0).u32(480u << 16).u32(288u << 16);
+    r.end(kChartRecord);
+    r.empty(kBegin);
+    r.u32(0x10000).u32(0x10000);
+    r.end(kPlotGrowth);
+    // The chart area: its border and fill automatic.
+    r.u16(0).u16(0x0002);
+    r.end(kFrame);
+    r.empty(kBegin);
+    lineFormat(r);
+    areaFormat(r);
+    r.empty(kEnd);
+    // Each series of each group, numbered through the chart.
+    int index = 0, points = 0;
+    std::vector<const Chart::Series*> all;
+    for (size_t g = 0; g < chart.groups.size(); ++g)
+    {
+        const Chart::Group& group = chart.groups[g];
+        for (const Chart::Series& s : group.series)
+        {
+            if (index >= 254)
+                break;
+            all.push_back(&s);
+            const int categories = pointCount(s.categories), values = pointCount(s.values);
+            points = std::max(points, std::max(categories, values));
+            // The categories as numbers (a scatter's x values) or texts.
+            const bool numeric =
+                s.categories.texts.empty() && (group.kind == Chart::EScatter || !s.categories.numbers.empty());
+            r.u16(numeric ? 1 : 3)
+                .u16(1)
+                .u16(static_cast<uint32_t>(categories))
+                .u16(static_cast<uint32_t>(values))
+                .u16(1)
+                .u16(0);
+            r.end(kSeries);
+            r.empty(kBegin);
+            chartLink(r, 0, &s.name, entryOfSheet, move);
+            const CsString name = seriesName(s);
+            if (name.m_ulCount > 0)
+            {
+                r.u16(0).u8(static_cast<unsigned>(std::min<uint32_t>(name.m_ulCount, 255))).characters(name, 255);
+                r.end(kSeriesText);
+            }
+            chartLink(r, 1, &s.values, entryOfSheet, move);
+            chartLink(r, 2, &s.categories, entryOfSheet, move);
+            chartLink(r, 3, nullptr, entryOfSheet, move);
+            // The series' own format: its line and markers where it has
+            // them.
+            r.u16(0xFFFF).u16(static_cast<uint32_t>(index)).u16(static_cast<uint32_t>(index)).u16(0);
+            r.end(kDataFormat);
+            r.empty(kBegin);
+            r.u8(0).u8(0);
+            r.end(kBarShape);
+            const bool lined = group.kind == Chart::ELine || group.kind == Chart::EScatter;
+            seriesFormat(r, s, lined, paletteEntry);
+            if (lined)
+            {
+                r.u32(0).u32(0xFFFFFF).u16(s.markers ? 2 : 0).u16(s.markers ? 0x0001 : 0).u16(0x004D).u16(0x004D).u32(
+                    0x3C);
+                r.end(kMarkerFormat);
+            }
+            r.empty(kEnd);
+            r.u16(static_cast<uint32_t>(g));
+            r.end(kSerToCrt);
+            r.empty(kEnd);
+            ++index;
+        }
+    }
+    // Only the shown cells plotted, gaps for empty ones.
+    r.u16(0x000A).u16(0);
+    r.end(kShtProps);
+    r.u16(1);
+    r.end(kAxesUsed);
+    r.u16(0).zeros(16);
+    r.end(kAxisParent);
+    r.empty(kBegin);
+    automaticPos(r, 2);
+    const Chart::Kind first = chart.groups.front().kind;
+    if (first != Chart::EPie && first != Chart::EDoughnut)
+    {
+        chartAxis(r, 0, first != Chart::EScatter);
+        chartAxis(r, 1, false);
+        r.empty(kPlotArea);
+        r.u16(0).u16(0x0003);
+        r.end(kFrame);
+        r.empty(kBegin);
+        lineFormat(r);
+        areaFormat(r);
+        r.empty(kEnd);
+    }
+    for (size_t g = 0; g < chart.groups.size(); ++g)
+    {
+        const Chart::Group& group = chart.groups[g];
+        r.zeros(16).u16(group.varyColors ? 1 : 0).u16(static_cast<uint32_t>(g));
+        r.end(kChartFormat);
+        r.empty(kBegin);
+        const uint32_t stacked = group.grouping == Chart::EStandard ? 0 : group.grouping == Chart::EStacked ? 1 : 3;
+        switch (group.kind)
+        {
+        case Chart::EBar:
+            // Stacked bars lie over each other whole.
+            r.u16(static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(
+                  group.grouping != Chart::EStandard ? 100 : std::min(std::max(group.overlap, -100), 100)))))
+                .u16(static_cast<uint32_t>(std::min(std::max(group.gap, 0), 500)))
+                .u16((group.horizontal ? 1 : 0) | (stacked << 1));
+            r.end(kBar);
+            break;
+        case Chart::ELine:
+        case Chart::EArea:
+            r.u16(stacked);
+            r.end(group.kind == Chart::ELine ? kLine : kArea);
+            break;
+        case Chart::EPie:
+        case Chart::EDoughnut:
+            r.u16(static_cast<uint32_t>(group.firstAngle % 360))
+                .u16(group.kind == Chart::EDoughnut ? static_cast<uint32_t>(std::min(std::max(group.holeSize, 10), 90))
+                                                    : 0)
+                .u16(0x0002);
+            r.end(kPie);
+            break;
+        case Chart::EScatter:
+            r.u16(100).u16(1).u16(0);
+            r.end(kScatter);
+            break;
+        }
+        if (g == 0 && chart.hasLegend)
+        {
+            // Its place: bottom, the top right corner, top, right or left,
+            // laid out down the side where it stands at one.
+            const char at = chart.legendPosition;
+            const unsigned place = at == 'b' ? 0 : at == 'c' ? 1 : at == 't' ? 2 : at == 'l' ? 4 : 3;
+            r.zeros(16).u8(place).u8(1).u16(place == 0 || place == 2 ? 0x000F : 0x001F);
+            r.end(kLegend);
+            r.empty(kBegin);
+            automaticPos(r, 5);
+            textRecord(r, 0x00B1);
+            r.empty(kBegin);
+            automaticPos(r, 2);
+            chartLink(r, 0, nullptr, entryOfSheet, move);
+            r.empty(kEnd);
+            r.empty(kEnd);
+        }
+        r.empty(kEnd);
+    }
+    r.empty(kEnd);
+    // The title; without one, a title deleted (else a chart of one series
+    // shows that series' name in its place).
+    const bool titled = chart.hasTitle && chart.title.m_ulCount > 0;
+    textRecord(r, titled ? 0x0081 : 0x00C1);
+    r.empty(kBegin);
+    automaticPos(r, 2);
+    if (titled)
+    {
+        chartLink(r, 0, nullptr, entryOfSheet, move);
+        r.u16(0).u8(static_cast<unsigned>(std::min<uint32_t>(chart.title.m_ulCount, 255))).characters(chart.title, 255);
+        r.end(kSeriesText);
+    }
+    r.u16(1).u16(0).u16(0);
+    r.end(kObjectLink);
+    r.empty(kEnd);
+    r.empty(kEnd);
+    // The cached values: the points by row, the series by column; the
+    // values first, then the categories.
+    r.u32(0).u32(static_cast<uint32_t>(points)).u16(0).u16(static_cast<uint32_t>(all.size())).u16(0);
+    r.end(kDimensions);
+    for (unsigned which = 1; which <= 3; ++which)
+    {
+        r.u16(which);
+        r.end(kSiIndex);
+        for (size_t k = 0; k < all.size() && which < 3; ++k)
+        {
+            const Chart::Data& d = which == 1 ? all[k]->values : all[k]->categories;
+            for (const auto& n : d.numbers)
+                if (n.first >= 0 && n.first < 0x7FFF)
+                {
+                    r.u16(static_cast<uint32_t>(n.first)).u16(static_cast<uint32_t>(k)).u16(0).f64(n.second);
+                    r.end(kNumber);
+                }
+            for (const auto& t : d.texts)
+                if (t.first >= 0 && t.first < 0x7FFF)
+                {
+                    const uint32_t n = std::min<uint32_t>(t.second.m_ulCount, 255);
+                    r.u16(static_cast<uint32_t>(t.first)).u16(static_cast<uint32_t>(k)).u16(0).u16(n).characters(
+                        t.second, 255);
+                    r.end(kLabel);
+                }
+        }
+    }
+    r.empty(kEof);
+    return r.out;
 }
 
 } // namespace XlsFilter

@@ -1444,6 +1444,35 @@ void XlsSheetFeatures::ReadAutoFilter(const XlNameTable& names, int sheet, const
     }
 }
 
+int XlsSheetFeatures::SheetEntry(XlLinkTable& links, int sheet, int sheetCount)
+{
+    if (sheet < 0 || sheet > 0x7FFF)
+        return -1;
+    int self = -1;
+    for (uint32_t k = 0; k < links.links.m_count && self < 0; ++k)
+        if (links.links[k] && links.links[k]->kind == XlSupBook::kSelf)
+            self = static_cast<int>(k);
+    for (uint32_t k = 0; self >= 0 && k < links.lookup.entries.m_count; ++k)
+    {
+        const XlXti* e = links.lookup.entries[k];
+        if (e && e->book == self && e->firstSheet == sheet && e->lastSheet == sheet)
+            return static_cast<int>(k);
+    }
+    if (links.lookup.entries.m_count >= 0xFFFF)
+        return -1;
+    if (self < 0)
+    {
+        std::unique_ptr<XlLink> link(new XlLink);
+        link->kind = XlSupBook::kSelf;
+        link->sheetCount = static_cast<int16_t>(sheetCount);
+        links.appendLink(link.release());
+        self = static_cast<int>(links.links.m_count - 1);
+    }
+    links.lookup.appendExternRef(
+        new XlXti(static_cast<int16_t>(self), static_cast<int16_t>(sheet), static_cast<int16_t>(sheet)));
+    return static_cast<int>(links.lookup.entries.m_count - 1);
+}
+
 void XlsSheetFeatures::AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLinkTable& links, XlNameTable& names)
 {
     for (int i = 0; i < workbook.SheetCount() && i < 0x7FFF; ++i)
@@ -1453,35 +1482,9 @@ void XlsSheetFeatures::AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLi
         if (!sheet || !sheet->Features().hasAutoFilter || !areaInSheet(sheet->Features().autoFilter) ||
             filterDatabaseArea(names, i, kept))
             continue;
-        // The EXTERNSHEET entry of the sheet in this workbook, made when
-        // missing (with the workbook's own SUPBOOK).
-        int xti = -1;
-        int self = -1;
-        for (uint32_t k = 0; k < links.links.m_count && self < 0; ++k)
-            if (links.links[k] && links.links[k]->kind == XlSupBook::kSelf)
-                self = static_cast<int>(k);
-        for (uint32_t k = 0; self >= 0 && k < links.lookup.entries.m_count && xti < 0; ++k)
-        {
-            const XlXti* e = links.lookup.entries[k];
-            if (e && e->book == self && e->firstSheet == i && e->lastSheet == i)
-                xti = static_cast<int>(k);
-        }
+        const int xti = SheetEntry(links, i, workbook.SheetCount());
         if (xti < 0)
-        {
-            if (self < 0)
-            {
-                std::unique_ptr<XlLink> link(new XlLink);
-                link->kind = XlSupBook::kSelf;
-                link->sheetCount = static_cast<int16_t>(workbook.SheetCount());
-                links.appendLink(link.release());
-                self = static_cast<int>(links.links.m_count - 1);
-            }
-            if (links.lookup.entries.m_count >= 0xFFFF)
-                continue;
-            links.lookup.appendExternRef(
-                new XlXti(static_cast<int16_t>(self), static_cast<int16_t>(i), static_cast<int16_t>(i)));
-            xti = static_cast<int>(links.lookup.entries.m_count - 1);
-        }
+            continue;
         const TB_Engine::TSheetArea& area = sheet->Features().autoFilter;
         const uint16_t words[] = {static_cast<uint16_t>(xti), static_cast<uint16_t>(area.firstRow),
                                   static_cast<uint16_t>(area.lastRow), static_cast<uint16_t>(area.firstColumn),
@@ -3626,6 +3629,11 @@ void XlsSheetFeatures::MovePivotSources(XlPivotInfoTable& caches,
             source->setBookString(text.release());
         }
     }
+}
+
+int16_t XlsSheetFeatures::PaletteIndex(const std::vector<uint32_t>& palette, uint32_t colour)
+{
+    return paletteIndex(palette, colour);
 }
 
 } // namespace XlsFilter

@@ -98,12 +98,19 @@ public:
     // The AUTOFILTERINFO count and AUTOFILTER records of the autofilter
     // (its name is the workbook's); nothing without one.
     static void WriteAutoFilter(const TB_Engine::SheetFeatures& layout, XlAutoFilterTable& filters);
+    // The EXTERNSHEET entry of links that names sheet (from 0) of this
+    // workbook alone, made when missing (with the workbook's own SUPBOOK,
+    // of sheetCount sheets); -1 when the table has no room for it.
+    static int SheetEntry(XlLinkTable& links, int sheet, int sheetCount);
     // The _FilterDatabase name of each sheet with an autofilter that has
     // none (a workbook whose names came from a file without one), appended
     // with the EXTERNSHEET entry of its sheet where that is missing.
     static void AddFilterNames(const TB_Engine::CWorkbook& workbook, XlLinkTable& links, XlNameTable& names);
     // The workbook's palette as colours 0xRRGGBB by index (64 of them).
     static std::vector<uint32_t> Palette(const TB_Engine::CWorkbook& workbook);
+    // The index of the palette's entry (8 to 63) of the colour (0xRRGGBB),
+    // or of the nearest one it has.
+    static int16_t PaletteIndex(const std::vector<uint32_t>& palette, uint32_t colour);
     // The CONDFMT groups and their CF rules whose formulas the form holds
     // (given the sheet, any the engine reads of the rule's own sheet), with
     // the font colour, bold, italic and solid fill of their formats; other

@@ -3,7 +3,9 @@
 // a link into a sheet gone keeps its cached values as the chart's own; the
 // kinds' elements carry their grouping, direction and axes (a percentage
 // axis for plots stacked to a hundred), lines and scatters their series'
-// markers and lines; texts escaped.
+// markers, lines and colours; texts escaped. A chart part's link formulas read back
+// as the areas they name (the sheets by position, one no sheet has as -1);
+// any other formula is none.
 #include "openxml/xlsx/XlsxChartPart.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,98 @@ TEST(XlsxChartPart, PartOfEachKindWithLinksCachesAndTexts)
     const std::string part = XlsxChartPart::Part(plain, sheetName);
     EXPECT_NE(std::string::npos, part.find("<c:autoTitleDeleted val=\"1\"/>")) << part;
     EXPECT_EQ(std::string::npos, part.find("<c:legend>")) << part;
+}
+
+// A series' own colours go into its shape properties: its fill, and its
+// line unless a line or scatter series has none.
+TEST(XlsxChartPart, SeriesColours)
+{
+    const struct
+    {
+        Chart::Kind kind;
+        int32_t fill, line;
+        bool lined;
+        const char* props; // null: none
+    } cases[] = {
+        {Chart::EBar, 0x004586, -1, true,
+         "<c:spPr><a:solidFill><a:srgbClr val=\"004586\"/></a:solidFill></c:spPr>"},
+        {Chart::EBar, -1, 0xFF420E, true,
+         "<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"FF420E\"/></a:solidFill></a:ln></c:spPr>"},
+        {Chart::ELine, 0x0000FF, 0xABCDEF, false,
+         "<c:spPr><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr>"},
+        {Chart::EPie, -1, -1, true, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        Chart chart;
+        Chart::Group group;
+        group.kind = c.kind;
+        Chart::Series s;
+        s.fillColour = c.fill;
+        s.lineColour = c.line;
+        s.line = c.lined;
+        group.series = {s};
+        chart.groups = {group};
+        const std::string part = XlsxChartPart::Part(chart, sheetName);
+        if (c.props)
+            EXPECT_NE(std::string::npos, part.find(c.props)) << part;
+        else
+            EXPECT_EQ(std::string::npos, part.find("<c:spPr>")) << part;
+    }
+}
+
+TEST(XlsxChartPart, FormulasReadAsTheAreasTheyName)
+{
+    const auto position = [](const CsString& name) {
+        for (int k = 0; k < 3; ++k)
+            if (sheetName(k) == name)
+                return k;
+        return -1;
+    };
+    const auto listed = [](const std::vector<Chart::Area>& areas) {
+        std::string out;
+        for (const Chart::Area& a : areas)
+            out += std::to_string(a.sheet) + ":" + std::to_string(a.firstRow) + "," + std::to_string(a.firstColumn) +
+                   "-" + std::to_string(a.lastRow) + "," + std::to_string(a.lastColumn) + " ";
+        return out;
+    };
+    const struct
+    {
+        const char16_t* formula;
+        const char* areas; // null: not a list of areas
+    } cases[] = {
+        {u"Data!$A$1:$B$4", "0:0,0-3,1 "},
+        {u"'Two Words'!$B$1", "1:0,1-0,1 "},
+        {u"'O''Brien'!$AA$10:$IV$65536", "2:9,26-65535,255 "},
+        {u"(Data!$C$2:$C$3,Data!$C$5)", "0:1,2-2,2 0:4,2-4,2 "},
+        {u"'Data'!B1", "0:0,1-0,1 "},
+        {u"=Data!b4:a1", "0:0,0-3,1 "},
+        {u"Data!$XFD$1048576", "0:1048575,16383-1048575,16383 "},
+        {u"Gone!$A$1", "-1:0,0-0,0 "},
+        {u"$A$1:$A$4", nullptr},
+        {u"[1]Data!$A$1", nullptr},
+        {u"Data!$A:$A", nullptr},
+        {u"Data!$A$1048577", nullptr},
+        {u"Data!$XFE$1", nullptr},
+        {u"Data!$A$1+1", nullptr},
+        {u"'Data!$A$1", nullptr},
+        {u"Data!Total", nullptr},
+        {u"", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Chart::Area> areas = {area(0, 7, 7, 7, 7)};
+        const ORX::zvstring formula(reinterpret_cast<const unsigned short*>(c.formula));
+        const bool read = XlsxChartPart::Areas(formula, position, areas);
+        EXPECT_EQ(c.areas != nullptr, read) << c.areas;
+        EXPECT_EQ(c.areas ? c.areas : "0:7,7-7,7 ", listed(areas)) << (c.areas ? c.areas : "kept");
+    }
+    // What Formula writes reads back.
+    const std::vector<Chart::Area> written = {area(1, 2, 3, 4, 5), area(2, 0, 0, 0, 0)};
+    std::vector<Chart::Area> back;
+    const std::string f = XlsxChartPart::Formula(written, sheetName);
+    ASSERT_TRUE(XlsxChartPart::Areas(ORX::zvstring(f.begin(), f.end()), position, back)) << f;
+    EXPECT_EQ(listed(written), listed(back));
 }
 
 } // namespace xlsx_chart_part_test

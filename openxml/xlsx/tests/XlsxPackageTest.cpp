@@ -2293,6 +2293,96 @@ void SavePackageAsXls(const CWorkbook& workbook, const std::string& path)
     EXPECT_EQ(0, std::fclose(out));
 }
 
+// The charts of an .xlsx in the engine's form, for a save as .xls: openpyxl's
+// (links without caches, sheet names quoted) and LibreOffice's (with caches)
+// of each kind with their groupings, directions, series, colours, titles,
+// legends and anchors; a chart on a second pair of axes and one in 3-D are
+// counted as left out.
+TEST(XlsxPackageCharts, ChartsReadIntoTheEnginesForm)
+{
+    const auto listed = [](const SheetFeatures::Chart::Data& d) {
+        std::string out;
+        for (const SheetFeatures::Chart::Area& a : d.areas)
+            out += std::to_string(a.sheet) + ":" + std::to_string(a.firstRow) + "," + std::to_string(a.firstColumn) +
+                   "-" + std::to_string(a.lastRow) + "," + std::to_string(a.lastColumn) + " ";
+        return out;
+    };
+    const auto utf8 = [](const CsString& s) {
+        return s.m_pBuffer ? ORX::ToUtf8(s.m_pBuffer, s.m_ulCount) : std::string();
+    };
+    // Each chart: its groups' kinds (b bars across, c columns, l lines, p
+    // pie, d doughnut, a areas, s scatter) with their groupings (- side by
+    // side, s stacked, % to a hundred), its title, its legend ('-' none),
+    // and its first series' name, categories and values.
+    const auto summary = [&](const SheetFeatures::Chart& c) {
+        std::string out;
+        for (const SheetFeatures::Chart::Group& g : c.groups)
+        {
+            static const char kinds[] = "clpdas";
+            out += g.kind == SheetFeatures::Chart::EBar && g.horizontal ? 'b' : kinds[g.kind % 6];
+            out += "-s%"[g.grouping % 3];
+            out += std::to_string(g.series.size());
+        }
+        out += " " + utf8(c.title) + (c.hasTitle ? "" : "~") + " " + std::string(1, c.hasLegend ? c.legendPosition : '-');
+        const SheetFeatures::Chart::Series& s = c.groups[0].series[0];
+        return out + " | " + utf8(s.text) + listed(s.name) + "| " + listed(s.categories) + "| " + listed(s.values);
+    };
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(kData + "charts-openpyxl.xlsx", *book.workbook));
+        const SheetFeatures& features = book.workbook->Sheet(1)->Features();
+        EXPECT_EQ(1, features.chartsLeftOut);
+        EXPECT_EQ(0, features.drawingObjectsLeftOut);
+        ASSERT_EQ(7u, features.charts.size());
+        const char* const expected[] = {
+            "b%2 Shares t | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ",
+            "l-2 ~ l | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ",
+            "c-2l-1 Combined r | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ",
+            "s-1 ~ b | South by North| 0:1,1-4,1 | 0:1,2-4,2 ",
+            "d-1 ~ c | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ",
+            "as2 ~ r | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ",
+            "p-1 ~ - | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ",
+        };
+        for (size_t k = 0; k < 7; ++k)
+            EXPECT_EQ(expected[k], summary(features.charts[k])) << k;
+        // No caches; the lines' markers and the second one's line off; the
+        // doughnut's hole and turn; the anchors where openpyxl put them.
+        EXPECT_EQ(0, features.charts[0].groups[0].series[0].values.count);
+        EXPECT_TRUE(features.charts[0].groups[0].series[0].values.numbers.empty());
+        const SheetFeatures::Chart::Group& lines = features.charts[1].groups[0];
+        EXPECT_FALSE(lines.series[0].markers);
+        EXPECT_TRUE(lines.series[0].line);
+        EXPECT_FALSE(lines.series[1].line);
+        EXPECT_EQ(60, features.charts[4].groups[0].holeSize);
+        EXPECT_EQ(90, features.charts[4].groups[0].firstAngle);
+        EXPECT_EQ(100, features.charts[0].groups[0].overlap);
+        EXPECT_EQ(9, features.charts[1].firstColumn);
+        EXPECT_EQ(0, features.charts[1].firstRow);
+        EXPECT_EQ(16, features.charts[2].firstRow);
+        EXPECT_LT(features.charts[2].firstRow, features.charts[2].lastRow);
+    }
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/chart_kinds.xlsx", *book.workbook));
+        const SheetFeatures& features = book.workbook->Sheet(1)->Features();
+        EXPECT_EQ(1, features.chartsLeftOut);
+        ASSERT_EQ(7u, features.charts.size());
+        EXPECT_EQ("c-2 Sales b | 0:0,1-0,1 | 0:1,0-4,0 | 0:1,1-4,1 ", summary(features.charts[0]));
+        const SheetFeatures::Chart::Series& s = features.charts[0].groups[0].series[0];
+        EXPECT_EQ(4, s.values.count);
+        ASSERT_EQ(4u, s.values.numbers.size());
+        EXPECT_EQ(30, s.values.numbers[3].second);
+        ASSERT_EQ(4u, s.categories.texts.size());
+        EXPECT_EQ("Q4", utf8(s.categories.texts[3].second));
+        ASSERT_EQ(1u, s.name.texts.size());
+        EXPECT_EQ("North", utf8(s.name.texts[0].second));
+        // LibreOffice's colours of the columns, without lines.
+        EXPECT_EQ(0x004586, s.fillColour);
+        EXPECT_EQ(-1, s.lineColour);
+        EXPECT_EQ(0xFF420E, features.charts[0].groups[0].series[1].fillColour);
+    }
+}
+
 // The picture of an .xls (LibreOffice's export of a PNG over cells, with a
 // rectangle and a chart beside it) goes into the .xlsx: its bytes as a
 // media part, a drawing with its cell anchor, the sheet's drawing element

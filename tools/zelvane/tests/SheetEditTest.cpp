@@ -692,8 +692,7 @@ TEST(SheetEdit, PivotTablesGoIntoSavesOfEitherKind)
 
 // An .xlsx's pictures go into its .xls (a GIF as a PNG of its pixels) where
 // its cells anchor them, as LibreOffice reads them, and from that .xls into
-// an .xlsx again; its chart is named as left out (the pictures were left
-// out too, and nothing said so).
+// an .xlsx again; its chart goes in beside them, and nothing is left out.
 TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
 {
     ZV_REQUIRE_TOOL("python3-openpyxl");
@@ -707,7 +706,7 @@ TEST(SheetEdit, PicturesOfAnXlsxGoIntoItsXls)
     const std::string script = writeScript(dir, "none.txt", "");
     HostResult r = runHost({"sheet-edit", source, dir + "/pictures.xls", script, "--as", "xls"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("1 charts left out")) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("left out")) << r.err;
     r = runHost({"sheet-edit", dir + "/pictures.xls", dir + "/back.xlsx", script, "--as", "xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = dir + "/pictures.txt";
@@ -1202,11 +1201,11 @@ TEST(SheetEdit, ChecksAndRulesFollowTheSheetsTheyRead)
 }
 
 // The series of the charts carried from the file (an .xls and a package,
-// and an .xls saved as a package) follow the cells they read when rows or
-// columns of that sheet are inserted or deleted, from a chart on the same
-// sheet and from one on another sheet (after a sheet before them was removed
-// too); the save carried their link formulas as read, so the charts drew the
-// cells now in the old places.
+// an .xls saved as a package and a package saved as an .xls) follow the
+// cells they read when rows or columns of that sheet are inserted or
+// deleted, from a chart on the same sheet and from one on another sheet
+// (after a sheet before them was removed too); the save carried their link
+// formulas as read, so the charts drew the cells now in the old places.
 TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1230,11 +1229,13 @@ TEST(SheetEdit, ChartSeriesFollowTheCellsTheyRead)
     std::vector<std::string> args = {ZV_PYTHON, xlsTests + "chart_ranges.py"};
     std::string expected;
     // The source's kind and the saved one's.
-    const std::pair<const char*, const char*> kinds[] = {{".xls", ".xls"}, {".xlsx", ".xlsx"}, {".xls", ".xlsx"}};
+    const std::pair<const char*, const char*> kinds[] = {
+        {".xls", ".xls"}, {".xlsx", ".xlsx"}, {".xls", ".xlsx"}, {".xlsx", ".xls"}};
     for (const auto& kind : kinds)
         for (const Case& c : cases)
         {
-            const std::string name = std::string(c.name) + (kind.first == kind.second ? "" : "-from-xls") + kind.second;
+            const std::string from = std::string("-from-") + (kind.first + 1);
+            const std::string name = std::string(c.name) + (kind.first == kind.second ? "" : from) + kind.second;
             const std::string out = dir + "/" + name;
             const HostResult r = runHost({"sheet-edit", xlsTests + "data/charts" + kind.first, out,
                                           writeScript(dir, std::string(c.name) + ".txt", c.script), "--as",

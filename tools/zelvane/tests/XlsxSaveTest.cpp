@@ -171,6 +171,115 @@ TEST(XlsxSaveVerb, XlsChartsGoIntoThePackageAsLibreOfficeReadsThem)
     EXPECT_EQ("Data=0 Two Words=7\n", zvtest::readFile(log));
 }
 
+// The embedded charts of an .xlsx (LibreOffice's of each kind, with caches,
+// on a sheet whose name needs quotes; openpyxl's without caches, groupings
+// and legend places of every kind, two plots over one pair of axes) go into
+// its .xls: LibreOffice reads the same kinds, groupings, titles, legends and
+// series' ranges from the .xls as from the .xlsx, also after the sheet they
+// read was renamed, and from that .xls saved as .xlsx again, with the
+// series' own colours; xlrd opens the .xls; the charts an .xls chart of these kinds does not hold (3-D columns,
+// a second pair of axes) are named as left out.
+TEST(XlsxSaveVerb, XlsxChartsGoIntoTheXlsAsLibreOfficeReadsThem)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string xlsTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-charts");
+    const std::string kinds = xlsTests + "data/chart_kinds.xlsx", openpyxl = kXlsxData + "charts-openpyxl.xlsx";
+    std::vector<std::string> files = {kinds, openpyxl};
+    for (const std::string& source : files)
+    {
+        const std::string out = dir + "/" + source.substr(source.rfind('/') + 1) + ".xls";
+        const HostResult r = runHost({"xls-save", source, out});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("zelvane: 1 charts left out\n", r.err);
+        const HostResult back = runHost({"xlsx-save", out, out + ".xlsx"});
+        ASSERT_EQ(0, back.status) << back.err;
+        EXPECT_EQ(std::string::npos, back.err.find("left out")) << back.err;
+    }
+    WriteText(dir + "/rename.txt", "sheet rename 0 Sales Data\n");
+    const HostResult e = runHost({"sheet-edit", kinds, dir + "/renamed.xls", dir + "/rename.txt", "--as", "xls"});
+    ASSERT_EQ(0, e.status) << e.err;
+    const std::vector<std::string> saved = {dir + "/chart_kinds.xlsx.xls", dir + "/chart_kinds.xlsx.xls.xlsx",
+                                            dir + "/renamed.xls", dir + "/charts-openpyxl.xlsx.xls",
+                                            dir + "/charts-openpyxl.xlsx.xls.xlsx"};
+    const HostResult listed = runProgram(ZV_PYTHON, {xlsTests + "chart_listing.py", kinds, saved[0], saved[1], saved[2],
+                                                     openpyxl, saved[3], saved[4]});
+    ASSERT_EQ(0, listed.status) << listed.err;
+    const std::vector<std::string> lines = ListingLines(listed.out);
+    ASSERT_EQ(2 * (1u + 8) + 5 * (1u + 7), lines.size()) << listed.out;
+    EXPECT_EQ("chart_kinds.xlsx: 8 charts", lines[0]);
+    EXPECT_EQ("chart_kinds.xlsx.xls: 7 charts", lines[9]);
+    EXPECT_EQ("charts-openpyxl.xlsx: 8 charts", lines[33]);
+    EXPECT_EQ("charts-openpyxl.xlsx.xls: 7 charts", lines[42]);
+    // The source's charts but the one left out (the 3-D columns; the
+    // columns and lines on two pairs of axes, the one chart without a title
+    // of its kind), each link as an absolute reference (as an .xls holds
+    // them; openpyxl names a series by a relative one).
+    const auto kept = [&](size_t first, const char* leftOut) {
+        std::vector<std::string> out;
+        for (size_t k = first + 1; k <= first + 8; ++k)
+        {
+            if (lines[k].find(leftOut) != std::string::npos)
+                continue;
+            std::string line = lines[k];
+            for (const char* column : {"B", "C"})
+                for (size_t at = line.find(std::string("$Data.") + column + "1"); at != std::string::npos;
+                     at = line.find(std::string("$Data.") + column + "1", at))
+                    line.replace(at, 8, std::string("$Data.$") + column + "$1");
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<std::string> fromKinds = kept(0, "title=Deep");
+    ASSERT_EQ(7u, fromKinds.size()) << listed.out;
+    EXPECT_NE(std::string::npos, fromKinds[0].find("Two Words AreaDiagram percent legend=TOP | $Data.$B$1 "
+                                                   "$Data.$A$2:$A$5 $Data.$B$2:$B$5 | $Data.$C$1"))
+        << listed.out;
+    const std::vector<std::string> fromOpenpyxl = kept(33, "BarDiagram legend=RIGHT");
+    ASSERT_EQ(7u, fromOpenpyxl.size()) << listed.out;
+    for (size_t k = 0; k < 7; ++k)
+    {
+        EXPECT_EQ(fromKinds[k], lines[10 + k]) << listed.out;
+        EXPECT_EQ(fromKinds[k], lines[18 + k]) << listed.out;
+        std::string moved = fromKinds[k];
+        for (size_t at = moved.find("$Data."); at != std::string::npos; at = moved.find("$Data.", at))
+            moved.replace(at, 6, "$'Sales Data'.");
+        EXPECT_EQ(moved, lines[26 + k]) << listed.out;
+        EXPECT_EQ(fromOpenpyxl[k], lines[43 + k]) << listed.out;
+        EXPECT_EQ(fromOpenpyxl[k], lines[51 + k]) << listed.out;
+    }
+
+    // The series' own colours (openpyxl's red columns and green line) come
+    // along both ways.
+    const HostResult coloured =
+        runProgram(ZV_PYTHON, {xlsTests + "chart_listing.py", "--colours", openpyxl, saved[3], saved[4]});
+    ASSERT_EQ(0, coloured.status) << coloured.err;
+    size_t red = 0, green = 0;
+    for (const std::string& line : ListingLines(coloured.out))
+    {
+        red += line.find("title=Shares legend=TOP | $Data.") != std::string::npos &&
+               line.find("$Data.$B$2:$B$5 #C00000 | ") != std::string::npos;
+        green += line.find("LineDiagram legend=LEFT | $Data.") != std::string::npos &&
+                 line.find("$Data.$B$2:$B$5 #00B050 | ") != std::string::npos;
+    }
+    EXPECT_EQ(3u, red) << coloured.out;
+    EXPECT_EQ(3u, green) << coloured.out;
+
+    const std::string log = dir + "/xlrd.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, xlrd\n"
+                                     "for path in sys.argv[1:]:\n"
+                                     "    book = xlrd.open_workbook(path)\n"
+                                     "    data = book.sheet_by_name('Data')\n"
+                                     "    print(book.sheet_names(), data.cell_value(4, 0), data.cell_value(4, 2))\n",
+                                     saved[0], saved[3]},
+                                    log))
+        << zvtest::readFile(log);
+    EXPECT_EQ("['Data', 'Two Words'] Q4 9.0\n['Data', \"O'Neil Charts\"] Q4 9.0\n", zvtest::readFile(log));
+}
+
 // Array formulas of one cell, of a column and of a block, beside a shared
 // formula, read from LibreOffice's .xls and .xlsx of one workbook and saved
 // as .xlsx: the saved package lists as the source, LibreOffice reads the

@@ -7,7 +7,10 @@ and values as the ranges they read:
     FILE: 2 charts
     Data BarDiagram stacked title=Sales legend=BOTTOM | $Data.$B$1 $Data.$A$2:$A$5 $Data.$B$2:$B$5 | ...
 
-Usage: /usr/bin/python3 chart_listing.py FILE...
+With --colours each series ends with its colour (#RRGGBB, the fill of bars, pies and areas, the line of lines and
+scatters).
+
+Usage: /usr/bin/python3 chart_listing.py [--colours] FILE...
 """
 import os
 import sys
@@ -21,7 +24,7 @@ def source(sequence):
     return sequence.getSourceRangeRepresentation() if sequence is not None else "-"
 
 
-def listing(sheet, doc):
+def listing(sheet, doc, colours):
     diagram = doc.Diagram
     kind = diagram.getDiagramType().split(".")[-1]
     words = [sheet.Name, kind]
@@ -52,17 +55,21 @@ def listing(sheet, doc):
                     elif role == "values-x":
                         xs = source(values)
                 line += " | %s %s %s" % (name, xs, ys)
+                if colours:
+                    line += " #%06X" % (series.getPropertyValue("Color") & 0xFFFFFF)
     return line
 
 
 def main():
-    for path, doc in zvtools.each_document(sys.argv[1:]):
+    args = sys.argv[1:]
+    colours = "--colours" in args
+    for path, doc in zvtools.each_document([a for a in args if a != "--colours"]):
         lines = []
         for i in range(doc.Sheets.Count):
             sheet = doc.Sheets.getByIndex(i)
             charts = sheet.Charts
             for name in charts.ElementNames:
-                lines.append(listing(sheet, charts.getByName(name).EmbeddedObject))
+                lines.append(listing(sheet, charts.getByName(name).EmbeddedObject, colours))
         print("%s: %d charts" % (os.path.basename(path), len(lines)))
         for line in sorted(lines):
             print(line)

@@ -4,9 +4,10 @@ Data and "Two Words", the texts Kind, North, South and the quarters Q1 to Q4 wit
 "Two Words" one chart of each kind the .xls keeps in an embedded chart: columns side by side with a title and the
 legend at the bottom, stacked bars running across, lines, a pie with its title, areas stacked to a hundred, an XY
 scatter, a doughnut, and columns in 3-D (which a package's chart of these kinds does not hold); each reads its series
-from Data (the scatter reads x from B2:B5 and y from C2:C5). The workbook is saved as BIFF8 ("MS Excel 97").
+from Data (the scatter reads x from B2:B5 and y from C2:C5). The workbook is saved as BIFF8 ("MS Excel 97") into
+data/chart_kinds.xls and as a package ("Calc MS Excel 2007 XML") into data/chart_kinds.xlsx, or as the kinds named.
 
-Usage: /usr/bin/python3 engines/spreadsheet/xls/tests/make_chart_kinds.py
+Usage: /usr/bin/python3 engines/spreadsheet/xls/tests/make_chart_kinds.py [xls] [xlsx]
 """
 import os
 import shutil
@@ -17,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
 import zvtools  # noqa: E402
 
-OUT = os.path.join(HERE, "data", "chart_kinds.xls")
+OUT = os.path.join(HERE, "data", "chart_kinds")
+FILTERS = {"xls": "MS Excel 97", "xlsx": "Calc MS Excel 2007 XML"}
 
 # name, diagram, stacked, percent, horizontal bars, title, legend position (None: no legend), columns read, 3-D
 CHARTS = [
@@ -72,9 +74,10 @@ def main():
                 chart.HasLegend = legend is not None
                 if legend is not None:
                     chart.Legend.Alignment = uno.Enum("com.sun.star.chart.ChartLegendPosition", legend)
-            path = os.path.join(work, "chart_kinds.xls")
-            doc.storeToURL(uno.systemPathToFileUrl(path), (zvtools.prop("FilterName", "MS Excel 97"),))
-            shutil.copyfile(path, OUT)
+            for kind in sys.argv[1:] or sorted(FILTERS):
+                path = os.path.join(work, "chart_kinds." + kind)
+                doc.storeToURL(uno.systemPathToFileUrl(path), (zvtools.prop("FilterName", FILTERS[kind]),))
+                shutil.copyfile(path, OUT + "." + kind)
             doc.close(True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
