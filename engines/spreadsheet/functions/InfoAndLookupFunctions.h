@@ -34,6 +34,8 @@ Body isLogicalImpl;
 Body isRefImpl;
 Body nImpl;
 Body typeImpl;
+// TRANSPOSE: the rows of an array or block as columns.
+Body transposeImpl;
 Body errorTypeImpl;
 
 } // namespace InfoAndLookupFunctions

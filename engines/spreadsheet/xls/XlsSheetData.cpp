@@ -55,6 +55,28 @@ const XlRecord* XlsSheetData::block(int row, int column) const
     return it == m_blocks.end() ? nullptr : it->second.get();
 }
 
+bool XlsSheetData::ArrayFormulaAt(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int column,
+                                  ORX::TB_Engine::ArrayFormulaBlock& block) const
+{
+    const XlArray* array = dynamic_cast<const XlArray*>(this->block(row, column));
+    if (!array || row < 0 || column < 0 || row > 0xFFFF || column > 0xFFFF)
+        return false;
+    const unsigned char exp[5] = {0x01, static_cast<unsigned char>(row & 0xFF), static_cast<unsigned char>(row >> 8),
+                                  static_cast<unsigned char>(column & 0xFF), static_cast<unsigned char>(column >> 8)};
+    MovedBlock moved;
+    if (!MoveKeptBlock(sheet, exp, 5, moved))
+        return false;
+    block.anchorRow = moved.anchorRow;
+    block.anchorColumn = moved.anchorColumn;
+    block.firstRow = moved.firstRow;
+    block.lastRow = moved.lastRow;
+    block.firstColumn = moved.firstColumn;
+    block.lastColumn = moved.lastColumn;
+    block.formula = std::move(moved.formula);
+    block.formulaTokens = moved.formulaTokens;
+    return true;
+}
+
 bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    MovedBlock& block)
 {

@@ -1630,6 +1630,52 @@ TEST(SheetEdit, XlsArrayFormulasAndDataTablesFollowInsertedAndDeletedLines)
     }
 }
 
+// The cells of an .xls's array formulas follow the cells they read: an edit
+// of an input recalculates them on the screen and in the saved file, of
+// either kind, with the values LibreOffice computes after the same edit.
+// Their cached values never changed once (D1 kept 10 after A1 became 5).
+// TRANSPOSE, which the engine does not compute, keeps the file's values:
+// its block reads cells the edit leaves alone.
+TEST(SheetEdit, XlsArrayFormulasFollowTheirInputs)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-arrays");
+    const std::string data = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/";
+    struct Case
+    {
+        const char* file;
+        const char* edit; // the script's edits, then LibreOffice's
+        std::vector<std::string> checks;
+        const char* shown; // the cells listed after the edit
+    };
+    const Case cases[] = {
+        // Element by element (D1:D3, H1:H2), summed in one cell (C1), over
+        // another sheet (Other!A1:A2, and B1 summing an array's cells).
+        {"arrays-lo.xls", "active A1\ntype 5\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
+         {"set:A1:5", "set:B3:100"},
+         "5 10 390 50 1 2 11 5x 2 20 40 10 20 22 2x 3 100 300 303 10 390 4 "},
+        // IF over an array, element by element (B1:B4) and summed (C1).
+        {"arrays-if-lo.xls", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
+         "4 40 15 2 -1 3 30 8 80 "},
+    };
+    for (const Case& c : cases)
+        for (const char* kind : {"xls", "xlsx"})
+        {
+            const std::string out = dir + "/edited." + kind;
+            const HostResult r =
+                runHost({"sheet-edit", data + c.file, out, writeScript(dir, "edit.txt", c.edit), "--as", kind});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(c.shown, cellTexts(r.out)) << c.file << " as " << kind;
+            const std::string log = out + ".check";
+            std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "edits", data + c.file, out};
+            args.insert(args.end(), c.checks.begin(), c.checks.end());
+            EXPECT_EQ(0, zvtest::runCommand(args, log)) << c.file << " as " << kind << "\n" << zvtest::readFile(log);
+        }
+}
+
 // The defined names a workbook holds as read follow its sheets: a name
 // local to a sheet counts the sheet's new place after sheets are added or
 // moved and goes with a removed sheet, and a name whose formula names a
