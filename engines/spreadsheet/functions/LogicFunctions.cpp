@@ -46,13 +46,24 @@ OperandToken* arrayIf(const tArray& conditions, ArgIterator args, const FormulaI
     std::unique_ptr<tArray> owned[2];
     const tArray* arrays[2] = {nullptr, nullptr};
     const ConstantOperandToken* constants[2] = {nullptr, nullptr};
+    std::unique_ptr<tNum> numbers[2];
     for (size_t i = 0; i < 2; ++i)
     {
         if (i + 1 >= args.size())
             continue;
         const OperandToken& branch = *args.begin()[i + 1];
-        arrays[i] = asArray(branch, provider, owned[i]);
-        if (!arrays[i] && !(constants[i] = dynamic_cast<const ConstantOperandToken*>(&branch)))
+        // Once the conditions are an array, a block branch is read as one
+        // whatever its class.
+        owned[i].reset(ArrayOfBlock(branch, provider));
+        arrays[i] = owned[i] ? owned[i].get() : dynamic_cast<const tArray*>(&branch);
+        if (arrays[i])
+            continue;
+        if (const tInt* number = dynamic_cast<const tInt*>(&branch))
+        {
+            numbers[i].reset(new tNum(number->value()));
+            constants[i] = numbers[i].get();
+        }
+        else if (!(constants[i] = dynamic_cast<const ConstantOperandToken*>(&branch)))
             return nullptr;
     }
     std::vector<std::unique_ptr<ConstantOperandToken>> elements;
