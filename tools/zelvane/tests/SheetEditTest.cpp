@@ -1634,8 +1634,6 @@ TEST(SheetEdit, XlsArrayFormulasAndDataTablesFollowInsertedAndDeletedLines)
 // of an input recalculates them on the screen and in the saved file, of
 // either kind, with the values LibreOffice computes after the same edit.
 // Their cached values never changed once (D1 kept 10 after A1 became 5).
-// TRANSPOSE, which the engine does not compute, keeps the file's values:
-// its block reads cells the edit leaves alone.
 TEST(SheetEdit, XlsArrayFormulasFollowTheirInputs)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -1652,11 +1650,12 @@ TEST(SheetEdit, XlsArrayFormulasFollowTheirInputs)
         const char* shown; // the cells listed after the edit
     };
     const Case cases[] = {
-        // Element by element (D1:D3, H1:H2), summed in one cell (C1), over
-        // another sheet (Other!A1:A2, and B1 summing an array's cells).
+        // Element by element (D1:D3, H1:H2), summed in one cell (C1), a
+        // block turned (E1:F2), over another sheet (Other!A1:A2, and B1
+        // summing an array's cells).
         {"arrays-lo.xls", "active A1\ntype 5\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
          {"set:A1:5", "set:B3:100"},
-         "5 10 390 50 1 2 11 5x 2 20 40 10 20 22 2x 3 100 300 303 10 390 4 "},
+         "5 10 390 50 5 2 15 5x 2 20 40 10 20 22 2x 3 100 300 103 10 390 4 "},
         // IF over an array, element by element (B1:B4) and summed (C1).
         {"arrays-if-lo.xls", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
          "4 40 15 2 -1 3 30 8 80 "},
@@ -1673,6 +1672,7 @@ TEST(SheetEdit, XlsArrayFormulasFollowTheirInputs)
             std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "edits", data + c.file, out};
             args.insert(args.end(), c.checks.begin(), c.checks.end());
             EXPECT_EQ(0, zvtest::runCommand(args, log)) << c.file << " as " << kind << "\n" << zvtest::readFile(log);
+            EXPECT_NE(zvtest::readFile(log).find(" cells compared"), std::string::npos) << zvtest::readFile(log);
         }
 }
 
