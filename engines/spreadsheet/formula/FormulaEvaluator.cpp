@@ -91,11 +91,10 @@ tArray* arrayOfCells(const ISpreadSheet& sheet, int top, int left, int bottom, i
 
 namespace {
 
-// An operand of array class, or of value class inside an array formula.
+// An operand of array class, or of any class inside an array formula.
 bool readAsArray(int type, const FormulaInfoProvider& provider)
 {
-    const int kind = type & 0x60;
-    return kind == 0x60 || (provider.arrayFormula && kind == 0x40);
+    return (type & 0x60) == 0x60 || provider.arrayFormula;
 }
 
 tArray* arrayOf3dBlock(const tArea3d& token, const FormulaInfoProvider& provider)

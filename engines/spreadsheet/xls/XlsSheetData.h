@@ -64,6 +64,12 @@ struct MovedBlock
 bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    MovedBlock& block);
 
+// An array formula as read moved by the rows and columns put in or taken
+// out since the load, in its own sheet (its anchor, range and references)
+// and in the others (the references naming them). False when an edit took
+// its anchor.
+bool MoveArrayFormula(const ORX::TB_Engine::ISpreadSheet& sheet, ORX::TB_Engine::ArrayFormulaBlock& block);
+
 // The text of a cell formula whose tokens are a tExp or tTbl: "{=...}" from
 // the kept ARRAY, "{=TABLE(row input,column input)}" from the kept TABLE;
 // null for any other formula or when nothing is kept for it.
