@@ -109,7 +109,6 @@ const BuiltInFunctionRow kTable[] = {
     {77, 12, IL::columnsImpl}, // COLUMNS
     {78, 8, RF::offsetImpl}, // OFFSET
     {82, 6, TF::searchImpl}, // SEARCH
-    {83, 1, IL::transposeImpl}, // TRANSPOSE
     {86, 1, IL::typeImpl}, // TYPE
     {97, 2, &MathFunctions::atan2}, // ATAN2
     {98, 1, oneArg<asinOf, BetweenBounds<-1, 1>>()},

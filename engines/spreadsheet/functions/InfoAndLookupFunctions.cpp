@@ -8,7 +8,6 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/Formula.h"
-#include "engines/spreadsheet/formula/FormulaEvaluator.h"
 #include "engines/spreadsheet/formula/FormulaStringifier.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
@@ -1209,33 +1208,6 @@ OperandToken* nImpl(ArgIterator args, const FormulaInfoProvider& provider)
             return new tErr(e->code());
         return new tNum(0);
     });
-}
-
-OperandToken* transposeImpl(ArgIterator args, const FormulaInfoProvider& provider)
-{
-    if (args.size() != 1)
-        return new tErr(kErrValue);
-    const OperandToken& arg = *args.begin()[0];
-    std::unique_ptr<tArray> cells(ArrayOfBlock(arg, provider));
-    const tArray* array = cells ? cells.get() : dynamic_cast<const tArray*>(&arg);
-    if (!array)
-    {
-        // A single value or cell is its own transpose.
-        if (dynamic_cast<const tRef*>(&arg) || dynamic_cast<const tRef3d*>(&arg))
-            return arg.clone();
-        return dynamic_cast<const ConstantOperandToken*>(&arg) ? arg.clone() : new tErr(kErrValue);
-    }
-    if (array->rows() == 0 || array->columns() == 0 || array->rows() > 256)
-        return new tErr(kErrValue);
-    std::vector<std::unique_ptr<ConstantOperandToken>> owned;
-    std::vector<ConstantOperandToken*> elements;
-    for (unsigned c = 0; c < array->columns(); ++c)
-        for (unsigned r = 0; r < array->rows(); ++r)
-        {
-            owned.emplace_back(array->atNoBoundsCheck(r, c));
-            elements.push_back(owned.back().get());
-        }
-    return new tArray(elements, array->rows());
 }
 
 OperandToken* typeImpl(ArgIterator args, const FormulaInfoProvider& provider)

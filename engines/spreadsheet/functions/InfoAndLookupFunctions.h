@@ -34,8 +34,6 @@ Body isLogicalImpl;
 Body isRefImpl;
 Body nImpl;
 Body typeImpl;
-// TRANSPOSE: the rows of an array or block as columns.
-Body transposeImpl;
 Body errorTypeImpl;
 
 } // namespace InfoAndLookupFunctions

@@ -37,7 +37,7 @@ const tArray* asArray(const OperandToken& token, const FormulaInfoProvider& prov
     return owned.get();
 }
 
-// IF over an array of conditions, as an array formula asks: each element
+// IF over an array of conditions in an array formula: each element
 // takes the same element of the branch it chose (a branch of one row or
 // column spreads over the others, a single value fills them all). Null when
 // a branch is neither an array nor a constant, for IF to treat as one value.
@@ -190,7 +190,9 @@ protected:
 
 OperandToken* LogicFunctions::IF_impl(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    if (!args.empty())
+    // Inside an array formula a condition of several values chooses for
+    // each of them.
+    if (provider.arrayFormula && !args.empty())
     {
         std::unique_ptr<tArray> owned;
         if (const tArray* conditions = asArray(*args.begin()[0], provider, owned))

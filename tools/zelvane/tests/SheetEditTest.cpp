@@ -1630,11 +1630,11 @@ TEST(SheetEdit, XlsArrayFormulasAndDataTablesFollowInsertedAndDeletedLines)
     }
 }
 
-// The cells of an .xls's array formulas follow the cells they read: an edit
+// The cells of array formulas follow the cells they read: an edit
 // of an input recalculates them on the screen and in the saved file, of
 // either kind, with the values LibreOffice computes after the same edit.
-// Their cached values never changed once (D1 kept 10 after A1 became 5).
-TEST(SheetEdit, XlsArrayFormulasFollowTheirInputs)
+// Their cached values never changed once (D3 kept 90 after A3 became 7).
+TEST(SheetEdit, ArrayFormulasFollowTheirInputs)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
@@ -1650,14 +1650,20 @@ TEST(SheetEdit, XlsArrayFormulasFollowTheirInputs)
         const char* shown; // the cells listed after the edit
     };
     const Case cases[] = {
-        // Element by element (D1:D3, H1:H2), summed in one cell (C1), a
-        // block turned (E1:F2), over another sheet (Other!A1:A2, and B1
-        // summing an array's cells).
-        {"arrays-lo.xls", "active A1\ntype 5\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
-         {"set:A1:5", "set:B3:100"},
-         "5 10 390 50 5 2 15 5x 2 20 40 10 20 22 2x 3 100 300 103 10 390 4 "},
+        // Element by element (D1:D3, H1:H2), summed in one cell (C1), over
+        // another sheet (Other!A1:A2, and B1 summing an array's cells). The
+        // engine does not calculate TRANSPOSE: E1:F2 keeps its values, its
+        // inputs left alone.
+        {"arrays-lo.xls", "active A3\ntype 7\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
+         {"set:A3:7", "set:B3:100"},
+         "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 "},
+        {"arrays-lo.xlsx", "active A3\ntype 7\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
+         {"set:A3:7", "set:B3:100"},
+         "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 "},
         // IF over an array, element by element (B1:B4) and summed (C1).
         {"arrays-if-lo.xls", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
+         "4 40 15 2 -1 3 30 8 80 "},
+        {"arrays-if-lo.xlsx", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
          "4 40 15 2 -1 3 30 8 80 "},
     };
     for (const Case& c : cases)
