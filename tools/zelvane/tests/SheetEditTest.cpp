@@ -1648,6 +1648,7 @@ TEST(SheetEdit, ArrayFormulasFollowTheirInputs)
         const char* edit; // the script's edits, then LibreOffice's
         std::vector<std::string> checks;
         const char* shown; // the cells listed after the edit
+        std::vector<const char*> kinds = {"xls", "xlsx"}; // saved as
     };
     const Case cases[] = {
         // Element by element (D1:D3, H1:H2), summed in one cell (C1), over
@@ -1657,9 +1658,12 @@ TEST(SheetEdit, ArrayFormulasFollowTheirInputs)
         {"arrays-lo.xls", "active A3\ntype 7\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
          {"set:A3:7", "set:B3:100"},
          "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 "},
+        // An .xlsx's TRANSPOSE, whose text the engine does not compile,
+        // goes into an .xls as its values only.
         {"arrays-lo.xlsx", "active A3\ntype 7\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
          {"set:A3:7", "set:B3:100"},
-         "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 "},
+         "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 ",
+         {"xlsx"}},
         // IF over an array, element by element (B1:B4) and summed (C1).
         {"arrays-if-lo.xls", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
          "4 40 15 2 -1 3 30 8 80 "},
@@ -1667,7 +1671,7 @@ TEST(SheetEdit, ArrayFormulasFollowTheirInputs)
          "4 40 15 2 -1 3 30 8 80 "},
     };
     for (const Case& c : cases)
-        for (const char* kind : {"xls", "xlsx"})
+        for (const char* kind : c.kinds)
         {
             const std::string out = dir + "/edited." + kind;
             const HostResult r =
