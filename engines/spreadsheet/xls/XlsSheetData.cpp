@@ -125,22 +125,19 @@ bool XlsSheetData::ArrayFormulaAt(const ORX::TB_Engine::ISpreadSheet& sheet, int
                                   ORX::TB_Engine::ArrayFormulaBlock& block) const
 {
     const XlArray* array = dynamic_cast<const XlArray*>(this->block(row, column));
-    if (!array || row < 0 || column < 0 || row > 0xFFFF || column > 0xFFFF)
+    if (!array || !array->range || !array->tokens || array->cce <= 0 ||
+        static_cast<uint32_t>(array->cce) > array->tokenLength)
         return false;
-    const unsigned char exp[5] = {0x01, static_cast<unsigned char>(row & 0xFF), static_cast<unsigned char>(row >> 8),
-                                  static_cast<unsigned char>(column & 0xFF), static_cast<unsigned char>(column >> 8)};
-    MovedBlock moved;
-    if (!MoveKeptBlock(sheet, exp, 5, moved))
-        return false;
-    block.anchorRow = moved.anchorRow;
-    block.anchorColumn = moved.anchorColumn;
-    block.firstRow = moved.firstRow;
-    block.lastRow = moved.lastRow;
-    block.firstColumn = moved.firstColumn;
-    block.lastColumn = moved.lastColumn;
-    block.formula = std::move(moved.formula);
-    block.formulaTokens = moved.formulaTokens;
-    return true;
+    // The record's rows and columns are unsigned words.
+    block.anchorRow = row;
+    block.anchorColumn = column;
+    block.firstRow = static_cast<uint16_t>(array->range->firstRow);
+    block.lastRow = static_cast<uint16_t>(array->range->lastRow);
+    block.firstColumn = static_cast<uint16_t>(array->range->firstColumn);
+    block.lastColumn = static_cast<uint16_t>(array->range->lastColumn);
+    block.formula.assign(array->tokens, array->tokens + array->tokenLength);
+    block.formulaTokens = static_cast<unsigned>(array->cce);
+    return MoveArrayFormula(sheet, block);
 }
 
 bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
