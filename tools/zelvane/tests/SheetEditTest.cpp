@@ -3164,8 +3164,10 @@ TEST(SheetEdit, KeptArrayFormulasGoIntoAnXlsWithRenamedSheets)
     ASSERT_EQ(r.status, 0) << r.err;
     const HostResult listed = runHost({"xls-open", out});
     ASSERT_EQ(0, listed.status) << listed.err;
-    for (const char* line : {"Info!D1\ttext\t\t{=SUM(A1:A3*B1:B3)}\n", "Calc!B1\ttext\t\t{=Info!A1:A3*2}\n",
-                             "Calc!B3\ttext\t\t{=Info!A1:A3*2}\n", "Calc!C1\ttext\t\t{=SUM(Info!A1:A3*Info!B1:B3)}\n"})
+    // openpyxl writes no values: the engine calculates them.
+    for (const char* line : {"Info!D1\tnumber\t140\t{=SUM(A1:A3*B1:B3)}\n", "Calc!B1\tnumber\t2\t{=Info!A1:A3*2}\n",
+                             "Calc!B3\tnumber\t6\t{=Info!A1:A3*2}\n",
+                             "Calc!C1\tnumber\t140\t{=SUM(Info!A1:A3*Info!B1:B3)}\n"})
         EXPECT_NE(std::string::npos, listed.out.find(line)) << line << listed.out;
     const std::string lo = zvtest::convertWithLibreOffice(out, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
     ASSERT_FALSE(lo.empty());
