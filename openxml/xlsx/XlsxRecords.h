@@ -198,6 +198,11 @@ class SheetOpaqueFilterData : public ORX::TB_Engine::OpaqueFilterData
 public:
     SheetOpaqueFilterData() : OpaqueFilterData(0) {}
 
+    // The compiled array formula kept for the anchor (row, column) as read,
+    // moved by the sheet's edits since the load.
+    bool ArrayFormulaAt(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int column,
+                        ORX::TB_Engine::ArrayFormulaBlock& block) const override;
+
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> sheet[kSheetSlotCount];
     std::vector<ORX::OfficeOpenXML::XmlNode> conditionalFormatting;
     // Elements of the root the binding does not know, each with the number
@@ -236,6 +241,10 @@ public:
         uint32_t type = 0;      // the value's type as read
         uint64_t valueBits = 0; // its payload
         bool block = false;     // array or data-table anchor
+        // An array formula the engine compiles: its tokens and their extra
+        // data as read, so that the engine evaluates the block's cells.
+        std::vector<unsigned char> arrayFormula;
+        unsigned arrayTokens = 0;
     };
     std::map<int32_t, KeptFormula> formulas;
     // The array formulas and data tables of more than one cell among them:

@@ -654,6 +654,14 @@ struct SheetLoad
     std::map<uint32_t, Master> masters;
     // The formula texts' shapes parsed so far.
     FormulaShapes shapes;
+    // The compiled array formulas whose blocks the rows still being read
+    // may hold: their anchor and last row and column.
+    struct OpenArray
+    {
+        TCellRef anchor;
+        int lastRow, lastColumn;
+    };
+    std::vector<OpenArray> openArrays;
     // The dimension: rows first to last report progress.
     int64_t firstRow = -1, lastRow = -1;
     int64_t nextProgressRow = 1, lastProgressRow = 0;
@@ -887,6 +895,8 @@ public:
         std::unique_ptr<Formula> formula;
         if (m_formula && m_formulaEnded)
             formula = readFormula();
+        else if (!m_formula && !m_load.openArrays.empty())
+            formula = arrayMember();
         if (formula)
         {
             try
@@ -1019,7 +1029,7 @@ private:
         if (type && (*type == zvstring(L"array") || *type == zvstring(L"dataTable")))
         {
             keep(true);
-            return nullptr;
+            return *type == zvstring(L"array") ? compileArray(here) : nullptr;
         }
         uint32_t si = 0;
         bool hasSi = false;
@@ -1113,6 +1123,69 @@ private:
     static bool TrueWord(const zvstring& text)
     {
         return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
+    }
+
+    // The tExp naming an array formula's anchor, the formula of each cell
+    // of its block.
+    static std::unique_ptr<Formula> arrayCell(const TCellRef& anchor)
+    {
+        const std::vector<unsigned char> exp = {
+            0x01, static_cast<unsigned char>(anchor.row & 0xFF), static_cast<unsigned char>(anchor.row >> 8),
+            static_cast<unsigned char>(anchor.col & 0xFF), static_cast<unsigned char>(anchor.col >> 8)};
+        return std::unique_ptr<Formula>(new Formula(exp, std::vector<unsigned char>()));
+    }
+
+    // The kept array formula anchored here compiled for the engine, which
+    // then evaluates its block: the anchor's formula; none when the engine
+    // does not compile its text (the block keeps its cached values).
+    std::unique_ptr<Formula> compileArray(const TCellRef& here)
+    {
+        SheetOpaqueFilterData::KeptFormula& kept = m_load.record.formulas[m_cell.key];
+        if (kept.f.Text().empty())
+            return nullptr;
+        TCellRef last = here;
+        if (const zvstring* ref = Attribute(kept.f, u"ref"))
+        {
+            const size_t colon = ref->find(':');
+            const TCellRef first = CellRefFromText(ref->substr(0, colon));
+            last = colon == zvstring::npos ? first : CellRefFromText(ref->substr(colon + 1));
+            if (first != here || last.row < here.row || last.col < here.col || last.row > ORX::TB_Engine::kMaxRow ||
+                last.col > ORX::TB_Engine::kMaxCol)
+                return nullptr;
+        }
+        Formula formula;
+        try
+        {
+            m_load.shapes.Parse(kept.f.Text(), m_load.sheet, formula);
+        }
+        catch (const CsException&)
+        {
+            return nullptr;
+        }
+        const unsigned total = formula.TotalByteStreamLen();
+        if (total == 0 || formula.TokenByteLen() == 0)
+            return nullptr;
+        kept.arrayFormula.resize(total);
+        formula.CopyFormulaBytes(kept.arrayFormula.data(), total);
+        kept.arrayTokens = formula.TokenByteLen();
+        if (last != here)
+            m_load.openArrays.push_back(SheetLoad::OpenArray{here, last.row, last.col});
+        return arrayCell(here);
+    }
+
+    // The formula of a cell without one of its own that lies in the block
+    // of a compiled array formula read before it.
+    std::unique_ptr<Formula> arrayMember()
+    {
+        std::vector<SheetLoad::OpenArray>& open = m_load.openArrays;
+        const int row = m_cell.Row(), col = m_cell.Col();
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [row](const SheetLoad::OpenArray& a) { return a.lastRow < row; }),
+                   open.end());
+        for (const SheetLoad::OpenArray& a : open)
+            if (row >= a.anchor.row && col >= a.anchor.col && col <= a.lastColumn && !(row == a.anchor.row && col == a.anchor.col))
+                return arrayCell(a.anchor);
+        return nullptr;
     }
 
     void keep(bool block)
@@ -2591,6 +2664,16 @@ zvstring UnsupportedFormulaText(const ISpreadSheet& sheet)
     return text ? EngineText(*text) : zvstring();
 }
 
+// Whether the cell's formula is a tExp, naming the anchor of the array
+// formula whose block holds the cell.
+bool IsArrayCell(const ISpreadSheet& sheet, const TCell& cell)
+{
+    const auto& table = sheet.Workbook().FormulaTable();
+    const Formula* formula =
+        cell.formulaIndex >= 0 && cell.formulaIndex < table.Count() ? table.GetL(cell.formulaIndex) : nullptr;
+    return formula && formula->TokenByteLen() == 5 && formula->TokenData()[0] == 0x01;
+}
+
 class CellWriter : public iCT_Cell_Generator
 {
 public:
@@ -2609,6 +2692,14 @@ public:
                 const auto kept = record->formulas.find(cell.key);
                 if (kept != record->formulas.end() && kept->second.type == static_cast<uint32_t>(cell.value.type) &&
                     kept->second.valueBits == cell.value.Bits())
+                    m_keptFormula = &kept->second.f;
+            }
+            else if (!record->formulas.empty() && IsArrayCell(sheet, cell))
+            {
+                // The anchor of an array formula the engine evaluates writes
+                // the element as read with the value calculated now.
+                const auto kept = record->formulas.find(cell.key);
+                if (kept != record->formulas.end() && kept->second.block)
                     m_keptFormula = &kept->second.f;
             }
         }
@@ -4359,6 +4450,29 @@ void KeptArraysLentToXls::giveBack()
         lent->sheet->SetOpaqueFilterData(lent->record.release());
     }
     m_lent.clear();
+}
+
+bool SheetOpaqueFilterData::ArrayFormulaAt(const ISpreadSheet& sheet, int row, int column,
+                                           ORX::TB_Engine::ArrayFormulaBlock& block) const
+{
+    if (row < 0 || column < 0 || row > ORX::TB_Engine::kMaxRow || column > ORX::TB_Engine::kMaxCol)
+        return false;
+    const int32_t key = TCell::MakeKey(row, column);
+    const auto kept = formulas.find(key);
+    if (kept == formulas.end() || !kept->second.block || kept->second.arrayTokens == 0)
+        return false;
+    block.anchorRow = block.firstRow = block.lastRow = row;
+    block.anchorColumn = block.firstColumn = block.lastColumn = column;
+    const auto range = std::lower_bound(arrays.begin(), arrays.end(), key,
+                                        [](const ArrayRange& r, int32_t k) { return r.anchor < k; });
+    if (range != arrays.end() && range->anchor == key)
+    {
+        block.lastRow = range->lastRow;
+        block.lastColumn = range->lastColumn;
+    }
+    block.formula = kept->second.arrayFormula;
+    block.formulaTokens = kept->second.arrayTokens;
+    return ORX::XlsFilter::MoveArrayFormula(sheet, block);
 }
 
 bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& text)

@@ -545,6 +545,14 @@ public:
         m_block.reset(ORX::XlsFilter::CreateBlockFormulaText(sheet, f.TokenData(), f.TokenByteLen()));
         if (m_block)
             return *m_block;
+        // A cell of an array formula an .xlsx keeps as text.
+        ORX::zvstring kept;
+        if (f.TokenByteLen() == 5 && f.TokenData()[0] == 0x01 && ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
+        {
+            m_text.clear();
+            m_text.append(kept.data(), static_cast<uint32_t>(kept.size()));
+            return m_text;
+        }
         f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), m_text, &m_buffers);
         return m_text;
     }

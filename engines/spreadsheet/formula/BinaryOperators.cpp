@@ -515,8 +515,22 @@ OperandToken* BinaryOpUsingProxies::calc(Strategy& strategy, const FormulaInfoPr
     return leftProxy.proxy()->accept(*rightProxy.proxy());
 }
 
-OperandToken* ConcatFunctor::calc(const OperandToken& left, const OperandToken& right)
+OperandToken* ConcatFunctor::calc(const OperandToken& leftOperand, const OperandToken& rightOperand)
 {
+    // A block of array class joins element by element, as its values.
+    std::unique_ptr<tArray> blocks[2];
+    const OperandToken* operands[2] = {&leftOperand, &rightOperand};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (const tArea* area = dynamic_cast<const tArea*>(operands[i]))
+            blocks[i].reset(ArrayOfArrayClassBlock(*area, m_provider));
+        else if (const tArea3d* area3d = dynamic_cast<const tArea3d*>(operands[i]))
+            blocks[i].reset(ArrayOfArrayClassBlock(*area3d, m_provider));
+        if (blocks[i])
+            operands[i] = blocks[i].get();
+    }
+    const OperandToken& left = *operands[0];
+    const OperandToken& right = *operands[1];
     std::unique_ptr<OperandToken> error;
     if (errorInArgs(left, right, error, m_provider))
         return error.release();

@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/formula/Formula.h"
 
+#include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
 #include "engines/spreadsheet/formula/FormulaDeStringifier.h"
@@ -13,6 +14,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TPane.h"
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
@@ -314,8 +316,82 @@ bool Formula::EvaluateReadingOnly(ISpreadSheet& sheet, TCellRef& cell, TCellData
     }
 }
 
+bool FindArrayFormula(const ISpreadSheet& sheet, const Formula& formula, ArrayFormulaBlock& block)
+{
+    const unsigned char* tokens = formula.TokenData();
+    if (formula.TokenByteLen() != 5 || tokens[0] != 0x01)
+        return false;
+    const OpaqueFilterData* data = sheet.KeptFilterData();
+    if (!data || !data->ArrayFormulaAt(sheet, tokens[1] | tokens[2] << 8, tokens[3] | tokens[4] << 8, block))
+        return false;
+    return block.formulaTokens > 0 && block.formulaTokens <= block.formula.size() &&
+           block.firstRow <= block.lastRow && block.firstColumn <= block.lastColumn;
+}
+
+bool EvaluateArrayFormulaCell(ISpreadSheet& sheet, const TCellRef& cell, const ArrayFormulaBlock& block,
+                              TCellData& result)
+{
+    using namespace FormulaEvaluation;
+    if (cell.row < block.firstRow || cell.row > block.lastRow || cell.col < block.firstColumn ||
+        cell.col > block.lastColumn)
+        return false;
+    try
+    {
+        Formula formula;
+        formula.Initialize(block.formula.data(), block.formulaTokens, static_cast<unsigned>(block.formula.size()));
+        // The formula is evaluated at its anchor, the block's first cell.
+        TCellRef anchor(block.anchorRow, block.anchorColumn);
+        FormulaInfoProvider provider(anchor, sheet);
+        provider.arrayFormula = true;
+        FormulaEvaluatorVisitor evaluator(provider);
+        formula.Accept(evaluator, sheet.Workbook().Functions());
+        if (evaluator.Refused() || evaluator.depth() != 1)
+            return false;
+        const OperandToken& value = evaluator.getTokenResult();
+        std::unique_ptr<tArray> cells(ArrayOfBlock(value, provider));
+        const tArray* array = cells ? cells.get() : dynamic_cast<const tArray*>(&value);
+        TCellData data;
+        ConvertToTCellData convert(provider, &data);
+        if (array)
+        {
+            if (array->rows() == 0 || array->columns() == 0)
+                return false;
+            // A single row or column fills every row or column of the
+            // block; past the result's size the cells show #N/A.
+            const unsigned row = array->rows() == 1 ? 0 : static_cast<unsigned>(cell.row - anchor.row);
+            const unsigned col = array->columns() == 1 ? 0 : static_cast<unsigned>(cell.col - anchor.col);
+            std::unique_ptr<ConstantOperandToken> element(array->atNoBoundsCheck(row, col));
+            if (!element)
+                return false;
+            element->accept(convert);
+        }
+        else
+        {
+            value.accept(convert);
+            // One #VALUE! for the whole block is what a function that does
+            // not take the arrays it was given answers: the cell keeps what
+            // the file showed rather than lose it.
+            TCell held(cell);
+            if (data.type == TCellData::EError && data.GetErrorKind() == TCellData::EValue &&
+                sheet.GetCellCopy(held) && !held.value.IsEmpty() && held.value.type != TCellData::EError)
+                return false;
+        }
+        result = data;
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const
 {
+    // A cell of an array formula takes its element of the formula's result;
+    // one the engine cannot evaluate keeps its value.
+    ArrayFormulaBlock block;
+    if (FindArrayFormula(sheet, *this, block) && EvaluateArrayFormulaCell(sheet, cell, block, result))
+        return;
     try
     {
         const FormulaInfoProvider provider(cell, sheet);

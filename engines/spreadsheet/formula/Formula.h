@@ -116,12 +116,28 @@ private:
     };
 };
 
+struct ArrayFormulaBlock;
+
+// The array formula a cell's formula names when it is a tExp, from what the
+// sheet's filter keeps; false for any other formula or when none is kept.
+bool FindArrayFormula(const ISpreadSheet& sheet, const Formula& formula, ArrayFormulaBlock& block);
+// The cell's element of the array formula's result: the formula evaluated
+// at its anchor, its blocks taken element by element. A
+// result of one row or one column fills the block's rows or columns, cells
+// past its size show #N/A. False, with result untouched, when the formula
+// cannot be evaluated here (an unknown function, bytes that do not decode).
+bool EvaluateArrayFormulaCell(ISpreadSheet& sheet, const TCellRef& cell, const ArrayFormulaBlock& block,
+                              TCellData& result);
+
 // The cell whose formula is worked on and its worksheet.
 struct FormulaInfoProvider
 {
     FormulaInfoProvider(TCellRef& c, ISpreadSheet& s) : cell(c), sheet(s) {}
     TCellRef& cell;
     ISpreadSheet& sheet;
+    // The formula is an array formula: its blocks go element by element
+    // whatever their class, as those of array class do.
+    bool arrayFormula = false;
 };
 
 } // namespace TB_Engine

@@ -89,16 +89,17 @@ tArray* arrayOfCells(const ISpreadSheet& sheet, int top, int left, int bottom, i
 
 } // namespace
 
-tArray* ArrayOfArrayClassBlock(const tArea& token, const FormulaInfoProvider& provider)
+namespace {
+
+// An operand of array class, or of any class inside an array formula.
+bool readAsArray(int type, const FormulaInfoProvider& provider)
 {
-    if ((token.type() & 0x60) != 0x60)
-        return nullptr;
-    return arrayOfCells(provider.sheet, token.topRow(), token.leftCol(), token.bottomRow(), token.rightCol());
+    return (type & 0x60) == 0x60 || provider.arrayFormula;
 }
 
-tArray* ArrayOfArrayClassBlock(const tArea3d& token, const FormulaInfoProvider& provider)
+tArray* arrayOf3dBlock(const tArea3d& token, const FormulaInfoProvider& provider)
 {
-    if ((token.type() & 0x60) != 0x60 || TB_CellUtil::HowManySheets(token, provider.sheet) != 1)
+    if (TB_CellUtil::HowManySheets(token, provider.sheet) != 1)
         return nullptr;
     const ISpreadSheet* first = nullptr;
     const ISpreadSheet* last = nullptr;
@@ -108,6 +109,29 @@ tArray* ArrayOfArrayClassBlock(const tArea3d& token, const FormulaInfoProvider& 
         return nullptr;
     const tArea& area = token.area();
     return arrayOfCells(*first, area.topRow(), area.leftCol(), area.bottomRow(), area.rightCol());
+}
+
+} // namespace
+
+tArray* ArrayOfArrayClassBlock(const tArea& token, const FormulaInfoProvider& provider)
+{
+    if (!readAsArray(token.type(), provider))
+        return nullptr;
+    return arrayOfCells(provider.sheet, token.topRow(), token.leftCol(), token.bottomRow(), token.rightCol());
+}
+
+tArray* ArrayOfArrayClassBlock(const tArea3d& token, const FormulaInfoProvider& provider)
+{
+    return readAsArray(token.type(), provider) ? arrayOf3dBlock(token, provider) : nullptr;
+}
+
+tArray* ArrayOfBlock(const OperandToken& token, const FormulaInfoProvider& provider)
+{
+    if (const tArea* area = dynamic_cast<const tArea*>(&token))
+        return arrayOfCells(provider.sheet, area->topRow(), area->leftCol(), area->bottomRow(), area->rightCol());
+    if (const tArea3d* area3d = dynamic_cast<const tArea3d*>(&token))
+        return arrayOf3dBlock(*area3d, provider);
+    return nullptr;
 }
 
 void AutoResolveRefsVisitor::visit(const tRefList&)

@@ -62,6 +62,10 @@ private:
 // value it stands for.
 tArray* ArrayOfArrayClassBlock(const tArea& token, const FormulaInfoProvider& provider);
 tArray* ArrayOfArrayClassBlock(const tArea3d& token, const FormulaInfoProvider& provider);
+// The values of a block on one sheet whatever its class (the result of an
+// array formula), as ArrayOfArrayClassBlock gives them; null for any other
+// operand.
+tArray* ArrayOfBlock(const OperandToken& token, const FormulaInfoProvider& provider);
 
 // Unary plus (0), minus (1) and percent (2). Text is never converted; a
 // block of array class goes element by element.

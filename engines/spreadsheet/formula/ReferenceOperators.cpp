@@ -131,8 +131,8 @@ void CombinerStrategy::operator()(const tRefList&, const tRefList&) { valueError
 void RangeStrategy::operator()(const tRef& a, const tRef& b)
 {
     // Two cells of array class (typed inside an argument that takes arrays)
-    // span a block of array class.
-    const bool array = (a.type() & 0x60) == 0x60 && (b.type() & 0x60) == 0x60;
+    // span a block of array class, as any two do in an array formula.
+    const bool array = m_provider.arrayFormula || ((a.type() & 0x60) == 0x60 && (b.type() & 0x60) == 0x60);
     setResult(spanning(std::min(a.getRow(), b.getRow()), std::min(a.getCol(), b.getCol()),
                        std::max(a.getRow(), b.getRow()), std::max(a.getCol(), b.getCol()), array ? 0x65 : 0x25));
 }

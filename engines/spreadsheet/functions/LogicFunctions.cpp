@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaEvaluator.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "foundation/base/CsException.h"
@@ -19,6 +22,82 @@ bool condition(const OperandToken& token, const FormulaInfoProvider& provider)
     BoolVisitor visitor(provider, false, false);
     token.accept(visitor);
     return visitor.result();
+}
+
+// An operand as an array: an array itself, the values of a block (one of
+// array class, or any inside an array formula), else null.
+const tArray* asArray(const OperandToken& token, const FormulaInfoProvider& provider, std::unique_ptr<tArray>& owned)
+{
+    if (const tArray* array = dynamic_cast<const tArray*>(&token))
+        return array;
+    if (const tArea* area = dynamic_cast<const tArea*>(&token))
+        owned.reset(ArrayOfArrayClassBlock(*area, provider));
+    else if (const tArea3d* area3d = dynamic_cast<const tArea3d*>(&token))
+        owned.reset(ArrayOfArrayClassBlock(*area3d, provider));
+    return owned.get();
+}
+
+// IF over an array of conditions in an array formula: each element
+// takes the same element of the branch it chose (a branch of one row or
+// column spreads over the others, a single value fills them all). Null when
+// a branch is neither an array nor a constant, for IF to treat as one value.
+OperandToken* arrayIf(const tArray& conditions, ArgIterator args, const FormulaInfoProvider& provider)
+{
+    std::unique_ptr<tArray> owned[2];
+    const tArray* arrays[2] = {nullptr, nullptr};
+    const ConstantOperandToken* constants[2] = {nullptr, nullptr};
+    std::unique_ptr<tNum> numbers[2];
+    for (size_t i = 0; i < 2; ++i)
+    {
+        if (i + 1 >= args.size())
+            continue;
+        const OperandToken& branch = *args.begin()[i + 1];
+        // Once the conditions are an array, a block branch is read as one
+        // whatever its class.
+        owned[i].reset(ArrayOfBlock(branch, provider));
+        arrays[i] = owned[i] ? owned[i].get() : dynamic_cast<const tArray*>(&branch);
+        if (arrays[i])
+            continue;
+        if (const tInt* number = dynamic_cast<const tInt*>(&branch))
+        {
+            numbers[i].reset(new tNum(number->value()));
+            constants[i] = numbers[i].get();
+        }
+        else if (!(constants[i] = dynamic_cast<const ConstantOperandToken*>(&branch)))
+            return nullptr;
+    }
+    std::vector<std::unique_ptr<ConstantOperandToken>> elements;
+    std::vector<ConstantOperandToken*> pointers;
+    for (unsigned r = 0; r < conditions.rows(); ++r)
+        for (unsigned c = 0; c < conditions.columns(); ++c)
+        {
+            std::unique_ptr<ConstantOperandToken> test(conditions.atNoBoundsCheck(r, c));
+            ConstantOperandToken* value = nullptr;
+            try
+            {
+                const size_t i = condition(*test, provider) ? 0 : 1;
+                if (arrays[i])
+                    value = arrays[i]->atNoBoundsCheck(arrays[i]->rows() == 1 ? 0 : r,
+                                                       arrays[i]->columns() == 1 ? 0 : c);
+                else if (constants[i])
+                    value = constants[i]->cloneArrayToken();
+                else
+                    value = i == 0 ? new tBool(true) : new tBool(false);
+            }
+            catch (const CsException& e)
+            {
+                OperandToken* error = ValueVisitor::convertErrorToFormulaToken(e.m_code);
+                value = dynamic_cast<ConstantOperandToken*>(error);
+                if (!value)
+                {
+                    delete error;
+                    value = new tErr(kErrValue);
+                }
+            }
+            elements.emplace_back(value);
+            pointers.push_back(value);
+        }
+    return new tArray(pointers, conditions.columns());
 }
 
 } // namespace
@@ -111,6 +190,15 @@ protected:
 
 OperandToken* LogicFunctions::IF_impl(ArgIterator args, const FormulaInfoProvider& provider)
 {
+    // Inside an array formula a condition of several values chooses for
+    // each of them.
+    if (provider.arrayFormula && !args.empty())
+    {
+        std::unique_ptr<tArray> owned;
+        if (const tArray* conditions = asArray(*args.begin()[0], provider, owned))
+            if (OperandToken* result = arrayIf(*conditions, args, provider))
+                return result;
+    }
     bool chosen = false;
     try
     {

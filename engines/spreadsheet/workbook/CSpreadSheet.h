@@ -73,6 +73,7 @@ public:
     const OpaqueFilterData* GetOpaqueFilterData(int id) const override;
     void SetOpaqueFilterData(OpaqueFilterData* data) override;
     OpaqueFilterData* ReleaseOpaqueFilterData() override;
+    const OpaqueFilterData* KeptFilterData() const override { return m_opaqueFilterData; }
     SheetFeatures& Features() override { return m_features; }
     const SheetFeatures& Features() const override { return m_features; }
     bool CanInsertRow() const override { return GetNumNonEmptyRows() < GetNumRows(); }

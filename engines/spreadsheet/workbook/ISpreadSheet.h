@@ -99,6 +99,8 @@ public:
     // The filter's record given up to the caller (null when none); the
     // sheet holds none after it.
     virtual OpaqueFilterData* ReleaseOpaqueFilterData() = 0;
+    // The filter's record whatever filter stored it (null when none).
+    virtual const OpaqueFilterData* KeptFilterData() const = 0;
     // The merged cells and page layout as the file read gave them.
     virtual SheetFeatures& Features() = 0;
     virtual const SheetFeatures& Features() const = 0;

@@ -1,4 +1,5 @@
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "engines/spreadsheet/workbook/TPane.h"
 
 #include <algorithm>
 #include <atomic>
@@ -942,6 +943,15 @@ void TB_DependencyRecalcEngine::ArgCollector::CollectFrom(const CWorkbook& workb
         return;
     try
     {
+        // A cell of an array formula reads what the array formula reads.
+        ArrayFormulaBlock block;
+        if (FindArrayFormula(*m_cell.sheet, formula, block))
+        {
+            Formula array;
+            array.Initialize(block.formula.data(), block.formulaTokens, static_cast<unsigned>(block.formula.size()));
+            array.Accept(*this, workbook.Functions());
+            return;
+        }
         formula.Accept(*this, workbook.Functions());
     }
     catch (const CsException&)

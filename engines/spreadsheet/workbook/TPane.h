@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <vector>
 
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/containers/ChVector.h"
@@ -57,6 +58,20 @@ public:
     ChVector<TCellRange> ranges;
 };
 
+class ISpreadSheet;
+
+// An array formula entered over a block of cells, as the filter that read
+// it keeps it: each cell of the block holds only a tExp naming the anchor.
+// The anchor and block stand where the sheet's edits since the load have
+// put them; the formula is its tokens followed by their extra data.
+struct ArrayFormulaBlock
+{
+    int anchorRow = 0, anchorColumn = 0;
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    std::vector<unsigned char> formula;
+    unsigned formulaTokens = 0;
+};
+
 // Data a file filter keeps with a sheet or workbook to write the file back;
 // id names the filter that stored it.
 class OpaqueFilterData
@@ -64,6 +79,14 @@ class OpaqueFilterData
 public:
     explicit OpaqueFilterData(int filterId) : id(filterId) {}
     virtual ~OpaqueFilterData() {}
+
+    // The array formula whose cells hold a tExp naming (row, column) as read,
+    // so that the engine evaluates them; false when the data keeps none.
+    virtual bool ArrayFormulaAt(const ISpreadSheet& sheet, int row, int column, ArrayFormulaBlock& block) const
+    {
+        (void)sheet, (void)row, (void)column, (void)block;
+        return false;
+    }
 
     int id;
 };

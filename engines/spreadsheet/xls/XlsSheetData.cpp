@@ -55,6 +55,91 @@ const XlRecord* XlsSheetData::block(int row, int column) const
     return it == m_blocks.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// An array formula's references move with the lines of the sheet they name:
+// its own sheet's for plain references, another's for those naming it.
+void MoveFormulaBytes(const ORX::TB_Engine::ISpreadSheet& sheet, const ORX::TB_Engine::ISpreadSheet& edited,
+                      const ORX::TB_Engine::SheetLineEdit& edit, std::vector<unsigned char>& formula,
+                      unsigned& formulaTokens)
+{
+    using namespace ORX::TB_Engine;
+    try
+    {
+        const std::vector<unsigned char> tokenBytes(formula.begin(), formula.begin() + formulaTokens);
+        const std::vector<unsigned char> extra(formula.begin() + formulaTokens, formula.end());
+        FormulaEvaluation::ReferenceShifter shifter(edit.rows, edit.deletion, edit.first, edit.count, edited);
+        shifter.setFormulaOnEditedSheet(&edited == &sheet);
+        std::vector<unsigned char> source = tokenBytes;
+        shifter.setSource(&source);
+        Formula(tokenBytes, extra).Accept(shifter, sheet.Workbook().Functions());
+        if (!shifter.changed())
+            return;
+        std::unique_ptr<Formula> moved(shifter.getResult());
+        if (!moved)
+            return;
+        formula = moved->TokenBytes();
+        formulaTokens = static_cast<unsigned>(formula.size());
+        const std::vector<unsigned char> movedExtra = moved->ExtraBytes();
+        formula.insert(formula.end(), movedExtra.begin(), movedExtra.end());
+    }
+    catch (...)
+    {
+        // A formula that does not decode keeps its references.
+    }
+}
+
+} // namespace
+
+bool MoveArrayFormula(const ORX::TB_Engine::ISpreadSheet& sheet, ORX::TB_Engine::ArrayFormulaBlock& block)
+{
+    using namespace ORX::TB_Engine;
+    if (block.formulaTokens > block.formula.size())
+        return false;
+    TSheetArea area;
+    area.firstRow = block.firstRow;
+    area.lastRow = block.lastRow;
+    area.firstColumn = block.firstColumn;
+    area.lastColumn = block.lastColumn;
+    for (const SheetLineEdit& edit : sheet.Features().edits)
+    {
+        if (!ShiftLine(edit.rows ? block.anchorRow : block.anchorColumn, edit, edit.rows ? kMaxRow : kMaxCol) ||
+            !ShiftArea(area, edit, kMaxRow, kMaxCol))
+            return false;
+        MoveFormulaBytes(sheet, sheet, edit, block.formula, block.formulaTokens);
+    }
+    const CWorkbook& workbook = sheet.Workbook();
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+        if (const ISpreadSheet* other = workbook.Sheet(i))
+            if (other != &sheet)
+                for (const SheetLineEdit& edit : other->Features().edits)
+                    MoveFormulaBytes(sheet, *other, edit, block.formula, block.formulaTokens);
+    block.firstRow = area.firstRow;
+    block.lastRow = area.lastRow;
+    block.firstColumn = area.firstColumn;
+    block.lastColumn = area.lastColumn;
+    return true;
+}
+
+bool XlsSheetData::ArrayFormulaAt(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int column,
+                                  ORX::TB_Engine::ArrayFormulaBlock& block) const
+{
+    const XlArray* array = dynamic_cast<const XlArray*>(this->block(row, column));
+    if (!array || !array->range || !array->tokens || array->cce <= 0 ||
+        static_cast<uint32_t>(array->cce) > array->tokenLength)
+        return false;
+    // The record's rows and columns are unsigned words.
+    block.anchorRow = row;
+    block.anchorColumn = column;
+    block.firstRow = static_cast<uint16_t>(array->range->firstRow);
+    block.lastRow = static_cast<uint16_t>(array->range->lastRow);
+    block.firstColumn = static_cast<uint16_t>(array->range->firstColumn);
+    block.lastColumn = static_cast<uint16_t>(array->range->lastColumn);
+    block.formula.assign(array->tokens, array->tokens + array->tokenLength);
+    block.formulaTokens = static_cast<unsigned>(array->cce);
+    return MoveArrayFormula(sheet, block);
+}
+
 bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    MovedBlock& block)
 {
@@ -91,33 +176,8 @@ bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned cha
                                table->columnInputColumn};
         std::copy(inputs, inputs + 4, block.inputs);
     }
-    // An ARRAY's references move with the lines of the sheet they name: its
-    // own sheet's for plain references, another's for those naming it.
     const auto moveFormula = [&](const ISpreadSheet& edited, const SheetLineEdit& edit) {
-        try
-        {
-            const std::vector<unsigned char> tokenBytes(block.formula.begin(),
-                                                        block.formula.begin() + block.formulaTokens);
-            const std::vector<unsigned char> extra(block.formula.begin() + block.formulaTokens, block.formula.end());
-            FormulaEvaluation::ReferenceShifter shifter(edit.rows, edit.deletion, edit.first, edit.count, edited);
-            shifter.setFormulaOnEditedSheet(&edited == &sheet);
-            std::vector<unsigned char> source = tokenBytes;
-            shifter.setSource(&source);
-            Formula(tokenBytes, extra).Accept(shifter, sheet.Workbook().Functions());
-            if (!shifter.changed())
-                return;
-            std::unique_ptr<Formula> moved(shifter.getResult());
-            if (!moved)
-                return;
-            block.formula = moved->TokenBytes();
-            block.formulaTokens = static_cast<unsigned>(block.formula.size());
-            const std::vector<unsigned char> movedExtra = moved->ExtraBytes();
-            block.formula.insert(block.formula.end(), movedExtra.begin(), movedExtra.end());
-        }
-        catch (...)
-        {
-            // A formula that does not decode keeps its references.
-        }
+        MoveFormulaBytes(sheet, edited, edit, block.formula, block.formulaTokens);
     };
     for (const SheetLineEdit& edit : sheet.Features().edits)
     {

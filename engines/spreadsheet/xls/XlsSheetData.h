@@ -2,8 +2,9 @@
 // What the .xls filter keeps of a sheet beyond the engine's model: the
 // ARRAY and TABLE records of its array formulas and data tables, by their
 // anchor cell, and the rows and columns whose outline group is collapsed
-// (the engine keeps their outline levels). Their member cells keep their tExp or tTbl tokens and their
-// cached values (the engine does not evaluate either); a save writes the
+// (the engine keeps their outline levels). Their member cells keep their
+// tExp or tTbl tokens; the engine evaluates an array formula's cells from
+// its kept ARRAY, a data table's keep their cached values. A save writes the
 // records back, and a listing shows the array formula's text from them.
 #include "engines/spreadsheet/workbook/TPane.h"
 
@@ -34,6 +35,10 @@ public:
     void keep(int row, int column, XlRecord* record);
     const XlRecord* block(int row, int column) const;
     bool empty() const { return m_blocks.empty(); }
+    // The kept ARRAY anchored at (row, column) as read, moved by the sheet's
+    // edits since the load.
+    bool ArrayFormulaAt(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int column,
+                        ORX::TB_Engine::ArrayFormulaBlock& block) const override;
 
 private:
     std::map<int, std::unique_ptr<XlRecord>> m_blocks;
@@ -58,6 +63,12 @@ struct MovedBlock
 };
 bool MoveKeptBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    MovedBlock& block);
+
+// An array formula as read moved by the rows and columns put in or taken
+// out since the load, in its own sheet (its anchor, range and references)
+// and in the others (the references naming them). False when an edit took
+// its anchor.
+bool MoveArrayFormula(const ORX::TB_Engine::ISpreadSheet& sheet, ORX::TB_Engine::ArrayFormulaBlock& block);
 
 // The text of a cell formula whose tokens are a tExp or tTbl: "{=...}" from
 // the kept ARRAY, "{=TABLE(row input,column input)}" from the kept TABLE;

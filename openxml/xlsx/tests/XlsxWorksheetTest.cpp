@@ -238,9 +238,16 @@ TEST(XlsxWorksheetRead, Formulas)
     ASSERT_TRUE(b.cell("A3", c));
     EXPECT_EQ(6.0, c.value.GetNumber()); // each keeps its cached value
     // Array anchors, formulas that do not compile and followers of such a
-    // master keep their "f"; the cells keep their values.
-    EXPECT_EQ("", b.formula("C1"));
-    ASSERT_TRUE(b.cell("C2", c));
+    // master keep their "f"; the cells keep their values. Each cell of an
+    // array formula the engine compiles names the anchor by a tExp, for the
+    // engine to evaluate.
+    const std::vector<unsigned char> exp = {0x01, 0, 0, 2, 0};
+    for (const char* cell : {"C1", "C2"})
+    {
+        ASSERT_TRUE(b.cell(cell, c)) << cell;
+        ASSERT_GE(c.formulaIndex, 0) << cell;
+        EXPECT_EQ(exp, b.sheet().Workbook().FormulaTable().GetL(c.formulaIndex)->TokenBytes()) << cell;
+    }
     EXPECT_EQ(2.0, c.value.GetNumber());
     zvstring text;
     EXPECT_TRUE(KeptFormulaText(b.sheet(), 0, 2, text));

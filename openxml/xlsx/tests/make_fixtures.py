@@ -71,6 +71,9 @@ By LibreOffice from arrays-lo.fods (written by hand):
                   of texts (H1:H2) beside a formula filled down G1:G4 (a
                   shared formula); sheet "Other": array formulas reading
                   "Arrays" (A1:A2 and the one cell B1)
+By LibreOffice from arrays-if-lo.fods (written by hand):
+  arrays-if-lo.xlsx, .xls  sheet "Ifs": numbers in A1:A4, an array formula of IF
+                  over them (B1:B4) and a SUM of such an IF in one cell (C1)
 By LibreOffice from strict-lo.fods (written by hand), then by script:
   strict-lo.xlsx  sheets "First" (texts, a bold red cell, a number, a
                   formula reading "Second" in a fixed two-place format, a
@@ -691,6 +694,8 @@ def shapes_styled():
 def arrays_by_libreoffice():
     convert_with_libreoffice("arrays-lo.fods", "arrays-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
                                                              ("xls", "xls:MS Excel 97")))
+    convert_with_libreoffice("arrays-if-lo.fods", "arrays-if-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
+                                                                   ("xls", "xls:MS Excel 97")))
 
 
 # The transitional names and their strict forms (ECMA-376 Part 1, strict

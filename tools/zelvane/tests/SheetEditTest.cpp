@@ -1631,6 +1631,62 @@ TEST(SheetEdit, XlsArrayFormulasAndDataTablesFollowInsertedAndDeletedLines)
     }
 }
 
+// The cells of array formulas follow the cells they read: an edit
+// of an input recalculates them on the screen and in the saved file, of
+// either kind, with the values LibreOffice computes after the same edit.
+// Their cached values never changed once (D3 kept 90 after A3 became 7).
+TEST(SheetEdit, ArrayFormulasFollowTheirInputs)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit-arrays");
+    const std::string data = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/";
+    struct Case
+    {
+        const char* file;
+        const char* edit; // the script's edits, then LibreOffice's
+        std::vector<std::string> checks;
+        const char* shown; // the cells listed after the edit
+        std::vector<const char*> kinds = {"xls", "xlsx"}; // saved as
+    };
+    const Case cases[] = {
+        // Element by element (D1:D3, H1:H2), summed in one cell (C1), over
+        // another sheet (Other!A1:A2, and B1 summing an array's cells). The
+        // engine does not calculate TRANSPOSE: E1:F2 keeps its values, its
+        // inputs left alone.
+        {"arrays-lo.xls", "active A3\ntype 7\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
+         {"set:A3:7", "set:B3:100"},
+         "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 "},
+        // An .xlsx's TRANSPOSE, whose text the engine does not compile,
+        // goes into an .xls as its values only.
+        {"arrays-lo.xlsx", "active A3\ntype 7\nactive B3\ntype 100\ncells A1:H3\nsheet activate 1\ncells A1:B2\n",
+         {"set:A3:7", "set:B3:100"},
+         "1 10 750 10 1 2 11 1x 2 20 40 10 20 22 2x 7 100 700 107 2 750 4 ",
+         {"xlsx"}},
+        // IF over an array, element by element (B1:B4) and summed (C1).
+        {"arrays-if-lo.xls", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
+         "4 40 15 2 -1 3 30 8 80 "},
+        {"arrays-if-lo.xlsx", "active A1\ntype 4\nactive A2\ntype 2\ncells A1:C4\n", {"set:A1:4", "set:A2:2"},
+         "4 40 15 2 -1 3 30 8 80 "},
+    };
+    for (const Case& c : cases)
+        for (const char* kind : c.kinds)
+        {
+            const std::string out = dir + "/edited." + kind;
+            const HostResult r =
+                runHost({"sheet-edit", data + c.file, out, writeScript(dir, "edit.txt", c.edit), "--as", kind});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(c.shown, cellTexts(r.out)) << c.file << " as " << kind;
+            const std::string log = out + ".check";
+            std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "edits", data + c.file, out};
+            args.insert(args.end(), c.checks.begin(), c.checks.end());
+            EXPECT_EQ(0, zvtest::runCommand(args, log)) << c.file << " as " << kind << "\n" << zvtest::readFile(log);
+            EXPECT_NE(zvtest::readFile(log).find(" cells compared"), std::string::npos) << zvtest::readFile(log);
+        }
+}
+
 // The defined names a workbook holds as read follow its sheets: a name
 // local to a sheet counts the sheet's new place after sheets are added or
 // moved and goes with a removed sheet, and a name whose formula names a
@@ -3109,8 +3165,10 @@ TEST(SheetEdit, KeptArrayFormulasGoIntoAnXlsWithRenamedSheets)
     ASSERT_EQ(r.status, 0) << r.err;
     const HostResult listed = runHost({"xls-open", out});
     ASSERT_EQ(0, listed.status) << listed.err;
-    for (const char* line : {"Info!D1\ttext\t\t{=SUM(A1:A3*B1:B3)}\n", "Calc!B1\ttext\t\t{=Info!A1:A3*2}\n",
-                             "Calc!B3\ttext\t\t{=Info!A1:A3*2}\n", "Calc!C1\ttext\t\t{=SUM(Info!A1:A3*Info!B1:B3)}\n"})
+    // openpyxl writes no values: the engine calculates them.
+    for (const char* line : {"Info!D1\tnumber\t140\t{=SUM(A1:A3*B1:B3)}\n", "Calc!B1\tnumber\t2\t{=Info!A1:A3*2}\n",
+                             "Calc!B3\tnumber\t6\t{=Info!A1:A3*2}\n",
+                             "Calc!C1\tnumber\t140\t{=SUM(Info!A1:A3*Info!B1:B3)}\n"})
         EXPECT_NE(std::string::npos, listed.out.find(line)) << line << listed.out;
     const std::string lo = zvtest::convertWithLibreOffice(out, "xlsx:Calc MS Excel 2007 XML", dir + "/lo");
     ASSERT_FALSE(lo.empty());
