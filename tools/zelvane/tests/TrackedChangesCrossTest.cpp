@@ -169,10 +169,15 @@ TEST(TrackedChangesCross, MovedTextIsKept)
 // A package's change of a paragraph's formatting (w:pPrChange) marks the
 // paragraph in a .doc with its author and date (the .doc had no mark), as
 // an inserted paragraph mark (w:ins in the mark's properties) marks the
-// mark (it was lost), and
-// a package made from that .doc has the change again, as LibreOffice reads
-// it; a paragraph without a change gets no revision modifiers (a package's
-// paragraphs named another paragraph's set as their revision set).
+// mark (it was lost); the formatting before the change (right-aligned,
+// indented further) goes ahead of the mark, the formatting after it states
+// again what that one sets (the first line's indent) (the .doc kept only
+// the formatting after it), and
+// a package made from that .doc has the change again with that former
+// formatting (it held an empty w:pPr), as LibreOffice reads it and gives
+// back when it rejects the change; a paragraph without a change gets no
+// revision modifiers (a package's paragraphs named another paragraph's set
+// as their revision set).
 TEST(TrackedChangesCross, ParagraphChangeCrosses)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-tracked-paragraph");
@@ -187,10 +192,12 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-props", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("pap main 0 13 ParagraphStyleIndex=0 RevisionMark=1 "
-                                            "rev.DttmRevisionMark=2020-01-01T10:00 rev.Justification=1"))
+    EXPECT_NE(std::string::npos,
+              r.out.find("pap main 0 13 ParagraphStyleIndex=0 Justification=2 LeadingIndent=1440 "
+                         "FirstLineLeadingIndent=0 RevisionMark=1 rev.DttmRevisionMark=2020-01-01T10:00 "
+                         "rev.Justification=1 rev.LeadingIndent=720 rev.FirstLineLeadingIndent=-360 "
+                         "rev.AuthorIDForRevision=1 rev.RevisionMark=1\n"))
         << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("rev.AuthorIDForRevision=1 rev.RevisionMark=1\n")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("pap main 13 7 ParagraphStyleIndex=0\n")) << r.out;
     // The second paragraph's mark, inserted.
     EXPECT_NE(std::string::npos,
@@ -202,8 +209,9 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     r = runHost({"docx-save", doc, back});
     ASSERT_EQ(0, r.status) << r.err;
     const std::string main = Main(back);
-    EXPECT_NE(std::string::npos, main.find("w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\">\n<w:pPr></w:pPr>"
-                                           "</w:pPrChange></w:pPr>"))
+    EXPECT_NE(std::string::npos, main.find("w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\">\n<w:pPr>\n"
+                                           "<w:pStyle w:val=\"Normal\"></w:pStyle>\n<w:ind w:left=\"1440\"></w:ind>\n"
+                                           "<w:jc w:val=\"right\"></w:jc></w:pPr></w:pPrChange></w:pPr>"))
         << main;
     EXPECT_NE(std::string::npos, main.find("<w:rPr>\n<w:ins w:id=\"")) << main;
     EXPECT_NE(std::string::npos, main.find("w:author=\"Bo\" w:date=\"2021-02-03T04:05:00Z\"></w:ins></w:rPr></w:pPr>"))
@@ -211,7 +219,9 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     if (!zvtest::haveTool("soffice"))
         return;
     const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back}, dir + "/facts.txt"))
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--paragraphs"}, dir + "/facts.txt"))
+        << zvtest::readFile(dir + "/facts.txt");
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--paragraphs", "--rejected"}, dir + "/facts.txt"))
         << zvtest::readFile(dir + "/facts.txt");
 }
 
