@@ -281,3 +281,59 @@ TEST(TrackedChangesCross, FormerFormattingCrosses)
 }
 
 } // namespace tracked_changes_cross_test
+
+namespace tracked_changes_cross_test {
+
+// The formatting before a change of a paragraph's, each way through a .doc:
+// what only the former formatting sets (spacing, a first line's indent) is
+// stated again after the change's mark with the value the formatting after
+// it has, so that a reader laying both over each other shows no former
+// spacing; a cell paragraph's former formatting keeps its place in the
+// table (it left the table before the mark). LibreOffice rejecting the
+// changes of the package made from that .doc gives the former formatting
+// of the source.
+TEST(TrackedChangesCross, ParagraphFormerFormattingCases)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-tracked-former-paragraphs");
+    const std::string docx = dir + "/cases.docx", doc = dir + "/cases.doc", back = dir + "/cases-back.docx";
+    MakePackage(docx,
+                "c = ' w:id=\"1\" w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\"'\n"
+                "body = ('<w:p><w:pPr><w:jc w:val=\"center\"/><w:pPrChange' + c + '><w:pPr><w:spacing w:before=\"480\" "
+                "w:after=\"240\"/><w:ind w:firstLine=\"567\"/></w:pPr></w:pPrChange></w:pPr><w:r><w:t>Spaced "
+                "before.</w:t></w:r></w:p>'\n"
+                "        '<w:tbl><w:tblPr><w:tblW w:w=\"4000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol "
+                "w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr>"
+                "<w:jc w:val=\"right\"/><w:pPrChange' + c + '><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:pPrChange>"
+                "</w:pPr><w:r><w:t>Cell.</w:t></w:r></w:p></w:tc></w:tr></w:tbl>'\n"
+                "        '<w:p><w:r><w:t>After.</w:t></w:r></w:p><w:sectPr/>')\n");
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string mark = "RevisionMark=1 rev.DttmRevisionMark=2020-01-01T10:00 ";
+    for (const std::string& line :
+         {"pap main 0 15 ParagraphStyleIndex=0 FirstLineLeadingIndent=567 SpaceBefore=480 SpaceAfter=240 " + mark +
+              "rev.Justification=1 rev.FirstLineLeadingIndent=0 rev.SpaceBefore=0 rev.SpaceAfter=0 "
+              "rev.AuthorIDForRevision=1 rev.RevisionMark=1\n",
+          "pap main 15 6 ParagraphStyleIndex=0 Justification=1 TableNestingLevel=1 ParagraphInTable=1 " + mark +
+              "rev.Justification=2 rev.TableNestingLevel=1 rev.AuthorIDForRevision=2 rev.ParagraphInTable=1 "
+              "rev.RevisionMark=1 "})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string main = Main(back);
+    for (const char* former :
+         {"<w:pPr>\n<w:pStyle w:val=\"Normal\"></w:pStyle>\n<w:spacing w:before=\"480\" w:after=\"240\"></w:spacing>\n"
+          "<w:ind w:firstLine=\"567\"></w:ind></w:pPr></w:pPrChange>",
+          "<w:pPr>\n<w:pStyle w:val=\"Normal\"></w:pStyle>\n<w:jc w:val=\"center\"></w:jc></w:pPr></w:pPrChange>"})
+        EXPECT_NE(std::string::npos, main.find(former)) << former << "\n" << main;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
+    for (const char* rejected : {"--paragraphs", "--rejected"})
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--paragraphs", rejected}, dir + "/facts.txt"))
+            << rejected << "\n"
+            << zvtest::readFile(dir + "/facts.txt");
+}
+
+} // namespace tracked_changes_cross_test

@@ -33,6 +33,7 @@
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdDropCap.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -707,6 +708,77 @@ TEST(DocLoad, FormattingAgreesWithLibreOffice)
         EXPECT_EQ(paragraphs, starts.size());
         EXPECT_GE(portions, paragraphs / 2);
     }
+}
+
+}  // namespace doc_load_test
+
+namespace doc_load_test {
+
+// A paragraph's tracked change of formatting whose modifiers after the mark
+// set only what changed (alignment): the formatting shown is that laid over
+// the formatting before the mark (the indent stays, the style too), which
+// the paragraph keeps as its untracked set (the shown set held the
+// alignment alone and lost the indent).
+TEST(DocLoad, ParagraphChangeShowsTheFormerFormattingItLeavesOpen)
+{
+    const std::u16string units = u"Changed\rPlain\r";
+    std::vector<unsigned short> buffer(units.begin(), units.end());
+    FILE* out = std::tmpfile();
+    ASSERT_NE(nullptr, out);
+    WrdBinaryWriter writer;
+    writer.start(out);
+    WrdText text(eMainText, 0, 0);
+    text.text.setBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()), CharacterEncoding_utf16);
+    text.text.m_tag = 0;
+    text.text.m_length = static_cast<uint32_t>(buffer.size());
+    writer.write(text);
+    WrdCharacterTextRun characters(eMainText, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
+    characters.length = static_cast<uint32_t>(buffer.size());
+    writer.write(characters);
+    WrdParagraphProperties* before = new WrdParagraphProperties();
+    before->setJustification(eJustifyRight);
+    before->setLeadingIndent(1440);
+    WrdParagraphProperties* after = new WrdParagraphProperties();
+    after->setRevisionMark(1);
+    after->setAuthorIDForRevision(0);
+    after->setJustification(eJustifyCenter);
+    WrdParagraphTextRun changed(eMainText, 0, before, after, new WrdTableProperties(), new WrdTableProperties(), true);
+    changed.length = 8;
+    writer.write(changed);
+    WrdParagraphTextRun plain(eMainText, 8, new WrdParagraphProperties(), new WrdParagraphProperties(),
+                              new WrdTableProperties(), new WrdTableProperties(), true);
+    plain.length = 6;
+    writer.write(plain);
+    writer.finish();
+    std::string bytes;
+    std::rewind(out);
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, out)) > 0)
+        bytes.append(chunk, n);
+    std::fclose(out);
+    FILE* in = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    ASSERT_NE(nullptr, in);
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(in, ORX::zvstring(), status);
+    std::fclose(in);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->IsTrackedPropertiesUsed());
+    const WrdParagraphProperties* shown =
+        story.ParagraphPropertyTable().Retrieve(first->PropertiesIndex())->getVeltrixObject();
+    const WrdParagraphProperties* former =
+        story.ParagraphPropertyTable().Retrieve(first->OriginalPropertiesIndex())->getVeltrixObject();
+    ASSERT_TRUE(shown && former);
+    EXPECT_EQ(eJustifyCenter, shown->getJustification());
+    EXPECT_TRUE(shown->isLeadingIndentOverridden());
+    EXPECT_EQ(1440, shown->getLeadingIndent());
+    EXPECT_TRUE(shown->isParagraphStyleIndexOverridden());
+    EXPECT_TRUE(shown->doRevisionsExist());
+    EXPECT_EQ(eJustifyRight, former->getJustification());
+    EXPECT_EQ(1440, former->getLeadingIndent());
 }
 
 }  // namespace doc_load_test
