@@ -249,8 +249,16 @@ void WordDocFilterReader::ReadSectionRuns(Scribent_DOM& document, WrdReader& rea
             original = table.Attach(SC_SectionProperties(run->sectionProperties, false));
         if (run->sectionRevisionProperties)
         {
-            tracked = table.Attach(SC_SectionProperties(run->sectionRevisionProperties, false));
+            // The formatting after a change is what the modifiers after its
+            // mark set over those before it (the formatting before it).
             useTracked = run->sectionRevisionProperties->doRevisionsExist();
+            std::unique_ptr<WrdSectionProperties> shown;
+            if (useTracked && run->sectionProperties)
+            {
+                shown.reset(run->sectionRevisionProperties->clone());
+                shown->fillOpenFrom(*run->sectionProperties);
+            }
+            tracked = table.Attach(SC_SectionProperties(shown ? shown.get() : run->sectionRevisionProperties, false));
         }
         cp = run->cp + run->length;
         if (cp < run->cp)

@@ -858,6 +858,16 @@ void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& wr
         const uint32_t index = section.OriginalPropertiesIndex();
         const SC_SectionProperties* properties = index != 0 && index < table.Count() ? table.Retrieve(index) : nullptr;
         const WrdSectionProperties* own = properties ? properties->getVeltrixObject() : nullptr;
+        // A tracked change of the section's formatting: the formatting
+        // before it (own) goes ahead of the change's mark, the formatting
+        // after it states again what that one sets and it leaves open.
+        const uint32_t trackedIndex = section.TrackedPropertiesIndex();
+        const SC_SectionProperties* trackedSet =
+            section.GetUseTrackedProps() && trackedIndex != 0 && trackedIndex < table.Count() && own &&
+                    own != run->sectionProperties
+                ? table.Retrieve(trackedIndex)
+                : nullptr;
+        const WrdSectionProperties* changed = trackedSet ? trackedSet->getVeltrixObject() : nullptr;
         if (!own || own == run->sectionProperties)
         {
             writer.write(*run);
@@ -868,6 +878,15 @@ void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& wr
             *copy->sectionProperties = *own;
         else
             copy->sectionProperties = own->clone();
+        if (changed && changed->doRevisionsExist())
+        {
+            std::unique_ptr<WrdSectionProperties> after(changed->clone());
+            after->restateOver(*own);
+            if (copy->sectionRevisionProperties)
+                *copy->sectionRevisionProperties = *after;
+            else
+                copy->sectionRevisionProperties = after.release();
+        }
         writer.write(*copy);
     }
 }

@@ -337,3 +337,56 @@ TEST(TrackedChangesCross, ParagraphFormerFormattingCases)
 }
 
 } // namespace tracked_changes_cross_test
+
+namespace tracked_changes_cross_test {
+
+// A package's change of a section's formatting goes into a .doc as a
+// paragraph's does: the former formatting (portrait, a first page of its
+// own) ahead of the mark, the formatting after it (landscape) restating
+// what that one sets (no first page of its own); a package made from that
+// .doc has the change with the former formatting in a w:sectPrChange (both
+// were lost). The changes of a table's, a row's and a cell's formatting,
+// which a .doc does not keep, are named in the save's warning.
+TEST(TrackedChangesCross, SectionChangeCrossesAndTableChangesAreNamed)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-tracked-section");
+    const std::string docx = dir + "/section.docx", doc = dir + "/section.doc", back = dir + "/section-back.docx";
+    MakePackage(docx,
+                "c = ' w:author=\"Cy\" w:date=\"2022-03-04T05:06:00Z\"'\n"
+                "body = ('<w:p><w:r><w:t>Landscape now.</w:t></w:r></w:p>'\n"
+                "        '<w:tbl><w:tblPr><w:tblW w:w=\"4000\" w:type=\"dxa\"/><w:tblPrChange w:id=\"6\"' + c + "
+                "'><w:tblPr><w:tblW w:w=\"3000\" w:type=\"dxa\"/></w:tblPr></w:tblPrChange></w:tblPr><w:tblGrid>"
+                "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:trPr><w:cantSplit/><w:trPrChange w:id=\"7\"' + c + "
+                "'><w:trPr/></w:trPrChange></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/><w:tcPrChange "
+                "w:id=\"8\"' + c + '><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr></w:tcPrChange></w:tcPr>"
+                "<w:p><w:r><w:t>Cell.</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>After.</w:t></w:r></w:p>'\n"
+                "        '<w:sectPr><w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/><w:pgMar w:top=\"720\" "
+                "w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>"
+                "<w:sectPrChange w:id=\"5\"' + c + '><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar "
+                "w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"720\" w:footer=\"720\" "
+                "w:gutter=\"0\"/><w:titlePg/></w:sectPr></w:sectPrChange></w:sectPr>')\n");
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("3 tracked changes of table formatting")) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find("PageWidth=12240 PageHeight=15840 LeftMargin=1800 RightMargin=1800 GutterWidth=0 "
+                         "TopPositionOfHeader=720 BottomPositionOfFooter=720 TitlePage=1 "
+                         "rev.RevisionDateTime=2022-03-04T05:06 rev.PageOrientation=2 rev.TopMargin=720 "
+                         "rev.BottomMargin=720 rev.PageWidth=15840 rev.PageHeight=12240 rev.LeftMargin=720"))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("rev.RevisionMark=1 rev.IndexToAuthorIDOfRevision=1 rev.TitlePage=0\n"))
+        << r.out;
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string main = Main(back);
+    const size_t change = main.find("w:author=\"Cy\" w:date=\"2022-03-04T05:06:00Z\">\n<w:sectPr>");
+    ASSERT_NE(std::string::npos, change) << main;
+    const std::string former = main.substr(change, main.find("</w:sectPrChange>", change) - change);
+    for (const char* setting : {"<w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"></w:pgSz>",
+                                "<w:pgMar w:top=\"1440\" w:right=\"1800\"", "<w:titlePg></w:titlePg>"})
+        EXPECT_NE(std::string::npos, former.find(setting)) << setting << "\n" << main;
+}
+
+} // namespace tracked_changes_cross_test
