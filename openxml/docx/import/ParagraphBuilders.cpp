@@ -543,24 +543,11 @@ private:
                                   rPr = ::ORX::ZavOFilter::LocalNameCode("rPr"),
                                   sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr"),
                                   pPrChange = ::ORX::ZavOFilter::LocalNameCode("pPrChange");
-        for (const XmlNode::Child& c : change.Children())
-        {
-            if (c.first.GetLocalName() != pPr || !::ORX::ZavOFilter::IsWml(c.first))
-                continue;
-            XmlNode::ChildList settings;
-            for (const XmlNode::Child& setting : c.second.Children())
-            {
-                const unsigned int local = setting.first.GetLocalName();
-                if (!::ORX::ZavOFilter::IsWml(setting.first) ||
-                    (local != rPr && local != sectPr && local != pPrChange))
-                    settings.push_back(setting);
-            }
-            m_former = ::ORX::Smart_ptr<SC_ParagraphProperties>(new SC_ParagraphProperties);
-            ::ORX::ZavOFilter::ReadParagraphProperties(settings, *m_former, m_parameter.document);
-            return;
-        }
         // A change without its former properties: they were the defaults.
+        XmlNode::ChildList settings;
+        ::ORX::ZavOFilter::FormerSettings(change, pPr, {rPr, sectPr, pPrChange}, settings);
         m_former = ::ORX::Smart_ptr<SC_ParagraphProperties>(new SC_ParagraphProperties);
+        ::ORX::ZavOFilter::ReadParagraphProperties(settings, *m_former, m_parameter.document);
     }
 
     ::ORX::ZavOFilter::TopLevelParameter m_parameter;

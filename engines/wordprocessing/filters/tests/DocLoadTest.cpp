@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/filters/tests/DocBytes.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
@@ -722,18 +723,13 @@ namespace doc_load_test {
 TEST(DocLoad, ParagraphChangeShowsTheFormerFormattingItLeavesOpen)
 {
     const std::u16string units = u"Changed\rPlain\r";
-    std::vector<unsigned short> buffer(units.begin(), units.end());
     FILE* out = std::tmpfile();
     ASSERT_NE(nullptr, out);
     WrdBinaryWriter writer;
     writer.start(out);
-    WrdText text(eMainText, 0, 0);
-    text.text.setBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()), CharacterEncoding_utf16);
-    text.text.m_tag = 0;
-    text.text.m_length = static_cast<uint32_t>(buffer.size());
-    writer.write(text);
+    doc_bytes::writeStory(writer, eMainText, units);
     WrdCharacterTextRun characters(eMainText, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
-    characters.length = static_cast<uint32_t>(buffer.size());
+    characters.length = static_cast<uint32_t>(units.size());
     writer.write(characters);
     WrdParagraphProperties* before = new WrdParagraphProperties();
     before->setJustification(eJustifyRight);
@@ -750,18 +746,9 @@ TEST(DocLoad, ParagraphChangeShowsTheFormerFormattingItLeavesOpen)
     plain.length = 6;
     writer.write(plain);
     writer.finish();
-    std::string bytes;
-    std::rewind(out);
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, out)) > 0)
-        bytes.append(chunk, n);
+    const std::string bytes = doc_bytes::bytesOf(out);
     std::fclose(out);
-    FILE* in = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    ASSERT_NE(nullptr, in);
-    int status = 0;
-    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(in, ORX::zvstring(), status);
-    std::fclose(in);
+    std::unique_ptr<Scribent_DOM> document = doc_bytes::loadBytes(bytes);
     ASSERT_TRUE(document);
     SC_Story& story = document->MainTextStory();
     const Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
