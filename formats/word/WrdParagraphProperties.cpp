@@ -443,6 +443,16 @@ void WrdParagraphProperties::clearSettingsOf(const WrdParagraphProperties& other
 #undef ZV_CLEAR_SET
 }
 
+void WrdParagraphProperties::restateOver(const WrdParagraphProperties& earlier, const WrdParagraphProperties& values)
+{
+    std::unique_ptr<WrdParagraphProperties> taken(values.clone());
+    taken->m_overridden = earlier.m_overridden;
+    taken->m_overridden.Tabs = 0;
+    taken->clearAllRevisionAttributes();
+    taken->clearSettingsOf(*this);
+    accumulateBaseProperties(*taken);
+}
+
 void WrdParagraphProperties::applyOrAccumulateBaseProperties(const WrdParagraphProperties& base, bool accumulate)
 {
     const WrdParagraphPropertiesOverridden& from = base.m_overridden;

@@ -260,6 +260,11 @@ public:
     void clearSettingsEqualTo(const WrdParagraphProperties& other);
     // Drops the settings that the other set makes itself (tab stops too).
     void clearSettingsOf(const WrdParagraphProperties& other);
+    // Sets, with its value in values, each property that earlier makes and
+    // this set leaves open (revision records, style indexes and tab stops
+    // aside): what a set applied after earlier states so that nothing of
+    // earlier shows through it.
+    void restateOver(const WrdParagraphProperties& earlier, const WrdParagraphProperties& values);
 
 private:
     WrdParagraphProperties(const WrdParagraphProperties&) = delete;

@@ -89,6 +89,57 @@ WrdSectionProperties& WrdSectionProperties::operator=(const WrdSectionProperties
     return *this;
 }
 
+void WrdSectionProperties::fillOpenFrom(const WrdSectionProperties& base)
+{
+#define ZV_FILL(type, name, initial)                                                                                   \
+    if (base.m_overridden.name && !m_overridden.name) {                                                                \
+        m_##name = base.m_##name;                                                                                      \
+        m_overridden.name = 1;                                                                                         \
+    }
+    ZV_WRD_SEP_PROPERTIES(ZV_FILL)
+#undef ZV_FILL
+#define ZV_FILL_RECORD(type, name)                                                                                     \
+    if (base.m_overridden.name && !m_overridden.name) {                                                                \
+        *m_p##name = *base.m_p##name;                                                                                  \
+        m_overridden.name = 1;                                                                                         \
+    }
+    ZV_WRD_SEP_RECORDS(ZV_FILL_RECORD)
+#undef ZV_FILL_RECORD
+    for (uint32_t c = 0; c <= kLastColumn; ++c) {
+        if (base.m_ColumnGap.count(c) && !m_ColumnGap.count(c))
+            m_ColumnGap[c] = base.m_ColumnGap[c];
+        if (base.m_ColumnWidthSpacing.count(c) && !m_ColumnWidthSpacing.count(c))
+            m_ColumnWidthSpacing[c] = base.m_ColumnWidthSpacing[c];
+    }
+}
+
+void WrdSectionProperties::restateOver(const WrdSectionProperties& earlier)
+{
+    const uint16_t mark = m_RevisionMark;
+    const int16_t author = m_IndexToAuthorIDOfRevision;
+    const WrdSectionPropertiesOverridden marks = m_overridden;
+#define ZV_RESTATE(type, name, initial)                                                                                \
+    if (earlier.m_overridden.name && !m_overridden.name) {                                                             \
+        m_##name = static_cast<type>(initial);                                                                         \
+        m_overridden.name = 1;                                                                                         \
+    }
+    ZV_WRD_SEP_PROPERTIES(ZV_RESTATE)
+#undef ZV_RESTATE
+#define ZV_RESTATE_RECORD(type, name)                                                                                  \
+    if (earlier.m_overridden.name && !m_overridden.name) {                                                             \
+        m_p##name->reset();                                                                                            \
+        m_overridden.name = 1;                                                                                         \
+    }
+    ZV_WRD_SEP_RECORDS(ZV_RESTATE_RECORD)
+#undef ZV_RESTATE_RECORD
+    // The change's own mark stays as this set has it.
+    m_RevisionMark = mark;
+    m_IndexToAuthorIDOfRevision = author;
+    m_overridden.RevisionMark = marks.RevisionMark;
+    m_overridden.IndexToAuthorIDOfRevision = marks.IndexToAuthorIDOfRevision;
+    m_overridden.RevisionDateTime = marks.RevisionDateTime;
+}
+
 WrdSectionProperties* WrdSectionProperties::clone() const
 {
 #define ZV_CLONE_RECORD(type, name) std::unique_ptr<type> name(m_p##name->clone());

@@ -125,6 +125,14 @@ public:
     WrdSectionProperties& operator=(const WrdSectionProperties& other);
     void reset() override;
     virtual WrdSectionProperties* clone() const;
+    // Takes each property that base sets and this set leaves open from
+    // base: what a reader shows of a set applied after base.
+    void fillOpenFrom(const WrdSectionProperties& base);
+    // Sets, at its default value, each property that earlier sets and this
+    // set leaves open (the revision mark, its author and date aside): what
+    // a set applied after earlier states so that nothing of earlier shows
+    // through it.
+    void restateOver(const WrdSectionProperties& earlier);
 
     const WrdSectionPropertiesOverridden& getOverridden() const { return m_overridden; }
     bool isAnythingOverridden() const { return m_overridden.isAnythingOverridden(); }

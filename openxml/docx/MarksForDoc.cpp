@@ -9,6 +9,9 @@
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
 #include "engines/wordprocessing/undo/SC_Command.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
@@ -16,6 +19,7 @@
 #include "engines/wordprocessing/undo/SC_TextCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "formats/word/WrdBookmarkTable.h"
+#include "foundation/base/CsException.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFieldDescriptor.h"
 #include "formats/word/WrdFormFieldDescription.h"
@@ -595,6 +599,56 @@ void MarksForDoc(Scribent_DOM& document)
         transactions.AddCommand(Smart_ptr<SC_Command>(new BoxesRollback(boxes)));
         storyMarksForDoc(*boxes, 0, fonts, bookmarks);
     }
+}
+
+uint32_t PackageOnlyTableChanges(SCEngine::Scribent_DOM& document)
+{
+    using namespace SCEngine;
+    if (!DocxRecordOf(document))
+        return 0;
+    static const unsigned int tblPrChange = LocalNameCode("tblPrChange"), trPrChange = LocalNameCode("trPrChange"),
+                              tcPrChange = LocalNameCode("tcPrChange");
+    const auto holds = [](const SC_KeptXml& kept, unsigned int local) {
+        for (const OfficeOpenXML::XmlNode::Child& c : kept.Children())
+            if (c.first.GetLocalName() == local && IsWml(c.first))
+                return true;
+        return false;
+    };
+    uint32_t count = 0;
+    for (Story_t index : {0, 1})
+    {
+        SC_Story& story = document.GetStory(index);
+        // A table's change is kept with each of its rows: counted once.
+        std::set<uint32_t> tables;
+        for (const SC_BaseRunList::RunPtr& base : story.TableRowList())
+        {
+            const SC_TableRow& row = static_cast<const SC_TableRow&>(*base);
+            const SC_TableProperties* properties = nullptr;
+            try
+            {
+                properties = story.TablePropertiesTable().Retrieve(row.TablePropertiesIndex());
+            }
+            catch (const CsException&)
+            {
+                continue;
+            }
+            if (!properties)
+                continue;
+            const SC_TableProperties::KeptXml& kept = properties->GetKeptXml();
+            if (holds(kept.tablePr, tblPrChange) && tables.insert(kept.table).second)
+                ++count;
+            if (holds(kept.rowPr, trPrChange))
+                ++count;
+        }
+        for (const SC_BaseRunList::RunPtr& base : story.TableCellList())
+        {
+            const ORX::Smart_ptr<SC_TableCellDescriptor> cell =
+                static_cast<const SC_TableCell&>(*base).GetTableCellDesc();
+            if (cell && holds(cell->GetKeptXml(), tcPrChange))
+                ++count;
+        }
+    }
+    return count;
 }
 
 uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc)

@@ -40,4 +40,11 @@ bool IsBookmarkMarker(const KeptElement& kept);
 // a package.
 uint32_t PackageOnlyContent(SCEngine::Scribent_DOM& document, bool doc);
 
+// The tracked changes of table formatting (a table's, a row's or a cell's:
+// w:tblPrChange, w:trPrChange, w:tcPrChange) a document read from a package
+// keeps in its main text and its headers and footers: a .doc keeps the
+// formatting after each, not the change. 0 for a document not read from a
+// package.
+uint32_t PackageOnlyTableChanges(SCEngine::Scribent_DOM& document);
+
 } } // namespace ORX::ZavOFilter

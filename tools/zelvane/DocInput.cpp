@@ -267,10 +267,19 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
     // keeps none.
     const char* kinds = ORX::WrdFilter::IsTextPath(dest) ? "drawings, objects, note and comment references, symbols, ..."
                                                          : "drawings, objects, symbols, ...";
+    // A .doc holds a table's formatting as a change leaves it, not the
+    // change of a table's, a row's or a cell's formatting.
+    const uint32_t tableChanges =
+        ORX::WrdFilter::IsTextPath(dest) ? 0 : ORX::ZavOFilter::PackageOnlyTableChanges(document);
     const auto leftOut = [&](int status) {
         if (status == 0 && packageOnly)
             std::fprintf(stderr, "zelvane: left out of %s: %u element%s kept from the package (%s)\n", dest.c_str(),
                          packageOnly, packageOnly == 1 ? "" : "s", kinds);
+        if (status == 0 && tableChanges)
+            std::fprintf(stderr,
+                         "zelvane: left out of %s: %u tracked change%s of table formatting (the formatting after "
+                         "%s is saved)\n",
+                         dest.c_str(), tableChanges, tableChanges == 1 ? "" : "s", tableChanges == 1 ? "it" : "each");
         return status;
     };
     if (ORX::WrdFilter::IsTextPath(dest))

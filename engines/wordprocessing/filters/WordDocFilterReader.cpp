@@ -249,8 +249,16 @@ void WordDocFilterReader::ReadSectionRuns(Scribent_DOM& document, WrdReader& rea
             original = table.Attach(SC_SectionProperties(run->sectionProperties, false));
         if (run->sectionRevisionProperties)
         {
-            tracked = table.Attach(SC_SectionProperties(run->sectionRevisionProperties, false));
+            // The formatting after a change is what the modifiers after its
+            // mark set over those before it (the formatting before it).
             useTracked = run->sectionRevisionProperties->doRevisionsExist();
+            std::unique_ptr<WrdSectionProperties> shown;
+            if (useTracked && run->sectionProperties)
+            {
+                shown.reset(run->sectionRevisionProperties->clone());
+                shown->fillOpenFrom(*run->sectionProperties);
+            }
+            tracked = table.Attach(SC_SectionProperties(shown ? shown.get() : run->sectionRevisionProperties, false));
         }
         cp = run->cp + run->length;
         if (cp < run->cp)
@@ -283,8 +291,22 @@ void WordDocFilterReader::readParagraphRuns(Scribent_DOM& document, Story_t stor
             original = paragraphs.Attach(SC_ParagraphProperties(run->paragraphProperties, false));
         if (run->paragraphRevisionProperties)
         {
-            tracked = paragraphs.Attach(SC_ParagraphProperties(run->paragraphRevisionProperties, false));
-            useTracked = run->paragraphRevisionProperties->doRevisionsExist();
+            // The formatting after a change is what the modifiers after its
+            // mark set over those before it (the formatting before the
+            // change), the paragraph's style included.
+            std::unique_ptr<WrdParagraphProperties> shown;
+            const WrdParagraphProperties* first = run->paragraphProperties;
+            const WrdParagraphProperties& revision = *run->paragraphRevisionProperties;
+            useTracked = revision.doRevisionsExist();
+            if (useTracked && first)
+            {
+                shown.reset(revision.clone());
+                shown->applyBaseProperties(*first);
+                if (!revision.isParagraphStyleIndexOverridden() && first->isParagraphStyleIndexOverridden())
+                    shown->setParagraphStyleIndex(first->getParagraphStyleIndex());
+            }
+            tracked = paragraphs.Attach(
+                SC_ParagraphProperties(shown ? shown.get() : run->paragraphRevisionProperties, false));
         }
         if (run->tableProperties)
             originalTable = tables.Attach(SC_TableProperties(run->tableProperties, false));

@@ -680,6 +680,53 @@ void WordDocFilterWriter::WriteCharacterRuns(Scribent_DOM& document, WrdWriter& 
     runs.flush();
 }
 
+// A tracked change of a paragraph's formatting as a .doc keeps it: the
+// formatting before the change (own) goes ahead of the change's mark, then
+// the formatting after it (tracked), which states again, as its style gives
+// it, what the former one sets and it leaves open (a reader lays both over
+// each other). own becomes a copy without marks where it holds any (former
+// keeps it); the set to write after the mark is tracked or after.
+WrdParagraphProperties* WordDocFilterWriter::RestatedChange(Scribent_DOM& document, Story_t story,
+                                                          const SC_Paragraph& paragraph, WrdParagraphProperties*& own,
+                                                          std::unique_ptr<WrdParagraphProperties>& former,
+                                                          WrdParagraphProperties& tracked,
+                                                          std::unique_ptr<WrdParagraphProperties>& after)
+{
+    const WrdParagraphProperties::WrdParagraphPropertiesOverridden& marks = own->getOverridden();
+    if (marks.RevisionMark || marks.AuthorIDForRevision || marks.DttmRevisionMark || marks.NumberRevisionMarkData)
+    {
+        former.reset(own->clone());
+        former->clearAllRevisionAttributes();
+        own = former.get();
+    }
+    const SC_ParagraphProperties* shown = SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph);
+    const SC_StyleTable* styles = document.GetStyleTable();
+    Smart_ptr<SC_ParagraphProperties> resolved;
+    try
+    {
+        if (styles && shown)
+            resolved = styles->Resolve(*shown);
+    }
+    catch (const CsException&)
+    {
+        // A style the sheet cannot resolve: the set's own values then.
+    }
+    after.reset(tracked.clone());
+    after->restateOver(*own, resolved && resolved->getVeltrixObject() ? *resolved->getVeltrixObject() : tracked);
+    // The style before the change is the one the paragraph names ahead of
+    // the mark; the one after it, when another, is named after the mark.
+    const uint16_t style = tracked.isParagraphStyleIndexOverridden() ? tracked.getParagraphStyleIndex() : 0;
+    if (!tracked.isParagraphStyleIndexOverridden() &&
+        (own->isParagraphStyleIndexOverridden() ? own->getParagraphStyleIndex() : 0) != style)
+        after->setParagraphStyleIndex(style);
+    if (*after == tracked)
+    {
+        after.reset();
+        return &tracked;
+    }
+    return after.get();
+}
+
 void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story)
 {
     const SC_Story& text = document.GetStory(story);
@@ -717,6 +764,15 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
         // A cell paragraph keeps what its table's style gives it where the
         // document defaults, which the written styles carry, would hide it.
         WrdParagraphProperties* own = wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, paragraph));
+        // The revision sets go only with a paragraph that uses them: one
+        // read from a package without a change has none, and its tracked
+        // index names another paragraph's set.
+        WrdParagraphProperties* tracked =
+            paragraph.IsTrackedPropertiesUsed() ? wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph))
+                                                : nullptr;
+        std::unique_ptr<WrdParagraphProperties> former, after;
+        if (own && tracked && tracked->doRevisionsExist())
+            tracked = RestatedChange(document, story, paragraph, own, former, *tracked, after);
         // A paragraph outside a table whose set is a new table's defaults (a
         // package's paragraphs, a new document's) writes none: those are no
         // table's, and would make every paragraph's properties carry a
@@ -753,13 +809,8 @@ void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& 
                 withTable->applyBaseProperties(*given);
             }
         }
-        // The revision sets go only with a paragraph that uses them: one
-        // read from a package has none, and its tracked index names another
-        // paragraph's set.
         WrdParagraphTextRun out(
-            TextTypeOf(story), paragraph.Anchor(), own,
-            paragraph.IsTrackedPropertiesUsed() ? wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph))
-                                                : nullptr,
+            TextTypeOf(story), paragraph.Anchor(), own, tracked,
             table,
             paragraph.IsTrackedTablePropertiesUsed()
                 ? wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph))
@@ -807,6 +858,16 @@ void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& wr
         const uint32_t index = section.OriginalPropertiesIndex();
         const SC_SectionProperties* properties = index != 0 && index < table.Count() ? table.Retrieve(index) : nullptr;
         const WrdSectionProperties* own = properties ? properties->getVeltrixObject() : nullptr;
+        // A tracked change of the section's formatting: the formatting
+        // before it (own) goes ahead of the change's mark, the formatting
+        // after it states again what that one sets and it leaves open.
+        const uint32_t trackedIndex = section.TrackedPropertiesIndex();
+        const SC_SectionProperties* trackedSet =
+            section.GetUseTrackedProps() && trackedIndex != 0 && trackedIndex < table.Count() && own &&
+                    own != run->sectionProperties
+                ? table.Retrieve(trackedIndex)
+                : nullptr;
+        const WrdSectionProperties* changed = trackedSet ? trackedSet->getVeltrixObject() : nullptr;
         if (!own || own == run->sectionProperties)
         {
             writer.write(*run);
@@ -817,6 +878,15 @@ void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& wr
             *copy->sectionProperties = *own;
         else
             copy->sectionProperties = own->clone();
+        if (changed && changed->doRevisionsExist())
+        {
+            std::unique_ptr<WrdSectionProperties> after(changed->clone());
+            after->restateOver(*own);
+            if (copy->sectionRevisionProperties)
+                *copy->sectionRevisionProperties = *after;
+            else
+                copy->sectionRevisionProperties = after.release();
+        }
         writer.write(*copy);
     }
 }

@@ -17,6 +17,7 @@ class WrdBookmarkTable;
 class WrdCharacterProperties;
 class WrdFieldDescriptor;
 class WrdFieldPositionTable;
+class WrdParagraphProperties;
 class WrdReader;
 class WrdTableProperties;
 class WrdFileShapeAddressTable;
@@ -137,6 +138,15 @@ public:
     // the borders of a table that gives them as the table's in its cells,
     // for the row's place in its table (made then holds the copy); null for
     // a row without table properties.
+    // The set a tracked change of the paragraph's formatting writes after
+    // its mark: tracked, or after made from it, stating again what own (the
+    // formatting before the change) sets and tracked leaves open; own
+    // becomes former, a copy without marks, where it holds any.
+    static WrdParagraphProperties* RestatedChange(Scribent_DOM& document, Story_t story, const SC_Paragraph& paragraph,
+                                                  WrdParagraphProperties*& own,
+                                                  std::unique_ptr<WrdParagraphProperties>& former,
+                                                  WrdParagraphProperties& tracked,
+                                                  std::unique_ptr<WrdParagraphProperties>& after);
     static WrdTableProperties* RowEndTableProperties(Scribent_DOM& document, Story_t story, const SC_TableRow& row,
                                                      std::unique_ptr<WrdTableProperties>& made);
     // The form fields' data blocks into "Data" (after the text, before the

@@ -18,6 +18,9 @@
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/export/NoteGenerators.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
+#include "openxml/docx/export/RunGenerators.h"
+#include "openxml/docx/RevisionDate.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/docx/export/TableGenerators.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
@@ -155,6 +158,29 @@ public:
                     AddSectionNoteProperties(SectionNoteProperties(*context.noteTexts, *context.notePlan,
                                                                    properties->getVeltrixObject()),
                                              sections->back().second);
+                // A .doc's tracked change of the section's formatting, with
+                // the formatting before it.
+                const WrdSectionProperties* shown = properties->getVeltrixObject();
+                if (!m_record && section.GetUseTrackedProps() && shown && shown->getOverridden().RevisionMark &&
+                    shown->getRevisionMark())
+                {
+                    const SC_SectionProperties* former = nullptr;
+                    try
+                    {
+                        former = context.document->SectionPropertyTable().Retrieve(section.OriginalPropertiesIndex());
+                    }
+                    catch (const CsException&)
+                    {
+                    }
+                    const std::vector<ORX::zvstring>& authors = context.document->RevisionAuthors();
+                    const int16_t author = shown->getIndexToAuthorIDOfRevision();
+                    ORX::zvstring name(L"Zelvane");
+                    if (author >= 0 && static_cast<size_t>(author) < authors.size() && !authors[author].empty())
+                        name = authors[author];
+                    if (former && former->getVeltrixObject())
+                        AddSectionChange(sections->back(), *former, NextRevisionId(context), name,
+                                         RevisionDateText(shown->getRevisionDateTime()));
+                }
                 if (index + 1 == count && (!m_record || m_record->finalSection))
                     lastSection = &sections->back();
                 else

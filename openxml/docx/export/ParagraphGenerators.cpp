@@ -427,19 +427,34 @@ private:
     ORX::zvstring m_date;
 };
 
+// The paragraph properties before a change, written as a paragraph's are
+// (always, even when they hold nothing).
+iCT_PPrBase_Generator* NewFormerParagraphPropertiesGenerator(const ExportContext& context,
+                                                            const SC_ParagraphProperties& former);
+
 // A tracked change of a paragraph's formatting read from a binary file:
-// its author and date; the formatting before it is not known.
+// its author and date, and the formatting before it where the paragraph
+// keeps any beside the change's marks (else an empty w:pPr).
 class ParagraphChangeGenerator : public iCT_PPrChange_Generator
 {
 public:
-    ParagraphChangeGenerator(const ExportContext& context, uint16_t author, const WrdDateTime& date)
-        : m_change(context, author, date)
+    ParagraphChangeGenerator(const ExportContext& context, uint16_t author, const WrdDateTime& date,
+                             const SC_ParagraphProperties* former)
+        : m_context(context), m_change(context, author, date)
     {
+        if (former && former->getVeltrixObject())
+        {
+            m_former.reset(new SC_ParagraphProperties(*former));
+            m_former->getVeltrixObject()->clearAllRevisionAttributes();
+        }
     }
     ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_change.Get_id_Attribute(); }
     ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return m_change.Get_author_Attribute(); }
     ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override { return m_change.Get_date_Attribute(); }
-    iCT_PPrBase_Generator* Get_pPr_Generator() override { return new EmptyProperties; }
+    iCT_PPrBase_Generator* Get_pPr_Generator() override
+    {
+        return m_former ? NewFormerParagraphPropertiesGenerator(m_context, *m_former) : new EmptyProperties;
+    }
 
 private:
     class EmptyProperties : public iCT_PPrBase_Generator
@@ -447,7 +462,9 @@ private:
     public:
         bool ForceStart() override { return true; }
     };
+    const ExportContext& m_context;
     MarkChangeGenerator m_change;
+    std::unique_ptr<SC_ParagraphProperties> m_former;
 };
 
 class MarkPropertiesGenerator : public iCT_ParaRPr_Generator
@@ -496,8 +513,9 @@ class ParagraphPropertiesGenerator : public iCT_PPr_Generator
 {
 public:
     ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p,
-                                 const OfficeOpenXML::XmlNode* section, const SC_CharacterProperties* mark)
-        : m_context(context), m_p(p), m_section(section), m_mark(mark),
+                                 const OfficeOpenXML::XmlNode* section, const SC_CharacterProperties* mark,
+                                 const SC_ParagraphProperties* former = nullptr)
+        : m_context(context), m_p(p), m_section(section), m_mark(mark), m_former(former),
           m_kept(layout())
     {
     }
@@ -521,7 +539,8 @@ public:
         if (!word || !word->getOverridden().RevisionMark || !word->getRevisionMark() ||
             m_kept.Covers(LocalNameCode("pPrChange")) || DocxRecordOf(*m_context.document))
             return nullptr;
-        return new ParagraphChangeGenerator(m_context, word->getAuthorIDForRevision(), word->getDttmRevisionMark());
+        return new ParagraphChangeGenerator(m_context, word->getAuthorIDForRevision(), word->getDttmRevisionMark(),
+                                            m_former);
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
     int NextUnknownRow(int row) override { return m_kept.NextRow(row); }
@@ -789,6 +808,8 @@ private:
     const SC_ParagraphProperties& m_p;
     const OfficeOpenXML::XmlNode* m_section;
     const SC_CharacterProperties* m_mark;
+    // The formatting before a tracked change (null: none kept).
+    const SC_ParagraphProperties* m_former;
     std::unique_ptr<SC_ParagraphProperties> m_read;
     // The border lines and shading written, kept while the writer writes
     // them.
@@ -842,6 +863,23 @@ private:
     }
     KeptChildren m_kept;
 };
+
+// w:pPrChange's w:pPr: written even when it holds nothing.
+class FormerParagraphPropertiesGenerator : public ParagraphPropertiesGenerator
+{
+public:
+    FormerParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& former)
+        : ParagraphPropertiesGenerator(context, former, nullptr, nullptr)
+    {
+    }
+    bool ForceStart() override { return true; }
+};
+
+iCT_PPrBase_Generator* NewFormerParagraphPropertiesGenerator(const ExportContext& context,
+                                                            const SC_ParagraphProperties& former)
+{
+    return new FormerParagraphPropertiesGenerator(context, former);
+}
 
 typedef ORX::OfficeOpenXML::RecordedChoice<EG_PContent_Choice, EG_PContent_Visitor> KeptContentChoice;
 typedef ORX::OfficeOpenXML::RecordedChoice<EG_ContentRunContent_Choice, EG_ContentRunContent_Visitor>
@@ -1454,8 +1492,8 @@ class ParagraphGenerator : public iCT_P_Generator
 public:
     ParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
                        const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section,
-                       unsigned moved)
-        : m_context(context), m_properties(properties), m_section(section),
+                       unsigned moved, const SC_ParagraphProperties* former)
+        : m_context(context), m_properties(properties), m_former(former), m_section(section),
           m_mark(length ? MarkProperties(context, anchor + length - 1) : nullptr),
           m_walk(context, (moved & kBreakFromBefore) && anchor ? anchor - 1 : anchor,
                  (moved & kBreakToNext) && length ? anchor + length - 1 : ContentEnd(context, anchor, length),
@@ -1469,7 +1507,8 @@ public:
             m_defaults.reset(new SC_ParagraphProperties);
             return new ParagraphPropertiesGenerator(m_context, *m_defaults, m_section, m_mark);
         }
-        return m_properties ? new ParagraphPropertiesGenerator(m_context, *m_properties, m_section, m_mark) : nullptr;
+        return m_properties ? new ParagraphPropertiesGenerator(m_context, *m_properties, m_section, m_mark, m_former)
+                            : nullptr;
     }
     EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override { return m_walk.Next(); }
 
@@ -1518,6 +1557,7 @@ private:
     }
 
     const SC_ParagraphProperties* m_properties;
+    const SC_ParagraphProperties* m_former;
     const OfficeOpenXML::XmlNode* m_section;
     const SC_CharacterProperties* m_mark;
     std::unique_ptr<SC_ParagraphProperties> m_defaults;
@@ -1528,9 +1568,9 @@ private:
 
 iCT_P_Generator* NewParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
                                        const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section,
-                                       unsigned moved)
+                                       unsigned moved, const SC_ParagraphProperties* former)
 {
-    return new ParagraphGenerator(context, anchor, length, properties, section, moved);
+    return new ParagraphGenerator(context, anchor, length, properties, section, moved, former);
 }
 
 bool EndsInBreakForMark(const ExportContext& context, uint32_t anchor, uint32_t length)

@@ -24,12 +24,14 @@ enum : unsigned
 // The paragraph over [anchor, anchor + length) of the context's story (its
 // last character its mark), with the paragraph properties given (null:
 // none) and the w:sectPr of the section it ends (null: none; it must
-// outlive the writing); moved: the kBreak flags. Owned by the writer that
-// takes it.
+// outlive the writing); moved: the kBreak flags; former: the formatting
+// before a tracked change of the paragraph's (null: none kept). Owned by
+// the writer that takes it.
 ZavO::WML::iCT_P_Generator* NewParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
                                                   const SCEngine::SC_ParagraphProperties* properties,
                                                   const OfficeOpenXML::XmlNode* section = nullptr,
-                                                  unsigned moved = 0);
+                                                  unsigned moved = 0,
+                                                  const SCEngine::SC_ParagraphProperties* former = nullptr);
 
 // Whether the paragraph of the main text ends in a page break in place of
 // its mark (one that does not end a section) while the document splits a

@@ -326,4 +326,19 @@ NamedNode SectionElement(const SC_SectionProperties& properties)
     return out;
 }
 
+void AddSectionChange(NamedNode& section, const SC_SectionProperties& former, int id, const ORX::zvstring& author,
+                      const ORX::zvstring& date)
+{
+    const SectionNames names(&section.second);
+    XmlNode change;
+    SectionSet(change, names, "id", SectionNumber(id));
+    if (!author.empty())
+        SectionSet(change, names, "author", author);
+    if (!date.empty())
+        SectionSet(change, names, "date", date);
+    NamedNode before = SectionElement(former);
+    change.Children().emplace_back(names("sectPr"), std::move(before.second));
+    section.second.Children().emplace_back(names("sectPrChange"), std::move(change));
+}
+
 } } // namespace ORX::ZavOFilter

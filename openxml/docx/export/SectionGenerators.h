@@ -14,5 +14,12 @@ namespace ZavOFilter {
 // The element's name (w:sectPr) and content.
 OfficeOpenXML::NamedNode SectionElement(const SCEngine::SC_SectionProperties& properties);
 
+// Appends to a written w:sectPr the tracked change of its formatting
+// (w:sectPrChange, last of its children) by the author (none: left out),
+// with its id and date (empty: left out), holding the section's formatting
+// before the change (former) as a w:sectPr of its own.
+void AddSectionChange(OfficeOpenXML::NamedNode& section, const SCEngine::SC_SectionProperties& former, int id,
+                      const ORX::zvstring& author, const ORX::zvstring& date);
+
 } // namespace ZavOFilter
 } // namespace ORX

@@ -42,6 +42,10 @@ struct ParagraphInfo
     uint32_t end;
     uint32_t properties;
     uint32_t level;
+    // The formatting before a tracked change of the paragraph's, when it
+    // keeps one: its untracked set's index.
+    bool changed;
+    uint32_t former;
 };
 
 struct KeptInfo
@@ -207,7 +211,9 @@ std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* conte
     for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
     {
         const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
-        data->paragraphs.push_back(ParagraphInfo{p.Anchor(), p.EndPos(), p.PropertiesIndex(), LevelOf(story, p.PropertiesIndex())});
+        data->paragraphs.push_back(ParagraphInfo{p.Anchor(), p.EndPos(), p.PropertiesIndex(),
+                                                 LevelOf(story, p.PropertiesIndex()), p.IsTrackedPropertiesUsed(),
+                                                 p.OriginalPropertiesIndex()});
     }
     for (SC_BaseRunList::iterator it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
         data->rows.push_back(Smart_ptr<SC_TableRow>(static_cast<SC_TableRow*>(it->get())));
@@ -1043,13 +1049,17 @@ EG_BlockLevelElts_Choice* BlockWalk::Next()
     if (m_context.progress)
         m_context.progress->increment(1);
     const SC_ParagraphProperties* properties = nullptr;
+    const SC_ParagraphProperties* former = nullptr;
     try
     {
         properties = m_context.story->ParagraphPropertyTable().Retrieve(p.properties);
+        if (p.changed)
+            former = m_context.story->ParagraphPropertyTable().Retrieve(p.former);
     }
     catch (const CsException&)
     {
-        properties = nullptr;
+        // A set the table lacks: none (the properties found stay).
+        former = nullptr;
     }
     // A page break that ends a paragraph in place of its mark goes to the
     // start of the next paragraph when one follows in the body.
@@ -1068,7 +1078,8 @@ EG_BlockLevelElts_Choice* BlockWalk::Next()
     const unsigned moved = (index > 0 && breakMoves(index - 1) ? kBreakFromBefore : 0u) |
                            (breakMoves(index) ? kBreakToNext : 0u);
     return new EG_BlockLevelElts_Choice_p(NewParagraphGenerator(m_context, p.anchor, p.end - p.anchor, properties,
-                                                                b.section ? &b.section->second : nullptr, moved));
+                                                                b.section ? &b.section->second : nullptr, moved,
+                                                                former));
 }
 
 } } // namespace ORX::ZavOFilter

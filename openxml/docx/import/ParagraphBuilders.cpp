@@ -468,8 +468,9 @@ class ParagraphPropertiesCapture : public iCT_PPr_Builder_Default
 public:
     ParagraphPropertiesCapture(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                                SC_ParagraphProperties& properties, bool& section,
-                               ::ORX::Smart_ptr<SC_CharacterProperties>& mark)
-        : m_parameter(parameter), m_properties(properties), m_section(section), m_mark(mark) {}
+                               ::ORX::Smart_ptr<SC_CharacterProperties>& mark,
+                               ::ORX::Smart_ptr<SC_ParagraphProperties>& former)
+        : m_parameter(parameter), m_properties(properties), m_section(section), m_mark(mark), m_former(former) {}
     XmlNode* GetOpaqueOverride() override { return &m_node; }
     void FinishChildren(const XmlName&) override
     {
@@ -494,6 +495,7 @@ public:
                 word.setAuthorIDForRevision(number);
                 if (dated)
                     word.getDttmRevisionMarkReference() = when;
+                readFormer(c.second);
                 break;
             }
         for (const XmlNode::Child& c : m_node.Children())
@@ -532,10 +534,27 @@ public:
     }
 
 private:
+    // The formatting before the change (w:pPrChange's w:pPr): the
+    // paragraph's untracked properties. The mark's formatting, a section
+    // and a nested change have no place there.
+    void readFormer(const XmlNode& change)
+    {
+        static const unsigned int pPr = ::ORX::ZavOFilter::LocalNameCode("pPr"),
+                                  rPr = ::ORX::ZavOFilter::LocalNameCode("rPr"),
+                                  sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr"),
+                                  pPrChange = ::ORX::ZavOFilter::LocalNameCode("pPrChange");
+        // A change without its former properties: they were the defaults.
+        XmlNode::ChildList settings;
+        ::ORX::ZavOFilter::FormerSettings(change, pPr, {rPr, sectPr, pPrChange}, settings);
+        m_former = ::ORX::Smart_ptr<SC_ParagraphProperties>(new SC_ParagraphProperties);
+        ::ORX::ZavOFilter::ReadParagraphProperties(settings, *m_former, m_parameter.document);
+    }
+
     ::ORX::ZavOFilter::TopLevelParameter m_parameter;
     SC_ParagraphProperties& m_properties;
     bool& m_section;
     ::ORX::Smart_ptr<SC_CharacterProperties>& m_mark;
+    ::ORX::Smart_ptr<SC_ParagraphProperties>& m_former;
     XmlNode m_node;
 };
 
@@ -550,7 +569,7 @@ public:
 
     iCT_PPr_Builder* GetpPrBuilder() override
     {
-        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(m_parameter, *m_properties, m_section, m_mark);
+        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(m_parameter, *m_properties, m_section, m_mark, m_former);
     }
 
     void FinishChildren(const XmlName&) override
@@ -582,6 +601,13 @@ public:
             start = (*story.ParagraphList().rbegin())->EndPos();
         coverMark(story, start, end, m_mark.get());
         ::ORX::Smart_ptr<SC_Paragraph> paragraph(new SC_Paragraph(start, end - start));
+        // A tracked change of the formatting shows the formatting after it;
+        // the formatting before it is the untracked set.
+        if (m_former)
+        {
+            paragraph->SetOrigPropertiesIndex(story.ParagraphPropertyTable().Attach(*m_former));
+            paragraph->UseTrackedProperties(true);
+        }
         paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(*m_properties));
         story.ParagraphList().AddParagraph(paragraph);
     }
@@ -660,6 +686,8 @@ private:
     }
 
     ::ORX::Smart_ptr<SC_ParagraphProperties> m_properties;
+    // The formatting before a tracked change of the paragraph's, when read.
+    ::ORX::Smart_ptr<SC_ParagraphProperties> m_former;
     bool m_section = false;
     // The mark's formatting (w:rPr in w:pPr); null when not given.
     ::ORX::Smart_ptr<SC_CharacterProperties> m_mark;

@@ -96,6 +96,24 @@ const ORX::zvstring* AsciiFontOf(const Scribent_DOM& document, const XmlNode& rF
 // document's record, numbered as the tracked insertions and deletions are
 // (the document's author names follow the numbers). Its number, or 0 when
 // no more can be numbered; when read, its date.
+bool FormerSettings(const XmlNode& change, unsigned int properties, std::initializer_list<unsigned int> skipped,
+                    XmlNode::ChildList& settings)
+{
+    for (const XmlNode::Child& c : change.Children())
+    {
+        if (c.first.GetLocalName() != properties || !IsWml(c.first))
+            continue;
+        for (const XmlNode::Child& setting : c.second.Children())
+        {
+            const unsigned int local = setting.first.GetLocalName();
+            if (!IsWml(setting.first) || std::find(skipped.begin(), skipped.end(), local) == skipped.end())
+                settings.push_back(setting);
+        }
+        return true;
+    }
+    return false;
+}
+
 uint16_t RecordRevision(Scribent_DOM& document, const XmlNode& change, WrdDateTime& when, bool& dated)
 {
     static const unsigned int id = LocalNameCode("id"), author = LocalNameCode("author"),
@@ -426,22 +444,13 @@ private:
         {
             if (change.first.GetLocalName() != rPrChange || !::ORX::ZavOFilter::IsWml(change.first))
                 continue;
-            for (const XmlNode::Child& c : change.second.Children())
+            XmlNode::ChildList settings;
+            if (::ORX::ZavOFilter::FormerSettings(change.second, rPr, {ins, del, rPrChange}, settings))
             {
-                if (c.first.GetLocalName() != rPr || !::ORX::ZavOFilter::IsWml(c.first))
-                    continue;
-                XmlNode::ChildList settings;
-                for (const XmlNode::Child& setting : c.second.Children())
-                {
-                    const unsigned int local = setting.first.GetLocalName();
-                    if (!::ORX::ZavOFilter::IsWml(setting.first) || (local != ins && local != del && local != rPrChange))
-                        settings.push_back(setting);
-                }
                 ::ORX::Smart_ptr<SC_CharacterProperties> former(new SC_CharacterProperties);
                 ::ORX::ZavOFilter::ReadRunProperties(m_document, settings, *former, nullptr);
                 if (former->getVeltrixObject() && former->getVeltrixObject()->isAnythingOverridden())
                     m_former = former;
-                return;
             }
             return;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 // Runs of the .docx import: the text of a w:r (w:t, tabs, breaks) is
 // appended to the story under one attribute run with the properties of its
 // w:rPr. The properties element is read whole: what the engine models goes
@@ -47,6 +48,14 @@ void ReadRunProperties(SCEngine::Scribent_DOM& document,
 // more can be numbered) and, when it has one, its date (dated).
 uint16_t RecordRevision(SCEngine::Scribent_DOM& document, const OfficeOpenXML::XmlNode& change, WrdDateTime& when,
                         bool& dated);
+
+// The settings a tracked change of formatting (w:rPrChange, w:pPrChange)
+// holds in its first child of the local name given (w:rPr, w:pPr): the
+// formatting before the change, without the children of the local names
+// skipped (marks, a nested change); false when it has no such child.
+bool FormerSettings(const OfficeOpenXML::XmlNode& change, unsigned int properties,
+                    std::initializer_list<unsigned int> skipped,
+                    std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& settings);
 
 // The font name a w:rFonts element gives ascii text, or null: the face of
 // the document's theme its asciiTheme names (majorHAnsi, minorAscii, ...)

@@ -5,8 +5,11 @@
 #include "formats/word/WrdSectionProperties.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
+#include "openxml/docx/import/RunBuilders.h"
+#include "formats/word/WrdDateTime.h"
 
 #include <list>
+#include <memory>
 
 namespace ORX { namespace ZavOFilter {
 
@@ -316,14 +319,51 @@ SC_Section& AddSection(Scribent_DOM& document, uint32_t end, const XmlNode& sect
         start = end;
     SC_SectionProperties read;
     ReadSectionProperties(sectPr, read);
+    // A tracked change of the section's formatting: its author and date go
+    // on the formatting shown, as a binary file marks one, and the
+    // formatting before it (w:sectPrChange's w:sectPr) is the untracked set.
+    static const unsigned int sectPrChange = LocalNameCode("sectPrChange"), sectPrName = LocalNameCode("sectPr");
+    std::unique_ptr<SC_SectionProperties> former;
+    for (const XmlNode::Child& c : sectPr.Children())
+    {
+        if (c.first.GetLocalName() != sectPrChange || !IsWml(c.first) || !read.getVeltrixObject())
+            continue;
+        WrdDateTime when;
+        bool dated = false;
+        const uint16_t number = RecordRevision(document, c.second, when, dated);
+        if (!number)
+            break;
+        WrdSectionProperties& w = *read.getVeltrixObject();
+        w.setRevisionMark(1);
+        w.setIndexToAuthorIDOfRevision(static_cast<int16_t>(number));
+        if (dated)
+            w.getRevisionDateTimeReference() = when;
+        former.reset(new SC_SectionProperties);
+        for (const XmlNode::Child& f : c.second.Children())
+            if (f.first.GetLocalName() == sectPrName && IsWml(f.first))
+            {
+                ReadSectionProperties(f.second, *former);
+                break;
+            }
+        break;
+    }
     // The element stays with the properties it gave, for the save.
     const SC_SectionProperties kept(read.getVeltrixObject(), false, std::list<XmlNode>(1, sectPr));
     ORX::Smart_ptr<SC_Section> section(new SC_Section());
     section->SetTextOffsets2(start, end - start);
-    section->SetOriginalPropertiesIndex(document.SectionPropertyTable().Attach(kept));
-    const SC_SectionProperties tracked;
-    section->SetTrackedPropertiesIndex(document.SectionPropertyTable().Attach(tracked));
-    section->SetUseTrackedProps(false);
+    if (former)
+    {
+        section->SetOriginalPropertiesIndex(document.SectionPropertyTable().Attach(*former));
+        section->SetTrackedPropertiesIndex(document.SectionPropertyTable().Attach(kept));
+        section->SetUseTrackedProps(true);
+    }
+    else
+    {
+        section->SetOriginalPropertiesIndex(document.SectionPropertyTable().Attach(kept));
+        const SC_SectionProperties tracked;
+        section->SetTrackedPropertiesIndex(document.SectionPropertyTable().Attach(tracked));
+        section->SetUseTrackedProps(false);
+    }
     sections.AddSection(section);
     return *section;
 }

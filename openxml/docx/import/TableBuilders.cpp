@@ -893,18 +893,25 @@ void CellBuilder::FinishChildren(const XmlName&)
     const uint32_t end = StoryEnd(m_parameter);
     for (const auto& e : m_kept)
         e.first->trailing = e.second == end;
-    for (size_t i = paragraphs.size(); i-- > 0;)
-    {
-        SC_Paragraph& p = *paragraphs[i];
-        const SC_ParagraphProperties* stored = story.ParagraphPropertyTable().Retrieve(p.PropertiesIndex());
+    // A cell paragraph's place in its table, in the formatting before a
+    // tracked change of it too.
+    const auto placed = [&](uint32_t index, bool innerFirst) {
+        const SC_ParagraphProperties* stored = story.ParagraphPropertyTable().Retrieve(index);
         ::ORX::Smart_ptr<SC_ParagraphProperties> properties(stored ? new SC_ParagraphProperties(*stored)
                                                                     : new SC_ParagraphProperties());
         properties->SetParagraphInTable(true);
         if (properties->GetTableNestingLevel() < level)
             properties->SetNestingLevel(level);
-        if (i == 0 && level > 1)
+        if (innerFirst)
             properties->SetInnerTableCell(true);
-        p.SetPropertiesIndex(story.ParagraphPropertyTable().Attach(*properties));
+        return story.ParagraphPropertyTable().Attach(*properties);
+    };
+    for (size_t i = paragraphs.size(); i-- > 0;)
+    {
+        SC_Paragraph& p = *paragraphs[i];
+        if (p.IsTrackedPropertiesUsed())
+            p.SetOrigPropertiesIndex(placed(p.OriginalPropertiesIndex(), i == 0 && level > 1));
+        p.SetPropertiesIndex(placed(p.PropertiesIndex(), i == 0 && level > 1));
     }
     // A merge going on: whether the row before has a merged cell at the
     // same left edge (relative to each row's left position; this row's

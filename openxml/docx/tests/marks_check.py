@@ -3,13 +3,15 @@
 bookmarks, comments, fields, hyperlinks and tracked changes of two .docx
 packages (IN and the OUT a save wrote).
 
-usage: marks_check.py IN OUT [--print] [--formatting]
+usage: marks_check.py IN OUT [--print] [--formatting] [--paragraphs] [--rejected]
 
 Facts: each bookmark's name and the text it anchors; each text field's
 kind, command and shown result (comments: author and text); each
 hyperlink's target and text (portions of the body's paragraphs, table
 cells included); each tracked change's type, author and date; with
---formatting, each text portion's weight, posture and height too. Prints one
+--formatting, each text portion's weight, posture and height too; with
+--paragraphs, each paragraph's alignment, indents and spacing; with
+--rejected, all of them after LibreOffice rejected every change. Prints one
 line per difference (with --print the facts of IN first); exit status 0
 when there is none, 1 else.
 """
@@ -33,7 +35,17 @@ def paragraphs(text):
             yield p
 
 
-def uno_facts(doc, formatting=False):
+def reject_all(doc):
+    """Rejects every tracked change of the document, as Edit > Track Changes > Reject All does."""
+    from com.sun.star.util import URL
+    url = URL()
+    url.Complete = url.Main = ".uno:RejectAllTrackedChanges"
+    url.Protocol, url.Path = ".uno:", "RejectAllTrackedChanges"
+    frame = doc.getCurrentController().getFrame()
+    frame.queryDispatch(url, "", 0).dispatch(url, ())
+
+
+def uno_facts(doc, formatting=False, paragraph_formatting=False):
     facts = []
     bookmarks = doc.getBookmarks()
     for name in sorted(bookmarks.getElementNames()):
@@ -50,6 +62,10 @@ def uno_facts(doc, formatting=False):
                                               f.getPresentation(False)))
     facts.extend(sorted(fields))
     for p in paragraphs(doc.getText()):
+        if paragraph_formatting:
+            facts.append("paragraph %r adjust %s left %d first %d above %d below %d" % (
+                p.getString(), p.ParaAdjust, p.ParaLeftMargin, p.ParaFirstLineIndent, p.ParaTopMargin,
+                p.ParaBottomMargin))
         portions = p.createEnumeration()
         link, text = None, ""
         while portions.hasMoreElements():
@@ -80,7 +96,11 @@ def main():
     if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    facts = [uno_facts(doc, "--formatting" in sys.argv) for _, doc in zvtools.each_document(args)]
+    facts = []
+    for _, doc in zvtools.each_document(args):
+        if "--rejected" in sys.argv:
+            reject_all(doc)
+        facts.append(uno_facts(doc, "--formatting" in sys.argv, "--paragraphs" in sys.argv))
     if "--print" in sys.argv:
         for f in facts[0]:
             print(f)

@@ -169,10 +169,15 @@ TEST(TrackedChangesCross, MovedTextIsKept)
 // A package's change of a paragraph's formatting (w:pPrChange) marks the
 // paragraph in a .doc with its author and date (the .doc had no mark), as
 // an inserted paragraph mark (w:ins in the mark's properties) marks the
-// mark (it was lost), and
-// a package made from that .doc has the change again, as LibreOffice reads
-// it; a paragraph without a change gets no revision modifiers (a package's
-// paragraphs named another paragraph's set as their revision set).
+// mark (it was lost); the formatting before the change (right-aligned,
+// indented further) goes ahead of the mark, the formatting after it states
+// again what that one sets (the first line's indent) (the .doc kept only
+// the formatting after it), and
+// a package made from that .doc has the change again with that former
+// formatting (it held an empty w:pPr), as LibreOffice reads it and gives
+// back when it rejects the change; a paragraph without a change gets no
+// revision modifiers (a package's paragraphs named another paragraph's set
+// as their revision set).
 TEST(TrackedChangesCross, ParagraphChangeCrosses)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-tracked-paragraph");
@@ -187,10 +192,12 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     ASSERT_EQ(0, r.status) << r.err;
     r = runHost({"doc-props", doc});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("pap main 0 13 ParagraphStyleIndex=0 RevisionMark=1 "
-                                            "rev.DttmRevisionMark=2020-01-01T10:00 rev.Justification=1"))
+    EXPECT_NE(std::string::npos,
+              r.out.find("pap main 0 13 ParagraphStyleIndex=0 Justification=2 LeadingIndent=1440 "
+                         "FirstLineLeadingIndent=0 RevisionMark=1 rev.DttmRevisionMark=2020-01-01T10:00 "
+                         "rev.Justification=1 rev.LeadingIndent=720 rev.FirstLineLeadingIndent=-360 "
+                         "rev.AuthorIDForRevision=1 rev.RevisionMark=1\n"))
         << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("rev.AuthorIDForRevision=1 rev.RevisionMark=1\n")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("pap main 13 7 ParagraphStyleIndex=0\n")) << r.out;
     // The second paragraph's mark, inserted.
     EXPECT_NE(std::string::npos,
@@ -202,8 +209,9 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     r = runHost({"docx-save", doc, back});
     ASSERT_EQ(0, r.status) << r.err;
     const std::string main = Main(back);
-    EXPECT_NE(std::string::npos, main.find("w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\">\n<w:pPr></w:pPr>"
-                                           "</w:pPrChange></w:pPr>"))
+    EXPECT_NE(std::string::npos, main.find("w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\">\n<w:pPr>\n"
+                                           "<w:pStyle w:val=\"Normal\"></w:pStyle>\n<w:ind w:left=\"1440\"></w:ind>\n"
+                                           "<w:jc w:val=\"right\"></w:jc></w:pPr></w:pPrChange></w:pPr>"))
         << main;
     EXPECT_NE(std::string::npos, main.find("<w:rPr>\n<w:ins w:id=\"")) << main;
     EXPECT_NE(std::string::npos, main.find("w:author=\"Bo\" w:date=\"2021-02-03T04:05:00Z\"></w:ins></w:rPr></w:pPr>"))
@@ -211,7 +219,9 @@ TEST(TrackedChangesCross, ParagraphChangeCrosses)
     if (!zvtest::haveTool("soffice"))
         return;
     const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back}, dir + "/facts.txt"))
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--paragraphs"}, dir + "/facts.txt"))
+        << zvtest::readFile(dir + "/facts.txt");
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--paragraphs", "--rejected"}, dir + "/facts.txt"))
         << zvtest::readFile(dir + "/facts.txt");
 }
 
@@ -268,6 +278,115 @@ TEST(TrackedChangesCross, FormerFormattingCrosses)
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, saved, "--formatting"}, dir + "/facts.txt"))
             << saved << "\n"
             << zvtest::readFile(dir + "/facts.txt");
+}
+
+} // namespace tracked_changes_cross_test
+
+namespace tracked_changes_cross_test {
+
+// The formatting before a change of a paragraph's, each way through a .doc:
+// what only the former formatting sets (spacing, a first line's indent) is
+// stated again after the change's mark with the value the formatting after
+// it has, so that a reader laying both over each other shows no former
+// spacing; a cell paragraph's former formatting keeps its place in the
+// table (it left the table before the mark). LibreOffice rejecting the
+// changes of the package made from that .doc gives the former formatting
+// of the source.
+TEST(TrackedChangesCross, ParagraphFormerFormattingCases)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-tracked-former-paragraphs");
+    const std::string docx = dir + "/cases.docx", doc = dir + "/cases.doc", back = dir + "/cases-back.docx";
+    MakePackage(docx,
+                "c = ' w:id=\"1\" w:author=\"Ann\" w:date=\"2020-01-01T10:00:00Z\"'\n"
+                "body = ('<w:p><w:pPr><w:jc w:val=\"center\"/><w:pPrChange' + c + '><w:pPr><w:spacing w:before=\"480\" "
+                "w:after=\"240\"/><w:ind w:firstLine=\"567\"/></w:pPr></w:pPrChange></w:pPr><w:r><w:t>Spaced "
+                "before.</w:t></w:r></w:p>'\n"
+                "        '<w:tbl><w:tblPr><w:tblW w:w=\"4000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol "
+                "w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr>"
+                "<w:jc w:val=\"right\"/><w:pPrChange' + c + '><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:pPrChange>"
+                "</w:pPr><w:r><w:t>Cell.</w:t></w:r></w:p></w:tc></w:tr></w:tbl>'\n"
+                "        '<w:p><w:r><w:t>After.</w:t></w:r></w:p><w:sectPr/>')\n");
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string mark = "RevisionMark=1 rev.DttmRevisionMark=2020-01-01T10:00 ";
+    for (const std::string& line :
+         {"pap main 0 15 ParagraphStyleIndex=0 FirstLineLeadingIndent=567 SpaceBefore=480 SpaceAfter=240 " + mark +
+              "rev.Justification=1 rev.FirstLineLeadingIndent=0 rev.SpaceBefore=0 rev.SpaceAfter=0 "
+              "rev.AuthorIDForRevision=1 rev.RevisionMark=1\n",
+          "pap main 15 6 ParagraphStyleIndex=0 Justification=1 TableNestingLevel=1 ParagraphInTable=1 " + mark +
+              "rev.Justification=2 rev.TableNestingLevel=1 rev.AuthorIDForRevision=2 rev.ParagraphInTable=1 "
+              "rev.RevisionMark=1 "})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string main = Main(back);
+    for (const char* former :
+         {"<w:pPr>\n<w:pStyle w:val=\"Normal\"></w:pStyle>\n<w:spacing w:before=\"480\" w:after=\"240\"></w:spacing>\n"
+          "<w:ind w:firstLine=\"567\"></w:ind></w:pPr></w:pPrChange>",
+          "<w:pPr>\n<w:pStyle w:val=\"Normal\"></w:pStyle>\n<w:jc w:val=\"center\"></w:jc></w:pPr></w:pPrChange>"})
+        EXPECT_NE(std::string::npos, main.find(former)) << former << "\n" << main;
+    if (!zvtest::haveTool("soffice"))
+        return;
+    const std::string check = ZV_SOURCE_DIR "/openxml/docx/tests/marks_check.py";
+    for (const char* rejected : {"--paragraphs", "--rejected"})
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, check, docx, back, "--paragraphs", rejected}, dir + "/facts.txt"))
+            << rejected << "\n"
+            << zvtest::readFile(dir + "/facts.txt");
+}
+
+} // namespace tracked_changes_cross_test
+
+namespace tracked_changes_cross_test {
+
+// A package's change of a section's formatting goes into a .doc as a
+// paragraph's does: the former formatting (portrait, a first page of its
+// own) ahead of the mark, the formatting after it (landscape) restating
+// what that one sets (no first page of its own); a package made from that
+// .doc has the change with the former formatting in a w:sectPrChange (both
+// were lost). The changes of a table's, a row's and a cell's formatting,
+// which a .doc does not keep, are named in the save's warning.
+TEST(TrackedChangesCross, SectionChangeCrossesAndTableChangesAreNamed)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-tracked-section");
+    const std::string docx = dir + "/section.docx", doc = dir + "/section.doc", back = dir + "/section-back.docx";
+    MakePackage(docx,
+                "c = ' w:author=\"Cy\" w:date=\"2022-03-04T05:06:00Z\"'\n"
+                "body = ('<w:p><w:r><w:t>Landscape now.</w:t></w:r></w:p>'\n"
+                "        '<w:tbl><w:tblPr><w:tblW w:w=\"4000\" w:type=\"dxa\"/><w:tblPrChange w:id=\"6\"' + c + "
+                "'><w:tblPr><w:tblW w:w=\"3000\" w:type=\"dxa\"/></w:tblPr></w:tblPrChange></w:tblPr><w:tblGrid>"
+                "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:trPr><w:cantSplit/><w:trPrChange w:id=\"7\"' + c + "
+                "'><w:trPr/></w:trPrChange></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/><w:tcPrChange "
+                "w:id=\"8\"' + c + '><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr></w:tcPrChange></w:tcPr>"
+                "<w:p><w:r><w:t>Cell.</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>After.</w:t></w:r></w:p>'\n"
+                "        '<w:sectPr><w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/><w:pgMar w:top=\"720\" "
+                "w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>"
+                "<w:sectPrChange w:id=\"5\"' + c + '><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar "
+                "w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"720\" w:footer=\"720\" "
+                "w:gutter=\"0\"/><w:titlePg/></w:sectPr></w:sectPrChange></w:sectPr>')\n");
+    HostResult r = runHost({"doc-save", docx, doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("3 tracked changes of table formatting")) << r.err;
+    r = runHost({"doc-props", doc});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find("PageWidth=12240 PageHeight=15840 LeftMargin=1800 RightMargin=1800 GutterWidth=0 "
+                         "TopPositionOfHeader=720 BottomPositionOfFooter=720 TitlePage=1 "
+                         "rev.RevisionDateTime=2022-03-04T05:06 rev.PageOrientation=2 rev.TopMargin=720 "
+                         "rev.BottomMargin=720 rev.PageWidth=15840 rev.PageHeight=12240 rev.LeftMargin=720"))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("rev.RevisionMark=1 rev.IndexToAuthorIDOfRevision=1 rev.TitlePage=0\n"))
+        << r.out;
+    r = runHost({"docx-save", doc, back});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string main = Main(back);
+    const size_t change = main.find("w:author=\"Cy\" w:date=\"2022-03-04T05:06:00Z\">\n<w:sectPr>");
+    ASSERT_NE(std::string::npos, change) << main;
+    const std::string former = main.substr(change, main.find("</w:sectPrChange>", change) - change);
+    for (const char* setting : {"<w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"></w:pgSz>",
+                                "<w:pgMar w:top=\"1440\" w:right=\"1800\"", "<w:titlePg></w:titlePg>"})
+        EXPECT_NE(std::string::npos, former.find(setting)) << setting << "\n" << main;
 }
 
 } // namespace tracked_changes_cross_test

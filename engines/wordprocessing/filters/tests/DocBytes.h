@@ -39,11 +39,11 @@ inline void writeStory(WrdBinaryWriter& writer, TextTypeEnums type, const std::u
     writer.write(text);
 }
 
-inline std::unique_ptr<Scribent_DOM> loadBytes(const std::string& bytes)
+inline std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadBytes(const std::string& bytes)
 {
     FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
     int status = 0;
-    std::unique_ptr<Scribent_DOM> document;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> document;
     try
     {
         document = ORX::WrdFilter::DocLoad(f, ORX::zvstring(), status);
@@ -58,7 +58,7 @@ inline std::unique_ptr<Scribent_DOM> loadBytes(const std::string& bytes)
 }
 
 // The document saved over a source file of those bytes.
-inline std::string saveOver(Scribent_DOM& document, const std::string& sourceBytes)
+inline std::string saveOver(ORX::SCEngine::Scribent_DOM& document, const std::string& sourceBytes)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-docbytes");
     const std::string source = dir + "/source.doc";

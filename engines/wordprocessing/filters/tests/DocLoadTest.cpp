@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/filters/tests/DocBytes.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
@@ -33,6 +34,7 @@
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdDropCap.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -746,6 +748,63 @@ TEST(DocLoad, FormattingAgreesWithLibreOffice)
         EXPECT_EQ(paragraphs, starts.size());
         EXPECT_GE(portions, paragraphs / 2);
     }
+}
+
+}  // namespace doc_load_test
+
+namespace doc_load_test {
+
+// A paragraph's tracked change of formatting whose modifiers after the mark
+// set only what changed (alignment): the formatting shown is that laid over
+// the formatting before the mark (the indent stays, the style too), which
+// the paragraph keeps as its untracked set (the shown set held the
+// alignment alone and lost the indent).
+TEST(DocLoad, ParagraphChangeShowsTheFormerFormattingItLeavesOpen)
+{
+    const std::u16string units = u"Changed\rPlain\r";
+    FILE* out = std::tmpfile();
+    ASSERT_NE(nullptr, out);
+    WrdBinaryWriter writer;
+    writer.start(out);
+    doc_bytes::writeStory(writer, eMainText, units);
+    WrdCharacterTextRun characters(eMainText, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
+    characters.length = static_cast<uint32_t>(units.size());
+    writer.write(characters);
+    WrdParagraphProperties* before = new WrdParagraphProperties();
+    before->setJustification(eJustifyRight);
+    before->setLeadingIndent(1440);
+    WrdParagraphProperties* after = new WrdParagraphProperties();
+    after->setRevisionMark(1);
+    after->setAuthorIDForRevision(0);
+    after->setJustification(eJustifyCenter);
+    WrdParagraphTextRun changed(eMainText, 0, before, after, new WrdTableProperties(), new WrdTableProperties(), true);
+    changed.length = 8;
+    writer.write(changed);
+    WrdParagraphTextRun plain(eMainText, 8, new WrdParagraphProperties(), new WrdParagraphProperties(),
+                              new WrdTableProperties(), new WrdTableProperties(), true);
+    plain.length = 6;
+    writer.write(plain);
+    writer.finish();
+    const std::string bytes = doc_bytes::bytesOf(out);
+    std::fclose(out);
+    std::unique_ptr<Scribent_DOM> document = doc_bytes::loadBytes(bytes);
+    ASSERT_TRUE(document);
+    SC_Story& story = document->MainTextStory();
+    const Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->IsTrackedPropertiesUsed());
+    const WrdParagraphProperties* shown =
+        story.ParagraphPropertyTable().Retrieve(first->PropertiesIndex())->getVeltrixObject();
+    const WrdParagraphProperties* former =
+        story.ParagraphPropertyTable().Retrieve(first->OriginalPropertiesIndex())->getVeltrixObject();
+    ASSERT_TRUE(shown && former);
+    EXPECT_EQ(eJustifyCenter, shown->getJustification());
+    EXPECT_TRUE(shown->isLeadingIndentOverridden());
+    EXPECT_EQ(1440, shown->getLeadingIndent());
+    EXPECT_TRUE(shown->isParagraphStyleIndexOverridden());
+    EXPECT_TRUE(shown->doRevisionsExist());
+    EXPECT_EQ(eJustifyRight, former->getJustification());
+    EXPECT_EQ(1440, former->getLeadingIndent());
 }
 
 }  // namespace doc_load_test
